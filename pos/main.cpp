@@ -1,0 +1,3 @@
+#include "pos/app/application.h"
+
+int main(int argc, char** argv) { return pdv::ExecutarPrograma(argc, argv); }
