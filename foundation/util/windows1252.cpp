@@ -49,33 +49,31 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-char32_t LerUtf8(const std::string& s, size_t& pos) {
+size_t TamanhoCaractereUtf8(const std::string& s, size_t pos) {
+  if (pos >= s.size()) return 0;
   const auto b0 = static_cast<uint8_t>(s[pos]);
-  int extra = 0;
-  char32_t cp = b0;
-  if (b0 >= 0xC0 && b0 <= 0xDF) {
-    extra = 1;
-    cp = b0 & 0x1F;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    extra = 2;
-    cp = b0 & 0x0F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF7) {
-    extra = 3;
-    cp = b0 & 0x07;
+  size_t extra = 0;
+  if (b0 >= 0xC0 && b0 <= 0xDF) extra = 1;
+  else if (b0 >= 0xE0 && b0 <= 0xEF) extra = 2;
+  else if (b0 >= 0xF0 && b0 <= 0xF7) extra = 3;
+  if (extra == 0 || pos + extra >= s.size()) return 1;
+  for (size_t i = 1; i <= extra; ++i) {
+    if ((static_cast<uint8_t>(s[pos + i]) & 0xC0) != 0x80) return 1;
   }
-  if (extra == 0 || pos + extra >= s.size()) {
+  return extra + 1;
+}
+
+char32_t LerUtf8(const std::string& s, size_t& pos) {
+  const size_t n = TamanhoCaractereUtf8(s, pos);
+  const auto b0 = static_cast<uint8_t>(s[pos]);
+  if (n <= 1) {
     ++pos;
     return b0;
   }
-  for (int i = 1; i <= extra; ++i) {
-    const auto c = static_cast<uint8_t>(s[pos + i]);
-    if ((c & 0xC0) != 0x80) {
-      ++pos;
-      return b0;
-    }
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  pos += extra + 1;
+  static constexpr uint8_t kMascaraLider[5] = {0, 0, 0x1F, 0x0F, 0x07};
+  char32_t cp = b0 & kMascaraLider[n];
+  for (size_t i = 1; i < n; ++i) cp = (cp << 6) | (static_cast<uint8_t>(s[pos + i]) & 0x3F);
+  pos += n;
   return cp;
 }
 

@@ -16,6 +16,12 @@ bool UnicodeParaWindows1252(char32_t cp, uint8_t& b);
 // Appends the UTF-8 form of `cp` to `out`.
 void AppendUtf8(std::string& out, char32_t cp);
 
+// Bytes of the UTF-8 character at `pos` (1 to 4): a lead byte followed by
+// all its continuation bytes is one character; any other byte (a lone
+// continuation byte, an incomplete sequence, 0xF8 and above) is one of one
+// byte. 0 when `pos` is past the end.
+size_t TamanhoCaractereUtf8(const std::string& s, size_t pos);
+
 // Reads one UTF-8 character at `pos`, advancing it. A malformed sequence
 // yields its first byte as a code point of that value (one byte consumed).
 char32_t LerUtf8(const std::string& s, size_t& pos);
