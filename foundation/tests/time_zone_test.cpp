@@ -137,6 +137,8 @@ TEST_F(TimeZoneTest, DateTimeWithTimeZonePorModo) {
   TimeZoneConfCompartilhado().SetModoDeteccao(tzPCN);
   EXPECT_EQ(DateTimeWithTimeZone(quando, "SP"), "2024-03-05T14:07:09-03:00");
   EXPECT_EQ(DateTimeWithTimeZone(quando, "AM"), "2024-03-05T14:07:09-04:00");
+  EXPECT_EQ(DateTimeWithTimeZone(quando, 35), "2024-03-05T14:07:09-03:00");
+  EXPECT_EQ(DateTimeWithTimeZone(quando, 12), "2024-03-05T14:07:09-05:00");
   TimeZoneConfCompartilhado().SetModoDeteccao(tzManual);
   TimeZoneConfCompartilhado().SetTimeZoneStr("+01:00");
   EXPECT_EQ(DateTimeWithTimeZone(quando, "SP"), "2024-03-05T14:07:09+01:00");

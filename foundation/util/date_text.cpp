@@ -4,21 +4,14 @@
 #include <ctime>
 
 #include "foundation/base/exceptions.h"
+#include "foundation/util/text_utils.h"
 #include "foundation/util/time_zone.h"
 
 namespace orv {
 namespace {
 
-bool EhDigito(char c) { return c >= '0' && c <= '9'; }
-bool EhLetra(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool EhDigito(char c) { return CaractereEhDigito(c); }
 char Maiuscula(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-std::string Aparado(const std::string& s) {
-  size_t ini = 0, fim = s.size();
-  while (ini < fim && static_cast<unsigned char>(s[ini]) <= ' ') ++ini;
-  while (fim > ini && static_cast<unsigned char>(s[fim - 1]) <= ' ') --fim;
-  return s.substr(ini, fim - ini);
-}
 
 void TrocarTodos(std::string& s, const std::string& de, const std::string& para) {
   if (de.empty()) return;
@@ -243,7 +236,7 @@ std::string FormatDateTimeBr(TDateTime ADate, const std::string& AFormat) {
       i = fecha == std::string::npos ? fmt.size() : fecha + 1;
       continue;
     }
-    if (!EhLetra(c)) {
+    if (!CaractereEhLetra(c)) {
       r += c;
       ++i;
       continue;
@@ -276,7 +269,7 @@ std::string FormatDateBr(TDateTime ADateTime, const std::string& AFormat) {
 std::string DTtoS(TDateTime ADateTime) { return FormatDateTimeBr(ADateTime, "yyyymmddhhnnss"); }
 
 TDateTime TextoCompactoParaDataHora(const std::string& Texto) {
-  const std::string t = Aparado(Texto);
+  const std::string t = Trim(Texto);
   auto parte = [&t](size_t ini, size_t n) {
     return ini < t.size() ? InteiroOuZero(t.substr(ini, n)) : 0;
   };
@@ -292,11 +285,8 @@ TDateTime TextoCompactoParaDataHora(const std::string& Texto) {
 }
 
 std::string ParseDataHora(const std::string& DataStr) {
-  std::string s = Aparado(DataStr);
-  for (char& c : s) c = Maiuscula(c);
-  bool temLetra = false;
-  for (char c : s) temLetra = temLetra || EhLetra(c);
-  if (temLetra) {
+  std::string s = UpperCase(Trim(DataStr));
+  if (OnlyAlphaNum(s) != OnlyNumber(s)) {
     static const char* const kMeses[][2] = {
         {"JAN", "01"}, {"FEV", "02"}, {"MAR", "03"}, {"ABR", "04"}, {"MAI", "05"},
         {"JUN", "06"}, {"JUL", "07"}, {"AGO", "08"}, {"SET", "09"}, {"OUT", "10"},
@@ -321,7 +311,7 @@ std::string ParseDataHora(const std::string& DataStr) {
   const std::string fuso =
       inicioFuso == std::string::npos ? std::string() : resto.substr(inicioFuso);
   hora = hora.substr(0, hora.find('.'));
-  return Aparado(data + " " + hora + fuso);
+  return Trim(data + " " + hora + fuso);
 }
 
 TDateTime TextoParaDataHora(const std::string& DataStr, const std::string& DateFormat) {

@@ -5,17 +5,13 @@
 #include <initializer_list>
 
 #include "foundation/base/exceptions.h"
+#include "foundation/util/text_utils.h"
+#include "foundation/util/uf_codes.h"
 
 namespace orv {
 namespace {
 
-bool EhDigito(char c) { return c >= '0' && c <= '9'; }
-
-bool SoBrancos(const std::string& s) {
-  for (unsigned char c : s)
-    if (c > ' ') return false;
-  return true;
-}
+bool EhDigito(char c) { return CaractereEhDigito(c); }
 
 // Why `valor` is not a usable offset, or empty when it is; the checks run in
 // this order and the first failure counts.
@@ -78,7 +74,7 @@ void TTimeZoneConf::SetTimeZoneStr(const std::string& AValue) {
     FTimeZoneStr.clear();
     return;
   }
-  if (SoBrancos(AValue)) {
+  if (Trim(AValue).empty()) {
     FTimeZoneStr = GetUTCSistema();
     return;
   }
@@ -106,6 +102,10 @@ std::string DateTimeTodhUTC(TDateTime DataHora, const std::string& TZD) {
 
 std::string DateTimeWithTimeZone(TDateTime DataHora, const std::string& UF) {
   return DateTimeTodhUTC(DataHora, GetUTC(UF, DataHora));
+}
+
+std::string DateTimeWithTimeZone(TDateTime DataHora, int32_t cUF) {
+  return DateTimeWithTimeZone(DataHora, CodigoUFparaUF(cUF));
 }
 
 TDateTime DataHoraDoCodigoUF(int32_t /*cUF*/, TDateTime DataHora) { return DataHora; }

@@ -46,6 +46,8 @@ std::string DateTimeTodh(TDateTime DataHora);
 std::string DateTimeTodhUTC(TDateTime DataHora, const std::string& TZD);
 // DateTimeTodhUTC with GetUTC of the state at DataHora.
 std::string DateTimeWithTimeZone(TDateTime DataHora, const std::string& UF);
+// The same for an IBGE state code (CodigoUFparaUF).
+std::string DateTimeWithTimeZone(TDateTime DataHora, int32_t cUF);
 // DataHora unchanged: the issuer's date-time is taken as the system's.
 TDateTime DataHoraDoCodigoUF(int32_t cUF, TDateTime DataHora);
 
