@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "foundation/util/code_pages.h"
@@ -11,6 +12,13 @@
 using namespace orv;
 
 namespace {
+
+// Cases print as their names in test listings.
+template <typename T>
+  requires requires(const T& t) { t.nome; }
+void PrintTo(const T& caso, std::ostream* os) {
+  *os << caso.nome;
+}
 
 // --- Padding -------------------------------------------------------------------
 
