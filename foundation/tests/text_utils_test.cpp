@@ -155,6 +155,7 @@ const CasoTiraAcentos kCasosTiraAcentos[] = {
     {"Controles", "a\tb\bc\r\nd\x7F", "a b\bc\r\nd "},
     {"ForaDoWindows1252Some", "a\xE2\x82\xB9z", "az"},  // U+20B9 has no byte
     {"Utf8InvalidoLidoComoWindows1252", "caf\xE9", "cafe"},
+    {"Utf8InvalidoSimbolo", "a\x80" "b", "a b"},
     {"Vazio", "", ""},
 };
 
@@ -305,6 +306,7 @@ TEST(Encodings, OrvStrToAnsiDescartaOQueFalta) {
   EXPECT_EQ(OrvStrToAnsi("a€b"), "a\x80" "b");
   EXPECT_EQ(OrvStrToAnsi("a\xE2\x82\xB9" "b"), "ab");   // ₹ is not in the page
   EXPECT_EQ(OrvStrToAnsi("caf\xE9"), "caf\xE9");         // malformed byte kept as is
+  EXPECT_EQ(OrvStrToAnsi("\x80\x9F\xC3"), "\x80\x9F\xC3");
   EXPECT_EQ(NativeStringToUTF8("é"), "é");
   EXPECT_EQ(UTF8ToNativeString("é"), "é");
   EXPECT_EQ(GetSysANSIencoding(), "cp1252");

@@ -89,6 +89,12 @@ std::string OrvStrToAnsi(const std::string& utf8) {
   out.reserve(utf8.size());
   size_t pos = 0;
   while (pos < utf8.size()) {
+    // A malformed byte is already a Windows-1252 byte: keep it, even where
+    // its value (0x80..0x9F) is no Latin-1 code point.
+    if (TamanhoCaractereUtf8(utf8, pos) == 1) {
+      out += utf8[pos++];
+      continue;
+    }
     uint8_t b;
     if (UnicodeParaWindows1252(LerUtf8(utf8, pos), b)) out += static_cast<char>(b);
   }
