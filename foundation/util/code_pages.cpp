@@ -1,7 +1,8 @@
 #include "foundation/util/code_pages.h"
 
+#include <algorithm>
 #include <array>
-#include <vector>
+#include <utility>
 
 #include "foundation/util/windows1252.h"
 
@@ -122,37 +123,38 @@ const TabelaPagina* TabelaDaPagina(uint32_t cp) {
 
 bool PaginaConhecida(uint32_t cp) { return cp == CP_UTF8 || TabelaDaPagina(cp) != nullptr; }
 
-std::vector<char32_t> Decodificar(const std::string& s, uint32_t cp) {
-  std::vector<char32_t> out;
-  out.reserve(s.size());
-  if (cp == CP_UTF8) {
-    for (size_t pos = 0; pos < s.size();) out.push_back(LerUtf8(s, pos));
-    return out;
-  }
-  const TabelaPagina& t = *TabelaDaPagina(cp);
-  for (unsigned char c : s) out.push_back(t[c]);
-  return out;
+// Code point -> byte of the upper half of a page, sorted by code point, so
+// that long printer texts are encoded in n log 128.
+using IndiceReverso = std::array<std::pair<char32_t, uint8_t>, 128>;
+
+IndiceReverso MontarIndiceReverso(const TabelaPagina& t) {
+  IndiceReverso r{};
+  for (int i = 0; i < 128; ++i) r[i] = {t[128 + i], static_cast<uint8_t>(128 + i)};
+  std::sort(r.begin(), r.end());
+  return r;
 }
 
-std::string Codificar(const std::vector<char32_t>& cps, uint32_t cp) {
-  std::string out;
-  out.reserve(cps.size());
-  if (cp == CP_UTF8) {
-    for (char32_t c : cps) AppendUtf8(out, c);
-    return out;
+const IndiceReverso& IndiceDaPagina(uint32_t cp) {
+  static const IndiceReverso k437 = MontarIndiceReverso(*TabelaDaPagina(437));
+  static const IndiceReverso k850 = MontarIndiceReverso(*TabelaDaPagina(850));
+  static const IndiceReverso k852 = MontarIndiceReverso(*TabelaDaPagina(852));
+  static const IndiceReverso k860 = MontarIndiceReverso(*TabelaDaPagina(860));
+  static const IndiceReverso k1252 = MontarIndiceReverso(*TabelaDaPagina(1252));
+  switch (cp) {
+    case 437: return k437;
+    case 850: return k850;
+    case 852: return k852;
+    case 860: return k860;
+    default: return k1252;
   }
-  const TabelaPagina& t = *TabelaDaPagina(cp);
-  for (char32_t c : cps) {
-    char byte = '?';
-    for (int b = 0; b < 256; ++b) {
-      if (t[b] == c) {
-        byte = static_cast<char>(b);
-        break;
-      }
-    }
-    out += byte;
-  }
-  return out;
+}
+
+// The byte of `c` in a single-byte page; '?', the page's default character,
+// when the page lacks it. Every page here keeps ASCII in its lower half.
+char ByteNaPagina(char32_t c, const IndiceReverso& indice) {
+  if (c < 0x80) return static_cast<char>(c);
+  const auto it = std::lower_bound(indice.begin(), indice.end(), std::make_pair(c, uint8_t{0}));
+  return (it != indice.end() && it->first == c) ? static_cast<char>(it->second) : '?';
 }
 
 }  // namespace
@@ -173,7 +175,33 @@ std::string TranslateString(const std::string& S, uint32_t CP_Destino, uint32_t 
   const std::string texto = S.substr(0, S.find('\0'));
   if (CP_Atual == 0) CP_Atual = 1252;
   if (!PaginaConhecida(CP_Atual) || !PaginaConhecida(CP_Destino)) return texto;
-  return Codificar(Decodificar(texto, CP_Atual), CP_Destino);
+
+  std::string out;
+  out.reserve(texto.size());
+  if (CP_Atual == CP_UTF8) {
+    const IndiceReverso* indice = CP_Destino == CP_UTF8 ? nullptr : &IndiceDaPagina(CP_Destino);
+    for (size_t pos = 0; pos < texto.size();) {
+      const char32_t c = LerUtf8(texto, pos);
+      if (indice) {
+        out += ByteNaPagina(c, *indice);
+      } else {
+        AppendUtf8(out, c);
+      }
+    }
+    return out;
+  }
+
+  const TabelaPagina& origem = *TabelaDaPagina(CP_Atual);
+  if (CP_Destino == CP_UTF8) {
+    for (unsigned char c : texto) AppendUtf8(out, origem[c]);
+    return out;
+  }
+  // Between two single-byte pages every byte has one answer: map them once.
+  const IndiceReverso& indice = IndiceDaPagina(CP_Destino);
+  std::array<char, 256> mapa{};
+  for (int b = 0; b < 256; ++b) mapa[b] = ByteNaPagina(origem[b], indice);
+  for (unsigned char c : texto) out += mapa[c];
+  return out;
 }
 
 }  // namespace orv
