@@ -1,6 +1,7 @@
 // foundation/xml/xml_document.cpp
 #include "foundation/xml/xml_document.h"
 
+#include "foundation/util/text_utils.h"
 #include "foundation/xml/libxml2_binding.h"
 
 namespace orv {
@@ -19,13 +20,6 @@ std::string TextoLiberado(xmlChar* s) {
   std::string r = Texto(s);
   if (s != nullptr) orv::xmlFree(s);
   return r;
-}
-
-std::string Aparado(const std::string& s) {
-  size_t i = 0, f = s.size();
-  while (i < f && static_cast<unsigned char>(s[i]) <= ' ') ++i;
-  while (f > i && static_cast<unsigned char>(s[f - 1]) <= ' ') --f;
-  return s.substr(i, f - i);
 }
 
 // The text between the first `inicio` and the next `fim`; empty when either
@@ -191,9 +185,9 @@ TOrvXmlAttribute* TOrvXmlNode::IncluirAtributo(const std::string& Nome, const st
 
 TOrvXmlNamespace* TOrvXmlNode::IncluirNamespace(const std::string& Namespace,
                                                 const std::string& Prefixo) {
-  const std::string uri = Aparado(Namespace);
+  const std::string uri = Trim(Namespace);
   if (uri.empty()) throw EOrvXmlException("Erro Namespace não pode ser vazio ou nulo");
-  const std::string prefixo = Aparado(Prefixo);
+  const std::string prefixo = Trim(Prefixo);
   xmlNsPtr ns = orv::xmlNewNs(FNoXml, X(uri), prefixo.empty() ? nullptr : X(prefixo));
   if (ns == nullptr) throw EOrvXmlException("Erro ao adicionar namespace");
   return FNamespaces.Adicionar(std::make_unique<TOrvXmlNamespace>(this, ns));
