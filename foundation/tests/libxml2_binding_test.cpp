@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "foundation/tests/xml_test_util.h"
+#include "foundation/util/fast_replace.h"
 #include "foundation/xml/libxml2_binding.h"
 #include "foundation/xml/xml_document.h"
 
@@ -136,12 +136,8 @@ class EntidadeExternaTest : public ::testing::TestWithParam<const char*> {
     std::remove(FDtd.c_str());
   }
   std::string Documento() const {
-    std::string d = GetParam();
-    for (const auto& [marca, valor] : {std::pair<std::string, std::string>{"@ARQ@", FArquivo},
-                                       {"@DTD@", FDtd}}) {
-      for (size_t p; (p = d.find(marca)) != std::string::npos;) d.replace(p, marca.size(), valor);
-    }
-    return d;
+    const std::string d = FastStringReplace(GetParam(), "@ARQ@", FArquivo, {rfReplaceAll});
+    return FastStringReplace(d, "@DTD@", FDtd, {rfReplaceAll});
   }
   std::string FArquivo, FDtd;
 };

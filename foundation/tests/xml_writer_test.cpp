@@ -83,6 +83,30 @@ TEST(XmlWriterTest, AlertasSemCaminhoDeGrupo) {
   EXPECT_EQ(escritor.ListaDeAlertas[1], "TAG: ID:#1/idLote(Lote) - Conteúdo inválido.");
 }
 
+struct CasoFiltro {
+  const char* nome;
+  bool acentos, espacos;
+  std::string quebra, entrada, esperado;
+};
+class FiltroTest : public ::testing::TestWithParam<CasoFiltro> {};
+
+TEST_P(FiltroTest, FiltraOTexto) {
+  TEscritorDeTeste escritor;
+  escritor.Opcoes().RetirarAcentos = GetParam().acentos;
+  escritor.Opcoes().RetirarEspacos = GetParam().espacos;
+  escritor.Opcoes().QuebraLinha = GetParam().quebra;
+  EXPECT_EQ(escritor.FiltrarTexto(GetParam().entrada), GetParam().esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FiltroTest,
+    ::testing::Values(
+        CasoFiltro{"Padrao", true, true, ";", "  Ação   &  <pão>\r\nlinha  ",
+                   "Acao & <pao>;linha"},
+        CasoFiltro{"SemFiltros", false, false, ";", " Ação   x ", "Ação   x"},
+        CasoFiltro{"QuebraVazia", true, true, "", "a\nb\rc", "abc"}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
 // ---- node values
 
 TDateTime Data(uint16_t a, uint16_t m, uint16_t d) { return EncodeDate(a, m, d); }

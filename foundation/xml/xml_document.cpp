@@ -1,6 +1,7 @@
 // foundation/xml/xml_document.cpp
 #include "foundation/xml/xml_document.h"
 
+#include "foundation/util/text_splitting.h"
 #include "foundation/util/text_utils.h"
 #include "foundation/xml/libxml2_binding.h"
 
@@ -20,17 +21,6 @@ std::string TextoLiberado(xmlChar* s) {
   std::string r = Texto(s);
   if (s != nullptr) orv::xmlFree(s);
   return r;
-}
-
-// The text between the first `inicio` and the next `fim`; empty when either
-// is missing.
-std::string ConteudoEntre(const std::string& s, const std::string& inicio, const std::string& fim) {
-  const size_t i = s.find(inicio);
-  if (i == std::string::npos) return "";
-  const size_t a = i + inicio.size();
-  const size_t f = s.find(fim, a);
-  if (f == std::string::npos) return "";
-  return s.substr(a, f - a);
 }
 
 class TBufferXml {
@@ -140,7 +130,7 @@ std::string TOrvXmlNode::Conteudo() const { return TextoLiberado(orv::xmlNodeGet
 
 void TOrvXmlNode::SetConteudo(const std::string& texto) {
   if (texto.find("CDATA") != std::string::npos)
-    AdotarNo(FDocumento->CriarCDATA(ConteudoEntre(texto, "<![CDATA[", "]]>")));
+    AdotarNo(FDocumento->CriarCDATA(RetornarConteudoEntre(texto, "<![CDATA[", "]]>")));
   else
     orv::xmlNodeAddContent(FNoXml, X(texto));
 }

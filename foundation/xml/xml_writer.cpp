@@ -1,17 +1,11 @@
 // foundation/xml/xml_writer.cpp
 #include "foundation/xml/xml_writer.h"
 
+#include "foundation/util/fast_replace.h"
+#include "foundation/util/line_breaking.h"
 #include "foundation/util/text_utils.h"
 
 namespace orv {
-namespace {
-
-void TrocarTodos(std::string& texto, const std::string& de, const std::string& para) {
-  for (size_t p = texto.find(de); p != std::string::npos; p = texto.find(de, p + para.size()))
-    texto.replace(p, de.size(), para);
-}
-
-}  // namespace
 
 TOrvXmlWriter::TOrvXmlWriter() {
   Document.OpcoesDeGravacao = TOpcoesGravacaoXml{ogSemDeclaracao, ogSemTagVazia};
@@ -33,12 +27,21 @@ void TOrvXmlWriter::RegistrarAlerta(const std::string& ID, const std::string& TA
                                     const std::string& Descricao, const std::string& Alerta) {
   if (Trim(Alerta).empty()) return;
   std::string linha = Opcoes().FormatoAlerta;
-  TrocarTodos(linha, "%TAGNIVEL%", "");
-  TrocarTodos(linha, "%TAG%", TAG);
-  TrocarTodos(linha, "%ID%", ID);
-  TrocarTodos(linha, "%MSG%", Alerta);
-  TrocarTodos(linha, "%DESCRICAO%", Trim(Descricao));
+  for (const auto& [marca, valor] : {std::pair<std::string, std::string>{"%TAGNIVEL%", ""},
+                                     {"%TAG%", TAG},
+                                     {"%ID%", ID},
+                                     {"%MSG%", Alerta},
+                                     {"%DESCRICAO%", Trim(Descricao)}})
+    linha = FastStringReplace(linha, marca, valor, {rfReplaceAll});
   ListaDeAlertas.Add(linha);
+}
+
+std::string TOrvXmlWriter::FiltrarTexto(const std::string& Texto) {
+  const TOrvXmlWriterOptions& opcoes = Opcoes();
+  std::string r = opcoes.RetirarAcentos ? TiraAcentos(Texto) : Texto;
+  if (opcoes.RetirarEspacos)
+    while (r.find("  ") != std::string::npos) r = FastStringReplace(r, "  ", " ", {rfReplaceAll});
+  return Trim(ChangeLineBreak(r, opcoes.QuebraLinha));
 }
 
 }  // namespace orv

@@ -102,6 +102,11 @@ class TOrvXmlWriter {
   void RegistrarAlerta(const std::string& ID, const std::string& TAG,
                        const std::string& Descricao, const std::string& Alerta);
 
+  // The text filter of text fields: accented letters replaced (RetirarAcentos),
+  // runs of blanks collapsed (RetirarEspacos), line breaks made QuebraLinha,
+  // trimmed. Special characters stay: libxml2 escapes them when saving.
+  std::string FiltrarTexto(const std::string& Texto);
+
  private:
   std::unique_ptr<TOrvXmlWriterOptions> FOpcoes;
 };
