@@ -115,6 +115,24 @@ TEST_F(LibXml2BindingTest, DuasPrimeirasChamadasCarregamUmaVez) {
   EXPECT_EQ(dlopen(kNomeBibliotecaLibXml2, RTLD_NOW | RTLD_NOLOAD), nullptr);
 }
 
+// Released while something else still holds the library: the library keeps
+// a working loader of its own, not ours and not none.
+TEST_F(LibXml2BindingTest, LiberarDevolveOCarregadorDaBiblioteca) {
+  ASSERT_TRUE(InicializarLibXml2());
+  const xmlExternalEntityLoader nosso = orv::xmlGetExternalEntityLoader();
+  void* outro = dlopen(kNomeBibliotecaLibXml2, RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(outro, nullptr);
+  LiberarLibXml2();
+  auto obter = reinterpret_cast<decltype(&::xmlGetExternalEntityLoader)>(
+      dlsym(outro, "xmlGetExternalEntityLoader"));
+  ASSERT_NE(obter, nullptr);
+  EXPECT_NE(obter(), nullptr);
+  EXPECT_NE(obter(), nosso);
+  dlclose(outro);
+  ASSERT_TRUE(InicializarLibXml2());
+  EXPECT_EQ(orv::xmlGetExternalEntityLoader(), nosso);
+}
+
 // ---- external entities
 
 class EntidadeExternaTest : public ::testing::TestWithParam<const char*> {

@@ -50,6 +50,8 @@ struct TEstadoLibXml2 {
   std::string Pasta;
   std::string Nome = kNomeBibliotecaLibXml2;
   std::string Caminho;
+  // The library's own loader, put back when the library is released.
+  xmlExternalEntityLoader CarregadorOriginal = nullptr;
 
   void Liberar();
   // The program's end frees the library.
@@ -134,6 +136,7 @@ bool InicializarLibXml2() {
   if (t.xmlInitGlobals) t.xmlInitGlobals();
   if (t.xmlInitThreads) t.xmlInitThreads();
   if (t.xmlInitParser) t.xmlInitParser();
+  if (t.xmlGetExternalEntityLoader) e.CarregadorOriginal = t.xmlGetExternalEntityLoader();
   if (t.xmlSetExternalEntityLoader) t.xmlSetExternalEntityLoader(CarregadorDeEntidades);
 
   e.Carregada.store(true, std::memory_order_release);
@@ -151,7 +154,9 @@ void TEstadoLibXml2::Liberar() {
   auto& t = Entradas;
   // The library may stay mapped when something else holds it: leave its
   // loader as the library had it.
-  if (t.xmlSetExternalEntityLoader) t.xmlSetExternalEntityLoader(nullptr);
+  if (t.xmlSetExternalEntityLoader && CarregadorOriginal)
+    t.xmlSetExternalEntityLoader(CarregadorOriginal);
+  CarregadorOriginal = nullptr;
   if (t.xmlCleanupParser) t.xmlCleanupParser();
   if (t.xmlCleanupThreads) t.xmlCleanupThreads();
   t = TEntradasLibXml2{};
