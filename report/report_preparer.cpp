@@ -1,0 +1,234 @@
+// report/report_preparer.cpp - runs a report's handlers in printing order and
+// lays its bands out on pages.
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "report/internal/layout.h"
+#include "report/report.h"
+#include "report/report_error.h"
+
+namespace orv {
+
+namespace {
+
+// A PDF page side may not exceed 14400 points (200 inches).
+constexpr double kMaxPageMM = 5080.0;
+constexpr double kEpsilon = 0.01;
+
+std::string Num(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  return buf;
+}
+
+void ForEachRecord(const std::function<void(int, bool&)>& onDataRecord,
+                   const std::function<void()>& body) {
+  if (!onDataRecord) {
+    body();
+    return;
+  }
+  for (int n = 1;; ++n) {
+    bool eof = false;
+    onDataRecord(n, eof);
+    if (eof) break;
+    body();
+  }
+}
+
+}  // namespace
+
+class TReportPreparer {
+ public:
+  TReportPreparer(TReport& report, TPreparedReport& out) : R(report), Out(out) {}
+
+  bool Run() {
+    Out = TPreparedReport{};
+    Out.Title = R.Title;
+    Out.Creator = R.Creator;
+    CheckPage();
+    bool printIt = true;
+    if (R.BeforePrint) R.BeforePrint(printIt);
+    if (!printIt) return false;
+
+    OpenPage();
+    ForEachRecord(R.OnDataRecord, [&] { PrintLevel(R.FSections, btDetail, Left()); });
+    PrintLevel(R.FSections, btSummary, Left());
+    ClosePage();
+    CompletePageInfo();
+    return true;
+  }
+
+ private:
+  TReport& R;
+  TPreparedReport& Out;
+  std::vector<std::vector<report_internal::TPendingInfo>> FPending;
+  double FY = 0;           // next free line on the page
+  double FLimit = 0;       // where the footers' room begins
+  double FContentTop = 0;  // first line after the page's headers
+
+  double Left() const { return MMToReportPixels(R.Margins.Left); }
+  double PageHeight() const { return MMToReportPixels(R.PageHeightMM); }
+  double BottomMargin() const { return MMToReportPixels(R.Margins.Bottom); }
+  TPreparedPage& Page() { return Out.Pages.back(); }
+
+  void CheckPage() const {
+    if (R.PageWidthMM <= 0 || R.ContentWidth() <= 0)
+      throw EOrvReportException("A largura da página (" + Num(R.PageWidthMM) +
+                                " mm) não comporta as margens esquerda e direita.");
+    if (R.PageWidthMM > kMaxPageMM || (!R.UnlimitedHeight && R.PageHeightMM > kMaxPageMM))
+      throw EOrvReportException("A página excede o tamanho máximo de " + Num(kMaxPageMM) + " mm.");
+    if (!R.UnlimitedHeight && R.PageHeightMM <= R.Margins.Top + R.Margins.Bottom)
+      throw EOrvReportException("A altura da página (" + Num(R.PageHeightMM) +
+                                " mm) não comporta as margens superior e inferior.");
+  }
+
+  [[noreturn]] void Overflow(const TReportBand& band, double height, double room) const {
+    throw EOrvReportException("O conteúdo não cabe na página: a banda \"" + band.Name +
+                              "\" tem " + Num(height) + " px de altura e a página tem " +
+                              Num(std::max(0.0, room)) + " px livres.");
+  }
+
+  // Runs the band's handlers; its height, or a negative value when it does
+  // not print this time.
+  double Ready(TReportBand& band) {
+    if (!band.Visible) return -1;
+    bool printIt = true;
+    if (band.BeforePrint) band.BeforePrint(printIt);
+    if (!printIt || !band.Visible) return -1;
+    report_internal::RunControlHandlers(band);
+    return band.NaturalHeight(band.EffectiveWidth());
+  }
+
+  void Place(const TReportBand& band, double left, double height) {
+    report_internal::PlacePanel(band, {left, FY, band.EffectiveWidth(), height}, Page().Items,
+                                FPending.back());
+    FY += height;
+  }
+
+  // Page headers, titles and column headers: they never move to another page.
+  void PrintFixed(TReportBand& band, double left) {
+    const double h = Ready(band);
+    if (h < 0) return;
+    if (FY + h > FLimit + kEpsilon) Overflow(band, h, FLimit - FY);
+    Place(band, left, h);
+  }
+
+  void PrintBand(TReportBand& band, double left) {
+    R.FNewPageRequested = false;
+    const double h = Ready(band);
+    const bool newPage = R.FNewPageRequested;
+    R.FNewPageRequested = false;
+    if (h < 0) return;
+    if (FY > FContentTop + kEpsilon && (newPage || FY + h > FLimit + kEpsilon)) {
+      ClosePage();
+      OpenPage();
+    }
+    if (FY + h > FLimit + kEpsilon) Overflow(band, h, FLimit - FY);
+    Place(band, left, h);
+  }
+
+  void PrintLevel(const std::vector<TReportSection>& sections, TReportBandKind kind, double left) {
+    for (const TReportSection& s : sections) {
+      if (s.Band && s.Band->Kind == kind) PrintBand(*s.Band, left);
+      if (s.SubReport && s.SubReport->Kind == kind) PrintSubReport(*s.SubReport);
+    }
+  }
+
+  void PrintSubReport(TReportSubReport& sub) {
+    if (!sub.Visible) return;
+    bool printIt = true;
+    if (sub.BeforePrint) sub.BeforePrint(printIt);
+    if (!printIt || !sub.Visible) return;
+    const double left = Left() + MMToReportPixels(sub.Margins.Left);
+    FY += MMToReportPixels(sub.Margins.Top);
+    for (TReportBandKind k : {btPageHeader, btTitle, btColumnHeader})
+      PrintLevel(sub.Sections(), k, left);
+    ForEachRecord(sub.OnDataRecord, [&] { PrintLevel(sub.Sections(), btDetail, left); });
+    for (TReportBandKind k : {btSummary, btPageFooter}) PrintLevel(sub.Sections(), k, left);
+    FY += MMToReportPixels(sub.Margins.Bottom);
+  }
+
+  void ForBands(TReportBandKind kind, const std::function<void(TReportBand&)>& f) {
+    for (const TReportSection& s : R.FSections)
+      if (s.Band && s.Band->Kind == kind) f(*s.Band);
+  }
+
+  void OpenPage() {
+    Out.Pages.emplace_back();
+    FPending.emplace_back();
+    R.FPageNumber = static_cast<int>(Out.Pages.size());
+    FY = MMToReportPixels(R.Margins.Top);
+    const double inf = std::numeric_limits<double>::infinity();
+    FLimit = R.UnlimitedHeight ? inf : PageHeight() - BottomMargin();
+    ForBands(btPageHeader, [&](TReportBand& b) { PrintFixed(b, Left()); });
+    // The footers' room is measured after the headers, whose handlers may
+    // hide footers on this page.
+    double footers = 0;
+    ForBands(btPageFooter, [&](TReportBand& b) {
+      if (b.Visible) footers += b.NaturalHeight(b.EffectiveWidth());
+    });
+    FLimit = R.UnlimitedHeight ? inf : PageHeight() - BottomMargin() - footers;
+    if (R.FPageNumber == 1) ForBands(btTitle, [&](TReportBand& b) { PrintFixed(b, Left()); });
+    ForBands(btColumnHeader, [&](TReportBand& b) { PrintFixed(b, Left()); });
+    FContentTop = FY;
+  }
+
+  void ClosePage() {
+    std::vector<std::pair<TReportBand*, double>> footers;
+    double total = 0;
+    ForBands(btPageFooter, [&](TReportBand& b) {
+      const double h = Ready(b);
+      if (h < 0) return;
+      footers.push_back({&b, h});
+      total += h;
+    });
+    if (!R.UnlimitedHeight) {
+      const double top = PageHeight() - BottomMargin() - total;
+      if (top < FY - kEpsilon && !footers.empty())
+        Overflow(*footers.front().first, total, PageHeight() - BottomMargin() - FY);
+      FY = top;
+    }
+    for (auto& [band, h] : footers) Place(*band, Left(), h);
+
+    TPreparedPage& page = Page();
+    page.WidthMM = R.PageWidthMM;
+    page.HeightMM = R.UnlimitedHeight ? ReportPixelsToMM(FY + BottomMargin()) : R.PageHeightMM;
+    if (page.HeightMM > kMaxPageMM)
+      throw EOrvReportException("O relatório contínuo tem " + Num(page.HeightMM) +
+                                " mm e excede o comprimento máximo de página de " +
+                                Num(kMaxPageMM) + " mm.");
+  }
+
+  void CompletePageInfo() {
+    const std::string count = std::to_string(Out.Pages.size());
+    for (size_t p = 0; p < Out.Pages.size(); ++p) {
+      const std::string number = std::to_string(p + 1);
+      for (const auto& pending : FPending[p]) {
+        TPlacedItem& it = Out.Pages[p].Items[pending.Item];
+        switch (pending.Info) {
+          case itPageNumber: it.Text += number; break;
+          case itPageCount: it.Text += count; break;
+          case itPageOfPages: it.Text += number + "/" + count; break;
+        }
+        report_internal::PositionText(it);
+      }
+    }
+  }
+};
+
+bool TReport::Prepare(TPreparedReport& result) {
+  struct TReset {
+    TReport& r;
+    ~TReset() {
+      r.FPageNumber = 0;
+      r.FNewPageRequested = false;
+    }
+  } reset{*this};
+  TPreparedReport prepared;
+  const bool ok = TReportPreparer(*this, prepared).Run();
+  result = ok ? std::move(prepared) : TPreparedReport{};
+  return ok;
+}
+
+}  // namespace orv
