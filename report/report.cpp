@@ -53,10 +53,17 @@ TReportSubReport& TReport::AddSubReport(TReportBandKind kind, const std::string&
 }
 
 TReportControl* TReport::FindControl(const std::string& name) const {
-  for (const auto& b : FBands) {
-    if (b->Name == name) return b.get();
-    if (TReportControl* c = b->FindControl(name)) return c;
-  }
+  auto search = [&](const std::vector<TReportSection>& sections) -> TReportControl* {
+    for (const TReportSection& s : sections) {
+      if (!s.Band) continue;
+      if (s.Band->Name == name) return s.Band;
+      if (TReportControl* c = s.Band->FindControl(name)) return c;
+    }
+    return nullptr;
+  };
+  if (TReportControl* c = search(FSections)) return c;
+  for (const auto& sub : FSubReports)
+    if (TReportControl* c = search(sub->Sections())) return c;
   return nullptr;
 }
 

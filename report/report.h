@@ -28,8 +28,13 @@
 // band's height is taken after that: designed Height, grown by auto-expanding
 // content (memos), or exactly the content's height with AutoSize. A band that
 // does not fit the room left on a page moves to a new page; one that does not
-// fit an empty page raises EOrvReportException. Footer bands' handlers run
-// when their page is closed; their room is reserved when the page opens.
+// fit an empty page raises EOrvReportException, as do page headers, titles and
+// column headers that do not fit their page (they never move). Footer bands'
+// handlers run when their page is closed; their room is reserved when the page
+// opens, after its header bands' handlers ran (which may hide footers).
+//
+// Items are drawn in the order they are placed, so a picture behind the bands
+// (a watermark) goes in a first page-header band with AutoExpand off.
 #pragma once
 #include <functional>
 #include <memory>
@@ -56,8 +61,7 @@ enum TReportBandKind : uint8_t {
 
 class TReportBand : public TReportPanel {
  public:
-  TReportBand(std::string name, TReportBandKind kind, TReport& report,
-              TReportSubReport* subReport);
+  TReportBand(std::string name, TReportBandKind kind, TReport& report, TReportSubReport* subReport);
   const TReportBandKind Kind;
 
   TReport& Report() const { return FReport; }
@@ -135,7 +139,7 @@ class TReport {
   // Sub-reports print at detail, title or summary level.
   TReportSubReport& AddSubReport(TReportBandKind kind, const std::string& name);
   const std::vector<TReportSection>& Sections() const { return FSections; }
-  // Searches every band; nullptr when absent.
+  // Searches every band, sub-reports' too; nullptr when absent.
   TReportControl* FindControl(const std::string& name) const;
 
   double PageWidth() const;     // report pixels

@@ -12,8 +12,6 @@ namespace {
 double HorizontalMargins(const TReportMargins& m) { return MMToReportPixels(m.Left + m.Right); }
 double VerticalMargins(const TReportMargins& m) { return MMToReportPixels(m.Top + m.Bottom); }
 
-bool FillsWidth(TReportAlign a) { return a == alTop || a == alBottom || a == alClient; }
-
 }  // namespace
 
 TReportFont TReportControl::EffectiveFont() const {
@@ -31,7 +29,7 @@ double TReportControl::EffectiveWidth() const {
 double TReportControl::NaturalHeight(double) const { return Height; }
 
 double TReportLabel::EffectiveWidth() const {
-  if (AutoSize && !FillsWidth(Align)) return TextWidth(EffectiveFont(), PrintedText());
+  if (AutoSize && Align == alNone) return TextWidth(EffectiveFont(), PrintedText());
   return TReportControl::EffectiveWidth();
 }
 
@@ -59,7 +57,7 @@ double TReportMemo::NaturalHeight(double width) const {
 }
 
 double TReportImage::EffectiveWidth() const {
-  if (AutoSize && !FillsWidth(Align) && !Picture.Empty()) return Picture.NaturalWidth();
+  if (AutoSize && Align == alNone && !Picture.Empty()) return Picture.NaturalWidth();
   return TReportControl::EffectiveWidth();
 }
 
@@ -89,9 +87,7 @@ TReportControl* TReportPanel::FindControl(const std::string& name) const {
   return nullptr;
 }
 
-double TReportPanel::ClientWidth() const {
-  return EffectiveWidth() - HorizontalMargins(Margins);
-}
+double TReportPanel::ClientWidth() const { return EffectiveWidth() - HorizontalMargins(Margins); }
 
 double TReportPanel::ClientWidthForClientAlign() const {
   double w = ClientWidth();

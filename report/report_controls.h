@@ -41,8 +41,8 @@ class TReportControl {
   TReportPanel* Parent() const { return FParent; }
   virtual TReportFont EffectiveFont() const;
   // The width the control gets when laid out: its parent's client width for
-  // top, bottom and client alignment, otherwise `Width` (or the text width of
-  // an auto-sized label).
+  // top and bottom alignment, the room left for client alignment, otherwise
+  // `Width` (for an auto-sized label or image without alignment, its content's).
   virtual double EffectiveWidth() const;
   // The height the control takes for a given width (a memo grows with its
   // text, a panel with its content).
@@ -66,8 +66,9 @@ class TReportLabel : public TReportControl {
   std::string Caption;
   TReportAlignment Alignment = taLeftJustify;
   TReportLayout Layout = tlTop;
-  // Height becomes one line and width the text's; a right-justified label keeps
-  // its right edge, a centred one its centre. Off, the box is as designed.
+  // Height becomes one line; without alignment the width becomes the text's,
+  // a right-justified label keeping its right edge and a centred one its
+  // centre. Off, the box is as designed (needed for Layout to matter).
   bool AutoSize = true;
   // Degrees counter-clockwise about the box centre; rotated text is centred in
   // the box whatever the alignment.

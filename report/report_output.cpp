@@ -46,8 +46,8 @@ void SavePdf(const TPreparedReport& report, const std::string& fileName) {
       !file.commit()) {
     const std::string reason = FromQ(file.errorString());
     file.cancelWriting();
-    throw EOrvReportException("Não foi possível gravar o arquivo PDF \"" + fileName + "\": " +
-                              reason);
+    throw EOrvReportException("Não foi possível gravar o arquivo PDF \"" + fileName +
+                              "\": " + reason);
   }
 }
 

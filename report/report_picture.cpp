@@ -34,8 +34,8 @@ void TReportPicture::LoadFromFile(const std::string& fileName) {
 bool TReportPicture::LoadFromData(const std::string& bytes) {
   Clear();
   QImage img;
-  if (bytes.empty() ||
-      !img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
+  if (bytes.empty() || !img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                         static_cast<int>(bytes.size())))
     return false;
   FRaster = std::make_shared<const QImage>(std::move(img));
   return true;

@@ -19,7 +19,8 @@ class TReportPicture {
   // Reads a picture from its encoded bytes (PNG, JPEG, BMP...); false and an
   // empty picture when the bytes are no picture.
   bool LoadFromData(const std::string& bytes);
-  // A module matrix of `columns` x `rows`, row by row, non-zero = dark. One
+  // A module matrix of `columns` x `rows`, row by row, non-zero = dark: a QR
+  // code, or a bar code as one row of narrow modules shown stretched. One
   // module is one pixel of the picture's natural size. Raises when the sizes
   // and the data disagree.
   void LoadModules(int columns, int rows, const std::vector<uint8_t>& dark);

@@ -42,9 +42,15 @@ std::string ItemText(const TPlacedItem& it) {
       if (it.Angle != 0) s += " angle=" + Num(it.Angle);
       break;
     }
-    case pkFill: s = "fill " + it.Name + " " + Box(it.Box) + " " + Color(it.FillColor); break;
-    case pkFrame: s = "frame " + it.Name + " " + Box(it.Box) + " " + PenText(it.Pen); break;
-    case pkLine: s = "line " + it.Name + " " + Box(it.Box) + " " + PenText(it.Pen); break;
+    case pkFill:
+      s = "fill " + it.Name + " " + Box(it.Box) + " " + Color(it.FillColor);
+      break;
+    case pkFrame:
+      s = "frame " + it.Name + " " + Box(it.Box) + " " + PenText(it.Pen);
+      break;
+    case pkLine:
+      s = "line " + it.Name + " " + Box(it.Box) + " " + PenText(it.Pen);
+      break;
     case pkImage:
       s = "image " + it.Name + " " + Box(it.Box) + " picture=" + Box(it.PictureRect);
       if (it.Picture.IsModules())

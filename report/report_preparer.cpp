@@ -84,8 +84,8 @@ class TReportPreparer {
   }
 
   [[noreturn]] void Overflow(const TReportBand& band, double height, double room) const {
-    throw EOrvReportException("O conteúdo não cabe na página: a banda \"" + band.Name +
-                              "\" tem " + Num(height) + " px de altura e a página tem " +
+    throw EOrvReportException("O conteúdo não cabe na página: a banda \"" + band.Name + "\" tem " +
+                              Num(height) + " px de altura e a página tem " +
                               Num(std::max(0.0, room)) + " px livres.");
   }
 
@@ -207,9 +207,15 @@ class TReportPreparer {
       for (const auto& pending : FPending[p]) {
         TPlacedItem& it = Out.Pages[p].Items[pending.Item];
         switch (pending.Info) {
-          case itPageNumber: it.Text += number; break;
-          case itPageCount: it.Text += count; break;
-          case itPageOfPages: it.Text += number + "/" + count; break;
+          case itPageNumber:
+            it.Text += number;
+            break;
+          case itPageCount:
+            it.Text += count;
+            break;
+          case itPageOfPages:
+            it.Text += number + "/" + count;
+            break;
         }
         report_internal::PositionText(it);
       }

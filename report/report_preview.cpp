@@ -18,8 +18,9 @@ namespace {
 
 void RequireWidgets() {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
-    throw EOrvReportException("A visualização e o diálogo de impressão exigem uma aplicação com "
-                              "janelas (QApplication).");
+    throw EOrvReportException(
+        "A visualização e o diálogo de impressão exigem uma aplicação com "
+        "janelas (QApplication).");
 }
 
 }  // namespace

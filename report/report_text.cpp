@@ -35,8 +35,8 @@ void EnsureReportApplication() {
       throw EOrvReportException("Relatórios exigem uma aplicação gráfica (QGuiApplication).");
     return;
   }
-  const bool semTela = qEnvironmentVariableIsEmpty("DISPLAY") &&
-                       qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+  const bool semTela =
+      qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && semTela)
     qputenv("QT_QPA_PLATFORM", "offscreen");
   // The application must outlive every font, so it is never destroyed.
@@ -132,8 +132,7 @@ double TextAscent(const TReportFont& font) {
   return fm.ascent() / kFontScale;
 }
 
-std::vector<std::string> WrapText(const TReportFont& font, const std::string& text,
-                                  double width) {
+std::vector<std::string> WrapText(const TReportFont& font, const std::string& text, double width) {
   const QFontMetricsF fm(report_internal::MakeQFont(font));
   QString s = ToQ(text);
   s.replace("\r\n", "\n");

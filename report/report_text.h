@@ -21,8 +21,7 @@ double TextAscent(const TReportFont& font);
 // Breaks `text` into the lines a memo of `width` pixels shows: at CR LF, LF and
 // CR first, then between words; a word wider than the line is broken between
 // characters. An empty text gives one empty line.
-std::vector<std::string> WrapText(const TReportFont& font, const std::string& text,
-                                  double width);
+std::vector<std::string> WrapText(const TReportFont& font, const std::string& text, double width);
 
 // Family really used for a font name: the metric-compatible Liberation faces
 // for Arial, Times New Roman and Courier New, and a monospace face for

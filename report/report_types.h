@@ -34,11 +34,9 @@ struct TReportFont {
   TReportColor Color = clBlack;
 
   // A font whose size is given in report pixels ("Arial bold 12 px").
-  static TReportFont Px(const std::string& name, double px, bool bold = false,
-                        bool italic = false);
+  static TReportFont Px(const std::string& name, double px, bool bold = false, bool italic = false);
   // A font whose size is given in points ("Lucida Console, size 7").
-  static TReportFont Pt(const std::string& name, double pt, bool bold = false,
-                        bool italic = false);
+  static TReportFont Pt(const std::string& name, double pt, bool bold = false, bool italic = false);
   bool operator==(const TReportFont&) const = default;
 };
 

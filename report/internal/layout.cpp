@@ -53,8 +53,8 @@ void PlaceControl(const TReportControl& c, const TReportRect& box, std::vector<T
   if (const auto* panel = dynamic_cast<const TReportPanel*>(&c)) {
     PlacePanel(*panel, box, out, pending);
   } else if (const auto* info = dynamic_cast<const TReportSystemInfo*>(&c)) {
-    out.push_back(Text(c.Name, box, info->Caption, c.EffectiveFont(), info->Alignment,
-                       info->Layout, info->Angle));
+    out.push_back(Text(c.Name, box, info->Caption, c.EffectiveFont(), info->Alignment, info->Layout,
+                       info->Angle));
     pending.push_back({out.size() - 1, info->Info});
   } else if (const auto* label = dynamic_cast<const TReportLabel*>(&c)) {
     out.push_back(Text(c.Name, box, label->PrintedText(), c.EffectiveFont(), label->Alignment,
@@ -211,14 +211,26 @@ void PositionText(TPlacedItem& item) {
   }
   const TReportRect& b = item.Box;
   switch (item.Alignment) {
-    case taLeftJustify: item.X = b.Left; break;
-    case taRightJustify: item.X = b.Right() - w; break;
-    case taCenter: item.X = b.Left + (b.Width - w) / 2; break;
+    case taLeftJustify:
+      item.X = b.Left;
+      break;
+    case taRightJustify:
+      item.X = b.Right() - w;
+      break;
+    case taCenter:
+      item.X = b.Left + (b.Width - w) / 2;
+      break;
   }
   switch (item.Layout) {
-    case tlTop: item.Baseline = b.Top + ascent; break;
-    case tlCenter: item.Baseline = b.Top + (b.Height - lh) / 2 + ascent; break;
-    case tlBottom: item.Baseline = b.Bottom() - lh + ascent; break;
+    case tlTop:
+      item.Baseline = b.Top + ascent;
+      break;
+    case tlCenter:
+      item.Baseline = b.Top + (b.Height - lh) / 2 + ascent;
+      break;
+    case tlBottom:
+      item.Baseline = b.Bottom() - lh + ascent;
+      break;
   }
 }
 

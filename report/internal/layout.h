@@ -19,8 +19,8 @@ struct TPendingInfo {
 void RunControlHandlers(TReportPanel& panel);
 
 // Places `panel` (background, content, borders) in `box`, appending to `out`.
-void PlacePanel(const TReportPanel& panel, const TReportRect& box,
-                std::vector<TPlacedItem>& out, std::vector<TPendingInfo>& pending);
+void PlacePanel(const TReportPanel& panel, const TReportRect& box, std::vector<TPlacedItem>& out,
+                std::vector<TPendingInfo>& pending);
 
 // Sets X and Baseline of a text item from its box, alignment and layout.
 void PositionText(TPlacedItem& item);

@@ -32,8 +32,8 @@ QPen ToPen(const TReportPen& pen) {
 // printers see a standard size turned round.
 QPageLayout Layout(const TPreparedPage& page) {
   const bool landscape = page.WidthMM > page.HeightMM;
-  const QSizeF size = landscape ? QSizeF(page.HeightMM, page.WidthMM)
-                                : QSizeF(page.WidthMM, page.HeightMM);
+  const QSizeF size =
+      landscape ? QSizeF(page.HeightMM, page.WidthMM) : QSizeF(page.WidthMM, page.HeightMM);
   return QPageLayout(QPageSize(size, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
                      landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                      QMarginsF(0, 0, 0, 0));
@@ -79,8 +79,12 @@ void PaintText(QPainter& p, const TPlacedItem& it) {
 
 void PaintItem(QPainter& p, const TPlacedItem& it) {
   switch (it.Kind) {
-    case pkText: PaintText(p, it); break;
-    case pkFill: p.fillRect(ToRect(it.Box), ToColor(it.FillColor)); break;
+    case pkText:
+      PaintText(p, it);
+      break;
+    case pkFill:
+      p.fillRect(ToRect(it.Box), ToColor(it.FillColor));
+      break;
     case pkFrame:
       p.setPen(ToPen(it.Pen));
       p.setBrush(Qt::NoBrush);
@@ -108,7 +112,8 @@ void PaintDocument(QPagedPaintDevice& device, const TPreparedReport& report) {
   if (report.Pages.empty()) throw EOrvReportException("O relatório não tem páginas para imprimir.");
   device.setPageLayout(Layout(report.Pages.front()));
   QPainter p;
-  if (!p.begin(&device)) throw EOrvReportException("Não foi possível iniciar a impressão do relatório.");
+  if (!p.begin(&device))
+    throw EOrvReportException("Não foi possível iniciar a impressão do relatório.");
   for (size_t i = 0; i < report.Pages.size(); ++i) {
     const TPreparedPage& page = report.Pages[i];
     if (i > 0) {

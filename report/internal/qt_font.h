@@ -14,7 +14,9 @@ constexpr double kFontScale = 64.0;
 
 QFont MakeQFont(const TReportFont& font);
 
-inline QString ToQ(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+inline QString ToQ(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 inline std::string FromQ(const QString& s) { return s.toUtf8().toStdString(); }
 
 }  // namespace orv::report_internal

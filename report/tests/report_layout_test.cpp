@@ -1,10 +1,11 @@
 // Layout of bands and controls: growth, alignment, handlers, images, borders.
+#include <gtest/gtest.h>
+
 #include <QBuffer>
 #include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <gtest/gtest.h>
 
 #include "report/report.h"
 #include "report/report_error.h"

@@ -9,6 +9,7 @@
 #include "report/report.h"
 #include "report/report_error.h"
 #include "report/report_output.h"
+#include "report/report_preview.h"
 #include "report/tests/report_test_util.h"
 
 namespace orv {
@@ -254,6 +255,32 @@ TEST(ReportPages, ImprimirParaArquivoUsaOMesmoDesenho) {
   EXPECT_NE(texto.find("Página 2/2"), std::string::npos);
 }
 
+TEST(ReportPages, VisualizacaoSemAplicacaoComJanelasGeraErroClaro) {
+  // The tests run a QGuiApplication; the preview needs Widgets.
+  Listagem l;
+  l.linhas = 1;
+  try {
+    ShowPreview(l.Preparar());
+    FAIL();
+  } catch (const EOrvReportException& e) {
+    EXPECT_STREQ(e.what(),
+                 "A visualização e o diálogo de impressão exigem uma aplicação com janelas "
+                 "(QApplication).");
+  }
+}
+
+TEST(ReportPages, ImprimirSemImpressoraGeraErroClaro) {
+  if (!DefaultPrinterName().empty()) GTEST_SKIP() << "há uma impressora instalada";
+  Listagem l;
+  l.linhas = 1;
+  try {
+    Print(l.Preparar());
+    FAIL();
+  } catch (const EOrvReportException& e) {
+    EXPECT_STREQ(e.what(), "Nenhuma impressora disponível para imprimir o relatório.");
+  }
+}
+
 // Errors: a clear message, and no PDF written or replaced.
 class ErroSemPdfTest : public ::testing::Test {
  protected:
@@ -351,8 +378,9 @@ TEST(ReportPdfFile, PastaInexistenteGeraErroSemArquivo) {
     SavePdf(l.Preparar(), pdf);
     FAIL();
   } catch (const EOrvReportException& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Não foi possível gravar o arquivo PDF \"" + pdf + "\": ", 0),
-              0u)
+    EXPECT_EQ(
+        std::string(e.what()).rfind("Não foi possível gravar o arquivo PDF \"" + pdf + "\": ", 0),
+        0u)
         << e.what();
   }
   EXPECT_FALSE(std::filesystem::exists(pdf));

@@ -16,7 +16,8 @@ using report_test::TamanhoPaginaPdf;
 using report_test::TPastaTemp;
 
 const char* const kUrlQr =
-    "https://www.sefaz.rs.gov.br/NFCE/NFCE-COM.aspx?p=43201234567890123456650010000001231000001239|2|1|1|ABCDEF";
+    "https://www.sefaz.rs.gov.br/NFCE/"
+    "NFCE-COM.aspx?p=43201234567890123456650010000001231000001239|2|1|1|ABCDEF";
 
 struct TItemVenda {
   std::string descricao, total;
@@ -102,8 +103,8 @@ class Cupom {
     };
     Linha(pag.AddBand(btPageHeader, "rlbTotal"), "lTituloTotal", "VALOR TOTAL R$", "lTotal",
           "36,78");
-    Linha(pag.AddBand(btPageHeader, "rlbPagamentoTitulo"), "lTitFormaPagto",
-          "FORMA DE PAGAMENTO", "lTitValorPago", "Valor Pago");
+    Linha(pag.AddBand(btPageHeader, "rlbPagamentoTitulo"), "lTitFormaPagto", "FORMA DE PAGAMENTO",
+          "lTitValorPago", "Valor Pago");
     auto& bPag = pag.AddBand(btDetail, "rlbPagamento");
     Linha(bPag, "lMeioPagamento", "", "lPagamento", "");
     bPag.BeforePrint = [this, &bPag](bool&) {
@@ -180,9 +181,8 @@ TEST(ReportRoll, BandasSaemNaOrdemDeImpressaoNumaUnicaPagina) {
   ASSERT_EQ(p.Pages.size(), 1u) << p.Dump();
   const TPreparedPage& pg = p.Pages[0];
   const std::vector<std::string> ordem = {
-      "lNomeFantasia", "lRazaoSocial",    "lEndereco",     "lMsgDANFCe",
-      "mLinhaItem",    "lTotal",          "lTitFormaPagto", "lMeioPagamento",
-      "lTroco",        "lChaveDeAcesso", "imgQRCode",      "lSistema"};
+      "lNomeFantasia",  "lRazaoSocial",   "lEndereco", "lMsgDANFCe",     "mLinhaItem", "lTotal",
+      "lTitFormaPagto", "lMeioPagamento", "lTroco",    "lChaveDeAcesso", "imgQRCode",  "lSistema"};
   for (size_t i = 1; i < ordem.size(); ++i)
     EXPECT_GT(Topo(pg, ordem[i]), Topo(pg, ordem[i - 1])) << ordem[i] << "\n" << p.Dump();
   EXPECT_EQ(pg.Find("lMsgContingencia"), nullptr);
@@ -212,13 +212,25 @@ TEST(ReportRoll, BandasSaemNaOrdemDeImpressaoNumaUnicaPagina) {
   const TPlacedItem* qr = pg.Find("imgQRCode");
   EXPECT_NEAR(qr->Box.Height, 137, 1e-9);
   EXPECT_NEAR(qr->PictureRect.Height, 137, 1e-9);
-  EXPECT_NEAR(qr->PictureRect.Left + qr->PictureRect.Width / 2,
-              qr->Box.Left + qr->Box.Width / 2, 1e-9);
+  EXPECT_NEAR(qr->PictureRect.Left + qr->PictureRect.Width / 2, qr->Box.Left + qr->Box.Width / 2,
+              1e-9);
 
   // The page ends at the last band plus the bottom margin.
   const TPlacedItem* ultimo = pg.Find("lSistema");
   EXPECT_NEAR(pg.HeightMM, ReportPixelsToMM(ultimo->Box.Bottom()) + 8, 1e-9);
   EXPECT_DOUBLE_EQ(pg.WidthMM, 80);
+}
+
+TEST(ReportRoll, LarguraDosControlesConhecidaAntesDaImpressao) {
+  // Handlers size texts from these widths before anything is laid out.
+  Cupom c;
+  const double banda = MMToReportPixels(80 - 6 - 5.1 - 4);
+  ASSERT_NE(c.r.FindControl("rlbDetItem"), nullptr);
+  EXPECT_NEAR(c.r.FindControl("rlbDetItem")->EffectiveWidth(), banda, 1e-9);
+  EXPECT_NEAR(c.r.FindControl("mLinhaItem")->EffectiveWidth(), banda, 1e-9);
+  EXPECT_NEAR(c.r.FindControl("mLinhaTotalItem")->EffectiveWidth(), banda - 44, 1e-9);
+  EXPECT_DOUBLE_EQ(c.r.FindControl("lTotalItem")->EffectiveWidth(), 44);
+  EXPECT_EQ(c.r.FindControl("naoExiste"), nullptr);
 }
 
 TEST(ReportRoll, ManipuladorImprimeABandaDeContingencia) {
@@ -248,9 +260,10 @@ TEST(ReportRoll, PdfTemOTamanhoOsTextosEUmQRCodeLegivel) {
   EXPECT_NE(info.find("Creator:         Orvelin"), std::string::npos) << info;
 
   const std::string texto = Executar("pdftotext -layout '" + pdf + "' -");
-  for (const char* t : {"MERCADO BOA VISTA", "DOCUMENTO AUXILIAR DA NOTA FISCAL DE CONSUMIDOR ELETRÔNICA",
-                        "FEIJÃO CARIOCA", "Cartão de Débito", "Troco R$", "3,22",
-                        "Consulte pela Chave de Acesso em"})
+  for (const char* t :
+       {"MERCADO BOA VISTA", "DOCUMENTO AUXILIAR DA NOTA FISCAL DE CONSUMIDOR ELETRÔNICA",
+        "FEIJÃO CARIOCA", "Cartão de Débito", "Troco R$", "3,22",
+        "Consulte pela Chave de Acesso em"})
     EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
 
   Executar("pdftoppm -r 300 -png '" + pdf + "' '" + (pasta / "cupom") + "'");

@@ -31,7 +31,8 @@ class TPastaTemp {
 
 // Standard output of a shell command.
 inline std::string Executar(const std::string& comando) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((comando + " 2>/dev/null").c_str(), "r"), pclose);
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((comando + " 2>/dev/null").c_str(), "r"),
+                                             pclose);
   std::string out;
   std::array<char, 4096> buf{};
   size_t n;
@@ -60,10 +61,10 @@ inline void CarregarQRCode(TReportPicture& pic, const std::string& texto, int ma
 
 // Page size in points of page `n` as pdfinfo reports it.
 inline std::pair<double, double> TamanhoPaginaPdf(const std::string& pdf, int n = 1) {
-  const std::string out = Executar("pdfinfo -f " + std::to_string(n) + " -l " + std::to_string(n) +
-                                   " '" + pdf + "'");
-  const std::string chave = "Page" + std::string(n < 10 ? "    " : "   ") + std::to_string(n) +
-                            " size:";
+  const std::string out =
+      Executar("pdfinfo -f " + std::to_string(n) + " -l " + std::to_string(n) + " '" + pdf + "'");
+  const std::string chave =
+      "Page" + std::string(n < 10 ? "    " : "   ") + std::to_string(n) + " size:";
   const size_t p = out.find(chave);
   if (p == std::string::npos) return {0, 0};
   double w = 0, h = 0;

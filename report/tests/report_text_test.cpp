@@ -1,9 +1,11 @@
 // Text measurement, fonts and units.
-#include <QFontInfo>
+#include "report/report_text.h"
+
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+
 #include "report/internal/qt_font.h"
-#include "report/report_text.h"
 
 namespace orv {
 namespace {
