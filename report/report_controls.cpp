@@ -2,6 +2,9 @@
 #include "report/report_controls.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
 
 #include "report/report_text.h"
 
@@ -28,13 +31,30 @@ double TReportControl::EffectiveWidth() const {
 
 double TReportControl::NaturalHeight(double) const { return Height; }
 
+namespace {
+
+// Size of the box around a line of text turned by `angle` degrees.
+std::pair<double, double> TurnedSize(double w, double h, double angle) {
+  if (angle == 0) return {w, h};
+  const double a = angle * std::numbers::pi / 180;
+  const double c = std::abs(std::cos(a)), s = std::abs(std::sin(a));
+  return {w * c + h * s, w * s + h * c};
+}
+
+}  // namespace
+
 double TReportLabel::EffectiveWidth() const {
-  if (AutoSize && Align == alNone) return TextWidth(EffectiveFont(), PrintedText());
+  if (AutoSize && Align == alNone) {
+    const TReportFont f = EffectiveFont();
+    return TurnedSize(TextWidth(f, PrintedText()), LineHeight(f), Angle).first;
+  }
   return TReportControl::EffectiveWidth();
 }
 
 double TReportLabel::NaturalHeight(double) const {
-  return AutoSize ? LineHeight(EffectiveFont()) : Height;
+  if (!AutoSize) return Height;
+  const TReportFont f = EffectiveFont();
+  return TurnedSize(TextWidth(f, PrintedText()), LineHeight(f), Angle).second;
 }
 
 std::vector<std::string> TReportMemo::WrappedLines(double width) const {

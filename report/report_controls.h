@@ -71,7 +71,7 @@ class TReportLabel : public TReportControl {
   // centre. Off, the box is as designed (needed for Layout to matter).
   bool AutoSize = true;
   // Degrees counter-clockwise about the box centre; rotated text is centred in
-  // the box whatever the alignment.
+  // the box whatever the alignment, and an auto-sized box holds it turned.
   double Angle = 0;
 
   double EffectiveWidth() const override;

@@ -292,9 +292,17 @@ TEST(ReportLayout, RotuloGiradoFicaCentradoNaCaixa) {
   l.Height = 100;
   l.Angle = 90;
   l.Caption = "CANHOTO";
-  const TPlacedItem& it = Item(t.Preparar(), "l");
+  auto& auto90 = t.r.AddBand(btDetail, "b2").Add<TReportLabel>("auto90");
+  auto90.Angle = 90;
+  auto90.Caption = "CANHOTO";
+  const TPreparedReport p = t.Preparar();
+  const TPlacedItem& it = Item(p, "l");
+  const double w = TextWidth(t.r.Font, "CANHOTO"), h = LineHeight(t.r.Font);
   EXPECT_DOUBLE_EQ(it.Angle, 90);
-  EXPECT_NEAR(it.X, -TextWidth(t.r.Font, "CANHOTO") / 2, 1e-6);
+  EXPECT_NEAR(it.X, -w / 2, 1e-6);
+  EXPECT_NEAR(it.Baseline, TextAscent(t.r.Font) - h / 2, 1e-6);
+  // Auto-sized, the box stands upright around the turned text.
+  EXPECT_TRUE(Perto(Item(p, "auto90").Box, {0, 100, h, w}));
 }
 
 TEST(ReportLayout, FonteHerdadaDaBandaESobrepostaNoControle) {

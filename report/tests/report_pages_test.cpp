@@ -217,6 +217,26 @@ TEST(ReportPages, RelatoriosJuntadosNumeramCadaUmDesdeUm) {
   EXPECT_EQ(Textos(p.Pages[1], "lPagina"), std::vector<std::string>{"Página 1/1"});
 }
 
+TEST(ReportPages, DocumentoJuntadoMantemOTamanhoDeCadaPagina) {
+  TReport rolo;
+  rolo.PageWidthMM = 80;
+  rolo.UnlimitedHeight = true;
+  rolo.AddBand(btDetail, "b").Height = 100;
+  TPreparedReport p;
+  ASSERT_TRUE(rolo.Prepare(p));
+  Listagem a4(poLandscape);
+  a4.linhas = 1;
+  p.Append(a4.Preparar());
+  TPastaTemp pasta;
+  SavePdf(p, pasta / "juntos.pdf");
+  const auto [w1, h1] = TamanhoPaginaPdf(pasta / "juntos.pdf", 1);
+  const auto [w2, h2] = TamanhoPaginaPdf(pasta / "juntos.pdf", 2);
+  EXPECT_NEAR(w1, 226.77, 1.0);
+  EXPECT_NEAR(h1, (100 + 2 * kMargem) * report_test::kPontosPorPixel, 1.0);
+  EXPECT_NEAR(w2, 841.89, 1.0);
+  EXPECT_NEAR(h2, 595.28, 1.0);
+}
+
 TEST(ReportPages, CancelamentoNoInicioNaoPreparaNada) {
   Listagem l;
   bool bandaRodou = false;
