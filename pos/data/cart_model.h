@@ -1,0 +1,60 @@
+// pos/data/cart_model.h - the cart query of this workstation (qry_Vendas_Temp)
+// as a table model for the sales screen's grid. It holds every row read when
+// opened, so it stays valid across commits; an edit of QTDE or VALORUNITARIO
+// is written at once, committed, and the row's values are read back so that
+// the grid shows the total the database computed.
+#pragma once
+#include <QAbstractTableModel>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pdv {
+
+class TModuloDadosVendas;
+
+struct TItemCarrinho {
+  int32_t CDCONTROLE = 0;
+  int32_t CDPRODUTO = 0;
+  std::string PRODUTO, UN;
+  double QTDE = 0, VALORUNITARIO = 0, VALORTOTAL = 0;
+};
+
+class TCarrinhoModelo : public QAbstractTableModel {
+ public:
+  enum Coluna { colCDCONTROLE, colCDPRODUTO, colPRODUTO, colUN, colQTDE, colVALORUNITARIO,
+                colVALORTOTAL, colQuantidade };
+
+  TCarrinhoModelo(TModuloDadosVendas& modulo, QObject* parent);
+
+  void Abrir(const std::string& computador);  // reads every row of the workstation
+  void Fechar();
+  bool Active() const { return FAtivo; }
+  const std::vector<TItemCarrinho>& Itens() const { return FItens; }
+
+  // Writes QTDE and VALORUNITARIO of a row by its CDCONTROLE, commits, and
+  // reads back QTDE, VALORUNITARIO and VALORTOTAL; raises on failure.
+  void AlterarItem(int linha, double qtde, double valorUnitario);
+  // Deletes the row by its CDCONTROLE and commits; raises on failure.
+  void ExcluirLinha(int linha);
+  // The message of the last edit that setData could not write; empty when it worked.
+  const std::string& UltimoErro() const { return FUltimoErro; }
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // Edits of QTDE or VALORUNITARIO go through AlterarItem; a failure returns
+  // false and leaves its message in UltimoErro.
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+ private:
+  TModuloDadosVendas& FModulo;
+  std::vector<TItemCarrinho> FItens;
+  bool FAtivo = false;
+  std::string FUltimoErro;
+};
+
+}  // namespace pdv

@@ -1,0 +1,84 @@
+// pos/data/connection.h - the database connection and its one transaction,
+// over QtSql's QIBASE driver (Firebird 3; a local path opens the file with
+// the embedded engine, "host:path" goes through a server).
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <string>
+
+#include "foundation/base/exceptions.h"
+
+class QSqlError;
+class QSqlQuery;
+
+namespace pdv {
+
+// A failure reported by the database or its client library; the message is
+// the database's own text.
+class EDatabaseError : public orv::Exception {
+ public:
+  using orv::Exception::Exception;
+};
+
+// The text of a QtSql error, the database's words first.
+std::string TextoErro(const QSqlError& erro);
+
+// Runs `q.exec()` (or prepare + exec) and raises EDatabaseError on failure.
+void ExecutarOuFalhar(QSqlQuery& q);
+void PrepararOuFalhar(QSqlQuery& q, const QString& sql);
+
+// Points the embedded engine at a private lock folder when the shared one
+// (/tmp/firebird) belongs to another user; FIREBIRD_LOCK, when set, wins.
+void PrepararAmbienteFirebird();
+
+class TConexao {
+ public:
+  TConexao();
+  ~TConexao();  // pending work is committed, then the connection closes
+  TConexao(const TConexao&) = delete;
+  TConexao& operator=(const TConexao&) = delete;
+
+  std::string DatabaseName;
+  std::string UserName = "SYSDBA";
+  std::string Password;  // never logged or shown
+
+  void Connect();  // raises EDatabaseError with the client's text
+  void Disconnect();
+  bool Connected() const;
+  QSqlDatabase Banco() const;
+
+ private:
+  QString FNome;
+};
+
+// The connection's single transaction. Statements run outside it commit on
+// their own; between StartTransaction and Commit/Rollback they all share it.
+class TTransacao {
+ public:
+  explicit TTransacao(TConexao& conexao) : FConexao(conexao) {}
+
+  bool Active() const { return FAtiva; }
+  void StartTransaction();  // does nothing when already active
+  void Commit();            // does nothing when not active
+  void Rollback();          // does nothing when not active
+  void Esquecer() { FAtiva = false; }  // the connection closed under it
+
+ private:
+  TConexao& FConexao;
+  bool FAtiva = false;
+};
+
+// Rolls the transaction back unless Commit was called: a save of several
+// statements leaves all of them or none.
+class TTransacaoGuard {
+ public:
+  explicit TTransacaoGuard(TTransacao& t) : FTransacao(t) { FTransacao.StartTransaction(); }
+  ~TTransacaoGuard();
+  void Commit();
+
+ private:
+  TTransacao& FTransacao;
+  bool FFeito = false;
+};
+
+}  // namespace pdv

@@ -1,0 +1,116 @@
+#include "pos/data/data_module.h"
+
+#include <unistd.h>
+
+#include <QSqlQueryModel>
+#include <filesystem>
+
+#include "foundation/util/ini_file.h"
+#include "pos/data/cart_model.h"
+#include "pos/screens/operator_dialogs.h"
+
+namespace pdv {
+
+TModuloDadosVendas* ModuloDadosVendas = nullptr;
+
+namespace {
+
+std::string PastaDoExecutavel() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::filesystem::current_path(ec).string();
+  return exe.parent_path().string();
+}
+
+constexpr const char* kSenhaPadrao = "quietgate";
+
+// StrToInt of the run-time library: the whole text a decimal integer.
+int32_t StrToInt(const std::string& texto) {
+  try {
+    size_t usados = 0;
+    const long long v = std::stoll(texto, &usados, 10);
+    if (usados == texto.size() && v >= INT32_MIN && v <= INT32_MAX) return static_cast<int32_t>(v);
+  } catch (const std::exception&) {
+  }
+  throw orv::EConvertError("'" + texto + "' não é um valor inteiro válido");
+}
+
+}  // namespace
+
+TModuloDadosVendas::TModuloDadosVendas(QObject* parent)
+    : QObject(parent), DiretorioPrograma(PastaDoExecutavel()), Transacao(Conexao) {
+  Conexao.DatabaseName = PastaBase() + "BANCO.FDB";
+  Qry_Produtos = new QSqlQueryModel(this);
+  qry_Clientes = new QSqlQueryModel(this);
+  qry_Vendas_Temp = new TCarrinhoModelo(*this, this);
+}
+
+TModuloDadosVendas::~TModuloDadosVendas() {
+  // The models hold queries on the connection: release them before it closes.
+  Qry_Produtos->clear();
+  qry_Clientes->clear();
+  qry_Vendas_Temp->Fechar();
+  if (ModuloDadosVendas == this) ModuloDadosVendas = nullptr;
+}
+
+std::string TModuloDadosVendas::ArquivoDoPrograma(const std::string& nome) const {
+  return (std::filesystem::path(DiretorioPrograma) / nome).string();
+}
+
+std::string TModuloDadosVendas::PastaBase() const {
+  const orv::TMemIniFile ini(ArquivoDoPrograma("Config.INI"));
+  std::string base = ini.ReadString("PASTAS", "BASE", "");
+  if (base.empty()) base = ArquivoDoPrograma("NFE");
+  if (base.back() != '/') base += '/';
+  return base;
+}
+
+void TModuloDadosVendas::DataModuleCreate() {
+  try {
+    std::string local;
+    LerConfigIni("BANCO", "LOCAL", local);
+    Conexao.DatabaseName = local;
+    {
+      const orv::TMemIniFile ini(ArquivoDoPrograma("Config.INI"));
+      Conexao.Password = ini.ReadString("BANCO", "SENHA", kSenhaPadrao);
+    }
+    Conexao.Connect();
+
+    TConfiguracoes emitentePadrao;
+    LerParametro("EMITENTEPADRAONFCE", emitentePadrao);
+    TEmitente emitente;
+    LerEmitente(StrToInt(emitentePadrao.valor), emitente);
+    if (MostrarAvisoFornecedor) MostrarAvisoFornecedor(emitente.CNPJ);
+
+    ExecutarAtualizacao();
+  } catch (const std::exception& e) {
+    ShowMessage(std::string("Ocorreu algum erro : ") + e.what());
+  }
+}
+
+void TModuloDadosVendas::LerConfigIni(const std::string& secao, const std::string& chave,
+                                      std::string& valor) {
+  const std::string arquivo = ArquivoDoPrograma("Config.INI");
+  if (!std::filesystem::exists(arquivo)) {
+    ShowMessage("Não existe Config.INI");
+    valor.clear();
+    return;
+  }
+  const orv::TMemIniFile ini(arquivo);
+  valor = ini.ReadString(secao, chave, "");
+}
+
+void TModuloDadosVendas::MostrarMensagem(const std::string& titulo, const std::string& mensagem) {
+  pdv::MostrarMensagemDialogo(titulo, mensagem);
+}
+
+bool TModuloDadosVendas::Pergunta(const std::string& titulo, const std::string& pergunta) {
+  return pdv::PerguntaDialogo(titulo, pergunta);
+}
+
+void TModuloDadosVendas::CorrigirPreco(int32_t codigo, const std::string& precoAtual) {
+  CodigoProdutoPreco = codigo;
+  pdv::CorrigirPrecoDialogo(*this, precoAtual);
+}
+
+}  // namespace pdv

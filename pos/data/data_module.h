@@ -1,0 +1,134 @@
+// pos/data/data_module.h - TModuloDadosVendas, the program's data module: the
+// connection and its transaction, the readers of settings and rows, the
+// statement builder, the workstation's cart and the ticket readers. It needs
+// no window: the dialogs it shows are in pos/screens/operator_dialogs.h and
+// degrade to standard error when no QApplication runs.
+#pragma once
+#include <QObject>
+#include <QVariant>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pos/data/connection.h"
+#include "pos/data/records.h"
+
+class QSqlQueryModel;
+
+namespace pdv {
+
+class TCarrinhoModelo;
+
+// Condition of the statement builder: each column equal to its value, all joined by AND.
+using TCondicaoSQL = std::vector<std::pair<std::string, std::string>>;
+
+class TModuloDadosVendas : public QObject {
+ public:
+  explicit TModuloDadosVendas(QObject* parent = nullptr);
+  ~TModuloDadosVendas() override;
+
+  // ---- installation (Linux stand-ins for the Windows folders)
+  // Folder of "Config.INI", "Atualiza.sql", "FormasPagamento.ini" and the
+  // templates: the executable's folder unless a caller (a test) changes it.
+  std::string DiretorioPrograma;
+  // The base folder that stands for "C:\NFE\": [PASTAS] BASE of
+  // "Config.INI", else the folder "NFE" beside the program; ends in '/'.
+  std::string PastaBase() const;
+  // A file of "Config.INI"'s folder.
+  std::string ArquivoDoPrograma(const std::string& nome) const;
+
+  // ---- connection
+  TConexao Conexao;
+  TTransacao Transacao;
+  // Creation handler: path from "Config.INI", connect, issuer and vendor
+  // notice, update script; an error shows "Ocorreu algum erro : " and the
+  // rest is skipped.
+  void DataModuleCreate();
+  // Runs "Atualiza.sql" beside the program once, statement by statement.
+  void ExecutarAtualizacao();
+  // Shows the pending vendor notice of an issuer's CNPJ; empty: none.
+  std::function<void(const std::string& cnpj)> MostrarAvisoFornecedor;
+
+  // ---- shared state set by one screen and read by another
+  std::string ComandaCarregada;
+  std::string JustificativaCancelamento;
+  std::string ComandaAtual;
+  int32_t NrVendaCancelamento = 0;
+  int32_t CodigoContaReceber = 0;
+  int32_t CodigoProdutoAtual = 0;
+  int32_t CodigoCliente = 0;
+  int32_t CodigoProdutoPreco = 0;
+  double Troco = 0;
+  double TotalVenda = 0;
+
+  // ---- readers
+  void LerParametro(const std::string& nome, TConfiguracoes& configuracao);
+  // "Não existe Config.INI" in a plain message box when the file is missing.
+  void LerConfigIni(const std::string& secao, const std::string& chave, std::string& valor);
+  void LerEmitente(int32_t controle, TEmitente& emitente);
+  void LerCliente(int32_t codigo, TCliente& cliente);
+  void LerProduto(int32_t codigo, tProduto& produto);
+  // Reopens Qry_Produtos: by description prefix, else bar code, else code > 0;
+  // with none of them the query keeps its rows.
+  void BuscarProdutos(const std::string& descricao, const std::string& codigoBarras,
+                      int32_t codigo);
+  // Reopens qry_Clientes on the customers whose name starts with `nome`.
+  void BuscarClientes(const std::string& nome);
+  QSqlQueryModel* Qry_Produtos = nullptr;
+  QSqlQueryModel* qry_Clientes = nullptr;
+
+  // ---- statement builder
+  // "INSERT", "UPDATE" or "DELETE" (any case) on a table of the program's own;
+  // values bound as text parameters, converted by the database; commits, or
+  // rolls the transaction back and raises "Erro ao executar SQL: ...".
+  void ExecutarSQL(const std::string& operacao, const std::string& tabela,
+                   const std::vector<std::string>& colunas,
+                   const std::vector<std::string>& valores, const TCondicaoSQL& condicao);
+  // First column of the first row (null when none); parameters bound as texts
+  // in the order their names first appear. Raises "Erro ao executar a consulta SQL: ...".
+  QVariant ConsultaValor(const std::string& sql, const std::vector<std::string>& valores);
+  // Refuses, before any write, a text that the table's column cannot hold:
+  // characters outside ISO 8859-1 or more characters than its width.
+  void VerificarTextoParaColuna(const std::string& tabela, const std::string& coluna,
+                                const std::string& valor);
+
+  // ---- cart of this workstation
+  // COMPUTERNAME, else the host name, else "Nome do Computador Indisponível".
+  std::string NomeDoComputador() const;
+  // The operating system's name for the machine; `nome` unchanged on failure.
+  void NomeMaquina(std::string& nome) const;
+  void LimparVendaTemporaria();
+  // Inserts one cart row of this workstation and commits it at once.
+  void InserirItemTemporario(int32_t CDPRODUTO, const std::string& PRODUTO,
+                             const std::string& UN, double QTDE, double VALORUNITARIO,
+                             double VALORTOTAL);
+  void AbrirVendaTemporaria();
+  void FecharVendaTemporaria();
+  void ExcluirItemTemporario(int32_t CDCONTROLE);
+  double TotalVendaTemporaria();
+  TCarrinhoModelo* qry_Vendas_Temp = nullptr;
+
+  // ---- order tickets
+  bool ComandaAberta(const std::string& comanda);
+  void ApelidoComanda(const std::string& comanda, std::string& apelido);
+  // Copies the ticket's items into the cart; a ticket without items shows
+  // its message and stops the caller (EAbort).
+  void CarregarComanda(const std::string& comanda);
+
+  // ---- dialogs (pos/screens/operator_dialogs.h)
+  void MostrarMensagem(const std::string& titulo, const std::string& mensagem);
+  bool Pergunta(const std::string& titulo, const std::string& pergunta);
+  void CorrigirPreco(int32_t codigo, const std::string& precoAtual);
+
+ private:
+  const std::map<std::string, int32_t>& LarguraColunas(const std::string& tabela);
+  std::map<std::string, std::map<std::string, int32_t>> FLarguras;
+};
+
+// The program's one data module, created at start-up.
+extern TModuloDadosVendas* ModuloDadosVendas;
+
+}  // namespace pdv

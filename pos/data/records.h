@@ -1,0 +1,60 @@
+// pos/data/records.h - plain row records filled by the data module's readers.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace pdv {
+
+// One parameter of CONFIGURACOES; LerParametro fills only `valor`.
+struct TConfiguracoes {
+  std::string nome;
+  std::string valor;
+};
+
+// The issuer's row of EMITENTE (CPF, ULTIMANOTAEMITIDA, CFOP_PADRAO and
+// CSOSN_PADRAO are not read).
+struct TEmitente {
+  int32_t CONTROLE = 0;
+  std::string RAZAOSOCIAL, FANTASIA, CELULAR, CEP, LOGRADOURO, NUMERO, COMPLEMENTO, BAIRRO;
+  int32_t CODIGO_CIDADE = 0;
+  std::string CIDADE, UF, TIPO_EMPRESA, CNPJ, IE;
+  int32_t CODIGO_DO_TIPO_EMPRESA = 0;
+  std::string NUMEROSERIECERTIFICADODIGITAL, SENHACERTIFICADO, IDCSC, CSC;
+  int32_t SSLLIB = 0, CRYPTLIB = 0, HTTPLIB = 0, XMLSIGNLIB = 0, SSLTYPE = 0;
+  std::string IDCSC_HOMOLOGACAO, CSC_HOMOLOGACAO;
+  std::string MODELODOCFISCAL;  // the integer column read as text
+  std::string EMAIL_HOST, EMAIL_PORTA, EMAIL_USUARIO, EMAIL_SENHA, EMAIL_ORIGEM;
+  int32_t EMAIL_SSL = 0, EMAIL_AUTOTLS = 0;
+  std::string EMAIL_DEQUEM;
+};
+
+// A customer; CDCLIENTE is the code asked for, NOME "CONSUMIDOR FINAL" for
+// code 0 or a code without a row.
+struct TCliente {
+  int32_t CDCLIENTE = 0;
+  std::string NOME, ENDERECO, BAIRRO;
+  int32_t CDCIDADE = 0;
+  std::string CEP, NACIONALIDADE, CONTATO, EMAIL, TELEFONE1, TELEFONE2, FAX, CPF, CNPJ, IE, RG,
+      ESTADOCIVIL, PROFISSAO;
+  int32_t CDCLIENTE_EXTERNO = 0;
+  std::string CIDADE, UF1, TIPO, NUMERO_ENDERECO, COMPLEMENTO;
+};
+
+// A product; CDPRODUTO is 0 when the code has no row.
+struct tProduto {
+  int32_t CDPRODUTO = 0;
+  std::string PRODUTO, UNIDADE, CODBARRAS, NCM, CFOP, CEST, CSOSN, DESCRICAOCSOSN, ORIGEM;
+  double VLPRECOVENDA = 0, QTESTOQUE = 0, ALIQUOTAICMS = 0, ALIQUOTAIPI = 0, ALIQUOTAPIS = 0,
+         ALIQUOTACOFINS = 0, PERC_RED_BASE_ICMS = 0, ALIQUOTA_FCP = 0;
+  std::string CODTRIBUTACAOIPI, CODTRIBUTACAOPIS, CODTRIBUTACAOCOFINS, TRIBUTACAOIPI,
+      TRIBUTACAOPIS, TRIBUTACAOCOFINS, TIPOTRIBUTACAO, POSSUIICMSST, ISENTO, TRIBUTADO, ATIVO, IAT,
+      IPPT, CODIGOENQUADRAMENTOIPI;
+  int32_t CODIMPOSTOMEDIO = 0, CODCSTORIGEM = 0, CODIGOCSTORIGEM = 0;
+  std::string EMITE_RECEITA;
+  std::string CLASSE_PRODUTO, CLASSE_TOXICOLOGICA, GRUPO_QUIMICO, INGREDIENTE_ATIVO, CONCENTRACAO,
+      FORMULACAO, CARENCIA, ANTIDOTO_TRATAMENTO, MODALIDADE_APLICACAO, EPOCA_APLICACAO,
+      EQUIPAMENTO_INDIVIDUAL, APRESENTACAO, QUANTIDADE, TIPO_EMBALAGEM;
+  int32_t CDAGROTOXICO_EXTERNO = 0;
+};
+
+}  // namespace pdv

@@ -1,0 +1,58 @@
+// The data module's readers of order tickets (COMANDA, ITEM_COMANDA).
+#include <QSqlQuery>
+
+#include "pos/data/abort.h"
+#include "pos/data/data_module.h"
+#include "pos/data/field_reader.h"
+#include "pos/screens/operator_dialogs.h"
+
+namespace pdv {
+
+namespace {
+
+struct TItemComanda {
+  int32_t CDPRODUTO;
+  std::string PRODUTO, UN;
+  double QTDE, VALORUNITARIO, VALORTOTAL;
+};
+
+}  // namespace
+
+bool TModuloDadosVendas::ComandaAberta(const std::string& comanda) {
+  QSqlQuery q(Conexao.Banco());
+  PrepararOuFalhar(q, "SELECT COALESCE(COUNT(*),0) QTDE FROM COMANDA WHERE NRCOMANDA=:NRCOMANDA");
+  q.bindValue(":NRCOMANDA", QString::fromStdString(comanda));
+  ExecutarOuFalhar(q);
+  return q.next() && CampoInteiro(q, "QTDE") > 0;
+}
+
+void TModuloDadosVendas::ApelidoComanda(const std::string& comanda, std::string& apelido) {
+  QSqlQuery q(Conexao.Banco());
+  PrepararOuFalhar(q, "SELECT APELIDO FROM COMANDA WHERE NRCOMANDA=:NRCOMANDA");
+  q.bindValue(":NRCOMANDA", QString::fromStdString(comanda));
+  ExecutarOuFalhar(q);
+  apelido = q.next() ? CampoTexto(q, "APELIDO") : std::string();
+}
+
+void TModuloDadosVendas::CarregarComanda(const std::string& comanda) {
+  // Read whole first: each cart insert commits, which would end the cursor.
+  std::vector<TItemComanda> itens;
+  {
+    QSqlQuery q(Conexao.Banco());
+    PrepararOuFalhar(q, "SELECT * FROM ITEM_COMANDA WHERE CDCOMANDA = :CDCOMANDA");
+    q.bindValue(":CDCOMANDA", QString::fromStdString(comanda));
+    ExecutarOuFalhar(q);
+    while (q.next())
+      itens.push_back({CampoInteiro(q, "CDPRODUTO"), CampoTexto(q, "PRODUTO"), CampoTexto(q, "UN"),
+                       CampoNumero(q, "QTDE"), CampoNumero(q, "VALORUNITARIO"),
+                       CampoNumero(q, "VALORTOTAL")});
+  }
+  if (itens.empty()) {
+    ShowMessage("Esta comanda não foi aberta ou não existe nenhum ítem lançado!");
+    Abort();
+  }
+  for (const auto& i : itens)
+    InserirItemTemporario(i.CDPRODUTO, i.PRODUTO, i.UN, i.QTDE, i.VALORUNITARIO, i.VALORTOTAL);
+}
+
+}  // namespace pdv

@@ -1,0 +1,163 @@
+#include "pos/screens/operator_dialogs.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <charconv>
+#include <iostream>
+
+#include "pos/data/abort.h"
+#include "pos/data/data_module.h"
+#include "pos/screens/app_helpers.h"
+
+namespace pdv {
+
+namespace {
+
+bool TemJanelas() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+void Centralizar(QWidget& janela) {
+  if (const QScreen* tela = QGuiApplication::primaryScreen()) {
+    QRect area = janela.frameGeometry();
+    area.moveCenter(tela->availableGeometry().center());
+    janela.move(area.topLeft());
+  }
+}
+
+// The common look: a white 400 x 200 window, system menu only, the text in a
+// bold 12-point label of 360 x 80 at (20, 20).
+class TDialogoMensagem : public QDialog {
+ public:
+  TDialogoMensagem(const std::string& titulo, const std::string& texto) {
+    setWindowTitle(QString::fromStdString(titulo));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(400, 200);
+    setAutoFillBackground(true);
+    QPalette fundo = palette();
+    fundo.setColor(QPalette::Window, Qt::white);
+    setPalette(fundo);
+    setFont(QFont("Segoe UI", 10));
+    auto* rotulo = new QLabel(QString::fromStdString(texto), this);
+    rotulo->setObjectName("lbl_Mensagem");
+    rotulo->setGeometry(20, 20, width() - 40, 80);
+    rotulo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    rotulo->setWordWrap(true);
+    QFont negrito("Segoe UI", 12);
+    negrito.setBold(true);
+    rotulo->setFont(negrito);
+    Centralizar(*this);
+  }
+
+  QPushButton* Botao(const char* texto, int esquerda, int resultado) {
+    auto* botao = new QPushButton(QString::fromUtf8(texto), this);
+    botao->setGeometry(esquerda, 120, 100, 30);
+    connect(botao, &QPushButton::clicked, this, [this, resultado] { done(resultado); });
+    return botao;
+  }
+};
+
+constexpr int kSim = 6, kNao = 7, kOk = 1;  // the toolkit's modal results
+
+void SemJanela(const std::string& titulo, const std::string& texto) {
+  std::cerr << (titulo.empty() ? "" : titulo + ": ") << texto << std::endl;
+}
+
+}  // namespace
+
+void MostrarMensagemDialogo(const std::string& titulo, const std::string& mensagem) {
+  if (!TemJanelas()) return SemJanela(titulo, mensagem);
+  TDialogoMensagem dialogo(titulo, mensagem);
+  dialogo.Botao("OK", dialogo.width() / 2 - 50, kOk)->setDefault(true);
+  dialogo.exec();
+}
+
+bool PerguntaDialogo(const std::string& titulo, const std::string& pergunta) {
+  if (!TemJanelas()) {
+    SemJanela(titulo, pergunta);
+    return false;
+  }
+  TDialogoMensagem dialogo(titulo, pergunta);
+  dialogo.Botao("&Sim", dialogo.width() / 2 - 120, kSim)->setDefault(true);
+  dialogo.Botao("Não", dialogo.width() / 2 + 20, kNao);
+  return dialogo.exec() == kSim;
+}
+
+void ShowMessage(const std::string& mensagem) {
+  if (!TemJanelas()) return SemJanela("", mensagem);
+  QMessageBox caixa;
+  caixa.setWindowTitle(QApplication::applicationDisplayName());
+  caixa.setText(QString::fromStdString(mensagem));
+  caixa.setStandardButtons(QMessageBox::Ok);
+  caixa.exec();
+}
+
+TFormCorrigirPreco::TFormCorrigirPreco(TModuloDadosVendas& modulo, const std::string& precoAtual)
+    : FModulo(modulo) {
+  setWindowTitle("Informe o Valor");
+  setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFixedSize(300, 150);
+  auto* coluna = new QVBoxLayout(this);
+  coluna->setContentsMargins(0, 0, 0, 0);
+  auto* rotulo = new QLabel("Digite o novo valor do produto:", this);
+  QFont titulo("Segoe UI", 14);
+  titulo.setBold(true);
+  rotulo->setFont(titulo);
+  rotulo->setAlignment(Qt::AlignCenter);
+  coluna->addWidget(rotulo);
+  edt_Valor = new QLineEdit(QString::fromStdString(precoAtual), this);
+  edt_Valor->setObjectName("edt_Valor");
+  edt_Valor->setAlignment(Qt::AlignCenter);
+  edt_Valor->setFont(QFont("Segoe UI", 14));
+  auto* margemValor = new QVBoxLayout;
+  margemValor->setContentsMargins(48, 8, 48, 8);
+  margemValor->addWidget(edt_Valor);
+  coluna->addLayout(margemValor);
+  btn_Confirmar = new QPushButton("Confirmar", this);
+  btn_Confirmar->setObjectName("btn_Confirmar");
+  auto* margemBotao = new QVBoxLayout;
+  margemBotao->setContentsMargins(50, 0, 50, 0);
+  margemBotao->addWidget(btn_Confirmar);
+  coluna->addLayout(margemBotao);
+  coluna->addStretch();
+  connect(btn_Confirmar, &QPushButton::clicked, this, [this] {
+    // A database error leaves the dialog open, shown as the application shows errors.
+    try {
+      ConfirmarNovoPreco();
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+      ShowMessage(e.what());
+    }
+  });
+  Centralizar(*this);
+}
+
+void TFormCorrigirPreco::ConfirmarNovoPreco() {
+  bool ok = false;
+  const double valor = QLocale().toDouble(edt_Valor->text().trimmed(), &ok);
+  if (!ok) {
+    ShowMessage("Valor inválido! Por favor, insira um valor numérico válido.");
+    return;
+  }
+  if (FModulo.Pergunta("Atenção", "Deseja alterar o valor do produto ?")) {
+    char texto[64];
+    const auto fim = std::to_chars(texto, texto + sizeof texto, valor).ptr;  // shortest form
+    FModulo.ExecutarSQL("UPDATE", "PRODUTO", {"VLPRECOVENDA"},
+                        {VirgulaParaPonto(std::string(texto, fim))},
+                        {{"CDPRODUTO", std::to_string(FModulo.CodigoProdutoPreco)}});
+  }
+  close();
+}
+
+void CorrigirPrecoDialogo(TModuloDadosVendas& modulo, const std::string& precoAtual) {
+  if (!TemJanelas()) return SemJanela("Informe o Valor", "não há tela para corrigir o preço");
+  TFormCorrigirPreco dialogo(modulo, precoAtual);
+  dialogo.exec();
+}
+
+}  // namespace pdv

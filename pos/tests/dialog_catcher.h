@@ -1,0 +1,108 @@
+// pos/tests/dialog_catcher.h - answers the modal dialogs a test provokes.
+// Each dialog that opens is recorded (title and text) and answered with the
+// next button of the script, or with the first button when the script is used up.
+//
+//   TCapturaDialogos dialogos({"&Sim"});
+//   modulo.CorrigirPreco(...);
+//   EXPECT_EQ(dialogos.Textos(), (std::vector<std::string>{"..."}));
+#pragma once
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pdv::teste {
+
+struct TDialogoVisto {
+  std::string titulo, texto;
+};
+
+class TCapturaDialogos {
+ public:
+  // A step: the button's text ("&Sim", "OK", "Confirmar"), or a function that
+  // acts on the dialog itself (type in it, close it).
+  using Passo = std::function<void(QWidget*)>;
+
+  explicit TCapturaDialogos(std::vector<std::string> botoes = {}) {
+    for (auto& b : botoes) FPassos.push_back(Clicar(b));
+    Iniciar();
+  }
+  explicit TCapturaDialogos(std::vector<Passo> passos) : FPassos(std::move(passos)) { Iniciar(); }
+  ~TCapturaDialogos() { FTimer.stop(); }
+
+  const std::vector<TDialogoVisto>& Vistos() const { return FVistos; }
+  std::vector<std::string> Textos() const {
+    std::vector<std::string> t;
+    for (const auto& v : FVistos) t.push_back(v.texto);
+    return t;
+  }
+
+  static Passo Clicar(const std::string& botao) {
+    return [botao](QWidget* w) {
+      for (auto* b : w->findChildren<QAbstractButton*>()) {
+        if (b->text().toStdString() == botao) {
+          QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
+          return;
+        }
+      }
+      Fechar(w);
+    };
+  }
+  static Passo Digitar(const std::string& texto, const std::string& botao) {
+    return [texto, botao](QWidget* w) {
+      if (auto* e = w->findChild<QLineEdit*>()) e->setText(QString::fromStdString(texto));
+      Clicar(botao)(w);
+    };
+  }
+  // Closes the dialog by its close box.
+  static void Fechar(QWidget* w) {
+    QMetaObject::invokeMethod(w, "close", Qt::QueuedConnection);
+  }
+
+ private:
+  void Iniciar() {
+    FTimer.setInterval(10);
+    QObject::connect(&FTimer, &QTimer::timeout, [this] { Verificar(); });
+    FTimer.start();
+  }
+
+  static std::string TextoDe(QWidget* w) {
+    if (auto* caixa = qobject_cast<QMessageBox*>(w)) return caixa->text().toStdString();
+    std::string texto;
+    for (auto* l : w->findChildren<QLabel*>()) {
+      if (l->text().isEmpty()) continue;
+      if (!texto.empty()) texto += "\n";
+      texto += l->text().toStdString();
+    }
+    return texto;
+  }
+
+  void Verificar() {
+    QWidget* ativo = QApplication::activeModalWidget();
+    if (!ativo || !ativo->isVisible() || ativo == FUltimo) return;
+    FUltimo = ativo;
+    FVistos.push_back({ativo->windowTitle().toStdString(), TextoDe(ativo)});
+    if (FProximo < FPassos.size()) {
+      FPassos[FProximo++](ativo);
+    } else {
+      auto botoes = ativo->findChildren<QAbstractButton*>();
+      if (botoes.isEmpty()) Fechar(ativo);
+      else QMetaObject::invokeMethod(botoes.first(), "click", Qt::QueuedConnection);
+    }
+  }
+
+  std::vector<Passo> FPassos;
+  size_t FProximo = 0;
+  std::vector<TDialogoVisto> FVistos;
+  QPointer<QWidget> FUltimo;
+  QTimer FTimer;
+};
+
+}  // namespace pdv::teste
