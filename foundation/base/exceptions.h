@@ -18,6 +18,24 @@ class EConvertError : public Exception {
   using Exception::Exception;
 };
 
+// The run-time library's stream and file errors.
+class EStreamError : public Exception {
+ public:
+  using Exception::Exception;
+};
+class EFCreateError : public EStreamError {
+ public:
+  using EStreamError::EStreamError;
+};
+class EFOpenError : public EStreamError {
+ public:
+  using EStreamError::EStreamError;
+};
+class EWriteError : public EStreamError {
+ public:
+  using EStreamError::EStreamError;
+};
+
 // Base of the fiscal subsystems' exceptions; the message is UTF-8.
 class EOrvException : public Exception {
  public:
