@@ -36,6 +36,16 @@ class EWriteError : public EStreamError {
   using EStreamError::EStreamError;
 };
 
+// The run-time library's invalid type cast and list index errors.
+class EInvalidCast : public Exception {
+ public:
+  using Exception::Exception;
+};
+class EListError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 // Base of the fiscal subsystems' exceptions; the message is UTF-8.
 class EOrvException : public Exception {
  public:
