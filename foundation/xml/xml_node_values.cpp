@@ -1,13 +1,12 @@
 // foundation/xml/xml_node_values.cpp
 #include "foundation/xml/xml_node_values.h"
 
-#include <charconv>
-
 #include "foundation/base/exceptions.h"
 #include "foundation/util/date_text.h"
 #include "foundation/util/date_time.h"
 #include "foundation/util/number_format.h"
 #include "foundation/util/text_utils.h"
+#include "foundation/xml/field_format.h"
 
 namespace orv {
 namespace {
@@ -16,14 +15,6 @@ constexpr TEntradaCodigo<xmlwriter::TOrvTipoAmbiente> kTiposAmbiente[] = {
     {"1", xmlwriter::taProducao},
     {"2", xmlwriter::taHomologacao},
 };
-
-template <typename T>
-T DigitosComoInteiro(const std::string& conteudo) {
-  const std::string digitos = OnlyNumber(conteudo);
-  T valor = 0;
-  const auto r = std::from_chars(digitos.data(), digitos.data() + digitos.size(), valor);
-  return r.ec == std::errc() ? valor : 0;
-}
 
 // Hour or minute: must be a number.
 uint16_t ParteDaHora(const std::string& parte) {
@@ -66,9 +57,9 @@ TValorNo LerValorDoNo(const TOrvXmlNode* No, TOrvFormatoCampo Tipo) {
     case ncNumeroTexto:
       return conteudo;
     case ncInteiro:
-      return DigitosComoInteiro<int32_t>(conteudo);
+      return DigitosComoInteiro(conteudo);
     case ncInteiro64:
-      return DigitosComoInteiro<int64_t>(conteudo);
+      return DigitosComoInteiro64(conteudo);
     case ncDecimal2:
     case ncDecimal3:
     case ncDecimal4:

@@ -4,6 +4,7 @@
 #include "foundation/util/fast_replace.h"
 #include "foundation/util/line_breaking.h"
 #include "foundation/util/text_utils.h"
+#include "foundation/xml/field_format.h"
 
 namespace orv {
 
@@ -26,14 +27,7 @@ std::unique_ptr<TOrvXmlNode> TOrvXmlWriter::NovoElemento(const std::string& Nome
 void TOrvXmlWriter::RegistrarAlerta(const std::string& ID, const std::string& TAG,
                                     const std::string& Descricao, const std::string& Alerta) {
   if (Trim(Alerta).empty()) return;
-  std::string linha = Opcoes().FormatoAlerta;
-  for (const auto& [marca, valor] : {std::pair<std::string, std::string>{"%TAGNIVEL%", ""},
-                                     {"%TAG%", TAG},
-                                     {"%ID%", ID},
-                                     {"%MSG%", Alerta},
-                                     {"%DESCRICAO%", Trim(Descricao)}})
-    linha = FastStringReplace(linha, marca, valor, {rfReplaceAll});
-  ListaDeAlertas.Add(linha);
+  ListaDeAlertas.Add(MontarLinhaAlerta(Opcoes().FormatoAlerta, "", TAG, ID, Alerta, Descricao));
 }
 
 std::string TOrvXmlWriter::FiltrarTexto(const std::string& Texto) {

@@ -1,0 +1,257 @@
+// foundation/xml/xml_reader.cpp
+#include "foundation/xml/xml_reader.h"
+
+#include <fstream>
+#include <sstream>
+#include <tuple>
+
+#include "foundation/base/exceptions.h"
+#include "foundation/dfe/dfe_xml_text.h"
+#include "foundation/util/date_time.h"
+#include "foundation/util/number_format.h"
+#include "foundation/util/text_utils.h"
+
+namespace orv {
+namespace {
+
+constexpr int32_t kNiveis = 11;
+
+// 1-based positions and lengths of the parts of a date or time text; a
+// length of 0 means the part is absent.
+struct TPosicoesData {
+  int ano, mes, dia, hora, minuto, segundo;
+};
+
+constexpr TPosicoesData kSemPartes{0, 0, 0, 0, 0, 0};
+
+TPosicoesData PosicoesDoTipo(TpcnFormatoCampo tipo, const std::string& conteudo) {
+  switch (tipo) {
+    case fcData: return {1, 6, 9, 0, 0, 0};
+    case fcDataHora:
+      if (conteudo.find('/') == std::string::npos) return {1, 6, 9, 12, 15, 18};
+      if (conteudo.size() > 10 && (conteudo[10] == 'T' || conteudo[10] == ' '))
+        return {7, 4, 1, 12, 15, 18};
+      return {7, 4, 1, 11, 14, 17};
+    case fcHora: return {0, 0, 0, 1, 4, 7};
+    case fcDataCompacta: return {1, 5, 7, 0, 0, 0};
+    case fcHoraCompacta: return {0, 0, 0, 1, 3, 5};
+    case fcDataBR: return {7, 4, 1, 0, 0, 0};
+    case fcDataHoraCompacta: return {1, 5, 7, 9, 11, 13};
+    case fcDataBRCompacta: return {5, 3, 1, 0, 0, 0};
+    default: return kSemPartes;
+  }
+}
+
+std::string Parte(const std::string& conteudo, int posicao, int tamanho) {
+  const size_t p = static_cast<size_t>(posicao - 1);
+  return p < conteudo.size() ? conteudo.substr(p, static_cast<size_t>(tamanho)) : "";
+}
+
+// A part that must be a number, as the run-time library's integer reading.
+uint16_t Numero(const std::string& parte) {
+  if (!TextoDigitosNaoVazio(parte))
+    throw EConvertError("'" + parte + "' não é um valor inteiro válido");
+  return static_cast<uint16_t>(std::stoi(parte));
+}
+
+TDateTime LerDataHora(TpcnFormatoCampo tipo, const std::string& conteudo) {
+  const TPosicoesData p = PosicoesDoTipo(tipo, conteudo);
+  TDateTime dt = 0;
+  if (p.ano > 0)
+    dt = EncodeDate(Numero(Parte(conteudo, p.ano, 4)), Numero(Parte(conteudo, p.mes, 2)),
+                    Numero(Parte(conteudo, p.dia, 2)));
+  if (p.hora > 0) {
+    const std::string segundos = Parte(conteudo, p.segundo, 2);
+    // Only the date-time's seconds may be missing (a short form).
+    const uint16_t seg =
+        tipo == fcDataHora && !TextoDigitosNaoVazio(segundos) ? 0 : Numero(segundos);
+    dt += EncodeTime(Numero(Parte(conteudo, p.hora, 2)), Numero(Parte(conteudo, p.minuto, 2)), seg, 0);
+  }
+  return dt;
+}
+
+uint16_t CasasDecimais(TpcnFormatoCampo tipo) {
+  switch (tipo) {
+    case fcDecimal2: return 2;
+    case fcDecimal3: return 3;
+    case fcDecimal4: return 4;
+    case fcDecimal5: return 5;
+    case fcDecimal6: return 6;
+    case fcDecimal7: return 7;
+    case fcDecimal8: return 8;
+    default: return 10;
+  }
+}
+
+// Position just after the group's closing tag: "</Tag>", else "</Tag:...>".
+size_t FimDoFechamento(const std::string& texto, const std::string& tag) {
+  const std::string fechamento = "</" + tag + ">";
+  size_t p = texto.find(fechamento);
+  if (p != std::string::npos) return p + fechamento.size();
+  p = texto.find("</" + tag + ":");
+  if (p == std::string::npos) return p;
+  p = texto.find('>', p);
+  return p == std::string::npos ? p : p + 1;
+}
+
+}  // namespace
+
+TLeitor::TLeitor() {
+  for (int32_t i = 0; i < kNiveis; ++i) Niveis.Add("");
+}
+
+bool TLeitor::LerArquivoTexto(const std::string& NomeArquivo) {
+  std::ifstream arquivo(NomeArquivo, std::ios::binary);
+  if (!arquivo) throw EFOpenError("Não foi possível abrir o arquivo \"" + NomeArquivo + "\"");
+  std::ostringstream conteudo;
+  conteudo << arquivo.rdbuf();
+  TStringList linhas;
+  linhas.SetText(conteudo.str());
+  Arquivo = linhas.Text();
+  return true;
+}
+
+std::string TLeitor::ExtrairGrupo(int32_t Nivel, const std::string& TagInicio,
+                                  const std::string& TagFim, int32_t Item) {
+  if (Nivel < 1 || Nivel >= kNiveis)
+    throw EListError("Índice de lista fora dos limites (" + std::to_string(Nivel) + ")");
+  Niveis[0] = Arquivo;
+  const std::string inicio = Trim(TagInicio);
+  const std::string fim = Trim(TagFim).empty() ? inicio : Trim(TagFim);
+  std::string texto = Niveis[Nivel - 1];
+  Grupo.clear();
+  if (inicio.empty()) return "";
+
+  const std::string fechamento = "</" + fim + ">";
+  for (int32_t i = 1; i < Item; ++i) {
+    const size_t p = texto.find(fechamento);
+    if (p == std::string::npos) return "";
+    texto.erase(0, p + fechamento.size());
+  }
+  // The group is the one that the first closing tag ends.
+  const size_t corte = FimDoFechamento(texto, fim);
+  if (corte != std::string::npos) texto.resize(corte);
+
+  size_t p = texto.find("<" + inicio + ">");
+  if (p == std::string::npos) p = texto.find("<" + inicio + " ");
+  if (p == std::string::npos) p = texto.find("<" + inicio + ":");
+  if (p == std::string::npos) return "";
+  texto.erase(0, p);
+  const size_t termino = FimDoFechamento(texto, fim);
+  if (termino == std::string::npos) return "";  // unclosed
+
+  Grupo = TrimRight(texto.substr(0, termino));
+  Niveis[Nivel] = Grupo;
+  return Grupo;
+}
+
+std::string TLeitor::ConteudoDoCampo(const std::string& TAG, const std::string& TagParada) const {
+  const std::string tag = UpperCase(Trim(TAG));
+  const std::string grupo = UpperCase(Grupo);
+  const std::string abertura = "<" + tag + ">";
+  const std::string fechamento = "</" + tag + ">";
+  // 1-based positions, 0 for none.
+  auto posicao = [&](const std::string& s) {
+    const size_t p = grupo.find(s);
+    return p == std::string::npos ? size_t{0} : p + 1;
+  };
+  const size_t inicio = posicao(abertura);
+  const std::string parada = UpperCase(Trim(TagParada));
+  size_t marca;
+  if (!parada.empty()) {
+    marca = posicao("<" + parada + ">");
+    if (marca == 0) marca = inicio;
+  } else {
+    marca = posicao(fechamento);
+  }
+  if (marca < inicio) return "";  // only after the stop tag
+
+  size_t comeco;
+  if (inicio > 0) {
+    comeco = inicio - 1 + abertura.size();
+  } else {
+    // A start tag with attributes: the content follows the last '>' before
+    // the end marker.
+    if (marca < 2) return "";
+    const size_t p = grupo.rfind('>', marca - 2);
+    if (p == std::string::npos) return "";
+    comeco = p + 1;
+  }
+  const size_t termino = grupo.find(fechamento, comeco);
+  if (termino == std::string::npos) return "";
+  return Trim(Grupo.substr(comeco, termino - comeco));
+}
+
+TValorCampo TLeitor::LerCampoTipado(TpcnFormatoCampo Tipo, const std::string& TAG,
+                                    const std::string& TagParada) {
+  const std::string conteudo = ConteudoDoCampo(TAG, TagParada);
+  switch (Tipo) {
+    case fcTexto:
+      return DecodificarEntidadesXML(conteudo);
+    case fcDigitos:
+      return conteudo;
+    case fcInteiro:
+      return DigitosComoInteiro(conteudo);
+    case fcInteiro64:
+      return DigitosComoInteiro64(conteudo);
+    case fcDecimal2:
+    case fcDecimal3:
+    case fcDecimal4:
+    case fcDecimal5:
+    case fcDecimal6:
+    case fcDecimal7:
+    case fcDecimal8:
+    case fcDecimal10:
+      if (conteudo.empty()) return 0.0;
+      return FloatIsIntString ? TextoDecimalImplicitoParaFloat(conteudo, CasasDecimais(Tipo))
+                              : TextoParaFloatPadrao(conteudo, 0);
+    case fcData:
+    case fcDataHora:
+    case fcHora:
+    case fcDataCompacta:
+    case fcHoraCompacta:
+    case fcDataBR:
+    case fcDataHoraCompacta:
+    case fcDataBRCompacta:
+      return conteudo.empty() ? 0.0 : LerDataHora(Tipo, conteudo);
+    default:
+      throw EOrvDFeException("Tag <" + UpperCase(Trim(TAG)) + "> com conteúdo inválido. " + conteudo);
+  }
+}
+
+std::string TLeitor::LerCNPJouCPF(const std::string& TagParada) {
+  const std::string cnpj = std::get<std::string>(LerCampoTipado(fcTexto, "CNPJ", TagParada));
+  if (!Trim(cnpj).empty()) return cnpj;
+  return std::get<std::string>(LerCampoTipado(fcTexto, "CPF", TagParada));
+}
+
+std::string TLeitor::LerAtributo(const std::string& Atributo, const std::string& Tag) {
+  const std::string atributo = Trim(Atributo);
+  const std::string tag = Trim(Tag);
+  if (atributo.empty()) return "";
+  // Position of the attribute from `de` and the length of the text matched.
+  auto procurar = [&](size_t de) -> std::pair<size_t, size_t> {
+    if (atributo.back() == '=') return {Grupo.find(atributo, de), atributo.size()};
+    const size_t p = Grupo.find(atributo + "=", de);
+    if (p != std::string::npos) return {p, atributo.size() + 1};
+    return {Grupo.find(atributo + " ", de), atributo.size() + 1};
+  };
+  auto [p, tamanho] = procurar(0);
+  if (!tag.empty()) {
+    const size_t pt = Grupo.find(tag);
+    if (pt != std::string::npos && (p == std::string::npos || p < pt))
+      std::tie(p, tamanho) = procurar(pt);
+  }
+  if (p == std::string::npos) return "";
+
+  // The value must be quoted right after the name and its '=': a quote
+  // further on belongs to another attribute.
+  std::string resto = TrimLeft(Grupo.substr(p + tamanho));
+  if (!resto.empty() && resto[0] == '=') resto = TrimLeft(resto.substr(1));
+  if (resto.empty() || (resto[0] != '"' && resto[0] != '\'')) return "";
+  const size_t fecha = resto.find(resto[0], 1);
+  if (fecha == std::string::npos) return "";
+  return DecodificarEntidadesXML(resto.substr(1, fecha - 1));
+}
+
+}  // namespace orv
