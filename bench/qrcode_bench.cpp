@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int kVezes = 10000;
+constexpr int kRodadas = 20;
 
 std::string UrlDANFCe() {
   std::string url =
@@ -37,21 +38,25 @@ int main() {
   const std::string bytes = "\xEF\xBB\xBF" + url;
 
   long verificacao = 0;  // keeps the work from being optimised away
-  const double nosso = Segundos([&] {
-    for (int i = 0; i < kVezes; ++i) {
-      TQRCode qr;
-      TEncoder::Encode(texto, 4, qr, TErrorCorrectionLevel::L());
-      verificacao += qr.MaskPattern + qr.Matrix->Get(9, 9);
-    }
-  });
-  const double referencia = Segundos([&] {
-    for (int i = 0; i < kVezes; ++i) {
-      QRcode* qr = QRcode_encodeData(static_cast<int>(bytes.size()),
-                                     reinterpret_cast<const unsigned char*>(bytes.data()), 0, QR_ECLEVEL_L);
-      verificacao += qr->width + (qr->data[9 * qr->width + 9] & 1);
-      QRcode_free(qr);
-    }
-  });
+  double nosso = 0, referencia = 0;
+  // Alternating rounds, so that a busy machine weighs on both alike.
+  for (int rodada = 0; rodada < kRodadas; ++rodada) {
+    nosso += Segundos([&] {
+      for (int i = 0; i < kVezes / kRodadas; ++i) {
+        TQRCode qr;
+        TEncoder::Encode(texto, 4, qr, TErrorCorrectionLevel::L());
+        verificacao += qr.MaskPattern + qr.Matrix->Get(9, 9);
+      }
+    });
+    referencia += Segundos([&] {
+      for (int i = 0; i < kVezes / kRodadas; ++i) {
+        QRcode* qr = QRcode_encodeData(static_cast<int>(bytes.size()),
+                                       reinterpret_cast<const unsigned char*>(bytes.data()), 0, QR_ECLEVEL_L);
+        verificacao += qr->width + (qr->data[9 * qr->width + 9] & 1);
+        QRcode_free(qr);
+      }
+    });
+  }
 
   std::printf("QR code de %zu bytes (UTF-8 com BOM, nível L), %d vezes:\n", bytes.size(), kVezes);
   std::printf("  TEncoder     %8.1f ms  (%6.1f us por símbolo)\n", nosso * 1e3, nosso * 1e6 / kVezes);

@@ -14,24 +14,34 @@ struct TPenalidadesDaLinha {
   int32_t Localizadores = 0;
 };
 
-bool QuatroClaros(const uint8_t* l) { return (l[0] | l[1] | l[2] | l[3]) == 0; }
+// Lines are at most 177 modules long.
+constexpr int32_t kMaxLinha = 177;
 
 void SomarLinha(const uint8_t* l, int32_t n, TPenalidadesDaLinha& p) {
-  // A run of r >= 5 modules costs r - 2: one for each of its r - 4 windows
-  // of five equal modules, plus two on the first such window. Counted
-  // without branches over a window of the last modules (newest in bit 0).
-  uint32_t janela = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    janela = ((janela << 1) | l[i]) & 0xFF;
-    if (i < 4) continue;
-    const uint32_t cinco = janela & 0x1F;
-    const int32_t iguais = (cinco == 0) | (cinco == 0x1F);
-    const int32_t primeira = (i == 4) | (((janela >> 5) ^ (janela >> 4)) & 1);
-    p.Corridas += iguais * (1 + 2 * primeira);
-    if ((janela & 0x7F) == 0x5D && i >= 6) {  // 1011101 starting at x
-      const int32_t x = i - 6;
-      if ((x + 10 < n && QuatroClaros(l + x + 7)) || (x >= 4 && QuatroClaros(l + x - 4))) p.Localizadores += 40;
-    }
+  // Where each run of one colour starts, recorded without branches (colours
+  // change unpredictably inside the data).
+  int32_t inicio[kMaxLinha + 1];
+  int32_t corridas = 1;
+  inicio[0] = 0;
+  for (int32_t i = 1; i < n; ++i) {
+    inicio[corridas] = i;
+    corridas += l[i] != l[i - 1];
+  }
+  inicio[corridas] = n;
+  const auto tamanho = [&inicio](int32_t k) { return inicio[k + 1] - inicio[k]; };
+
+  for (int32_t k = 0; k < corridas; ++k)
+    if (tamanho(k) >= 5) p.Corridas += 3 + (tamanho(k) - 5);
+
+  // Dark-light-dark-dark-dark-light-dark: runs light 1, dark 3, light 1
+  // between two dark runs. Four light modules after it need the closing dark
+  // run to be one module long and followed by a light run of four or more;
+  // before it, the same on the opening side.
+  for (int32_t k = 1; k + 3 < corridas; ++k) {
+    if (l[inicio[k]] != 0 || tamanho(k) != 1 || tamanho(k + 1) != 3 || tamanho(k + 2) != 1) continue;
+    const bool depois = tamanho(k + 3) == 1 && k + 4 < corridas && tamanho(k + 4) >= 4;
+    const bool antes = tamanho(k - 1) == 1 && k >= 2 && tamanho(k - 2) >= 4;
+    if (depois || antes) p.Localizadores += 40;
   }
 }
 
