@@ -2,10 +2,11 @@
 // column slices, checked against bytes worked out by hand.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <sstream>
 
+#include "foundation/dfe/base64.h"
+#include "foundation/util/text_utils.h"
 #include "posprinter/bitmap.h"
 #include "posprinter/images.h"
 
@@ -105,14 +106,9 @@ TEST(BMPMonocromatico, TamanhoDeDadosZeroVemDoStream) {
 
 TEST(BMPMonocromatico, Base64DeUmBMP) {
   // The "<bmp>" tag may carry the file in Base64.
-  const std::string arquivo = MontarBMP({8, 2}, {"\x0F", "\xF0"});
-  std::string base64(4 * ((arquivo.size() + 2) / 3), '\0');
-  EVP_EncodeBlock(reinterpret_cast<unsigned char*>(base64.data()),
-                  reinterpret_cast<const unsigned char*>(arquivo.data()), static_cast<int>(arquivo.size()));
-  std::string decodificado(base64.size(), '\0');
-  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(decodificado.data()),
-                                reinterpret_cast<const unsigned char*>(base64.data()), static_cast<int>(base64.size()));
-  decodificado.resize(static_cast<size_t>(n) - (arquivo.size() % 3 == 0 ? 0 : 3 - arquivo.size() % 3));
+  const std::string base64 = CodificarBase64(MontarBMP({8, 2}, {"\x0F", "\xF0"}));
+  ASSERT_TRUE(TextoEhBase64(base64));
+  const std::string decodificado = DecodificarBase64(base64);
   std::istringstream bmp(decodificado);
   int32_t largura = 0, altura = 0;
   std::string raster;
