@@ -3,11 +3,18 @@
 #include <QApplication>
 #include <QLabel>
 
+#include "pos/data/data_module.h"
+
 namespace pdv {
 
 int ExecutarPrograma(int argc, char** argv) {
   QApplication app(argc, argv);
-  QLabel janela("Orvelin PDV");
+  QApplication::setApplicationDisplayName("Orvelin");
+  TModuloDadosVendas modulo;
+  ModuloDadosVendas = &modulo;
+  modulo.DataModuleCreate();
+  QLabel janela(QString::fromStdString("Orvelin PDV\n" + modulo.Conexao.DatabaseName));
+  janela.setAlignment(Qt::AlignCenter);
   janela.setWindowTitle("Orvelin");
   janela.resize(640, 480);
   janela.show();

@@ -1,6 +1,8 @@
 // pos/tests/dialog_catcher.h - answers the modal dialogs a test provokes.
 // Each dialog that opens is recorded (title and text) and answered with the
-// next button of the script, or with the first button when the script is used up.
+// next step of the script, or with its first button when the script is used
+// up. A dialog that becomes active again (after a message shown over it)
+// takes the next step only while steps remain.
 //
 //   TCapturaDialogos dialogos({"&Sim"});
 //   modulo.CorrigirPreco(...);
@@ -14,6 +16,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -87,7 +90,13 @@ class TCapturaDialogos {
   void Verificar() {
     QWidget* ativo = QApplication::activeModalWidget();
     if (!ativo || !ativo->isVisible() || ativo == FUltimo) return;
+    // A dialog seen before that is active again (the one below a closed
+    // message) takes a scripted step only; left alone, it finishes on its own.
+    const bool jaVisto = std::any_of(FTratados.begin(), FTratados.end(),
+                                     [ativo](const QPointer<QWidget>& w) { return w == ativo; });
+    if (jaVisto && FProximo >= FPassos.size()) return;
     FUltimo = ativo;
+    FTratados.push_back(ativo);
     FVistos.push_back({ativo->windowTitle().toStdString(), TextoDe(ativo)});
     if (FProximo < FPassos.size()) {
       FPassos[FProximo++](ativo);
@@ -102,6 +111,7 @@ class TCapturaDialogos {
   size_t FProximo = 0;
   std::vector<TDialogoVisto> FVistos;
   QPointer<QWidget> FUltimo;
+  std::vector<QPointer<QWidget>> FTratados;
   QTimer FTimer;
 };
 

@@ -1,0 +1,193 @@
+// The workstation's cart and the ticket readers against a real database.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "pos/data/abort.h"
+#include "pos/data/cart_model.h"
+#include "pos/data/data_module.h"
+#include "pos/tests/test_database.h"
+
+namespace pdv::teste {
+namespace {
+
+using ::testing::ThrowsMessage;
+using ::testing::StrEq;
+
+class CarrinhoTest : public BancoDeTesteTest {
+ protected:
+  void SetUp() override {
+    setenv("COMPUTERNAME", "CAIXA1", 1);
+    BancoDeTesteTest::SetUp();
+  }
+  void TearDown() override {
+    BancoDeTesteTest::TearDown();
+    unsetenv("COMPUTERNAME");
+  }
+  std::vector<std::string> Produtos() {
+    Modulo().AbrirVendaTemporaria();
+    std::vector<std::string> nomes;
+    for (const auto& i : Modulo().qry_Vendas_Temp->Itens()) nomes.push_back(i.PRODUTO);
+    return nomes;
+  }
+};
+
+TEST_F(CarrinhoTest, CarrinhosDeDuasEstacoesNaoSeMisturam) {
+  auto outraEstacao = NovoModulo();  // a second attachment to the same file
+  Modulo().InserirItemTemporario(1, "REFRIGERANTE LATA 350ML", "UN", 2, 6.5, 13);
+  setenv("COMPUTERNAME", "CAIXA2", 1);
+  outraEstacao->InserirItemTemporario(2, "AGUA MINERAL 500ML", "UN", 1, 3, 3);
+  outraEstacao->InserirItemTemporario(6, "CAFÉ EXPRESSO", "UN", 1, 5, 5);
+  EXPECT_DOUBLE_EQ(outraEstacao->TotalVendaTemporaria(), 8);
+  outraEstacao->AbrirVendaTemporaria();
+  EXPECT_EQ(outraEstacao->qry_Vendas_Temp->rowCount(), 2);
+  // Deleting another workstation's row does nothing.
+  const int32_t alheio = outraEstacao->qry_Vendas_Temp->Itens()[0].CDCONTROLE;
+
+  setenv("COMPUTERNAME", "CAIXA1", 1);
+  EXPECT_DOUBLE_EQ(Modulo().TotalVendaTemporaria(), 13);
+  EXPECT_EQ(Produtos(), std::vector<std::string>{"REFRIGERANTE LATA 350ML"});
+  Modulo().ExcluirItemTemporario(alheio);
+  Modulo().LimparVendaTemporaria();
+  EXPECT_DOUBLE_EQ(Modulo().TotalVendaTemporaria(), 0);
+
+  setenv("COMPUTERNAME", "CAIXA2", 1);
+  EXPECT_DOUBLE_EQ(outraEstacao->TotalVendaTemporaria(), 8);
+}
+
+TEST_F(CarrinhoTest, InserirAbrirEExcluir) {
+  EXPECT_DOUBLE_EQ(Modulo().TotalVendaTemporaria(), 0);
+  Modulo().InserirItemTemporario(4, "X-SALADA", "UN", 2, 18.9, 37.8);
+  Modulo().InserirItemTemporario(9, "QUEIJO MUSSARELA", "KG", 0.5, 49.9, 24.95);
+  Modulo().AbrirVendaTemporaria();
+  auto& carrinho = *Modulo().qry_Vendas_Temp;
+  ASSERT_EQ(carrinho.rowCount(), 2);
+  EXPECT_EQ(carrinho.index(1, TCarrinhoModelo::colUN).data().toString(), "KG");
+  EXPECT_DOUBLE_EQ(carrinho.index(1, TCarrinhoModelo::colVALORTOTAL).data().toDouble(), 24.95);
+  EXPECT_EQ(carrinho.headerData(TCarrinhoModelo::colVALORUNITARIO, Qt::Horizontal).toString(),
+            "R$ Unitário");
+  EXPECT_NEAR(Modulo().TotalVendaTemporaria(), 62.75, 1e-9);
+
+  Modulo().ExcluirItemTemporario(carrinho.Itens()[0].CDCONTROLE);
+  EXPECT_EQ(Produtos(), std::vector<std::string>{"QUEIJO MUSSARELA"});
+  Modulo().FecharVendaTemporaria();
+  EXPECT_FALSE(carrinho.Active());
+  EXPECT_EQ(carrinho.rowCount(), 0);
+}
+
+TEST_F(CarrinhoTest, EdicaoNaGradeGravaEReleOTotalDoBanco) {
+  Modulo().InserirItemTemporario(1, "REFRIGERANTE LATA 350ML", "UN", 1, 6.5, 6.5);
+  Modulo().AbrirVendaTemporaria();
+  auto& carrinho = *Modulo().qry_Vendas_Temp;
+  ASSERT_TRUE(carrinho.setData(carrinho.index(0, TCarrinhoModelo::colQTDE), 3));
+  EXPECT_DOUBLE_EQ(carrinho.index(0, TCarrinhoModelo::colVALORTOTAL).data().toDouble(), 19.5);
+  ASSERT_TRUE(carrinho.setData(carrinho.index(0, TCarrinhoModelo::colVALORUNITARIO), 6.0));
+  EXPECT_DOUBLE_EQ(carrinho.index(0, TCarrinhoModelo::colVALORTOTAL).data().toDouble(), 18);
+  EXPECT_DOUBLE_EQ(NovoModulo()->TotalVendaTemporaria(), 18);  // committed
+
+  EXPECT_FALSE(carrinho.setData(carrinho.index(0, TCarrinhoModelo::colPRODUTO), "OUTRO"));
+  EXPECT_FALSE(carrinho.setData(carrinho.index(0, TCarrinhoModelo::colQTDE), "três"));
+  EXPECT_EQ(carrinho.UltimoErro(), "'três' não é um valor numérico válido");
+  EXPECT_FALSE(carrinho.setData(carrinho.index(0, TCarrinhoModelo::colQTDE), 1e30));
+  EXPECT_NE(carrinho.UltimoErro(), "");
+  EXPECT_DOUBLE_EQ(Modulo().TotalVendaTemporaria(), 18);
+
+  carrinho.ExcluirLinha(0);
+  EXPECT_EQ(carrinho.rowCount(), 0);
+  EXPECT_DOUBLE_EQ(Modulo().TotalVendaTemporaria(), 0);
+}
+
+TEST_F(CarrinhoTest, CarrinhoAbertoSobreviveAoCommit) {
+  Modulo().InserirItemTemporario(1, "REFRIGERANTE LATA 350ML", "UN", 1, 6.5, 6.5);
+  Modulo().AbrirVendaTemporaria();
+  Modulo().ExecutarSQL("INSERT", "COMANDA", {"NRCOMANDA"}, {"C1"}, {});
+  EXPECT_EQ(Modulo().qry_Vendas_Temp->rowCount(), 1);
+}
+
+TEST_F(CarrinhoTest, TextoQueOBancoNaoGuardaERecusado) {
+  EXPECT_THAT([&] { Modulo().InserirItemTemporario(1, "REFRI “GELADO”", "UN", 1, 1, 1); },
+              ThrowsMessage<orv::Exception>(
+                  StrEq("O campo PRODUTO contém caracteres que o banco de dados não aceita: “”")));
+  EXPECT_THAT([&] { Modulo().InserirItemTemporario(1, "REFRI", "UNIDADES", 1, 1, 1); },
+              ThrowsMessage<orv::Exception>(StrEq("O campo UN aceita no máximo 6 caracteres.")));
+  EXPECT_DOUBLE_EQ(Modulo().TotalVendaTemporaria(), 0);
+}
+
+TEST_F(CarrinhoTest, NomeDaEstacao) {
+  EXPECT_EQ(Modulo().NomeDoComputador(), "CAIXA1");
+  unsetenv("COMPUTERNAME");
+  char host[256] = {};
+  gethostname(host, sizeof host - 1);
+  EXPECT_EQ(Modulo().NomeDoComputador(), host);
+  std::string maquina = "antes";
+  Modulo().NomeMaquina(maquina);
+  EXPECT_EQ(maquina, host);
+}
+
+class ComandasTest : public CarrinhoTest {
+ protected:
+  void Lancar(const std::string& comanda, int produto, const std::string& qtde) {
+    Modulo().ExecutarSQL("INSERT", "ITEM_COMANDA", {"CDCOMANDA", "CDPRODUTO", "QTDE"},
+                         {comanda, std::to_string(produto), qtde}, {});
+  }
+};
+
+TEST_F(ComandasTest, AbertaEApelido) {
+  Modulo().ExecutarSQL("INSERT", "COMANDA", {"NRCOMANDA", "APELIDO"}, {"C12", "MESA DO FUNDO"}, {});
+  Lancar("C13", 1, "1");  // items without an open ticket
+  std::string apelido = "antigo";
+  EXPECT_TRUE(Modulo().ComandaAberta("C12"));
+  Modulo().ApelidoComanda("C12", apelido);
+  EXPECT_EQ(apelido, "MESA DO FUNDO");
+  EXPECT_FALSE(Modulo().ComandaAberta("C13"));
+  Modulo().ApelidoComanda("C13", apelido);
+  EXPECT_EQ(apelido, "");
+  // The widest ticket text the entry accepts fits.
+  Modulo().ExecutarSQL("INSERT", "COMANDA", {"NRCOMANDA"}, {"C-2147483648"}, {});
+  EXPECT_TRUE(Modulo().ComandaAberta("C-2147483648"));
+}
+
+TEST_F(ComandasTest, CarregarCopiaOsItensComOsPrecosDaComanda) {
+  Modulo().ExecutarSQL("INSERT", "COMANDA", {"NRCOMANDA"}, {"C7"}, {});
+  Lancar("C7", 4, "2");
+  Lancar("C7", 2, "1");
+  Lancar("C7", 9, "0.5");
+  Modulo().ExecutarSQL("UPDATE", "PRODUTO", {"VLPRECOVENDA"}, {"99"}, {});  // prices change later
+  Modulo().CarregarComanda("C7");
+  Modulo().AbrirVendaTemporaria();
+  const auto& itens = Modulo().qry_Vendas_Temp->Itens();
+  ASSERT_EQ(itens.size(), 3u);
+  EXPECT_EQ(itens[0].PRODUTO, "X-SALADA");
+  EXPECT_DOUBLE_EQ(itens[0].VALORUNITARIO, 18.9);
+  EXPECT_DOUBLE_EQ(itens[0].VALORTOTAL, 37.8);
+  EXPECT_EQ(itens[2].UN, "KG");
+  EXPECT_DOUBLE_EQ(itens[2].VALORTOTAL, 24.95);
+  EXPECT_TRUE(Modulo().ComandaAberta("C7"));  // the closing of the sale removes it
+
+  Modulo().CarregarComanda("C7");  // twice: the items twice
+  EXPECT_NEAR(Modulo().TotalVendaTemporaria(), 2 * (37.8 + 3 + 24.95), 1e-9);
+}
+
+TEST_F(ComandasTest, ComandaSemItensAvisaEParaEmSilencio) {
+  Modulo().ExecutarSQL("INSERT", "COMANDA", {"NRCOMANDA"}, {"C3"}, {});
+  for (const char* comanda : {"C3", "C404"}) {
+    TCapturaDialogos dialogos;
+    EXPECT_THROW(Modulo().CarregarComanda(comanda), EAbort);
+    EXPECT_EQ(dialogos.Textos(), std::vector<std::string>{
+                                     "Esta comanda não foi aberta ou não existe nenhum ítem lançado!"});
+  }
+  EXPECT_DOUBLE_EQ(Modulo().TotalVendaTemporaria(), 0);
+}
+
+TEST_F(ComandasTest, ExcluirAComandaExcluiSeusItens) {
+  Modulo().ExecutarSQL("INSERT", "COMANDA", {"NRCOMANDA"}, {"C1"}, {});
+  Modulo().ExecutarSQL("INSERT", "COMANDA", {"NRCOMANDA"}, {"C2"}, {});
+  Lancar("C1", 1, "1");
+  Lancar("C2", 2, "1");
+  Modulo().ExecutarSQL("DELETE", "COMANDA", {}, {}, {{"NRCOMANDA", "C1"}});
+  EXPECT_EQ(Modulo().ConsultaValor("SELECT LIST(CDCOMANDA) FROM ITEM_COMANDA", {}).toString(), "C2");
+}
+
+}  // namespace
+}  // namespace pdv::teste

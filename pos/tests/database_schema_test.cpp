@@ -1,0 +1,149 @@
+// What the program expects the database itself to do: keys, dates, totals,
+// payment groups, receivables, ticket items, the stock procedure and the view.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "pos/data/data_module.h"
+#include "pos/tests/test_database.h"
+
+namespace pdv::teste {
+namespace {
+
+class EsquemaTest : public BancoDeTesteTest {
+ protected:
+  void Executar(const std::string& sql) {
+    QSqlQuery q(Modulo().Conexao.Banco());
+    ASSERT_TRUE(q.exec(QString::fromStdString(sql))) << sql << ": " << TextoErro(q.lastError());
+  }
+  QVariant Valor(const std::string& sql) { return Modulo().ConsultaValor(sql, {}); }
+  void VendaDeDoisItens(int nrvenda) {
+    const std::string n = std::to_string(nrvenda);
+    Executar("INSERT INTO VENDAMANUAL (NRVENDA, SITUACAO) VALUES (" + n + ", 'ABERTA')");
+    Executar("INSERT INTO ITENS_VENDA_MANUAL (CDVENDA, CDPRODUTO, QTDE, VALORUNITARIO, VALORTOTAL, UN)"
+             " VALUES (" + n + ", 1, 2, 6.5, 13, 'UN')");
+    Executar("INSERT INTO ITENS_VENDA_MANUAL (CDVENDA, CDPRODUTO, QTDE, VALORUNITARIO, VALORTOTAL, UN)"
+             " VALUES (" + n + ", 9, 0.5, 49.9, 24.95, 'KG')");
+  }
+};
+
+TEST_F(EsquemaTest, VendaRecebeDataChaveETotalDosItens) {
+  VendaDeDoisItens(1);
+  EXPECT_EQ(Valor("SELECT DATAVENDA FROM VENDAMANUAL").toDate(), QDate::currentDate());
+  EXPECT_GT(Valor("SELECT CDCONTROLE FROM VENDAMANUAL").toInt(), 0);
+  EXPECT_DOUBLE_EQ(Valor("SELECT TOTALDAVENDA FROM VENDAMANUAL").toDouble(), 37.95);
+  Executar("UPDATE ITENS_VENDA_MANUAL SET VALORTOTAL = 26 WHERE CDPRODUTO = 1");
+  Executar("DELETE FROM ITENS_VENDA_MANUAL WHERE CDPRODUTO = 9");
+  EXPECT_DOUBLE_EQ(Valor("SELECT TOTALDAVENDA FROM VENDAMANUAL").toDouble(), 26);
+  // Items stored before their sale count too.
+  Executar("INSERT INTO ITENS_VENDA_MANUAL (CDVENDA, CDPRODUTO, QTDE, VALORUNITARIO, VALORTOTAL)"
+           " VALUES (2, 2, 1, 3, 3)");
+  Executar("INSERT INTO VENDAMANUAL (NRVENDA) VALUES (2)");
+  EXPECT_DOUBLE_EQ(Valor("SELECT TOTALDAVENDA FROM VENDAMANUAL WHERE NRVENDA = 2").toDouble(), 3);
+  EXPECT_EQ(Valor("SELECT CDCLIENTE FROM VENDAMANUAL WHERE NRVENDA = 2").toInt(), 0);
+}
+
+TEST_F(EsquemaTest, NumeroDeVendaEUnico) {
+  Executar("INSERT INTO VENDAMANUAL (NRVENDA) VALUES (5)");
+  QSqlQuery q(Modulo().Conexao.Banco());
+  EXPECT_FALSE(q.exec("INSERT INTO VENDAMANUAL (NRVENDA) VALUES (5)"));
+}
+
+TEST_F(EsquemaTest, PagamentosDeUmaVendaFormamUmGrupoPorEstacao) {
+  for (const char* linha : {"(1, 'DINHEIRO', 10, 'CAIXA1')", "(1, 'PRAZO', 6, 'CAIXA1')",
+                            "(2, 'PIX', 3, 'CAIXA2')", "(3, 'PIX', 3, 'CAIXA1')"})
+    Executar(std::string("INSERT INTO FORMA_PAGAMENTO_NA_VENDA (NRVENDA, FORMAPAGAMENTO, VALOR,"
+                         " COMPUTADOR) VALUES ") + linha);
+  EXPECT_EQ(Valor("SELECT COUNT(DISTINCT CONTROLE) FROM FORMA_PAGAMENTO_NA_VENDA WHERE NRVENDA = 1").toInt(), 1);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM FORMA_PAGAMENTO_NA_VENDA WHERE DATA = CURRENT_DATE"
+                  " AND HORA IS NOT NULL").toInt(), 4);
+  // The greatest group of a workstation is its latest sale's.
+  EXPECT_EQ(Valor("SELECT MAX(CONTROLE) FROM CODIGO_FORMA_PAGAMENTO WHERE COMPUTADOR = 'CAIXA1'"),
+            Valor("SELECT CONTROLE FROM FORMA_PAGAMENTO_NA_VENDA WHERE NRVENDA = 3"));
+}
+
+TEST_F(EsquemaTest, ContaAReceberLeOValorEscritoComoTexto) {
+  Executar("INSERT INTO CONTAS_RECEBER (CDCLIENTE, VALOR_DEVEDOR, CODVENDA) VALUES (1, '30.2', 1)");
+  EXPECT_DOUBLE_EQ(Valor("SELECT VALOR_DEVIDO FROM CONTAS_RECEBER").toDouble(), 30.2);
+  EXPECT_EQ(Valor("SELECT QUITADA FROM CONTAS_RECEBER").toString(), "N");
+  EXPECT_GT(Valor("SELECT CDCONTROLE FROM CONTAS_RECEBER").toInt(), 0);
+}
+
+TEST_F(EsquemaTest, ItemDeComandaTomaOsDadosDoProduto) {
+  Executar("INSERT INTO ITEM_COMANDA (CDCOMANDA, CDPRODUTO, QTDE) VALUES ('C1', 4, 3)");
+  QSqlQuery q(Modulo().Conexao.Banco());
+  ASSERT_TRUE(q.exec("SELECT PRODUTO, UN, VALORUNITARIO, VALORTOTAL, HORALANCAMENTO FROM ITEM_COMANDA"));
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toString(), "X-SALADA");
+  EXPECT_EQ(q.value(1).toString(), "UN");
+  EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 18.9);
+  EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 56.7);
+  EXPECT_FALSE(q.value(4).isNull());
+  q.finish();
+  Executar("UPDATE ITEM_COMANDA SET QTDE = 1");
+  EXPECT_DOUBLE_EQ(Valor("SELECT VALORTOTAL FROM ITEM_COMANDA").toDouble(), 18.9);
+}
+
+TEST_F(EsquemaTest, CarrinhoRecalculaOTotalNaEdicao) {
+  Executar("INSERT INTO TEMP_VENDA (CDPRODUTO, QTDE, VALORUNITARIO, VALORTOTAL, COMPUTADOR)"
+           " VALUES (1, 1, 6.5, 6.5, 'X')");
+  Executar("UPDATE TEMP_VENDA SET QTDE = 4");
+  EXPECT_DOUBLE_EQ(Valor("SELECT VALORTOTAL FROM TEMP_VENDA").toDouble(), 26);
+}
+
+TEST_F(EsquemaTest, EstoqueBaixaUmaVezPorVenda) {
+  VendaDeDoisItens(1);
+  Executar("EXECUTE PROCEDURE ATUALIZAR_ESTOQUE(1)");
+  Executar("EXECUTE PROCEDURE ATUALIZAR_ESTOQUE(1)");
+  EXPECT_DOUBLE_EQ(Valor("SELECT QTESTOQUE FROM PRODUTO WHERE CDPRODUTO = 1").toDouble(), 118);
+  EXPECT_DOUBLE_EQ(Valor("SELECT QTESTOQUE FROM PRODUTO WHERE CDPRODUTO = 9").toDouble(), 12);
+}
+
+TEST_F(EsquemaTest, VisaoDeImpressao) {
+  VendaDeDoisItens(1);
+  Executar("INSERT INTO FORMA_PAGAMENTO_NA_VENDA (NRVENDA, FORMAPAGAMENTO, VALOR, COMPUTADOR)"
+           " VALUES (1, 'DINHEIRO', 40, 'CAIXA1')");
+  Executar("UPDATE VENDAMANUAL SET EVENTO = '" + std::string(255, 'R') + "'");
+  QSqlQuery q(Modulo().Conexao.Banco());
+  ASSERT_TRUE(q.exec("SELECT NOME, PRODUTO, UN, FANTASIA, ENDERECO, CIDADE, FORMA_PAGAMENTO,"
+                     " TOTALDAVENDA FROM V_VENDA_IMPRESSAO ORDER BY CDCONTROLE_ITEM"));
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toString(), "CONSUMIDOR FINAL");
+  EXPECT_EQ(q.value(1).toString(), "REFRIGERANTE LATA 350ML");
+  EXPECT_EQ(q.value(3).toString(), "LANCHONETE DEMO");
+  EXPECT_EQ(q.value(4).toString(), "PRACA DA SE, 100");
+  EXPECT_EQ(q.value(5).toString(), "SAO PAULO - SP");
+  EXPECT_EQ(q.value(6).toString(), "DINHEIRO");
+  EXPECT_DOUBLE_EQ(q.value(7).toDouble(), 37.95);
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(2).toString(), "KG");
+  q.finish();
+  Executar("UPDATE VENDAMANUAL SET CDCLIENTE = 2");
+  EXPECT_EQ(Valor("SELECT FIRST 1 NOME FROM V_VENDA_IMPRESSAO").toString(), "JOSÉ D'ÁVILA");
+}
+
+TEST(CriarBancoTest, IsqlAbreOBancoCriadoEMostraAVisaoEOProcedimento) {
+  TPastaTemporaria pasta;
+  const auto arquivo = pasta.Caminho() / "sub pasta" / "BANCO.FDB";
+  ASSERT_EQ(CriarBancoDeDados(arquivo), "");
+  GravarArquivo(pasta.Caminho() / "mostrar.sql",
+                "SHOW VIEW V_VENDA_IMPRESSAO;\nSHOW PROCEDURE ATUALIZAR_ESTOQUE;\n"
+                "SELECT COUNT(*) FROM CONFIGURACOES;\n");
+  const auto saida = pasta.Caminho() / "saida.txt";
+  ASSERT_EQ(Executar("isql-fb -q -i '" + (pasta.Caminho() / "mostrar.sql").string() + "' '" +
+                         arquivo.string() + "'",
+                     saida),
+            "");
+  const std::string texto = LerArquivo(saida);
+  EXPECT_NE(texto.find("CDCONTROLE_ITEM"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("FROM VENDAMANUAL V"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("CDVENDA                           INPUT INTEGER"), std::string::npos) << texto;
+  EXPECT_NE(texto.find(" 23"), std::string::npos) << texto;
+  // An existing file is never overwritten.
+  EXPECT_NE(CriarBancoDeDados(arquivo), "");
+}
+
+}  // namespace
+}  // namespace pdv::teste
