@@ -141,6 +141,9 @@ TEST(EscreverCampoTest, DataDeValorQueNaoEData) {
   EXPECT_THROW(g.EscreverCampo(fcData, "B09", "dEmi", 10, 10, 1, true, "Data"), EConvertError);
   EXPECT_THROW(g.EscreverCampo(fcData, "B09", "dEmi", 10, 10, 1, "ontem", "Data"), EConvertError);
   EXPECT_THROW(g.EscreverCampo(fcLogico, "B09", "x", 0, 5, 1, "talvez", "Logico"), EConvertError);
+  EXPECT_THROW(g.EscreverCampo(fcDataHora, "B09", "dhEmi", 19, 19, 1, 1e300, "Data"), EConvertError);
+  EXPECT_THROW(g.EscreverCampo(fcHora, "B09", "hSai", 8, 8, 1, -1e9, "Hora"), EConvertError);
+  EXPECT_EQ(g.ArquivoFormatoXML, "");
 }
 
 TEST(RegistrarAlertaTest, FormatoPadraoComCaminhoDosGrupos) {

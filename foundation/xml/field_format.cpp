@@ -188,6 +188,9 @@ TDateTime DataHoraDoValor(const TValorCampo& Valor) {
     throw EConvertError("\"" + TextoDoValor(Valor) + "\" não é uma data e hora válida");
   double numero = 0;
   NumeroDoValor(Valor, numero);
+  // 0001-01-01 to 9999-12-31, the range a date-time can be written in.
+  if (!(numero > -693594 && numero < 2958466))
+    throw EConvertError("\"" + TextoDoValor(Valor) + "\" não é uma data e hora válida");
   return numero;
 }
 

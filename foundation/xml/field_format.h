@@ -64,7 +64,8 @@ std::string TextoDoValor(const TValorCampo& Valor);
 bool NumeroDoValor(const TValorCampo& Valor, double& Numero);
 // Numbers and integers are date-times as they stand, nothing is 0, a text is
 // read by TextoParaDataHora (empty is 0). Raises EConvertError for a text
-// that is no date and for a Boolean.
+// that is no date, for a Boolean and for a number outside the years 1 to
+// 9999.
 TDateTime DataHoraDoValor(const TValorCampo& Valor);
 // Booleans as they stand, nothing is false, numbers true unless 0, texts
 // "true"/"false" in any letter case. Raises EConvertError otherwise.
