@@ -194,8 +194,10 @@ TEST_F(LibXml2BindingTest, SubconjuntoInternoContinuaValendo) {
   teste::TPadroesDoAssinador padroes;
   TOrvXmlDocument doc;
   doc.CarregarTexto(
-      "<!DOCTYPE a [<!ENTITY n \"interno\"><!ATTLIST a x CDATA \"padrao\">]><a>&n;</a>");
+      "<!DOCTYPE a [<!ENTITY n \"interno\"><!ATTLIST a x CDATA \"padrao\" id ID #IMPLIED>]>"
+      "<a id=\"i1\">&n;</a>");
   EXPECT_EQ(doc.Raiz()->Conteudo(), "interno");
+  EXPECT_EQ(doc.Raiz()->Atributos().Count(), 2);
   ASSERT_NE(doc.Raiz()->Atributos().PorNome("x"), nullptr);
   EXPECT_EQ(doc.Raiz()->Atributos().PorNome("x")->Conteudo(), "padrao");
 }

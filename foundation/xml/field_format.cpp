@@ -10,6 +10,7 @@
 #include "foundation/util/fast_replace.h"
 #include "foundation/util/number_format.h"
 #include "foundation/util/text_utils.h"
+#include "foundation/validation/validator.h"
 
 namespace orv {
 namespace {
@@ -289,6 +290,28 @@ TCampoFormatado FormatarCampo(TpcnFormatoCampo Tipo, const TValorCampo& Valor, i
     mensagem += " [" + TextoDoValor(Valor) + "]";
   if (!mensagem.empty()) campo.Alertas.push_back(mensagem);
   return campo;
+}
+
+TDocumentoCNPJouCPF DecidirCNPJouCPF(const std::string& Valor, bool Obrigatorio,
+                                     bool PreencherZeros) {
+  TDocumentoCNPJouCPF d;
+  d.Digitos = OnlyNumber(Trim(Valor));
+  d.EhCPF = !d.Digitos.empty() && d.Digitos.size() <= 11;
+  if (d.EhCPF) {
+    d.Tag = "CPF";
+    d.Max = 11;
+    if (PreencherZeros) d.Digitos = PadLeft(d.Digitos, 11, '0');
+    d.Invalido = !ValidarCPF(d.Digitos).empty();
+  } else {
+    d.Tag = "CNPJ";
+    d.Max = 14;
+    if (PreencherZeros && d.Digitos.size() != 14 && (Obrigatorio || !d.Digitos.empty()))
+      d.Digitos = PadLeft(d.Digitos, 14, '0');  // pads, or keeps the first 14
+    d.Invalido = !d.Digitos.empty() && !ValidarCNPJ(d.Digitos).empty();
+  }
+  const size_t n = d.Digitos.size();
+  d.QuantidadeInvalida = n != 0 && n != 11 && n != 14;
+  return d;
 }
 
 }  // namespace orv

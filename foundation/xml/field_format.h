@@ -107,4 +107,18 @@ struct TCampoFormatado {
 TCampoFormatado FormatarCampo(TpcnFormatoCampo Tipo, const TValorCampo& Valor, int32_t Min,
                               int32_t Max, int32_t Ocorrencias, const TRegrasCampo& Regras);
 
+// A party's document as the writers put it: Valor's digits make a CPF (1 to
+// 11) or a CNPJ (none or more than 11), zero-padded when PreencherZeros (a
+// CNPJ only when mandatory or not empty; a longer one keeps its first 14).
+struct TDocumentoCNPJouCPF {
+  bool EhCPF = false;
+  std::string Tag;           // "CPF" or "CNPJ"
+  int32_t Max = 0;           // 11 or 14
+  std::string Digitos;       // the field's value
+  bool Invalido = false;     // check digits fail (an empty CNPJ is not checked)
+  bool QuantidadeInvalida = false;  // digit count other than 0, 11 and 14
+};
+TDocumentoCNPJouCPF DecidirCNPJouCPF(const std::string& Valor, bool Obrigatorio,
+                                     bool PreencherZeros);
+
 }  // namespace orv

@@ -106,21 +106,11 @@ void TGerador::EscreverCampo(TpcnFormatoCampo Tipo, const std::string& ID, const
 void TGerador::EscreverCampoCNPJouCPF(const std::string& IDCNPJ, const std::string& IDCPF,
                                       const std::string& Valor, bool Obrigatorio,
                                       bool PreencherZeros) {
-  std::string digitos = OnlyNumber(Trim(Valor));
-  const int32_t ocorrencias = Obrigatorio ? 1 : 0;
-  if (!digitos.empty() && digitos.size() <= 11) {
-    if (PreencherZeros) digitos = PadLeft(digitos, 11, '0');
-    EscreverCampo(fcTexto, IDCPF, "CPF", 0, 11, ocorrencias, digitos, "");
-    if (!ValidarCPF(digitos).empty()) RegistrarAlerta(IDCPF, "CPF", "CPF", err_msg_invalido);
-  } else {
-    if (PreencherZeros && digitos.size() != 14 && (Obrigatorio || !digitos.empty()))
-      digitos = PadLeft(digitos, 14, '0');  // pads, or keeps the first 14
-    EscreverCampo(fcTexto, IDCNPJ, "CNPJ", 0, 14, ocorrencias, digitos, "");
-    if (!digitos.empty() && !ValidarCNPJ(digitos).empty())
-      RegistrarAlerta(IDCNPJ, "CNPJ", "CNPJ", err_msg_invalido);
-  }
-  const size_t n = digitos.size();
-  if (n != 0 && n != 11 && n != 14)
+  const TDocumentoCNPJouCPF doc = DecidirCNPJouCPF(Valor, Obrigatorio, PreencherZeros);
+  const std::string& id = doc.EhCPF ? IDCPF : IDCNPJ;
+  EscreverCampo(fcTexto, id, doc.Tag, 0, doc.Max, Obrigatorio ? 1 : 0, doc.Digitos, "");
+  if (doc.Invalido) RegistrarAlerta(id, doc.Tag, doc.Tag, err_msg_invalido);
+  if (doc.QuantidadeInvalida)
     RegistrarAlerta(IDCNPJ + "-" + IDCPF, "CNPJ-CPF", "CNPJ/CPF", err_msg_invalido);
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/util/number_format.h"
 #include "foundation/util/text_utils.h"
 #include "foundation/xml/field_format.h"
+#include "foundation/xml/xml_signature.h"
 
 namespace orv {
 namespace {
@@ -101,6 +102,21 @@ std::string LerCNPJouCPFdoNo(const TOrvXmlNode* No) {
   };
   const std::string cnpj = texto("CNPJ");
   return Trim(cnpj).empty() ? texto("CPF") : cnpj;
+}
+
+void LerDadosAssinatura(const TOrvXmlNode* No, TSignature& Assinatura) {
+  if (No == nullptr) return;
+  auto filho = [](const TOrvXmlNode* pai, const char* nome) -> const TOrvXmlNode* {
+    return pai == nullptr ? nullptr : pai->Filhos().PrimeiroPorNomeLocal(nome);
+  };
+  auto texto = [](const TOrvXmlNode* no) { return std::get<std::string>(LerValorDoNo(no, ncTexto)); };
+  const TOrvXmlNode* reference = filho(filho(No, "SignedInfo"), "Reference");
+  const TOrvXmlNode* x509Data = filho(filho(No, "KeyInfo"), "X509Data");
+  Assinatura.URI =
+      LerTextoDoAtributo(reference == nullptr ? nullptr : reference->Atributos().PorNome("URI"));
+  Assinatura.DigestValue = texto(filho(reference, "DigestValue"));
+  Assinatura.SignatureValue = texto(filho(No, "SignatureValue"));
+  Assinatura.X509Certificate = texto(filho(x509Data, "X509Certificate"));
 }
 
 std::string TextoDoTipoAmbiente(xmlwriter::TOrvTipoAmbiente Valor) {

@@ -14,6 +14,8 @@
 
 namespace orv {
 
+class TSignature;
+
 // A node's value: text for the text kinds, int32_t for ncInteiro, int64_t
 // for ncInteiro64, double for the decimal kinds and for the date and time
 // kinds (a TDateTime), bool for ncLogico.
@@ -33,6 +35,11 @@ std::string LerTextoDoAtributo(const TOrvXmlAttribute* Atributo);
 // The text of No's first child named "CNPJ", or of its first child named
 // "CPF" when that is blank; empty when neither has text or No is null.
 std::string LerCNPJouCPFdoNo(const TOrvXmlNode* No);
+
+// Fills URI, DigestValue, SignatureValue and X509Certificate from a parsed
+// Signature node (elements found by local name; a missing one reads as
+// empty). Nothing happens when No is null.
+void LerDadosAssinatura(const TOrvXmlNode* No, TSignature& Assinatura);
 
 // The generic pair behind the converters below: the scheme of
 // EnumeradoParaCodigo / CodigoParaEnumerado (last match wins; an unlisted

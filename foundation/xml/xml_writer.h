@@ -7,9 +7,12 @@
 #include <string>
 
 #include "foundation/base/string_list.h"
+#include "foundation/xml/field_format.h"
 #include "foundation/xml/xml_document.h"
 
 namespace orv {
+
+class TSignature;
 
 // Field kinds of the node writer and readers. ncDataHoraLivre and ncDataEUA
 // are only read.
@@ -92,6 +95,22 @@ class TOrvXmlWriter {
   virtual std::unique_ptr<TOrvXmlNode> NovoElemento(const std::string& Nome,
                                                     const std::string& Namespace = "",
                                                     const std::string& Prefixo = "");
+  // The node of one field, formatted and checked by the text generator's
+  // field rules (FormatarCampo): every breach becomes an alert. Returns an
+  // unattached element made by NovoElemento(TAG) holding the value (through
+  // FiltrarTexto when ParseTextoXML), an empty element without attribute for
+  // a mandatory empty field, and nullptr for an optional empty field, for
+  // Ocorrencias below 0 and with SomenteValidar. Atributo "name=value" is
+  // set on an element with content. A content of one character is never
+  // "too short". The read-only kinds ncDataHoraLivre and ncDataEUA give
+  // "Conteúdo inválido" and no node. Raises EConvertError as FormatarCampo.
+  virtual std::unique_ptr<TOrvXmlNode> CriarNoTipado(TOrvFormatoCampo Tipo, const std::string& ID,
+                                                     const std::string& TAG, int32_t Min,
+                                                     int32_t Max, int32_t Ocorrencias,
+                                                     const TValorCampo& Valor,
+                                                     const std::string& Descricao = "",
+                                                     bool ParseTextoXML = true,
+                                                     const std::string& Atributo = "");
   virtual std::unique_ptr<TOrvXmlWriterOptions> InstanciarOpcoes() = 0;
   // Builds the tree and its text.
   virtual bool MontarXml() = 0;
@@ -101,6 +120,18 @@ class TOrvXmlWriter {
   // An alert that is blank once trimmed is not recorded.
   void RegistrarAlerta(const std::string& ID, const std::string& TAG,
                        const std::string& Descricao, const std::string& Alerta);
+
+  // A CPF node (1 to 11 digits) or a CNPJ node (none or more than 11), by the
+  // text generator's rule: zero padding, check digits and the "CNPJ-CPF"
+  // alert for a count other than 0, 11 and 14.
+  std::unique_ptr<TOrvXmlNode> CriarNoCNPJouCPF(const std::string& IDCNPJ,
+                                                const std::string& IDCPF,
+                                                const std::string& Valor, bool Obrigatorio,
+                                                bool PreencherZeros);
+
+  // The enveloped XML-DSig Signature element of Assinatura as an unattached
+  // tree (C14N, RSA-SHA1, enveloped and C14N transforms, SHA-1).
+  std::unique_ptr<TOrvXmlNode> CriarNoAssinatura(const TSignature& Assinatura);
 
   // The text filter of text fields: accented letters replaced (RetirarAcentos),
   // runs of blanks collapsed (RetirarEspacos), line breaks made QuebraLinha,
