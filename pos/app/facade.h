@@ -2,9 +2,16 @@
 // same names, arguments and behaviour; the facade adds nothing.
 #pragma once
 #include "foundation/util/files.h"
+#include "foundation/util/number_format.h"
+#include "foundation/util/text_utils.h"
 
 namespace pdv {
 
 using orv::ExisteArquivoDaMascara;
+using orv::FormatFloatBr;
+using orv::PadCenter;
+using orv::PadLeft;
+using orv::PadRight;
+using orv::TFormatMask;
 
 }  // namespace pdv
