@@ -117,6 +117,22 @@ class TModuloDadosVendas : public QObject {
   // Copies the ticket's items into the cart; a ticket without items shows
   // its message and stops the caller (EAbort).
   void CarregarComanda(const std::string& comanda);
+  // Writes of the ticket screens (pos/data/tickets_writes.cpp); each commits
+  // or rolls back whole and raises "Erro ao executar SQL: ..." on failure.
+  void AbrirComanda(const std::string& comanda, const std::string& apelido);
+  void CancelarComanda(const std::string& comanda);
+  void LancarItemComanda(const std::string& comanda, int32_t cdproduto, int32_t qtde);
+  void ExcluirItemComanda(int32_t cdcontrole);
+  void TransferirItemComanda(int32_t cdcontrole, const std::string& destino);
+  // Moves every item of `origem` to `destino` and closes `origem`, as one
+  // transaction; a ticket moved onto itself is left untouched.
+  void TransferirComanda(const std::string& origem, const std::string& destino);
+  // Readers of the items window, rows in the database's order.
+  std::vector<TGrupoComanda> GruposDoBar();
+  std::vector<TProdutoComanda> ProdutosDoGrupo(int32_t cdgrupo);
+  std::vector<TLinhaItemComanda> ItensDaComanda(const std::string& comanda);
+  // Sum of VALORTOTAL of the ticket's items; 0 when it has none.
+  double TotalDaComanda(const std::string& comanda);
 
   // ---- dialogs (pos/screens/operator_dialogs.h)
   void MostrarMensagem(const std::string& titulo, const std::string& mensagem);

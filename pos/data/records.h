@@ -57,4 +57,20 @@ struct tProduto {
   int32_t CDAGROTOXICO_EXTERNO = 0;
 };
 
+// Rows of the ticket items window.
+struct TGrupoComanda {
+  int32_t CDGRUPO = 0;
+  std::string NOGRUPO;
+};
+struct TProdutoComanda {
+  int32_t cdproduto = 0;
+  std::string produto;
+  double vlprecovenda = 0;
+};
+struct TLinhaItemComanda {
+  int32_t CDCONTROLE = 0;
+  std::string PRODUTO;
+  double QTDE = 0, VALORUNITARIO = 0, VALORTOTAL = 0;
+};
+
 }  // namespace pdv
