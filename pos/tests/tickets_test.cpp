@@ -20,7 +20,7 @@ namespace {
 
 using Itens = std::vector<std::pair<std::string, int32_t>>;  // (ticket, product)
 
-class ComandasTest : public BancoDeTesteTest {
+class QuadroComandasTest : public BancoDeTesteTest {
  protected:
   void SetUp() override {
     BancoDeTesteTest::SetUp();
@@ -103,7 +103,7 @@ class ComandasTest : public BancoDeTesteTest {
   QPointer<Tfrm_cadcomanda> FQuadro;
 };
 
-TEST_F(ComandasTest, QuadroTemUmaPecaPorComandaDoMesmoTamanho) {
+TEST_F(QuadroComandasTest, QuadroTemUmaPecaPorComandaDoMesmoTamanho) {
   Quantidade("30");
   const int largura = (Quadro().sb_comandas->viewport()->width() - 110) / 12;
   for (int n = 1; n <= 30; ++n) {
@@ -117,7 +117,7 @@ TEST_F(ComandasTest, QuadroTemUmaPecaPorComandaDoMesmoTamanho) {
   EXPECT_EQ(Imagem("C31"), nullptr);
 }
 
-TEST_F(ComandasTest, QuantidadeInvalidaMostraMensagemESemPecas) {
+TEST_F(QuadroComandasTest, QuantidadeInvalidaMostraMensagemESemPecas) {
   struct Caso {
     std::string quantidade;
     bool mensagem;
@@ -135,7 +135,7 @@ TEST_F(ComandasTest, QuantidadeInvalidaMostraMensagemESemPecas) {
   }
 }
 
-TEST_F(ComandasTest, QuantidadeInvalidaMantemOQuadroAnterior) {
+TEST_F(QuadroComandasTest, QuantidadeInvalidaMantemOQuadroAnterior) {
   Quadro();
   Quantidade("x");
   TCapturaDialogos dialogos;
@@ -143,7 +143,7 @@ TEST_F(ComandasTest, QuantidadeInvalidaMantemOQuadroAnterior) {
   EXPECT_NE(Imagem("C20"), nullptr);
 }
 
-TEST_F(ComandasTest, ImagemAusenteParaNaPrimeiraPeca) {
+TEST_F(QuadroComandasTest, ImagemAusenteParaNaPrimeiraPeca) {
   std::filesystem::remove(Pasta() / "Imagens" / "img_comanda.png");
   TCapturaDialogos dialogos;
   Quadro();
@@ -152,7 +152,7 @@ TEST_F(ComandasTest, ImagemAusenteParaNaPrimeiraPeca) {
   EXPECT_EQ(Quadro().findChild<QWidget*>("P1"), nullptr);
 }
 
-TEST_F(ComandasTest, AbrirComandaComApelidoEmMaiusculas) {
+TEST_F(QuadroComandasTest, AbrirComandaComApelidoEmMaiusculas) {
   {
     TCapturaDialogos dialogos({"Não"});
     Quadro().ClicarComanda(Imagem("C4"));
@@ -170,7 +170,7 @@ TEST_F(ComandasTest, AbrirComandaComApelidoEmMaiusculas) {
   EXPECT_TRUE(JanelasDeItens().empty());  // opening does not open the items
 }
 
-TEST_F(ComandasTest, ApelidoCanceladoAbreComApelidoVazio) {
+TEST_F(QuadroComandasTest, ApelidoCanceladoAbreComApelidoVazio) {
   {
     TCapturaDialogos dialogos(std::vector<std::string>{"&Sim", "Cancel"});
     Quadro().ClicarComanda(Imagem("C2"));
@@ -184,7 +184,7 @@ TEST_F(ComandasTest, ApelidoCanceladoAbreComApelidoVazio) {
   EXPECT_TRUE(dialogos.Vistos().empty());
 }
 
-TEST_F(ComandasTest, ComandaDigitada) {
+TEST_F(QuadroComandasTest, ComandaDigitada) {
   Modulo().AbrirComanda("C3", "BALCAO");
   Quadro();
   // Letters typed in lower case come out in upper case.
@@ -207,7 +207,7 @@ TEST_F(ComandasTest, ComandaDigitada) {
   EXPECT_EQ(ComandasAbertas(), std::vector<std::string>{"C3:BALCAO"});
 }
 
-TEST_F(ComandasTest, GruposEProdutosDoBar) {
+TEST_F(QuadroComandasTest, GruposEProdutosDoBar) {
   Sql("INSERT INTO GRUPO_PRODUTO VALUES (4, 'SEM PRODUTOS', 'S')");
   Sql("INSERT INTO GRUPO_PRODUTO VALUES (5, 'INATIVOS', 'S')");
   Sql("UPDATE PRODUTO SET CDGRUPO = 5, ATIVO = 'N' WHERE CDPRODUTO = 9");
@@ -233,7 +233,7 @@ TEST_F(ComandasTest, GruposEProdutosDoBar) {
   }
 }
 
-TEST_F(ComandasTest, SemGrupoMostraMensagemEFechaAJanela) {
+TEST_F(QuadroComandasTest, SemGrupoMostraMensagemEFechaAJanela) {
   Sql("UPDATE GRUPO_PRODUTO SET ATENDE_BAR = 'N'");
   Modulo().AbrirComanda("C1", "");
   Quadro();
@@ -244,7 +244,7 @@ TEST_F(ComandasTest, SemGrupoMostraMensagemEFechaAJanela) {
   EXPECT_TRUE(JanelasDeItens().empty());
 }
 
-TEST_F(ComandasTest, LancarItemPelaQuantidade) {
+TEST_F(QuadroComandasTest, LancarItemPelaQuantidade) {
   Modulo().AbrirComanda("C1", "");
   auto* itens = AbrirItens("C1");
   ASSERT_NE(itens, nullptr);
@@ -278,7 +278,7 @@ TEST_F(ComandasTest, LancarItemPelaQuantidade) {
   EXPECT_EQ(itens->SB_Itens->widget()->findChildren<TPainelItemComanda*>().size(), 2u);
 }
 
-TEST_F(ComandasTest, DetalhesDoItemEExclusao) {
+TEST_F(QuadroComandasTest, DetalhesDoItemEExclusao) {
   Modulo().AbrirComanda("C1", "");
   Modulo().LancarItemComanda("C1", 2, 1);
   Sql("UPDATE ITEM_COMANDA SET QTDE = 2.25");
@@ -302,7 +302,7 @@ TEST_F(ComandasTest, DetalhesDoItemEExclusao) {
   EXPECT_EQ(itens->lbl_total_da_comanda->text().toStdString(), "0,00");
 }
 
-TEST_F(ComandasTest, DuasJanelasCadaUmaNaSuaComanda) {
+TEST_F(QuadroComandasTest, DuasJanelasCadaUmaNaSuaComanda) {
   Modulo().AbrirComanda("C1", "");
   Modulo().AbrirComanda("C2", "");
   auto* primeira = AbrirItens("C1");
@@ -317,7 +317,7 @@ TEST_F(ComandasTest, DuasJanelasCadaUmaNaSuaComanda) {
   EXPECT_TRUE(segunda->isVisible());
 }
 
-TEST_F(ComandasTest, CancelarComanda) {
+TEST_F(QuadroComandasTest, CancelarComanda) {
   Modulo().AbrirComanda("C5", "X");
   Modulo().LancarItemComanda("C5", 1, 1);
   auto* itens = AbrirItens("C5");
@@ -338,7 +338,7 @@ TEST_F(ComandasTest, CancelarComanda) {
   EXPECT_EQ(dialogos.Vistos().size(), 1u);
 }
 
-TEST_F(ComandasTest, ArrastoComecaDepoisDeCincoPixels) {
+TEST_F(QuadroComandasTest, ArrastoComecaDepoisDeCincoPixels) {
   struct Caso {
     QPoint destino;
     bool botao;
@@ -354,7 +354,7 @@ TEST_F(ComandasTest, ArrastoComecaDepoisDeCincoPixels) {
   }
 }
 
-TEST_F(ComandasTest, SoAceitaItensEComandas) {
+TEST_F(QuadroComandasTest, SoAceitaItensEComandas) {
   Modulo().AbrirComanda("C1", "");
   Modulo().LancarItemComanda("C1", 1, 1);
   auto* itens = AbrirItens("C1");
@@ -367,7 +367,7 @@ TEST_F(ComandasTest, SoAceitaItensEComandas) {
   EXPECT_FALSE(Tfrm_cadcomanda::AceitaArrasto(nullptr));
 }
 
-TEST_F(ComandasTest, SoltarItemEmOutraComanda) {
+TEST_F(QuadroComandasTest, SoltarItemEmOutraComanda) {
   Modulo().AbrirComanda("C1", "");
   Modulo().LancarItemComanda("C1", 1, 1);
   Modulo().LancarItemComanda("C1", 2, 1);
@@ -400,7 +400,7 @@ TEST_F(ComandasTest, SoltarItemEmOutraComanda) {
   EXPECT_FALSE(Modulo().ComandaAberta("C7"));  // waits there until C7 is opened
 }
 
-TEST_F(ComandasTest, SoltarComandaInteira) {
+TEST_F(QuadroComandasTest, SoltarComandaInteira) {
   Modulo().AbrirComanda("C1", "A");
   Modulo().AbrirComanda("C2", "B");
   Modulo().LancarItemComanda("C1", 1, 1);
@@ -437,7 +437,7 @@ TEST_F(ComandasTest, SoltarComandaInteira) {
   EXPECT_EQ(ComandasAbertas(), std::vector<std::string>{"C2:B"});
 }
 
-TEST_F(ComandasTest, TransferenciaDeComandaFalhaInteira) {
+TEST_F(QuadroComandasTest, TransferenciaDeComandaFalhaInteira) {
   Modulo().AbrirComanda("C1", "");
   Modulo().LancarItemComanda("C1", 1, 1);
   Sql("CREATE EXCEPTION E_TESTE 'recusado'");
@@ -454,7 +454,7 @@ TEST_F(ComandasTest, TransferenciaDeComandaFalhaInteira) {
 
 // Items added on the board, moved, a whole ticket moved, the ticket loaded
 // into the cart by its text and the sale's closing deleting it.
-TEST_F(ComandasTest, DaComandaAVenda) {
+TEST_F(QuadroComandasTest, DaComandaAVenda) {
   Modulo().AbrirComanda("C1", "MESA 1");
   Modulo().AbrirComanda("C2", "MESA 2");
   auto* itens = AbrirItens("C1");
