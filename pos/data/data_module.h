@@ -134,6 +134,16 @@ class TModuloDadosVendas : public QObject {
   // Sum of VALORTOTAL of the ticket's items; 0 when it has none.
   double TotalDaComanda(const std::string& comanda);
 
+  // ---- receivables settlement (receivables_settlement.cpp)
+  // Settles the receivable in full with the amount received, paid and
+  // received today by the database's date; commits.
+  void QuitarConta(int32_t CDCONTROLE, double valorRecebido);
+  // Asks the amount received, then settles in full, or settles and books the
+  // rest (in cents) as a new receivable of CodigoCliente due in 30 days, both
+  // in one transaction. A text that is not an amount or an amount above the
+  // debt shows its message and stops the caller (EAbort) without a change.
+  void BaixarParcial(int32_t CDCONTROLE, int32_t CODVENDA);
+
   // ---- dialogs (pos/screens/operator_dialogs.h)
   void MostrarMensagem(const std::string& titulo, const std::string& mensagem);
   bool Pergunta(const std::string& titulo, const std::string& pergunta);

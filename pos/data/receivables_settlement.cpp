@@ -1,0 +1,116 @@
+// Settling a receivable in full (QuitarConta) and in part (BaixarParcial).
+#include <QApplication>
+#include <QDate>
+#include <QMessageBox>
+#include <QSqlQuery>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "foundation/util/number_format.h"
+#include "pos/data/abort.h"
+#include "pos/data/data_module.h"
+#include "pos/screens/input_box.h"
+#include "pos/screens/operator_dialogs.h"
+
+namespace pdv {
+
+namespace {
+
+// The amount as the system reads a number: digits with the system's decimal
+// separator only (on a Brazilian system "60.5" is not a number).
+std::optional<double> LerValor(const std::string& texto) {
+  const QString limpo = QString::fromStdString(texto).trimmed();
+  const QChar separador = orv::FormatoNumericoProcesso().DecimalSeparator;
+  if (limpo.isEmpty() || (limpo.contains('.') && separador != '.')) return std::nullopt;
+  const std::string numero = QString(limpo).replace(separador, '.').toStdString();
+  double valor = 0;
+  const auto [fim, erro] = std::from_chars(numero.data(), numero.data() + numero.size(), valor,
+                                           std::chars_format::fixed);
+  if (erro != std::errc() || fim != numero.data() + numero.size() || !std::isfinite(valor))
+    return std::nullopt;
+  return valor;
+}
+
+double EmCentavos(double valor) { return std::round(valor * 100.0) / 100.0; }
+
+// Shortest decimal text with '.', as the statement builder takes it.
+std::string TextoComPonto(double valor) {
+  char texto[64];
+  const auto fim = std::to_chars(texto, texto + sizeof texto, valor).ptr;
+  return std::string(texto, fim);
+}
+
+// The system's question box: empty title, Yes and No; no window answers No.
+bool PerguntaSimNao(const std::string& texto) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+  return QMessageBox::question(QApplication::activeWindow(), "", QString::fromStdString(texto),
+                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void MarcarQuitada(QSqlDatabase banco, int32_t CDCONTROLE, double valorRecebido) {
+  QSqlQuery q(banco);
+  PrepararOuFalhar(q,
+                   "UPDATE CONTAS_RECEBER SET VALOR_PAGO = :VALOR_PAGO, DATA_PAGAMENTO = CURRENT_DATE,"
+                   " QUITADA = 'S', DATA_RECEBIMENTO = CURRENT_DATE WHERE CDCONTROLE = :CDCONTROLE");
+  q.bindValue(":VALOR_PAGO", valorRecebido);
+  q.bindValue(":CDCONTROLE", CDCONTROLE);
+  ExecutarOuFalhar(q);
+}
+
+}  // namespace
+
+void TModuloDadosVendas::QuitarConta(int32_t CDCONTROLE, double valorRecebido) {
+  TTransacaoGuard guarda(Transacao);
+  MarcarQuitada(Conexao.Banco(), CDCONTROLE, valorRecebido);
+  guarda.Commit();
+}
+
+void TModuloDadosVendas::BaixarParcial(int32_t CDCONTROLE, int32_t CODVENDA) {
+  const std::optional<double> valor =
+      LerValor(InputBox("Digite o valor pago", "Valor pago pelo cliente", "0"));
+  // A negative payment would raise the debt: refused like any other bad amount.
+  if (!valor || *valor < 0) {
+    ShowMessage("Valor informado está errado, tente trocar o ponto pela vírgula !");
+    Abort();
+  }
+  // Compared in cents: the amount due comes back from the database as a
+  // binary double (50,30 may read 50.300000000000004).
+  const double devido = EmCentavos(
+      ConsultaValor("SELECT VALOR_DEVIDO FROM CONTAS_RECEBER WHERE CDCONTROLE = :CDCONTROLE",
+                    {std::to_string(CDCONTROLE)})
+          .toDouble());
+  const double pago = EmCentavos(*valor);
+  if (pago > devido) {
+    ShowMessage("Você informou um valor maior que o total do devido");
+    Abort();
+  }
+  if (pago == devido) {
+    QuitarConta(CDCONTROLE, pago);
+    return;
+  }
+  const double diferenca = EmCentavos(devido - pago);
+  if (!PerguntaSimNao("Isso irá gerar uma diferença de \n" + orv::FormatFloatBr(diferenca, "#,#0.00") +
+                      "\nSerá gerado outro valor em aberto ! confirma ?"))
+    return;
+  // The payment and the rest are booked together: a failed insert leaves the
+  // receivable open as it was.
+  TTransacaoGuard guarda(Transacao);
+  MarcarQuitada(Conexao.Banco(), CDCONTROLE, pago);
+  try {
+    QSqlQuery q(Conexao.Banco());
+    PrepararOuFalhar(q,
+                     "INSERT INTO CONTAS_RECEBER (CDCLIENTE, VALOR_DEVEDOR, CODVENDA, DATA_VENCIMENTO)"
+                     " VALUES (:CDCLIENTE, :VALOR_DEVEDOR, :CODVENDA, :DATA_VENCIMENTO)");
+    q.bindValue(":CDCLIENTE", CodigoCliente);
+    q.bindValue(":VALOR_DEVEDOR", QString::fromStdString(TextoComPonto(diferenca)));
+    q.bindValue(":CODVENDA", CODVENDA);
+    q.bindValue(":DATA_VENCIMENTO", QDate::currentDate().addDays(30));
+    ExecutarOuFalhar(q);
+  } catch (const std::exception& e) {
+    throw orv::Exception(std::string("Erro ao executar SQL: ") + e.what());
+  }
+  guarda.Commit();
+}
+
+}  // namespace pdv

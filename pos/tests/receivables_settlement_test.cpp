@@ -1,0 +1,148 @@
+// Settling receivables in full and in part against a real database.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include "pos/data/abort.h"
+#include "pos/data/data_module.h"
+#include "pos/tests/test_database.h"
+
+namespace pdv::teste {
+namespace {
+
+struct TLinhaConta {
+  double VALOR_DEVIDO = 0, VALOR_PAGO = 0;
+  std::string VALOR_DEVEDOR, QUITADA;
+  int32_t CDCLIENTE = 0, CODVENDA = 0;
+  QDate DATA_PAGAMENTO, DATA_RECEBIMENTO, DATA_VENCIMENTO;
+};
+
+class QuitacaoTest : public BancoDeTesteTest {
+ protected:
+  // A store-credit receivable of customer 7, sale 41.
+  int32_t NovaConta(const std::string& devido) {
+    Modulo().ExecutarSQL("INSERT", "CONTAS_RECEBER", {"CDCLIENTE", "CODVENDA", "VALOR_DEVEDOR", "DATA_COMPRA"},
+                         {"7", "41", devido, "01.12.2026"}, {});
+    return Modulo().ConsultaValor("SELECT MAX(CDCONTROLE) FROM CONTAS_RECEBER", {}).toInt();
+  }
+
+  std::vector<TLinhaConta> Contas() {
+    QSqlQuery q(Modulo().Conexao.Banco());
+    EXPECT_TRUE(q.exec("SELECT VALOR_DEVIDO, VALOR_PAGO, VALOR_DEVEDOR, QUITADA, CDCLIENTE, CODVENDA,"
+                       " DATA_PAGAMENTO, DATA_RECEBIMENTO, DATA_VENCIMENTO FROM CONTAS_RECEBER"
+                       " ORDER BY CDCONTROLE"));
+    std::vector<TLinhaConta> linhas;
+    while (q.next())
+      linhas.push_back({q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toString().toStdString(),
+                        q.value(3).toString().toStdString(), q.value(4).toInt(), q.value(5).toInt(),
+                        q.value(6).toDate(), q.value(7).toDate(), q.value(8).toDate()});
+    return linhas;
+  }
+
+  // Runs BaixarParcial typing `valor` and answering the question with `resposta`.
+  std::vector<std::string> Baixar(int32_t conta, const std::string& valor,
+                                  const std::string& resposta = "&Yes") {
+    TCapturaDialogos dialogos(std::vector<TCapturaDialogos::Passo>{
+        TCapturaDialogos::Digitar(valor, "OK"), TCapturaDialogos::Clicar(resposta)});
+    Modulo().CodigoCliente = 7;
+    try {
+      Modulo().BaixarParcial(conta, 41);
+    } catch (const EAbort&) {
+    }
+    auto textos = dialogos.Textos();
+    textos.erase(textos.begin());  // the input box
+    return textos;
+  }
+};
+
+TEST_F(QuitacaoTest, QuitarContaPagaAContaHoje) {
+  const int32_t conta = NovaConta("100");
+  Modulo().QuitarConta(conta, 100);
+  const auto linhas = Contas();
+  ASSERT_EQ(linhas.size(), 1u);
+  EXPECT_DOUBLE_EQ(linhas[0].VALOR_PAGO, 100);
+  EXPECT_EQ(linhas[0].QUITADA, "S");
+  EXPECT_EQ(linhas[0].DATA_PAGAMENTO, QDate::currentDate());
+  EXPECT_EQ(linhas[0].DATA_RECEBIMENTO, QDate::currentDate());
+}
+
+TEST_F(QuitacaoTest, BaixaParcialGuardaORestoEmCentavos) {
+  struct Caso { std::string devido, digitado; double pago, resto; std::string texto, mensagem; };
+  for (const Caso& c : {Caso{"50.30", "20,10", 20.10, 30.20, "30.2", "30,20"},
+                        Caso{"100", "60", 60, 40, "40", "40,00"},
+                        Caso{"1234.56", "0,01", 0.01, 1234.55, "1234.55", "1.234,55"}}) {
+    SCOPED_TRACE(c.digitado);
+    Modulo().ExecutarSQL("DELETE", "CONTAS_RECEBER", {}, {}, {{"CODVENDA", "41"}});
+    const int32_t conta = NovaConta(c.devido);
+    const auto textos = Baixar(conta, c.digitado);
+    ASSERT_EQ(textos.size(), 1u);
+    EXPECT_EQ(textos[0], "Isso irá gerar uma diferença de \n" + c.mensagem +
+                             "\nSerá gerado outro valor em aberto ! confirma ?");
+    const auto linhas = Contas();
+    ASSERT_EQ(linhas.size(), 2u);
+    EXPECT_EQ(linhas[0].QUITADA, "S");
+    EXPECT_DOUBLE_EQ(linhas[0].VALOR_PAGO, c.pago);
+    EXPECT_EQ(linhas[1].VALOR_DEVEDOR, c.texto);
+    EXPECT_DOUBLE_EQ(linhas[1].VALOR_DEVIDO, c.resto);
+    EXPECT_EQ(linhas[1].QUITADA, "N");
+    EXPECT_EQ(linhas[1].CDCLIENTE, 7);
+    EXPECT_EQ(linhas[1].CODVENDA, 41);
+    EXPECT_EQ(linhas[1].DATA_VENCIMENTO, QDate::currentDate().addDays(30));
+  }
+}
+
+TEST_F(QuitacaoTest, ValorIgualAoDevidoQuitaSemPerguntar) {
+  const int32_t conta = NovaConta("50.30");
+  EXPECT_TRUE(Baixar(conta, "50,30").empty());
+  const auto linhas = Contas();
+  ASSERT_EQ(linhas.size(), 1u);
+  EXPECT_EQ(linhas[0].QUITADA, "S");
+  EXPECT_DOUBLE_EQ(linhas[0].VALOR_PAGO, 50.30);
+}
+
+TEST_F(QuitacaoTest, ValorErradoNaoMudaNada) {
+  const int32_t conta = NovaConta("50.30");
+  const std::string errado = "Valor informado está errado, tente trocar o ponto pela vírgula !";
+  const std::string maior = "Você informou um valor maior que o total do devido";
+  struct Caso { std::string digitado, mensagem; };
+  for (const Caso& c : {Caso{"20.10", errado}, Caso{"abc", errado}, Caso{"20,1x", errado},
+                        Caso{"", errado}, Caso{"-5", errado}, Caso{"1.020,10", errado},
+                        Caso{"50,31", maior}, Caso{"1000", maior}}) {
+    SCOPED_TRACE(c.digitado);
+    EXPECT_EQ(Baixar(conta, c.digitado), std::vector<std::string>{c.mensagem});
+    const auto linhas = Contas();
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_EQ(linhas[0].QUITADA, "N");
+    EXPECT_DOUBLE_EQ(linhas[0].VALOR_PAGO, 0);
+  }
+}
+
+TEST_F(QuitacaoTest, RespostaNaoNaoMudaNada) {
+  const int32_t conta = NovaConta("50.30");
+  EXPECT_EQ(Baixar(conta, "20,10", "&No").size(), 1u);
+  const auto linhas = Contas();
+  ASSERT_EQ(linhas.size(), 1u);
+  EXPECT_EQ(linhas[0].QUITADA, "N");
+}
+
+TEST_F(QuitacaoTest, FalhaAoGravarORestoDeixaAContaAberta) {
+  // A rest of eleven characters does not fit VALOR_DEVEDOR: the insert fails.
+  const int32_t conta = NovaConta("12345679");
+  TCapturaDialogos dialogos(std::vector<TCapturaDialogos::Passo>{
+      TCapturaDialogos::Digitar("0,09", "OK"), TCapturaDialogos::Clicar("&Yes")});
+  try {
+    Modulo().BaixarParcial(conta, 41);
+    ADD_FAILURE() << "a gravação do resto deveria falhar";
+  } catch (const orv::Exception& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Erro ao executar SQL: ", 0), 0u) << e.what();
+  }
+  const auto linhas = Contas();
+  ASSERT_EQ(linhas.size(), 1u);
+  EXPECT_EQ(linhas[0].QUITADA, "N");
+  EXPECT_DOUBLE_EQ(linhas[0].VALOR_PAGO, 0);
+}
+
+}  // namespace
+}  // namespace pdv::teste
