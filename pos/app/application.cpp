@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "pos/data/data_module.h"
+#include "pos/data/vendor_notice.h"
 
 namespace pdv {
 
@@ -12,6 +13,9 @@ int ExecutarPrograma(int argc, char** argv) {
   QApplication::setApplicationDisplayName("Orvelin");
   TModuloDadosVendas modulo;
   ModuloDadosVendas = &modulo;
+  modulo.MostrarAvisoFornecedor = [&modulo](const std::string& cnpj) {
+    MostrarAvisoDoFornecedor(modulo, cnpj);
+  };
   modulo.DataModuleCreate();
   QLabel janela(QString::fromStdString("Orvelin PDV\n" + modulo.Conexao.DatabaseName));
   janela.setAlignment(Qt::AlignCenter);

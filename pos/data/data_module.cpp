@@ -42,6 +42,8 @@ TModuloDadosVendas::TModuloDadosVendas(QObject* parent)
   Conexao.DatabaseName = PastaBase() + "BANCO.FDB";
   Qry_Produtos = new QSqlQueryModel(this);
   qry_Clientes = new QSqlQueryModel(this);
+  qry_ContasReceber = new QSqlQueryModel(this);
+  Qry_Itens_da_Venda = new QSqlQueryModel(this);
   qry_Vendas_Temp = new TCarrinhoModelo(*this, this);
 }
 
@@ -49,6 +51,9 @@ TModuloDadosVendas::~TModuloDadosVendas() {
   // The models hold queries on the connection: release them before it closes.
   Qry_Produtos->clear();
   qry_Clientes->clear();
+  qry_ContasReceber->clear();
+  Qry_Itens_da_Venda->clear();
+  FecharListaVendas();
   qry_Vendas_Temp->Fechar();
   if (ModuloDadosVendas == this) ModuloDadosVendas = nullptr;
 }

@@ -134,6 +134,23 @@ class TModuloDadosVendas : public QObject {
   // Sum of VALORTOTAL of the ticket's items; 0 when it has none.
   double TotalDaComanda(const std::string& comanda);
 
+  // ---- receivables list and sales list (receivables_queries.cpp, sales_list.cpp)
+  // The customer's receivables, newest purchase first, in the grid's column
+  // order (MARCADO, CDCONTROLE, CDCLIENTE, DATA_COMPRA, VALOR_DEVIDO,
+  // VALOR_PAGO, DATA_PAGAMENTO, CODVENDA, DATA_VENCIMENTO) and then QUITADA,
+  // DESCRICAOLANCAMENTO, DATA_RECEBIMENTO, SITUACAO, ESPECIE.
+  void ContasDoCliente(int32_t CDCLIENTE);
+  // The print-view rows of one sale.
+  void AbrirItensDaVenda(int32_t NRVENDA);
+  QSqlQueryModel* qry_ContasReceber = nullptr;
+  QSqlQueryModel* Qry_Itens_da_Venda = nullptr;
+  // One row per sale of the period (inclusive), of one situation unless it is
+  // empty, in CDCONTROLE order; TotalVenda := the sum of TOTALDAVENDA. A start
+  // after the end shows its message and stops the caller (EAbort).
+  void ListarVendas(const std::string& SITUACAO, double dataInicial, double dataFinal);
+  void FecharListaVendas();
+  QSqlQueryModel* qry_ListaVendas = nullptr;
+
   // ---- receivables settlement (receivables_settlement.cpp)
   // Settles the receivable in full with the amount received, paid and
   // received today by the database's date; commits.

@@ -45,6 +45,7 @@ class TDialogoMensagem : public QDialog {
     setFont(QFont("Segoe UI", 10));
     auto* rotulo = new QLabel(QString::fromStdString(texto), this);
     rotulo->setObjectName("lbl_Mensagem");
+    rotulo->setTextFormat(Qt::PlainText);  // texts may come from outside (the vendor notice)
     rotulo->setGeometry(20, 20, width() - 40, 80);
     rotulo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     rotulo->setWordWrap(true);

@@ -1,0 +1,60 @@
+// The sales list of a period (ListarVendas) and its total.
+#include <QDate>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+
+#include "foundation/util/date_time.h"
+#include "pos/data/abort.h"
+#include "pos/data/data_module.h"
+#include "pos/screens/operator_dialogs.h"
+
+namespace pdv {
+
+namespace {
+
+QDate ParaQDate(double data) {
+  uint16_t ano = 0, mes = 0, dia = 0;
+  orv::DecodeDate(data, ano, mes, dia);
+  return QDate(ano, mes, dia);
+}
+
+}  // namespace
+
+void TModuloDadosVendas::ListarVendas(const std::string& SITUACAO, double dataInicial,
+                                      double dataFinal) {
+  const QDate inicio = ParaQDate(dataInicial), fim = ParaQDate(dataFinal);
+  if (inicio > fim) {
+    ShowMessage("A data inicial não pode ser maior que a data final");
+    Abort();
+  }
+  FecharListaVendas();
+  qry_ListaVendas = new QSqlQueryModel(this);
+  QSqlQuery q(Conexao.Banco());
+  PrepararOuFalhar(
+      q, QString("SELECT DISTINCT CDCONTROLE, DATAVENDA, NOME, SITUACAO, TOTALDAVENDA, ARQUIVOXML,"
+                 " PROTOCOLO, EVENTO, RETORNOEVENTOCANCELAMENTO, CHAVENFCE, NRVENDA"
+                 " FROM V_VENDA_IMPRESSAO WHERE DATAVENDA BETWEEN :DTINICIAL AND :DTFINAL%1"
+                 " ORDER BY CDCONTROLE")
+             .arg(SITUACAO.empty() ? "" : " AND SITUACAO = :SITUACAO"));
+  q.bindValue(":DTINICIAL", inicio);
+  q.bindValue(":DTFINAL", fim);
+  if (!SITUACAO.empty()) q.bindValue(":SITUACAO", QString::fromStdString(SITUACAO));
+  ExecutarOuFalhar(q);
+  qry_ListaVendas->setQuery(std::move(q));
+  while (qry_ListaVendas->canFetchMore()) qry_ListaVendas->fetchMore();
+  const char* titulos[] = {"Código", "Data da Venda", "Cliente",  "Situação",          "R$ Valor", "XML",
+                           "Protocolo", "Evento",     "Retorno de Evento", "Chave",   "Nro da Venda"};
+  for (int i = 0; i < 11; ++i)
+    qry_ListaVendas->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(titulos[i]));
+  TotalVenda = 0;
+  for (int linha = 0; linha < qry_ListaVendas->rowCount(); ++linha)
+    TotalVenda += qry_ListaVendas->record(linha).value("TOTALDAVENDA").toDouble();
+}
+
+void TModuloDadosVendas::FecharListaVendas() {
+  delete qry_ListaVendas;
+  qry_ListaVendas = nullptr;
+}
+
+}  // namespace pdv

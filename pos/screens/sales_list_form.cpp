@@ -1,0 +1,238 @@
+#include "pos/screens/sales_list_form.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "foundation/base/exceptions.h"
+#include "foundation/util/date_time.h"
+#include "foundation/util/number_format.h"
+#include "pos/data/abort.h"
+#include "pos/data/data_module.h"
+#include "pos/screens/operator_dialogs.h"
+
+namespace pdv {
+
+namespace {
+
+constexpr int kColunaSituacao = 3;
+constexpr int kColunaValor = 4;
+
+// Situation white on blue (FECHADA) or red (CANCELADA); the rest black on
+// white, selected or not; the value with "#,#0.00".
+class TDesenhoVendas : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* pintor, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override {
+    QStyleOptionViewItem estilo(opcao);
+    initStyleOption(&estilo, indice);
+    QColor fundo(Qt::white), letra(Qt::black);
+    if (indice.column() == kColunaSituacao) {
+      if (estilo.text == "FECHADA") fundo = QColor(0, 0, 255), letra = Qt::white;
+      else if (estilo.text == "CANCELADA") fundo = QColor(255, 0, 0), letra = Qt::white;
+    }
+    if (indice.column() == 0 || indice.column() == kColunaValor) estilo.font.setBold(true);
+    if (indice.column() == kColunaValor) {
+      estilo.font.setPointSize(10);
+      estilo.text = QString::fromStdString(orv::FormatFloatBr(indice.data().toDouble(), "#,#0.00"));
+    }
+    pintor->fillRect(estilo.rect, fundo);
+    pintor->setPen(letra);
+    pintor->setFont(estilo.font);
+    pintor->drawText(estilo.rect.adjusted(3, 0, -3, 0), Qt::AlignVCenter | estilo.displayAlignment, estilo.text);
+  }
+};
+
+QPushButton* Botao(QWidget* pai, const char* nome, const char* texto) {
+  auto* b = new QPushButton(QString::fromUtf8(texto), pai);
+  b->setObjectName(nome);
+  return b;
+}
+
+bool DataEmBranco(const QLineEdit& caixa) {
+  return caixa.text().remove('/').trimmed().isEmpty();
+}
+
+// dd/mm/yyyy, the workstation's short date format.
+double LerData(const QLineEdit& caixa) {
+  const QString texto = caixa.text();
+  const QDate data = QDate::fromString(texto, "dd/MM/yyyy");
+  if (!data.isValid())
+    throw orv::EConvertError("'" + texto.toStdString() + "' não é uma data válida");
+  return orv::EncodeDate(data.year(), data.month(), data.day());
+}
+
+}  // namespace
+
+Tfrm_lista_vendas::Tfrm_lista_vendas(TModuloDadosVendas& modulo, QWidget* parent)
+    : QDialog(parent), FModulo(modulo) {
+  setObjectName("frm_lista_vendas");
+  setWindowTitle("Listar as vendas por período");
+  resize(1200, 650);
+  auto* coluna = new QVBoxLayout(this);
+  auto* filtro = new QHBoxLayout;
+  auto criarData = [this](const char* nome) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(nome);
+    e->setInputMask("99/99/9999; ");
+    e->installEventFilter(this);
+    return e;
+  };
+  edt_dtinicial = criarData("edt_dtinicial");
+  edt_dtfinal = criarData("edt_dtfinal");
+  cb_situacao = new QComboBox(this);
+  cb_situacao->setObjectName("cb_situacao");
+  cb_situacao->setEditable(true);
+  cb_situacao->addItems({"FECHADA", "CANCELADA"});
+  cb_situacao->setCurrentIndex(-1);
+  filtro->addWidget(new QLabel("Data inicial", this));
+  filtro->addWidget(edt_dtinicial);
+  filtro->addWidget(new QLabel("Data final", this));
+  filtro->addWidget(edt_dtfinal);
+  filtro->addWidget(new QLabel("Situação", this));
+  filtro->addWidget(cb_situacao);
+  filtro->addStretch();
+  coluna->addLayout(filtro);
+
+  DBGrid1 = new QTableView(this);
+  DBGrid1->setObjectName("DBGrid1");
+  DBGrid1->setItemDelegate(new TDesenhoVendas(DBGrid1));
+  DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  coluna->addWidget(DBGrid1, 1);
+
+  auto* botoes = new QGridLayout;
+  btn_imprimir_nfce = Botao(this, "btn_imprimir_nfce", "Imprimir NFC-e");
+  btn_cancelar_nfce = Botao(this, "btn_cancelar_nfce", "Cancelar NFC-e");
+  btn_imprimir_dav = Botao(this, "btn_imprimir_dav", "Imprimir DAV");
+  btn_cancelar_venda = Botao(this, "btn_cancelar_venda", "Cancelar Venda DAV");
+  btn_gerar_nfce = Botao(this, "btn_gerar_nfce", "Gerar NFC-e da venda");
+  btn_extrato = Botao(this, "btn_extrato", "Imprimir Extrato de vendas");
+  QPushButton* todos[] = {btn_imprimir_nfce, btn_cancelar_nfce, btn_imprimir_dav,
+                          btn_cancelar_venda, btn_gerar_nfce, btn_extrato};
+  for (int i = 0; i < 6; ++i) {
+    todos[i]->setAutoDefault(false);
+    botoes->addWidget(todos[i], i / 3, i % 3);
+  }
+  coluna->addLayout(botoes);
+  auto* rodape = new QHBoxLayout;
+  rodape->addStretch();
+  rodape->addWidget(new QLabel("Total", this));
+  lbl_total = new QLabel(this);
+  lbl_total->setObjectName("lbl_total");
+  rodape->addWidget(lbl_total);
+  coluna->addLayout(rodape);
+
+  // The fiscal actions come with the NFC-e road.
+  connect(btn_imprimir_nfce, &QPushButton::clicked, this, [this] { Indisponivel("Imprimir NFC-e"); });
+  connect(btn_cancelar_nfce, &QPushButton::clicked, this, [this] { Indisponivel("Cancelar NFC-e"); });
+  connect(btn_gerar_nfce, &QPushButton::clicked, this, [this] { Indisponivel("Gerar NFC-e da venda"); });
+  connect(btn_imprimir_dav, &QPushButton::clicked, this, [this] { Executar([this] { btn_imprimir_davClick(); }); });
+  connect(btn_cancelar_venda, &QPushButton::clicked, this,
+          [this] { Executar([this] { btn_cancelar_vendaClick(); }); });
+  connect(btn_extrato, &QPushButton::clicked, this, [this] { Executar([this] { btn_extratoClick(); }); });
+  connect(cb_situacao, &QComboBox::currentTextChanged, this, [this] { Executar([this] { FiltrarVendas(); }); });
+}
+
+Tfrm_lista_vendas::~Tfrm_lista_vendas() {
+  DBGrid1->setModel(nullptr);
+  FModulo.FecharListaVendas();
+}
+
+template <class F>
+void Tfrm_lista_vendas::Executar(F&& acao) {
+  try {
+    acao();
+  } catch (const EAbort&) {
+  } catch (const std::exception& e) {
+    ShowMessage(e.what());
+  }
+}
+
+void Tfrm_lista_vendas::Indisponivel(const char* funcao) {
+  FModulo.MostrarMensagem("Atenção", std::string(funcao) + ": função ainda não disponível nesta versão.");
+}
+
+void Tfrm_lista_vendas::showEvent(QShowEvent* evento) {
+  QDialog::showEvent(evento);
+  const QString hoje = QDate::currentDate().toString("dd/MM/yyyy");
+  edt_dtinicial->setText(hoje);
+  edt_dtfinal->setText(hoje);
+  edt_dtinicial->setFocus();
+}
+
+bool Tfrm_lista_vendas::eventFilter(QObject* objeto, QEvent* evento) {
+  if (evento->type() == QEvent::KeyPress) {
+    const int tecla = static_cast<QKeyEvent*>(evento)->key();
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+      if (objeto == edt_dtinicial) edt_dtfinal->setFocus();
+      if (objeto == edt_dtfinal) Executar([this] { FiltrarVendas(); });
+      return true;
+    }
+  }
+  return QDialog::eventFilter(objeto, evento);
+}
+
+void Tfrm_lista_vendas::FiltrarVendas() {
+  if (!DataEmBranco(*edt_dtinicial) && !DataEmBranco(*edt_dtfinal)) {
+    const double inicio = LerData(*edt_dtinicial), fim = LerData(*edt_dtfinal);
+    DBGrid1->setModel(nullptr);
+    try {
+      FModulo.ListarVendas(cb_situacao->currentText().toStdString(), inicio, fim);
+    } catch (...) {
+      lbl_total->setText(QString::fromStdString(orv::FormatFloatBr(FModulo.TotalVenda, "#,#0.00")));
+      throw;
+    }
+    DBGrid1->setModel(FModulo.qry_ListaVendas);
+    const int larguras[] = {65, 80, 250, 100, 100, 550, 200, 300, 300, 300};
+    for (int c = 0; c < 10; ++c) DBGrid1->setColumnWidth(c, larguras[c]);
+    if (FModulo.qry_ListaVendas->rowCount() > 0) DBGrid1->setCurrentIndex(FModulo.qry_ListaVendas->index(0, 0));
+    edt_dtinicial->setFocus();
+  }
+  lbl_total->setText(QString::fromStdString(orv::FormatFloatBr(FModulo.TotalVenda, "#,#0.00")));
+}
+
+QVariant Tfrm_lista_vendas::Campo(const char* coluna) const {
+  const QModelIndex atual = DBGrid1->currentIndex();
+  if (!atual.isValid() || !FModulo.qry_ListaVendas) return {};
+  return FModulo.qry_ListaVendas->record(atual.row()).value(coluna);
+}
+
+void Tfrm_lista_vendas::btn_imprimir_davClick() {
+  if (Campo("SITUACAO").toString() != "FECHADA") {
+    FModulo.MostrarMensagem("Atenção", "Venda cancelada");
+    return;
+  }
+  Indisponivel("Imprimir DAV");
+}
+
+void Tfrm_lista_vendas::btn_cancelar_vendaClick() {
+  if (!DBGrid1->currentIndex().isValid()) return;
+  if (!FModulo.Pergunta("Atenção", "Deseja cancelar essa venda?")) return;
+  // Only the sale's situation changes: no stock, no receivable, no fiscal event.
+  FModulo.ExecutarSQL("UPDATE", "VENDAMANUAL", {"SITUACAO"}, {"CANCELADA"},
+                      {{"NRVENDA", std::to_string(Campo("NRVENDA").toInt())}});
+  FiltrarVendas();
+}
+
+void Tfrm_lista_vendas::btn_extratoClick() { Indisponivel("Imprimir Extrato de vendas"); }
+
+void AbrirListaVendas(TModuloDadosVendas& modulo) {
+  Tfrm_lista_vendas frm(modulo);
+  frm.exec();
+}
+
+}  // namespace pdv

@@ -1,0 +1,219 @@
+// The receivables form and the sales list against a real database.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTest>
+
+#include "pos/data/data_module.h"
+#include "pos/screens/receivables_form.h"
+#include "pos/screens/sales_list_form.h"
+#include "pos/tests/test_database.h"
+
+namespace pdv::teste {
+namespace {
+
+class TelasContasTest : public BancoDeTesteTest {
+ protected:
+  void SetUp() override {
+    BancoDeTesteTest::SetUp();
+    Modulo().ExecutarSQL("INSERT", "CLIENTES", {"CDCLIENTE", "NOME"}, {"7", "ANA PRAZO"}, {});
+    Modulo().ExecutarSQL("INSERT", "CLIENTES", {"CDCLIENTE", "NOME"}, {"8", "BETO OUTRO"}, {});
+  }
+
+  // A closed sale of `dia` with one item of product 1.
+  void NovaVenda(int32_t nr, int32_t cliente, const std::string& dia, const std::string& total,
+                 const std::string& situacao = "FECHADA") {
+    Modulo().ExecutarSQL("INSERT", "ITENS_VENDA_MANUAL", {"CDVENDA", "CDPRODUTO", "QTDE", "VALORUNITARIO", "VALORTOTAL", "UN"},
+                         {std::to_string(nr), "1", "1", total, total, "UN"}, {});
+    Modulo().ExecutarSQL("INSERT", "VENDAMANUAL", {"NRVENDA", "CDCLIENTE", "SITUACAO", "DATAVENDA"},
+                         {std::to_string(nr), std::to_string(cliente), situacao, dia}, {});
+  }
+  int32_t NovaConta(int32_t cliente, int32_t venda, const std::string& devido, const std::string& compra) {
+    Modulo().ExecutarSQL("INSERT", "CONTAS_RECEBER", {"CDCLIENTE", "CODVENDA", "VALOR_DEVEDOR", "DATA_COMPRA"},
+                         {std::to_string(cliente), std::to_string(venda), devido, compra}, {});
+    return Modulo().ConsultaValor("SELECT MAX(CDCONTROLE) FROM CONTAS_RECEBER", {}).toInt();
+  }
+  std::string Valor(const std::string& sql) {
+    return Modulo().ConsultaValor(sql, {}).toString().toStdString();
+  }
+  double Numero(const std::string& sql) { return Modulo().ConsultaValor(sql, {}).toDouble(); }
+  static int LinhaDe(QTableView& grade, int32_t cdcontrole) {
+    auto* m = qobject_cast<QSqlQueryModel*>(grade.model());
+    for (int i = 0; i < m->rowCount(); ++i)
+      if (m->record(i).value("CDCONTROLE").toInt() == cdcontrole) return i;
+    return -1;
+  }
+};
+
+TEST_F(TelasContasTest, AbreAsContasDoClienteComOTotalEOsItens) {
+  NovaVenda(41, 7, "01.12.2026", "50.30");
+  NovaVenda(42, 7, "05.12.2026", "20");
+  NovaConta(7, 41, "50.30", "01.12.2026");
+  const int32_t recente = NovaConta(7, 42, "20", "05.12.2026");
+  const int32_t paga = NovaConta(7, 41, "5", "02.12.2026");
+  Modulo().QuitarConta(paga, 5);
+  NovaConta(8, 42, "99", "05.12.2026");
+
+  Tfrm_ListacontasReceber frm(Modulo());
+  frm.Abrir(7, "ANA PRAZO");
+  EXPECT_EQ(frm.pn_Cliente->text().toStdString(), "ANA PRAZO");
+  EXPECT_EQ(frm.lbl_total_devedor->text().toStdString(), "70,30");
+  ASSERT_EQ(frm.DBGrid1->model()->rowCount(), 3);
+  EXPECT_EQ(LinhaDe(*frm.DBGrid1, recente), 0);  // newest purchase first
+  EXPECT_EQ(frm.DBGrid1->model()->headerData(1, Qt::Horizontal).toString().toStdString(), "Código");
+  EXPECT_EQ(frm.DBGrid2->model()->rowCount(), 1);
+  EXPECT_DOUBLE_EQ(frm.DBGrid2->model()->index(0, 5).data().toDouble(), 20);
+  EXPECT_FALSE(frm.btn_baixar->isHidden());
+
+  frm.DBGrid1->setCurrentIndex(frm.DBGrid1->model()->index(LinhaDe(*frm.DBGrid1, paga), 1));
+  EXPECT_TRUE(frm.btn_baixar->isHidden());
+  EXPECT_TRUE(frm.btn_baixar_parcial->isHidden());
+  EXPECT_DOUBLE_EQ(frm.DBGrid2->model()->index(0, 5).data().toDouble(), 50.30);
+}
+
+TEST_F(TelasContasTest, DuploCliqueMarcaEDesmarcaNaMesmaLinha) {
+  NovaConta(7, 41, "10", "01.12.2026");
+  const int32_t b = NovaConta(7, 41, "20", "02.12.2026");
+  NovaConta(7, 41, "30", "03.12.2026");
+  Tfrm_ListacontasReceber frm(Modulo());
+  frm.Abrir(7, "ANA PRAZO");
+  const std::string marcado = "SELECT MARCADO FROM CONTAS_RECEBER WHERE CDCONTROLE = " + std::to_string(b);
+  for (const std::string esperado : {"S", ""}) {
+    frm.DBGrid1->setCurrentIndex(frm.DBGrid1->model()->index(LinhaDe(*frm.DBGrid1, b), 1));
+    frm.DBGrid1DblClick();
+    EXPECT_EQ(Valor(marcado), esperado);
+    EXPECT_EQ(frm.DBGrid1->currentIndex().row(), LinhaDe(*frm.DBGrid1, b));
+  }
+}
+
+TEST_F(TelasContasTest, BaixaTotalExigeALinhaMarcadaEFechaLimpandoAsMarcas) {
+  const int32_t a = NovaConta(7, 41, "50.30", "01.12.2026");
+  const int32_t b = NovaConta(7, 41, "20", "02.12.2026");
+  const int32_t outro = NovaConta(8, 42, "99", "02.12.2026");
+  Modulo().ExecutarSQL("UPDATE", "CONTAS_RECEBER", {"MARCADO"}, {"S"}, {{"CDCONTROLE", std::to_string(outro)}});
+  Tfrm_ListacontasReceber frm(Modulo());
+  frm.Abrir(7, "ANA PRAZO");
+  frm.DBGrid1->setCurrentIndex(frm.DBGrid1->model()->index(LinhaDe(*frm.DBGrid1, a), 1));
+  frm.DBGrid1DblClick();  // marks A
+  frm.DBGrid1->setCurrentIndex(frm.DBGrid1->model()->index(LinhaDe(*frm.DBGrid1, b), 1));
+  {
+    TCapturaDialogos dialogos;
+    frm.btn_baixar->click();
+    EXPECT_EQ(dialogos.Textos(), std::vector<std::string>{
+                                     "Marque a linha para poder dar baixa, clique 2x no campo Selecionado"});
+  }
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER WHERE QUITADA = 'S'"), "0");
+
+  frm.DBGrid1->setCurrentIndex(frm.DBGrid1->model()->index(LinhaDe(*frm.DBGrid1, a), 1));
+  frm.show();
+  TCapturaDialogos dialogos;
+  frm.btn_baixar->click();
+  EXPECT_EQ(dialogos.Vistos().size(), 1u);  // the receipt
+  EXPECT_FALSE(frm.isVisible());
+  EXPECT_DOUBLE_EQ(Numero("SELECT VALOR_PAGO FROM CONTAS_RECEBER WHERE CDCONTROLE = " + std::to_string(a)), 50.3);
+  EXPECT_EQ(Valor("SELECT QUITADA FROM CONTAS_RECEBER WHERE CDCONTROLE = " + std::to_string(b)), "N");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER WHERE MARCADO = 'S'"), "0");
+}
+
+TEST_F(TelasContasTest, BaixaParcialPelaTelaGuardaOResto) {
+  const int32_t a = NovaConta(7, 41, "50.30", "01.12.2026");
+  Tfrm_ListacontasReceber frm(Modulo());
+  frm.Abrir(7, "ANA PRAZO");
+  frm.show();
+  TCapturaDialogos dialogos(std::vector<TCapturaDialogos::Passo>{
+      TCapturaDialogos::Digitar("20,10", "OK"), TCapturaDialogos::Clicar("&Yes")});
+  frm.btn_baixar_parcial->click();
+  EXPECT_FALSE(frm.isVisible());
+  EXPECT_DOUBLE_EQ(Numero("SELECT VALOR_PAGO FROM CONTAS_RECEBER WHERE CDCONTROLE = " + std::to_string(a)), 20.1);
+  EXPECT_DOUBLE_EQ(Numero("SELECT SUM(VALOR_DEVIDO) FROM CONTAS_RECEBER WHERE QUITADA = 'N' AND CDCLIENTE = 7"), 30.2);
+}
+
+class ListaVendasTest : public TelasContasTest {
+ protected:
+  void Listar(Tfrm_lista_vendas& frm, const std::string& de, const std::string& ate, const std::string& situacao) {
+    frm.edt_dtinicial->setText(QString::fromStdString(de));
+    frm.edt_dtfinal->setText(QString::fromStdString(ate));
+    frm.cb_situacao->setEditText(QString::fromStdString(situacao));
+    frm.FiltrarVendas();
+  }
+  int Linhas(Tfrm_lista_vendas& frm) { return frm.DBGrid1->model() ? frm.DBGrid1->model()->rowCount() : -1; }
+};
+
+TEST_F(ListaVendasTest, ListaOPeriodoComOTotalEASituacao) {
+  NovaVenda(41, 7, "01.12.2026", "50.30");
+  NovaVenda(42, 0, "03.12.2026", "20.15");
+  NovaVenda(43, 8, "03.12.2026", "9.99", "CANCELADA");
+  NovaVenda(44, 8, "04.12.2026", "1000");
+  Tfrm_lista_vendas frm(Modulo());
+  struct Caso { std::string de, ate, situacao; int linhas; std::string total; };
+  for (const Caso& c : {Caso{"01/12/2026", "03/12/2026", "", 3, "80,44"},
+                        Caso{"01/12/2026", "03/12/2026", "FECHADA", 2, "70,45"},
+                        Caso{"01/12/2026", "31/12/2026", "CANCELADA", 1, "9,99"},
+                        Caso{"02/12/2026", "02/12/2026", "", 0, "0,00"}}) {
+    SCOPED_TRACE(c.de + " " + c.ate + " " + c.situacao);
+    Listar(frm, c.de, c.ate, c.situacao);
+    EXPECT_EQ(Linhas(frm), c.linhas);
+    EXPECT_EQ(frm.lbl_total->text().toStdString(), c.total);
+  }
+}
+
+TEST_F(ListaVendasTest, DatasErradasNaoListam) {
+  NovaVenda(41, 7, "01.12.2026", "50.30");
+  Tfrm_lista_vendas frm(Modulo());
+  Listar(frm, "01/12/2026", "01/12/2026", "");
+  ASSERT_EQ(Linhas(frm), 1);
+  struct Caso { std::string de, ate, mensagem; };
+  for (const Caso& c : {Caso{"02/12/2026", "01/12/2026", "A data inicial não pode ser maior que a data final"},
+                        Caso{"31/02/2026", "01/12/2026", "'31/02/2026' não é uma data válida"}}) {
+    TCapturaDialogos dialogos;
+    frm.edt_dtinicial->setText(QString::fromStdString(c.de));
+    frm.edt_dtfinal->setText(QString::fromStdString(c.ate));
+    QTest::keyClick(frm.edt_dtfinal, Qt::Key_Return);
+    EXPECT_EQ(dialogos.Textos(), std::vector<std::string>{c.mensagem});
+    EXPECT_EQ(frm.lbl_total->text().toStdString(), "50,30");
+  }
+  // A blank date lists nothing and shows the last total again.
+  frm.edt_dtinicial->clear();
+  frm.FiltrarVendas();
+  EXPECT_EQ(frm.lbl_total->text().toStdString(), "50,30");
+}
+
+TEST_F(ListaVendasTest, CancelamentoLocalSoMudaASituacao) {
+  NovaVenda(41, 7, "01.12.2026", "50.30");
+  NovaConta(7, 41, "50.30", "01.12.2026");
+  const std::string estoque = Valor("SELECT QTESTOQUE FROM PRODUTO WHERE CDPRODUTO = 1");
+  Tfrm_lista_vendas frm(Modulo());
+  Listar(frm, "01/12/2026", "01/12/2026", "");
+  {
+    TCapturaDialogos dialogos({"Não"});
+    frm.btn_cancelar_venda->click();
+  }
+  EXPECT_EQ(Valor("SELECT SITUACAO FROM VENDAMANUAL WHERE NRVENDA = 41"), "FECHADA");
+  TCapturaDialogos dialogos({"&Sim"});
+  frm.btn_cancelar_venda->click();
+  EXPECT_EQ(dialogos.Textos(), std::vector<std::string>{"Deseja cancelar essa venda?"});
+  EXPECT_EQ(Valor("SELECT SITUACAO FROM VENDAMANUAL WHERE NRVENDA = 41"), "CANCELADA");
+  EXPECT_EQ(frm.DBGrid1->model()->index(0, 3).data().toString().toStdString(), "CANCELADA");
+  EXPECT_EQ(frm.lbl_total->text().toStdString(), "50,30");
+  EXPECT_EQ(Valor("SELECT QTESTOQUE FROM PRODUTO WHERE CDPRODUTO = 1"), estoque);
+  EXPECT_DOUBLE_EQ(Numero("SELECT SUM(VALOR_DEVIDO) FROM CONTAS_RECEBER WHERE QUITADA = 'N'"), 50.3);
+}
+
+TEST_F(ListaVendasTest, DavDeVendaCanceladaAvisa) {
+  NovaVenda(41, 7, "01.12.2026", "50.30", "CANCELADA");
+  Tfrm_lista_vendas frm(Modulo());
+  Listar(frm, "01/12/2026", "01/12/2026", "");
+  TCapturaDialogos dialogos;
+  frm.btn_imprimir_dav->click();
+  EXPECT_EQ(dialogos.Textos(), std::vector<std::string>{"Venda cancelada"});
+}
+
+}  // namespace
+}  // namespace pdv::teste
