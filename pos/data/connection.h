@@ -81,4 +81,28 @@ class TTransacaoGuard {
   bool FFeito = false;
 };
 
+// One write of the data module: it commits when it opened the transaction
+// itself; inside a longer save (the closing of a sale) it leaves the commit
+// to that save. A failure rolls the whole transaction back.
+class TEscrita {
+ public:
+  explicit TEscrita(TTransacao& t) : FTransacao(t), FPropria(!t.Active()) {
+    FTransacao.StartTransaction();
+  }
+  ~TEscrita() {
+    if (!FFeito) FTransacao.Rollback();
+  }
+  TEscrita(const TEscrita&) = delete;
+  TEscrita& operator=(const TEscrita&) = delete;
+  void Concluir() {
+    FFeito = true;
+    if (FPropria) FTransacao.Commit();
+  }
+
+ private:
+  TTransacao& FTransacao;
+  bool FPropria;
+  bool FFeito = false;
+};
+
 }  // namespace pdv

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <filesystem>
 
@@ -55,6 +56,7 @@ TModuloDadosVendas::~TModuloDadosVendas() {
   Qry_Itens_da_Venda->clear();
   FecharListaVendas();
   qry_Vendas_Temp->Fechar();
+  qry_Pesq2.reset();
   if (ModuloDadosVendas == this) ModuloDadosVendas = nullptr;
 }
 

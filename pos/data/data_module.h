@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "pos/data/connection.h"
 #include "pos/data/records.h"
 
+class QSqlQuery;
 class QSqlQueryModel;
 
 namespace pdv {
@@ -54,6 +56,9 @@ class TModuloDadosVendas : public QObject {
 
   // ---- shared state set by one screen and read by another
   std::string ComandaCarregada;
+  // Every ticket whose items were loaded into the cart since it was last
+  // emptied: the closing removes exactly these.
+  std::vector<std::string> ComandasNoCarrinho;
   std::string JustificativaCancelamento;
   std::string ComandaAtual;
   int32_t NrVendaCancelamento = 0;
@@ -110,6 +115,61 @@ class TModuloDadosVendas : public QObject {
   void ExcluirItemTemporario(int32_t CDCONTROLE);
   double TotalVendaTemporaria();
   TCarrinhoModelo* qry_Vendas_Temp = nullptr;
+
+  // ---- sales (sale_storage.cpp)
+  // Takes the number of a new sale: the count of stored sales plus one, or
+  // the next one free when another workstation holds or stored it. The number
+  // stays reserved for this workstation until LiberarNumeroVenda or until the
+  // sale is stored; the workstation's older reservations are dropped.
+  int32_t ProximoNumeroVenda();
+  void LiberarNumeroVenda(int32_t NRVENDA);
+  // Stores the sale and its items from this workstation's cart, empties the
+  // cart and closes the sale, all in one transaction: inside a longer save it
+  // joins that save, else it commits. A failure shows "Ocorreu uma falha : ",
+  // rolls everything back (the cart stays) and stops the caller (EAbort).
+  void GravarVenda(int32_t NRVENDA, int32_t CDCLIENTE, const std::string& SITUACAO,
+                   const std::string& PC, double TROCO);
+  // GravarVenda's work without the message: raises the database's error.
+  void GravarVendaSemMensagem(int32_t NRVENDA, int32_t CDCLIENTE, const std::string& SITUACAO,
+                              const std::string& PC, double TROCO);
+  void FecharVenda(int32_t NRVENDA);
+  void AtualizarEstoque(int32_t NRVENDA);
+  void CancelarVenda(int32_t NRVENDA);
+  double TotalDaVenda(int32_t NRVENDA);
+  void LerVendaManual(int32_t NRVENDA, TVendaManual& venda);
+  void LerItemVenda(int32_t CDCONTROLE, TItemVenda& item);
+  int32_t UltimoCodigoFormaPagamento();
+  void GravarArquivoXML(int32_t NRVENDA, const std::string& arquivo);
+  void GravarXML(int32_t NRVENDA, const std::string& xml);
+  void GravarProtocolo(int32_t NRVENDA, const std::string& protocolo);
+  void GravarChaveNFCe(int32_t NRVENDA, const std::string& chave);
+  void GravarEvento(const std::string& CHAVENFCE, const std::string& PROTOCOLO,
+                    const std::string& valor);
+  void GravarRetornoCancelamento(const std::string& CHAVENFCE, const std::string& PROTOCOLO,
+                                 const std::string& valor);
+
+  // ---- payments and receivables (payments_storage.cpp)
+  // The payments the payment form took for the sale being closed; they reach
+  // the database only with the sale (GravarFormasPagamento), so a refused
+  // closing leaves none behind.
+  struct TPagamentoPendente {
+    std::string FORMAPAGAMENTO;
+    double VALOR = 0;
+  };
+  int32_t NrVendaPagamentos = 0;
+  std::vector<TPagamentoPendente> PagamentosPendentes;
+  // Inserts the pending payments under NrVendaPagamentos into the current
+  // transaction (no commit of its own); raises the database's error.
+  void GravarFormasPagamento();
+  double ValorAPrazoDaVenda(int32_t NRVENDA);
+  void LerFormaPagamentoDaVenda(int32_t NRVENDA, TFormaPagamento& forma);
+  void LerFormaPagamentoPorControle(int32_t CDCONTROLE, TFormaPagamento& forma);
+  // Opens the sale's payments on qry_Pesq2 at its first row.
+  void AbrirFormasPagamentoDaVenda(int32_t NRVENDA);
+  void SaldoDevedorCliente(int32_t CDCLIENTE, std::string& saldo);
+  bool ClienteTemDebito(int32_t CDCLIENTE);
+  void LerContaReceber(int32_t CDCONTROLE, TContaReceber& conta);
+  std::unique_ptr<QSqlQuery> qry_Pesq2;
 
   // ---- order tickets
   bool ComandaAberta(const std::string& comanda);

@@ -1,6 +1,10 @@
 #include "pos/data/field_reader.h"
 
+#include <QDate>
 #include <QVariant>
+
+#include "foundation/util/date_time.h"
+#include "pos/data/connection.h"
 
 namespace pdv {
 
@@ -17,6 +21,22 @@ int32_t CampoInteiro(const QSqlQuery& q, const char* coluna) {
 double CampoNumero(const QSqlQuery& q, const char* coluna) {
   const QVariant v = q.value(QString::fromLatin1(coluna));
   return v.isNull() ? 0.0 : v.toDouble();
+}
+
+double CampoData(const QSqlQuery& q, const char* coluna) {
+  const QVariant v = q.value(QString::fromLatin1(coluna));
+  if (v.isNull()) return 0;
+  const QDate d = v.toDate();
+  return orv::EncodeDate(static_cast<uint16_t>(d.year()), static_cast<uint16_t>(d.month()),
+                         static_cast<uint16_t>(d.day()));
+}
+
+bool AbrirPrimeiraLinha(QSqlQuery& q, const QString& sql, const QString& parametro,
+                        const QVariant& chave) {
+  PrepararOuFalhar(q, sql);
+  q.bindValue(parametro, chave);
+  ExecutarOuFalhar(q);
+  return q.next();
 }
 
 }  // namespace pdv

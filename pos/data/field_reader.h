@@ -10,5 +10,11 @@ namespace pdv {
 std::string CampoTexto(const QSqlQuery& q, const char* coluna);
 int32_t CampoInteiro(const QSqlQuery& q, const char* coluna);
 double CampoNumero(const QSqlQuery& q, const char* coluna);
+// A DATE column as a TDateTime (0 when null).
+double CampoData(const QSqlQuery& q, const char* coluna);
+
+// Opens `sql` with one bound key; true when a row came back.
+bool AbrirPrimeiraLinha(QSqlQuery& q, const QString& sql, const QString& parametro,
+                        const QVariant& chave);
 
 }  // namespace pdv

@@ -10,15 +10,6 @@ namespace pdv {
 
 namespace {
 
-// Opens `sql` with one bound key; true when a row came back.
-bool AbrirPrimeiraLinha(QSqlQuery& q, const QString& sql, const QString& parametro,
-                        const QVariant& chave) {
-  PrepararOuFalhar(q, sql);
-  q.bindValue(parametro, chave);
-  ExecutarOuFalhar(q);
-  return q.next();
-}
-
 // Text up to its first LIKE wildcard: the part STARTING WITH can take from the index.
 QString PrefixoLiteral(const std::string& texto) {
   const size_t curinga = texto.find_first_of("%_");

@@ -73,4 +73,36 @@ struct TLinhaItemComanda {
   double QTDE = 0, VALORUNITARIO = 0, VALORTOTAL = 0;
 };
 
+// A sale's row of VENDAMANUAL.
+struct TVendaManual {
+  int32_t CDCONTROLE = 0;
+  double DATAVENDA = 0;
+  int32_t CDCLIENTE = 0;
+  std::string SITUACAO, PC, ARQUIVOXML, CHAVENFCE, PROTOCOLO;
+  int32_t NRO_NFCE = 0;
+  double TROCO = 0;
+};
+
+// An item of a stored sale (ITENS_VENDA_MANUAL).
+struct TItemVenda {
+  int32_t CDCONTROLE = 0, CDVENDA = 0, CDPRODUTO = 0;
+  double QTDE = 0, VALORUNITARIO = 0, VALORTOTAL = 0;
+  std::string UN;
+};
+
+// A payment of a sale (FORMA_PAGAMENTO_NA_VENDA).
+struct TFormaPagamento {
+  std::string FORMAPAGAMENTO;
+  double VALOR = 0;
+  double DATA = 0;
+};
+
+// A receivable (CONTAS_RECEBER).
+struct TContaReceber {
+  int32_t CDCONTROLE = 0, CDCLIENTE = 0;
+  double DATA_COMPRA = 0, VALOR_DEVIDO = 0, VALOR_PAGO = 0, DATA_PAGAMENTO = 0;
+  int32_t CODVENDA = 0;
+  double DATA_VENCIMENTO = 0;
+};
+
 }  // namespace pdv

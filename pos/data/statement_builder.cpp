@@ -118,13 +118,13 @@ void TModuloDadosVendas::ExecutarSQL(const std::string& operacao, const std::str
     if (op != "INSERT")
       for (const auto& [c, v] : condicao) parametros.push_back(v);
 
-    Transacao.StartTransaction();
+    TEscrita escrita(Transacao);
     QSqlQuery q(Conexao.Banco());
     PrepararOuFalhar(q, QString::fromStdString(sql));
     for (const auto& p : parametros) q.addBindValue(QString::fromStdString(p));
     ExecutarOuFalhar(q);
     q.finish();
-    Transacao.Commit();
+    escrita.Concluir();
   } catch (const std::exception& e) {
     Transacao.Rollback();
     throw orv::Exception(std::string("Erro ao executar SQL: ") + e.what());

@@ -252,6 +252,13 @@ CREATE TABLE ESTOQUE_ATUALIZADO (
   NRVENDA INTEGER NOT NULL PRIMARY KEY
 );
 
+/* Sale numbers handed to closings in progress, one a workstation: two
+   workstations closing at once never take the same number. */
+CREATE TABLE NUMERO_VENDA_RESERVADO (
+  NRVENDA    INTEGER NOT NULL PRIMARY KEY,
+  COMPUTADOR VARCHAR(64)
+);
+
 /* --------------------------------------------------------------- indexes */
 
 CREATE INDEX IX_PRODUTO_CODBARRAS ON PRODUTO (CODBARRAS);

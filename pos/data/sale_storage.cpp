@@ -1,0 +1,268 @@
+// The data module's sale storage: the sale number, storing and closing a sale
+// from the cart, the NFC-e columns of a sale and the sale readers.
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "pos/data/abort.h"
+#include "pos/data/data_module.h"
+#include "pos/data/field_reader.h"
+#include "pos/screens/operator_dialogs.h"
+
+namespace pdv {
+
+int32_t TModuloDadosVendas::ProximoNumeroVenda() {
+  const QString computador = QString::fromStdString(NomeDoComputador());
+  QSqlQuery q(Conexao.Banco());
+  // A reservation left by a closing that never ended (the program stopped).
+  PrepararOuFalhar(q, "DELETE FROM NUMERO_VENDA_RESERVADO WHERE COMPUTADOR = :COMPUTADOR");
+  q.bindValue(":COMPUTADOR", computador);
+  ExecutarOuFalhar(q);
+  Transacao.Commit();
+
+  PrepararOuFalhar(q, "SELECT COALESCE(COUNT(*),0) QTDE FROM VENDAMANUAL");
+  ExecutarOuFalhar(q);
+  int32_t numero = (q.next() ? CampoInteiro(q, "QTDE") : 0) + 1;
+  q.finish();
+  // Each reservation commits at once: the key of the table is the lock that
+  // keeps two workstations off the same number.
+  for (int tentativas = 0;; ++tentativas, ++numero) {
+    PrepararOuFalhar(q, "SELECT COUNT(*) QTDE FROM VENDAMANUAL WHERE NRVENDA = :NRVENDA");
+    q.bindValue(":NRVENDA", numero);
+    ExecutarOuFalhar(q);
+    const bool usado = q.next() && CampoInteiro(q, "QTDE") > 0;
+    q.finish();
+    if (usado) continue;
+    PrepararOuFalhar(q, "INSERT INTO NUMERO_VENDA_RESERVADO (NRVENDA, COMPUTADOR)"
+                        " VALUES (:NRVENDA, :COMPUTADOR)");
+    q.bindValue(":NRVENDA", numero);
+    q.bindValue(":COMPUTADOR", computador);
+    if (q.exec()) {
+      Transacao.Commit();
+      return numero;
+    }
+    if (tentativas > 1000) throw EDatabaseError(TextoErro(q.lastError()));
+  }
+}
+
+void TModuloDadosVendas::LiberarNumeroVenda(int32_t NRVENDA) {
+  TEscrita escrita(Transacao);
+  QSqlQuery q(Conexao.Banco());
+  PrepararOuFalhar(q, "DELETE FROM NUMERO_VENDA_RESERVADO WHERE NRVENDA = :NRVENDA"
+                      " AND COMPUTADOR = :COMPUTADOR");
+  q.bindValue(":NRVENDA", NRVENDA);
+  q.bindValue(":COMPUTADOR", QString::fromStdString(NomeDoComputador()));
+  ExecutarOuFalhar(q);
+  escrita.Concluir();
+}
+
+void TModuloDadosVendas::GravarVendaSemMensagem(int32_t NRVENDA, int32_t CDCLIENTE,
+                                                const std::string& SITUACAO,
+                                                const std::string& PC, double TROCO) {
+  VerificarTextoParaColuna("VENDAMANUAL", "SITUACAO", SITUACAO);
+  VerificarTextoParaColuna("VENDAMANUAL", "PC", PC);
+  const QString computador = QString::fromStdString(NomeDoComputador());
+  TEscrita escrita(Transacao);
+  const int32_t codigoForma = UltimoCodigoFormaPagamento();
+  QSqlQuery q(Conexao.Banco());
+  PrepararOuFalhar(q, "INSERT INTO VENDAMANUAL (NRVENDA, CDCLIENTE, SITUACAO, PC,"
+                      " CODIGO_FORMA_PAGAMENTO, TROCO) VALUES (:NRVENDA, :CDCLIENTE, :SITUACAO,"
+                      " :PC, :CODIGO_FORMA_PAGAMENTO, :TROCO)");
+  q.bindValue(":NRVENDA", NRVENDA);
+  q.bindValue(":CDCLIENTE", CDCLIENTE);
+  q.bindValue(":SITUACAO", QString::fromStdString(SITUACAO));
+  q.bindValue(":PC", QString::fromStdString(PC));
+  q.bindValue(":CODIGO_FORMA_PAGAMENTO", codigoForma);
+  q.bindValue(":TROCO", TROCO > 0 ? TROCO : 0.0);  // NaN fails the test too
+  ExecutarOuFalhar(q);
+
+  PrepararOuFalhar(q, "INSERT INTO ITENS_VENDA_MANUAL (CDVENDA, CDPRODUTO, QTDE, VALORUNITARIO,"
+                      " VALORTOTAL, UN) SELECT :CDVENDA, CDPRODUTO, QTDE, VALORUNITARIO,"
+                      " VALORTOTAL, UN FROM TEMP_VENDA WHERE COMPUTADOR = :COMPUTADOR"
+                      " ORDER BY CDCONTROLE");
+  q.bindValue(":CDVENDA", NRVENDA);
+  q.bindValue(":COMPUTADOR", computador);
+  ExecutarOuFalhar(q);
+
+  PrepararOuFalhar(q, "DELETE FROM TEMP_VENDA WHERE COMPUTADOR = :COMPUTADOR ");
+  q.bindValue(":COMPUTADOR", computador);
+  ExecutarOuFalhar(q);
+
+  // The sale's reservation ends with the sale.
+  PrepararOuFalhar(q, "DELETE FROM NUMERO_VENDA_RESERVADO WHERE NRVENDA = :NRVENDA");
+  q.bindValue(":NRVENDA", NRVENDA);
+  ExecutarOuFalhar(q);
+  q.finish();
+
+  FecharVenda(NRVENDA);
+  escrita.Concluir();
+}
+
+void TModuloDadosVendas::GravarVenda(int32_t NRVENDA, int32_t CDCLIENTE,
+                                     const std::string& SITUACAO, const std::string& PC,
+                                     double TROCO) {
+  try {
+    GravarVendaSemMensagem(NRVENDA, CDCLIENTE, SITUACAO, PC, TROCO);
+  } catch (const std::exception& e) {
+    Transacao.Rollback();
+    ShowMessage(std::string("Ocorreu uma falha : ") + e.what());
+    Abort();
+  }
+}
+
+void TModuloDadosVendas::FecharVenda(int32_t NRVENDA) {
+  TEscrita escrita(Transacao);
+  QSqlQuery q(Conexao.Banco());
+  PrepararOuFalhar(q, "UPDATE VENDAMANUAL SET SITUACAO = 'FECHADA' WHERE NRVENDA = :NRVENDA");
+  q.bindValue(":NRVENDA", NRVENDA);
+  ExecutarOuFalhar(q);
+  q.finish();
+  AtualizarEstoque(NRVENDA);
+  escrita.Concluir();
+}
+
+void TModuloDadosVendas::AtualizarEstoque(int32_t NRVENDA) {
+  TEscrita escrita(Transacao);
+  QSqlQuery q(Conexao.Banco());
+  PrepararOuFalhar(q, "EXECUTE PROCEDURE ATUALIZAR_ESTOQUE(:CDVENDA)");
+  q.bindValue(":CDVENDA", NRVENDA);
+  ExecutarOuFalhar(q);
+  q.finish();
+  escrita.Concluir();
+}
+
+void TModuloDadosVendas::CancelarVenda(int32_t NRVENDA) {
+  TEscrita escrita(Transacao);
+  QSqlQuery q(Conexao.Banco());
+  PrepararOuFalhar(q, "UPDATE VENDAMANUAL SET SITUACAO = 'CANCELADA' WHERE NRVENDA = :NRVENDA");
+  q.bindValue(":NRVENDA", NRVENDA);
+  ExecutarOuFalhar(q);
+  q.finish();
+  escrita.Concluir();
+}
+
+double TModuloDadosVendas::TotalDaVenda(int32_t NRVENDA) {
+  QSqlQuery q(Conexao.Banco());
+  return AbrirPrimeiraLinha(q, "SELECT TOTALDAVENDA FROM VENDAMANUAL WHERE NRVENDA=:NRVENDA",
+                            ":NRVENDA", NRVENDA)
+             ? CampoNumero(q, "TOTALDAVENDA")
+             : 0.0;
+}
+
+void TModuloDadosVendas::LerVendaManual(int32_t NRVENDA, TVendaManual& venda) {
+  QSqlQuery q(Conexao.Banco());
+  TVendaManual v;
+  if (AbrirPrimeiraLinha(q, "SELECT * FROM VENDAMANUAL WHERE NRVENDA = :NRVENDA", ":NRVENDA",
+                         NRVENDA)) {
+    v.CDCONTROLE = CampoInteiro(q, "CDCONTROLE");
+    v.DATAVENDA = CampoData(q, "DATAVENDA");
+    v.CDCLIENTE = CampoInteiro(q, "CDCLIENTE");
+    v.SITUACAO = CampoTexto(q, "SITUACAO");
+    v.PC = CampoTexto(q, "PC");
+    v.ARQUIVOXML = CampoTexto(q, "ARQUIVOXML");
+    v.CHAVENFCE = CampoTexto(q, "CHAVENFCE");
+    v.PROTOCOLO = CampoTexto(q, "PROTOCOLO");
+    v.NRO_NFCE = CampoInteiro(q, "NRO_NFCE");
+    v.TROCO = CampoNumero(q, "TROCO");
+  }
+  venda = v;
+}
+
+void TModuloDadosVendas::LerItemVenda(int32_t CDCONTROLE, TItemVenda& item) {
+  QSqlQuery q(Conexao.Banco());
+  TItemVenda i;
+  if (AbrirPrimeiraLinha(q, "SELECT * FROM ITENS_VENDA_MANUAL WHERE CDCONTROLE = :CDCONTROLE",
+                         ":CDCONTROLE", CDCONTROLE)) {
+    i.CDCONTROLE = CampoInteiro(q, "CDCONTROLE");
+    i.CDVENDA = CampoInteiro(q, "CDVENDA");
+    i.CDPRODUTO = CampoInteiro(q, "CDPRODUTO");
+    i.QTDE = CampoNumero(q, "QTDE");
+    i.VALORUNITARIO = CampoNumero(q, "VALORUNITARIO");
+    i.VALORTOTAL = CampoNumero(q, "VALORTOTAL");
+    i.UN = CampoTexto(q, "UN");
+  }
+  item = i;
+}
+
+int32_t TModuloDadosVendas::UltimoCodigoFormaPagamento() {
+  QSqlQuery q(Conexao.Banco());
+  return AbrirPrimeiraLinha(q, "SELECT MAX(CONTROLE) CONTROLE FROM CODIGO_FORMA_PAGAMENTO"
+                               " WHERE COMPUTADOR = :COMPUTADOR",
+                            ":COMPUTADOR", QString::fromStdString(NomeDoComputador()))
+             ? CampoInteiro(q, "CONTROLE")
+             : 0;
+}
+
+namespace {
+
+void GravarColuna(TModuloDadosVendas& m, const char* sql, const char* parametro, int32_t nrVenda,
+                  const std::string& valor) {
+  TEscrita escrita(m.Transacao);
+  QSqlQuery q(m.Conexao.Banco());
+  PrepararOuFalhar(q, QString::fromLatin1(sql));
+  q.bindValue(QString::fromLatin1(parametro), QString::fromStdString(valor));
+  q.bindValue(":NRO_NFCE", nrVenda);
+  ExecutarOuFalhar(q);
+  q.finish();
+  escrita.Concluir();
+}
+
+void GravarColunaDoEvento(TModuloDadosVendas& m, const char* sql, const char* parametro,
+                          const std::string& chave, const std::string& protocolo,
+                          const std::string& valor) {
+  TEscrita escrita(m.Transacao);
+  QSqlQuery q(m.Conexao.Banco());
+  PrepararOuFalhar(q, QString::fromLatin1(sql));
+  q.bindValue(QString::fromLatin1(parametro), QString::fromStdString(valor));
+  q.bindValue(":CHAVENFCE", QString::fromStdString(chave));
+  q.bindValue(":PROTOCOLO", QString::fromStdString(protocolo));
+  ExecutarOuFalhar(q);
+  q.finish();
+  escrita.Concluir();
+}
+
+}  // namespace
+
+void TModuloDadosVendas::GravarArquivoXML(int32_t NRVENDA, const std::string& arquivo) {
+  VerificarTextoParaColuna("VENDAMANUAL", "ARQUIVOXML", arquivo);
+  GravarColuna(*this, "UPDATE VENDAMANUAL SET ARQUIVOXML = :ARQUIVOXML WHERE NRVENDA = :NRO_NFCE",
+               ":ARQUIVOXML", NRVENDA, arquivo);
+}
+
+void TModuloDadosVendas::GravarXML(int32_t NRVENDA, const std::string& xml) {
+  VerificarTextoParaColuna("VENDAMANUAL", "XML", xml);
+  GravarColuna(*this, "UPDATE VENDAMANUAL SET XML = :XML WHERE NRVENDA = :NRO_NFCE", ":XML",
+               NRVENDA, xml);
+}
+
+void TModuloDadosVendas::GravarProtocolo(int32_t NRVENDA, const std::string& protocolo) {
+  VerificarTextoParaColuna("VENDAMANUAL", "PROTOCOLO", protocolo);
+  GravarColuna(*this, "UPDATE VENDAMANUAL SET PROTOCOLO = :PROTOCOLO WHERE NRVENDA = :NRO_NFCE",
+               ":PROTOCOLO", NRVENDA, protocolo);
+}
+
+void TModuloDadosVendas::GravarChaveNFCe(int32_t NRVENDA, const std::string& chave) {
+  VerificarTextoParaColuna("VENDAMANUAL", "CHAVENFCE", chave);
+  GravarColuna(*this, "UPDATE VENDAMANUAL SET CHAVENFCE = :CHAVENFCE WHERE NRVENDA = :NRO_NFCE",
+               ":CHAVENFCE", NRVENDA, chave);
+}
+
+void TModuloDadosVendas::GravarEvento(const std::string& CHAVENFCE, const std::string& PROTOCOLO,
+                                      const std::string& valor) {
+  VerificarTextoParaColuna("VENDAMANUAL", "EVENTO", valor);
+  GravarColunaDoEvento(*this,
+                       "UPDATE VENDAMANUAL SET EVENTO = :EVENTO WHERE CHAVENFCE = :CHAVENFCE"
+                       " AND PROTOCOLO=:PROTOCOLO",
+                       ":EVENTO", CHAVENFCE, PROTOCOLO, valor);
+}
+
+void TModuloDadosVendas::GravarRetornoCancelamento(const std::string& CHAVENFCE,
+                                                   const std::string& PROTOCOLO,
+                                                   const std::string& valor) {
+  VerificarTextoParaColuna("VENDAMANUAL", "RETORNOEVENTOCANCELAMENTO", valor);
+  GravarColunaDoEvento(*this,
+                       "UPDATE VENDAMANUAL SET RETORNOEVENTOCANCELAMENTO = :RETORNO"
+                       " WHERE CHAVENFCE = :CHAVENFCE AND PROTOCOLO=:PROTOCOLO",
+                       ":RETORNO", CHAVENFCE, PROTOCOLO, valor);
+}
+
+}  // namespace pdv

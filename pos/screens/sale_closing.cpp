@@ -1,0 +1,200 @@
+#include "pos/screens/sale_closing.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "foundation/util/date_time.h"
+#include "foundation/util/number_format.h"
+#include "pos/data/abort.h"
+#include "pos/data/data_module.h"
+#include "pos/screens/operator_dialogs.h"
+#include "pos/screens/payment_form.h"
+
+namespace pdv {
+
+// ---- steps not available yet: each one place, replaced when its work lands.
+namespace {
+void Indisponivel(const std::string& funcao) {
+  ModuloDadosVendas->MostrarMensagem(
+      "Atenção", funcao + ": esta função ainda não está disponível nesta versão do PDV.");
+}
+}  // namespace
+
+void ImprimirDAV(int32_t) { Indisponivel("Impressão do DAV"); }
+void ImprimirNFCe(int32_t) { Indisponivel("Emissão da NFC-e"); }
+void ImprimirConfissaoDivida(const std::string&, double) {
+  Indisponivel("Impressão da confissão de dívida");
+}
+
+namespace {
+
+constexpr int kTentativas = 5;
+
+// A failed step of the storage, with the dialog that tells it.
+struct TFalhaDoFechamento {
+  std::string titulo, texto;
+  bool caixaSimples = false;  // the toolkit's plain message box
+  bool conflito = false;      // another workstation held a row: worth trying again
+};
+
+bool ConflitoEntreEstacoes(const std::string& erro) {
+  for (const char* sinal : {"update conflicts with concurrent update", "deadlock",
+                            "lock conflict", "concurrent transaction"})
+    if (erro.find(sinal) != std::string::npos) return true;
+  return false;
+}
+
+template <typename F>
+void Etapa(F&& etapa, const std::string& titulo, const std::string& prefixo,
+           bool caixaSimples = false) {
+  try {
+    etapa();
+  } catch (const TFalhaDoFechamento&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw TFalhaDoFechamento{titulo, prefixo + e.what(), caixaSimples, ConflitoEntreEstacoes(e.what())};
+  }
+}
+
+std::string DataDoBanco(double data) {
+  uint16_t ano = 0, mes = 0, dia = 0;
+  orv::DecodeDate(data, ano, mes, dia);
+  char texto[32];
+  std::snprintf(texto, sizeof texto, "%02u.%02u.%04u", dia, mes, ano);
+  return texto;
+}
+
+// The store-credit part of the payments taken: the first "PRAZO" row, as the
+// database will give it back once stored.
+double ValorAPrazoPendente(const TModuloDadosVendas& m) {
+  for (const auto& p : m.PagamentosPendentes)
+    if (p.FORMAPAGAMENTO == "PRAZO") return p.VALOR;
+  return 0;
+}
+
+// Payments, sale, items, cart, "FECHADA", stock, receivable and tickets: one
+// transaction.
+void GravarNaTransacao(TModuloDadosVendas& m, int32_t nrVenda, int32_t cliente, bool consumidor) {
+  TTransacaoGuard transacao(m.Transacao);
+  Etapa([&] { m.GravarFormasPagamento(); }, "Atenção", "Ocorreu falha ao salvar a Forma de Pagamento ");
+  std::string pc;
+  m.NomeMaquina(pc);
+  Etapa([&] { m.GravarVendaSemMensagem(nrVenda, cliente, "ABERTA", pc, m.Troco); }, "",
+        "Ocorreu uma falha : ", true);
+
+  Etapa([&] {
+    const double prazo = m.ValorAPrazoDaVenda(nrVenda);
+    if (prazo <= 0) return;
+    TFormaPagamento primeira;
+    m.LerFormaPagamentoDaVenda(nrVenda, primeira);
+    m.ExecutarSQL("INSERT", "CONTAS_RECEBER",
+                  {"CDCLIENTE", "DATA_COMPRA", "VALOR_DEVEDOR", "CODVENDA", "DESCRICAOLANCAMENTO"},
+                  {std::to_string(cliente), DataDoBanco(primeira.DATA), orv::FloatToString(prazo, '.'),
+                   std::to_string(nrVenda), "VENDA_LOCAL_PRAZO"},
+                  {});
+  }, consumidor ? "ERRO de chave primária:" : "Atenção", consumidor ? "" : "Ocorreu a falha: ");
+
+  for (const std::string& comanda : m.ComandasNoCarrinho) {
+    // A ticket closed meanwhile on another workstation: its items would be sold twice.
+    if (!m.ComandaAberta(comanda))
+      throw TFalhaDoFechamento{"Atenção", "A comanda " + comanda +
+                                              " já foi encerrada em outro terminal. A venda não foi gravada."};
+    Etapa([&] { m.ExecutarSQL("DELETE", "COMANDA", {}, {}, {{"NRCOMANDA", comanda}}); }, "Atenção", "");
+  }
+  Etapa([&] { transacao.Commit(); }, "", "Ocorreu uma falha : ", true);
+}
+
+void GravarFechamento(TModuloDadosVendas& m, int32_t nrVenda, int32_t cliente, bool consumidor) {
+  for (int tentativa = 1;; ++tentativa) {
+    try {
+      GravarNaTransacao(m, nrVenda, cliente, consumidor);
+      return;
+    } catch (const TFalhaDoFechamento& falha) {
+      m.Transacao.Rollback();
+      if (falha.conflito && tentativa < kTentativas) continue;
+      if (falha.caixaSimples) ShowMessage(falha.texto);
+      else m.MostrarMensagem(falha.titulo, falha.texto);
+      Abort();
+    }
+  }
+}
+
+// The payment form for the sale; false when the program is ending.
+bool FormaPagamento(int32_t nrVenda, double total) {
+  auto forma = std::make_unique<Tfrm_cadforma_pagamento>();
+  forma->ValorTotal = total;
+  forma->NrVenda = nrVenda;
+  forma->exec();
+  return !forma->Encerrando;
+}
+
+}  // namespace
+
+void ConfirmarVenda(const TTelaDoFechamento& tela) {
+  TModuloDadosVendas& m = *ModuloDadosVendas;
+  const int32_t nrVenda = m.ProximoNumeroVenda();
+  try {
+    if (tela.DefinirNrVenda) tela.DefinirNrVenda(nrVenda);
+    m.Troco = 0;
+    m.PagamentosPendentes.clear();
+    m.NrVendaPagamentos = nrVenda;
+    if (!FormaPagamento(nrVenda, m.TotalVendaTemporaria())) Abort();
+    if (m.Pergunta("Atenção", "Confirma essa venda ?")) {
+      FinalizarVenda(tela, nrVenda);
+    } else {
+      m.PagamentosPendentes.clear();
+      m.LiberarNumeroVenda(nrVenda);
+      tela.NovaVenda();
+    }
+  } catch (...) {
+    m.PagamentosPendentes.clear();
+    try {
+      m.LiberarNumeroVenda(nrVenda);
+    } catch (const std::exception&) {
+      // The reservation goes with this workstation's next closing.
+    }
+    throw;
+  }
+}
+
+void FinalizarVenda(const TTelaDoFechamento& tela, int32_t NrVenda) {
+  TModuloDadosVendas& m = *ModuloDadosVendas;
+  const bool consumidor = tela.Cliente() == "CONSUMIDOR FINAL";
+  const double prazo = ValorAPrazoPendente(m);
+  if (consumidor && prazo <= 0) {
+    m.CodigoCliente = 0;
+  } else if (consumidor) {
+    m.MostrarMensagem("Atenção", "Você deve indicar o cliente para vendas à prazo");
+    m.CodigoCliente = 0;
+    tela.BuscarCliente();
+    if (m.CodigoCliente == 0) {
+      m.MostrarMensagem("Atenção", "Nenhum cliente foi indicado. A venda não foi gravada.");
+      Abort();
+    }
+  }
+  GravarFechamento(m, NrVenda, m.CodigoCliente, consumidor);
+  m.PagamentosPendentes.clear();
+
+  if (consumidor) {
+    if (prazo > 0) {
+      try {
+        TConfiguracoes imprime;
+        m.LerParametro("IMPRIMECONFISSAODIVIDA", imprime);
+        if (imprime.valor == "S") {
+          TCliente cliente;
+          m.LerCliente(m.CodigoCliente, cliente);
+          ImprimirConfissaoDivida(cliente.NOME, m.ValorAPrazoDaVenda(NrVenda));
+        }
+      } catch (const EAbort&) {
+        throw;
+      } catch (const std::exception& e) {
+        m.MostrarMensagem("ERRO de chave primária:", e.what());
+      }
+    }
+    ImprimirDAV(NrVenda);
+    ImprimirNFCe(NrVenda);
+  }
+  tela.NovaVenda();
+}
+
+}  // namespace pdv

@@ -1,0 +1,31 @@
+// pos/screens/sale_closing.h - closing a sale: the number, the payments, the
+// confirmation, and the sale stored with its payments, items, stock,
+// store-credit receivable and tickets in one transaction (all of it or none).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace pdv {
+
+// What the closing needs of the sales screen.
+struct TTelaDoFechamento {
+  std::function<std::string()> Cliente;          // the text of edt_Cliente
+  std::function<void()> BuscarCliente;           // the customer search (edt_ClienteDblClick)
+  std::function<void()> NovaVenda;               // the new-sale reset of F10
+  std::function<void(int32_t)> DefinirNrVenda;   // the screen's NrVenda
+};
+
+// F5: numbers the sale, opens the payment form, asks "Confirma essa venda ?"
+// and closes the sale (FinalizarVenda) or, on "Não", starts a new one.
+// A closing that stops leaves nothing stored and the cart as it was.
+void ConfirmarVenda(const TTelaDoFechamento& tela);
+void FinalizarVenda(const TTelaDoFechamento& tela, int32_t NrVenda);
+
+// Steps of the road that belong to other parts of the program; until they
+// exist, each tells the operator so and the road goes on.
+void ImprimirDAV(int32_t NrVenda);
+void ImprimirNFCe(int32_t NrVenda);
+void ImprimirConfissaoDivida(const std::string& nomeCliente, double valor);
+
+}  // namespace pdv

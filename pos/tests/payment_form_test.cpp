@@ -1,0 +1,229 @@
+// The payment form: methods from "FormasPagamento.ini", amounts, change, F10 and Esc.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "pos/data/data_module.h"
+#include "pos/screens/payment_form.h"
+#include "pos/tests/sale_fixture.h"
+
+namespace pdv::teste {
+namespace {
+
+class FormaPagamentoTest : public VendaTest {
+ protected:
+  std::unique_ptr<Tfrm_cadforma_pagamento> Abrir(double total, int32_t nr = 7) {
+    auto f = std::make_unique<Tfrm_cadforma_pagamento>();
+    f->ValorTotal = total;
+    f->NrVenda = nr;
+    f->show();
+    return f;
+  }
+  static std::string Texto(const QLabel* l) { return l->text().toStdString(); }
+  static std::string Celula(const Tfrm_cadforma_pagamento& f, int linha, int coluna = 1) {
+    return f.ListaFormasdePagamento->item(linha, coluna)->text().toStdString();
+  }
+  static QLineEdit* Editor(const Tfrm_cadforma_pagamento& f) {
+    for (auto* e : f.ListaFormasdePagamento->findChildren<QLineEdit*>())
+      if (e->isVisible()) return e;
+    return nullptr;
+  }
+  // Types into the amount cell of `linha` with the keyboard; Enter when asked.
+  static void Digitar(Tfrm_cadforma_pagamento& f, int linha, const std::string& texto, bool enter) {
+    f.ListaFormasdePagamento->setCurrentCell(linha, 1);
+    QTest::keyClick(f.ListaFormasdePagamento, texto[0]);
+    QLineEdit* editor = Editor(f);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QString::fromStdString(texto.substr(1)));
+    if (enter) QTest::keyClick(editor, Qt::Key_Return);
+  }
+  // Sets a cell's text as the grid does when an edit ends.
+  static void Definir(Tfrm_cadforma_pagamento& f, int linha, const std::string& texto) {
+    f.ListaFormasdePagamento->item(linha, 1)->setText(QString::fromStdString(texto));
+  }
+};
+
+TEST_F(FormaPagamentoTest, FormasNaOrdemDoArquivoComLinhasSemIgual) {
+  GravarArquivo(Pasta() / "FormasPagamento.ini",
+                "[Outra]\r\nX=NAO\r\n[FormasDePagamento]\r\n9=DINHEIRO\r\nPIX\r\n; comentario\r\n\r\n"
+                "3=\r\n1= CARTAO DE DEBITO \r\n");
+  auto f = Abrir(10);
+  std::vector<std::string> nomes;
+  for (int i = 0; i < f->ListaFormasdePagamento->rowCount(); ++i) nomes.push_back(Celula(*f, i, 0));
+  EXPECT_EQ(nomes, (std::vector<std::string>{"DINHEIRO", "PIX", "", "CARTAO DE DEBITO"}));
+  EXPECT_FALSE(f->ListaFormasdePagamento->item(0, 0)->flags() & Qt::ItemIsSelectable);
+  EXPECT_FALSE(f->ListaFormasdePagamento->item(0, 0)->flags() & Qt::ItemIsEditable);
+}
+
+TEST_F(FormaPagamentoTest, SemArquivoAvisaEEncerra) {
+  std::filesystem::remove(Pasta() / "FormasPagamento.ini");
+  TCapturaDialogos dialogos;
+  Tfrm_cadforma_pagamento f;
+  EXPECT_EQ(dialogos.Textos(), std::vector<std::string>{"Arquivo \"FormasPagamento.ini\" não encontrado !"});
+  EXPECT_TRUE(f.Encerrando);
+  EXPECT_EQ(f.ListaFormasdePagamento->rowCount(), 0);
+}
+
+TEST_F(FormaPagamentoTest, AoMostrarZeraOsValores) {
+  auto f = Abrir(1234.5, 42);
+  EXPECT_EQ(Texto(f->lbl_NumeroVenda), "42");
+  EXPECT_EQ(Texto(f->lbl_valor), "1.234,50");
+  EXPECT_EQ(Texto(f->lbl_valor_digitado), "0,00");
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(Celula(*f, i), "0,00");
+  EXPECT_EQ(f->ListaFormasdePagamento->currentRow(), 0);
+  EXPECT_EQ(f->ListaFormasdePagamento->currentColumn(), 1);
+  EXPECT_EQ(f->windowTitle().toStdString(), "Forma de Pagamento");
+}
+
+TEST_F(FormaPagamentoTest, EnterFormataAvancaERecalcula) {
+  auto f = Abrir(60);
+  Digitar(*f, fDinheiro, "1500", true);
+  EXPECT_EQ(Celula(*f, fDinheiro), "1.500,00");
+  EXPECT_EQ(f->ListaFormasdePagamento->currentRow(), fCheque);
+  EXPECT_EQ(Texto(f->lbl_valor_digitado), "1.500,00");
+  EXPECT_EQ(Texto(f->lbl_troco), "1.440,00");
+  // A formatted amount can be confirmed again.
+  f->ListaFormasdePagamento->setCurrentCell(fDinheiro, 1);
+  TCapturaDialogos dialogos;
+  f->ConfirmarValorDaLinha();
+  EXPECT_TRUE(dialogos.Vistos().empty());
+  EXPECT_EQ(Celula(*f, fDinheiro), "1.500,00");
+  // From the last row Enter goes back to the first.
+  Digitar(*f, fPrazo, "1", true);
+  EXPECT_EQ(f->ListaFormasdePagamento->currentRow(), 0);
+}
+
+TEST_F(FormaPagamentoTest, TrocoGuardadoEValorDigitadoComTroco) {
+  auto f = Abrir(60);
+  Digitar(*f, fDinheiro, "100", true);
+  EXPECT_EQ(Texto(f->lbl_troco), "40,00");
+  QTest::keyClick(f->ListaFormasdePagamento, Qt::Key_F10);
+  EXPECT_TRUE(f->Gravado);
+  EXPECT_EQ(f->result(), QDialog::Accepted);
+  EXPECT_DOUBLE_EQ(Modulo().Troco, 40);
+  EXPECT_EQ(Modulo().NrVendaPagamentos, 7);
+  ASSERT_EQ(Modulo().PagamentosPendentes.size(), 1u);
+  EXPECT_EQ(Modulo().PagamentosPendentes[0].FORMAPAGAMENTO, "DINHEIRO");
+  EXPECT_DOUBLE_EQ(Modulo().PagamentosPendentes[0].VALOR, 100);
+  EXPECT_EQ(Contar("FORMA_PAGAMENTO_NA_VENDA"), 0);  // stored only with the sale
+}
+
+TEST_F(FormaPagamentoTest, F10SemEnterCalculaOTrocoDasCelulas) {
+  auto f = Abrir(60);
+  Digitar(*f, fDinheiro, "50", false);
+  Digitar(*f, fPix, "20", false);
+  QTest::keyClick(Editor(*f), Qt::Key_F10);
+  EXPECT_TRUE(f->Gravado);
+  EXPECT_DOUBLE_EQ(Modulo().Troco, 10);
+  ASSERT_EQ(Modulo().PagamentosPendentes.size(), 2u);
+  EXPECT_EQ(Modulo().PagamentosPendentes[1].FORMAPAGAMENTO, "PIX");
+  EXPECT_DOUBLE_EQ(Modulo().PagamentosPendentes[1].VALOR, 20);
+}
+
+TEST_F(FormaPagamentoTest, PagamentoMenorQueOTotalEAceito) {
+  auto f = Abrir(100);
+  Modulo().Troco = 0;
+  Digitar(*f, fCredito, "50", true);
+  EXPECT_EQ(Texto(f->lbl_troco), "-50,00");
+  f->btn_Finalizar->click();
+  EXPECT_TRUE(f->Gravado);
+  EXPECT_DOUBLE_EQ(Modulo().Troco, 0);
+  ASSERT_EQ(Modulo().PagamentosPendentes.size(), 1u);
+  EXPECT_DOUBLE_EQ(Modulo().PagamentosPendentes[0].VALOR, 50);
+}
+
+TEST_F(FormaPagamentoTest, ValorInvalidoEAvisadoEApagado) {
+  for (const std::string texto : {"abc", "-5", "1,2,3", "12a", ""}) {
+    auto f = Abrir(10);
+    TCapturaDialogos dialogos;
+    Definir(*f, fPix, texto);
+    EXPECT_EQ(dialogos.Textos(), std::vector<std::string>{"Por favor, insira um valor numérico válido."})
+        << texto;
+    EXPECT_EQ(Celula(*f, fPix), "") << texto;
+    EXPECT_EQ(Texto(f->lbl_valor_digitado), "0,00");
+  }
+}
+
+TEST_F(FormaPagamentoTest, ValoresValidosComPontosDeMilhar) {
+  struct Caso { std::string texto; double valor; };
+  for (const Caso& c : {Caso{"1.500,00", 1500}, Caso{"12,5", 12.5}, Caso{"0", 0}, Caso{",5", 0.5},
+                        Caso{" 7 ", 7}}) {
+    double v = -1;
+    EXPECT_TRUE(LerValorDigitado(c.texto, v)) << c.texto;
+    EXPECT_DOUBLE_EQ(v, c.valor) << c.texto;
+  }
+  double v = 0;
+  for (const std::string texto : {"", "abc", "1,2,3", "12.5e", "R$ 5"})
+    EXPECT_FALSE(LerValorDigitado(texto, v)) << texto;
+}
+
+TEST_F(FormaPagamentoTest, EnterEmCelulaVaziaNaoMudaNada) {
+  auto f = Abrir(10);
+  Digitar(*f, fDinheiro, "4", true);
+  {
+    TCapturaDialogos ignorar;
+    Definir(*f, fCheque, "x");  // emptied, with its message
+  }
+  f->ListaFormasdePagamento->setCurrentCell(fCheque, 1);
+  TCapturaDialogos dialogos;
+  f->ConfirmarValorDaLinha();
+  EXPECT_EQ(dialogos.Textos(), std::vector<std::string>{"\"\" não é um valor numérico válido"});
+  EXPECT_EQ(f->ListaFormasdePagamento->currentRow(), fCheque);
+  EXPECT_EQ(Texto(f->lbl_valor_digitado), "4,00");
+}
+
+TEST_F(FormaPagamentoTest, NadaDigitadoPedeUmaForma) {
+  auto f = Abrir(10);
+  TCapturaDialogos dialogos;
+  QTest::keyClick(f->ListaFormasdePagamento, Qt::Key_F10);
+  EXPECT_EQ(dialogos.Textos(), std::vector<std::string>{"Voce deve informar pelo menos uma forma de pagamento!"});
+  EXPECT_FALSE(f->Gravado);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_TRUE(Modulo().PagamentosPendentes.empty());
+}
+
+TEST_F(FormaPagamentoTest, SoZeroDigitadoFechaSemPagamentos) {
+  auto f = Abrir(10);
+  Definir(*f, fDinheiro, "0");
+  f->btn_Finalizar->click();
+  EXPECT_TRUE(f->Gravado);
+  EXPECT_TRUE(Modulo().PagamentosPendentes.empty());
+}
+
+TEST_F(FormaPagamentoTest, LinhaSemNomeSomaMasNaoEGravada) {
+  GravarArquivo(Pasta() / "FormasPagamento.ini", "[FormasDePagamento]\r\n1=DINHEIRO\r\n2=\r\n");
+  auto f = Abrir(10);
+  Digitar(*f, 1, "5", true);
+  Digitar(*f, 0, "3", true);
+  EXPECT_EQ(Texto(f->lbl_valor_digitado), "8,00");
+  f->btn_Finalizar->click();
+  ASSERT_EQ(Modulo().PagamentosPendentes.size(), 1u);
+  EXPECT_EQ(Modulo().PagamentosPendentes[0].FORMAPAGAMENTO, "DINHEIRO");
+}
+
+TEST_F(FormaPagamentoTest, EscFechaSemGuardar) {
+  auto f = Abrir(10);
+  Digitar(*f, fDinheiro, "10", true);
+  QTest::keyClick(f->ListaFormasdePagamento, Qt::Key_Escape);
+  EXPECT_FALSE(f->Gravado);
+  EXPECT_EQ(f->result(), QDialog::Rejected);
+  EXPECT_FALSE(f->isVisible());
+  EXPECT_TRUE(Modulo().PagamentosPendentes.empty());
+}
+
+TEST_F(FormaPagamentoTest, SecaoVaziaSempreAvisa) {
+  GravarArquivo(Pasta() / "FormasPagamento.ini", "[FormasDePagamento]\r\n");
+  auto f = Abrir(10);
+  EXPECT_EQ(f->ListaFormasdePagamento->rowCount(), 0);
+  TCapturaDialogos dialogos;
+  f->btn_Finalizar->click();
+  EXPECT_EQ(dialogos.Textos().size(), 1u);
+  EXPECT_FALSE(f->Gravado);
+}
+
+}  // namespace
+}  // namespace pdv::teste
