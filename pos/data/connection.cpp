@@ -106,11 +106,15 @@ void TTransacao::Rollback() {
 }
 
 TTransacaoGuard::~TTransacaoGuard() {
-  if (!FFeito) FTransacao.Rollback();
+  if (!FFeito) {
+    --FTransacao.FRetencoes;
+    FTransacao.Rollback();
+  }
 }
 
 void TTransacaoGuard::Commit() {
   FFeito = true;
+  --FTransacao.FRetencoes;
   FTransacao.Commit();
 }
 

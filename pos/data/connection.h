@@ -62,18 +62,28 @@ class TTransacao {
   void Commit();            // does nothing when not active
   void Rollback();          // does nothing when not active
   void Esquecer() { FAtiva = false; }  // the connection closed under it
+  // True while a TTransacaoGuard holds the transaction for a save of its own.
+  bool Retida() const { return FRetencoes > 0; }
 
  private:
+  friend class TTransacaoGuard;
   TConexao& FConexao;
   bool FAtiva = false;
+  int FRetencoes = 0;
 };
 
 // Rolls the transaction back unless Commit was called: a save of several
-// statements leaves all of them or none.
+// statements leaves all of them or none. While it lives, the data module's
+// writers (TEscrita) leave the commit to it.
 class TTransacaoGuard {
  public:
-  explicit TTransacaoGuard(TTransacao& t) : FTransacao(t) { FTransacao.StartTransaction(); }
+  explicit TTransacaoGuard(TTransacao& t) : FTransacao(t) {
+    FTransacao.StartTransaction();
+    ++FTransacao.FRetencoes;
+  }
   ~TTransacaoGuard();
+  TTransacaoGuard(const TTransacaoGuard&) = delete;
+  TTransacaoGuard& operator=(const TTransacaoGuard&) = delete;
   void Commit();
 
  private:
@@ -81,12 +91,13 @@ class TTransacaoGuard {
   bool FFeito = false;
 };
 
-// One write of the data module: it commits when it opened the transaction
-// itself; inside a longer save (the closing of a sale) it leaves the commit
-// to that save. A failure rolls the whole transaction back.
+// One write of the data module: it commits the shared transaction (and what
+// was pending in it) unless a TTransacaoGuard holds it, as the closing of a
+// sale does, which then commits everything at once. A failure rolls the
+// whole transaction back.
 class TEscrita {
  public:
-  explicit TEscrita(TTransacao& t) : FTransacao(t), FPropria(!t.Active()) {
+  explicit TEscrita(TTransacao& t) : FTransacao(t), FPropria(!t.Retida()) {
     FTransacao.StartTransaction();
   }
   ~TEscrita() {

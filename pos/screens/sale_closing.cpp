@@ -104,7 +104,10 @@ void GravarNaTransacao(TModuloDadosVendas& m, int32_t nrVenda, int32_t cliente, 
   Etapa([&] { transacao.Commit(); }, "", "Ocorreu uma falha : ", true);
 }
 
-void GravarFechamento(TModuloDadosVendas& m, int32_t nrVenda, int32_t cliente, bool consumidor) {
+}  // namespace
+
+void GravarFechamento(int32_t nrVenda, int32_t cliente, bool consumidor) {
+  TModuloDadosVendas& m = *ModuloDadosVendas;
   for (int tentativa = 1;; ++tentativa) {
     try {
       GravarNaTransacao(m, nrVenda, cliente, consumidor);
@@ -118,6 +121,8 @@ void GravarFechamento(TModuloDadosVendas& m, int32_t nrVenda, int32_t cliente, b
     }
   }
 }
+
+namespace {
 
 // The payment form for the sale; false when the program is ending.
 bool FormaPagamento(int32_t nrVenda, double total) {
@@ -172,7 +177,7 @@ void FinalizarVenda(const TTelaDoFechamento& tela, int32_t NrVenda) {
       Abort();
     }
   }
-  GravarFechamento(m, NrVenda, m.CodigoCliente, consumidor);
+  GravarFechamento(NrVenda, m.CodigoCliente, consumidor);
   m.PagamentosPendentes.clear();
 
   if (consumidor) {

@@ -22,6 +22,13 @@ struct TTelaDoFechamento {
 void ConfirmarVenda(const TTelaDoFechamento& tela);
 void FinalizarVenda(const TTelaDoFechamento& tela, int32_t NrVenda);
 
+// The storage of a confirmed closing: the payments taken, the sale and its
+// items, the cart removal, "FECHADA", the stock, the store-credit receivable
+// and the tickets of the cart, in one transaction, tried again when another
+// workstation held a row meanwhile. A failure shows its message, leaves
+// nothing stored and the cart as it was, and stops the caller (EAbort).
+void GravarFechamento(int32_t NrVenda, int32_t CodigoCliente, bool consumidor);
+
 // Steps of the road that belong to other parts of the program; until they
 // exist, each tells the operator so and the road goes on.
 void ImprimirDAV(int32_t NrVenda);
