@@ -9,8 +9,8 @@
 #include "foundation/util/text_utils.h"
 #include "posprinter/device/device.h"
 #include "posprinter/device/device_usb.h"
+#include "posprinter/hooks/hook_registry.h"
 #include "posprinter/printer/model_factory.h"
-#include "posprinter/printer/printer_hook.h"
 #include "posprinter/printer/printer_model.h"
 #include "posprinter/printer/tag_processor.h"
 
@@ -180,34 +180,21 @@ void TOrvPosPrinter::SelecionarHook() {
     LiberarHook();
     return;
   }
-  const std::string porta = UpperCase(Porta());
-  const size_t doisPontos = porta.find(':');
-  std::string marca = doisPontos == std::string::npos ? "" : Trim(porta.substr(doisPontos + 1));
-
-  const std::vector<TOrvPosPrinterHookClass>& classes = ClassesHookRegistradas();
+  std::string marca = MarcaDaPortaHook(Porta());
   if (marca.empty()) {
-    for (const TOrvPosPrinterHookClass& c : classes)
-      if (c.BibliotecaDisponivel()) {
-        marca = c.Brand();
-        break;
-      }
+    marca = PrimeiraMarcaHookDisponivel();
     if (marca.empty()) throw EPosPrinterException("Nenhuma biblioteca de modo USB encontrada");
   }
 
   if (FHook && FHookMarca == marca) return;
   LiberarHook();
 
-  const TOrvPosPrinterHookClass* classe = nullptr;
-  for (const TOrvPosPrinterHookClass& c : classes)
-    if (c.Brand() == marca) {
-      classe = &c;
-      break;
-    }
+  const TOrvPosPrinterHookClass* classe = ClasseHookDaMarca(marca);
   if (!classe) throw EPosPrinterException("Marca " + marca + ", não tem suporte em modo USB");
   FHook = classe->Criar();
   FHookMarca = marca;
 
-  SetModelo(FHook->ModeloPosPrinter);
+  SetModelo(static_cast<TOrvPosPrinterModelo>(FHook->ModeloPosPrinter));
   FHook->Inicializar();
 
   TOrvPosPrinterHook* hook = FHook.get();
