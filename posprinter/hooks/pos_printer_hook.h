@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/base/exceptions.h"
+#include "posprinter/printer/printer_types.h"
 
 namespace orv {
 
@@ -46,9 +47,9 @@ class TOrvPosPrinterHook {
   std::string NomeMarca = "NONE";
   // The vendor library's file name, looked for in the program's folder.
   std::string NomeBiblioteca;
-  // The TOrvPosPrinterModelo ordinal the printer must use with this hook;
-  // every hook here speaks ESC/POS (ppEscPosEpson).
-  uint8_t ModeloPosPrinter = 1;
+  // The model the printer must use with this hook; every hook here speaks
+  // ESC/POS.
+  TOrvPosPrinterModelo ModeloPosPrinter = ppEscPosEpson;
   // The port text given to the library; empty while closed.
   std::string Porta;
 

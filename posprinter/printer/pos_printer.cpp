@@ -194,7 +194,7 @@ void TOrvPosPrinter::SelecionarHook() {
   FHook = classe->Criar();
   FHookMarca = marca;
 
-  SetModelo(static_cast<TOrvPosPrinterModelo>(FHook->ModeloPosPrinter));
+  SetModelo(FHook->ModeloPosPrinter);
   FHook->Inicializar();
 
   TOrvPosPrinterHook* hook = FHook.get();

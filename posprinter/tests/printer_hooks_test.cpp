@@ -61,7 +61,7 @@ class StandIn {
 TEST(PosPrinterHook, BaseSoConectaDepoisDeInicializada) {
   TOrvPosPrinterHook h;
   EXPECT_EQ(h.NomeMarca, "NONE");
-  EXPECT_EQ(h.ModeloPosPrinter, 1);  // ppEscPosEpson
+  EXPECT_EQ(h.ModeloPosPrinter, ppEscPosEpson);
   EXPECT_THAT([&] { h.Abrir("USB"); },
               ThrowsMessage<EOrvPosPrinterHook>(StrEq("TOrvPosPrinterHook não foi inicializada")));
   EXPECT_THAT([&] { h.WriteData("x"); },
