@@ -1,0 +1,61 @@
+#include "pos/screens/form_helpers.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <charconv>
+#include <iostream>
+
+#include "foundation/base/exceptions.h"
+#include "foundation/util/number_format.h"
+#include "pos/data/abort.h"
+
+namespace pdv {
+
+QValidator::State TValidadorMaiusculas::validate(QString& input, int&) const {
+  input = input.toUpper();
+  return Acceptable;
+}
+
+void UsarMaiusculas(QLineEdit* edit) { edit->setValidator(new TValidadorMaiusculas(edit)); }
+
+std::string FormatarValor(double valor) { return orv::FormatFloatBr(valor, "#,#0.00"); }
+
+std::string FormatarNumero(double valor) { return orv::FloatToString(valor, ','); }
+
+bool TentarStrToInt(const std::string& texto, int32_t& valor) {
+  const char* inicio = texto.data();
+  const char* fim = texto.data() + texto.size();
+  if (inicio != fim && *inicio == '+') ++inicio;  // from_chars takes '-' only
+  if (inicio == fim || *inicio == '+') return false;
+  const auto r = std::from_chars(inicio, fim, valor, 10);
+  return r.ec == std::errc() && r.ptr == fim;
+}
+
+int32_t StrToInt(const std::string& texto) {
+  int32_t valor = 0;
+  if (!TentarStrToInt(texto, valor))
+    throw orv::EConvertError("'" + texto + "' não é um valor inteiro válido");
+  return valor;
+}
+
+void MostrarErroAplicacao(const std::string& texto) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    std::cerr << texto << std::endl;
+    return;
+  }
+  QMessageBox caixa(QMessageBox::Critical, QApplication::applicationDisplayName(),
+                    QString::fromStdString(texto), QMessageBox::Ok);
+  caixa.exec();
+}
+
+void ExecutarHandler(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const EAbort&) {
+  } catch (const std::exception& e) {
+    MostrarErroAplicacao(e.what());
+  }
+}
+
+}  // namespace pdv

@@ -1,0 +1,101 @@
+#include "pos/screens/item_entry.h"
+
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <cmath>
+
+#include "foundation/util/number_format.h"
+#include "foundation/util/text_utils.h"
+#include "pos/data/abort.h"
+#include "pos/data/data_module.h"
+#include "pos/screens/form_helpers.h"
+
+namespace pdv {
+
+bool EhNumeroDeComanda(const std::string& texto) {
+  if (texto.empty() || (texto[0] != 'C' && texto[0] != 'c')) return false;
+  const std::string numero = texto.substr(1);
+  int32_t valor = 0;
+  return TentarStrToInt(numero, valor) && std::to_string(valor) == numero;
+}
+
+double LerQuantidade(TModuloDadosVendas& modulo, std::string& texto) {
+  const std::string u = orv::Trim(texto);
+  const size_t asterisco = u.find('*');
+  if (asterisco == std::string::npos) return 1;
+  double quantidade = 0;
+  try {
+    quantidade = orv::TextoParaFloat(u.substr(0, asterisco));
+  } catch (const orv::EConvertError&) {
+    quantidade = 0;
+  }
+  // Zero, negative and non-finite quantities are refused like letters: a
+  // cart row of such a quantity would make the sale's total wrong.
+  if (!std::isfinite(quantidade) || !(quantidade > 0)) {
+    modulo.MostrarMensagem("Atenção", "Quantidade informada está inválida");
+    Abort();
+  }
+  texto = u.substr(asterisco + 1);
+  return quantidade;
+}
+
+void InterpretarEntradaProduto(std::string& texto, int32_t& CodigoProdutoDigitado,
+                               std::string& CodigoBarrasDigitado) {
+  const int32_t tamanho = orv::TamanhoNativeString(texto);
+  const bool tamanhoDeCodigoDeBarras = tamanho == 13 || tamanho == 8;
+  int32_t codigo = 0;
+  const bool numero = TentarStrToInt(texto, codigo) && codigo != 0;
+  if (!numero && !tamanhoDeCodigoDeBarras) {
+    CodigoProdutoDigitado = 0;
+    CodigoBarrasDigitado.clear();
+  } else if (!tamanhoDeCodigoDeBarras) {
+    CodigoBarrasDigitado.clear();
+    CodigoProdutoDigitado = codigo;
+    texto.clear();
+  } else {
+    CodigoBarrasDigitado = texto;
+    texto.clear();
+    CodigoProdutoDigitado = 0;
+  }
+}
+
+namespace {
+
+// Exactly one row in the product query (it fetches lazily).
+bool UmProduto(QSqlQueryModel& produtos) {
+  return produtos.rowCount() == 1 && !produtos.canFetchMore();
+}
+
+}  // namespace
+
+bool AdicionarItem(TModuloDadosVendas& modulo, double Quantidade) {
+  QSqlQueryModel& produtos = *modulo.Qry_Produtos;
+  if (!UmProduto(produtos)) return false;
+  modulo.CodigoProdutoAtual = produtos.record(0).value("CDPRODUTO").toInt();
+
+  tProduto produto;
+  modulo.LerProduto(modulo.CodigoProdutoAtual, produto);
+  TConfiguracoes estoqueNegativo;
+  modulo.LerParametro("VENDECOMESTOQUENEGATIVO", estoqueNegativo);
+  if (estoqueNegativo.valor == "N" && Quantidade > produto.QTESTOQUE) {
+    modulo.MostrarMensagem(
+        "Atenção",
+        "Você não tem estoque suficiente para vender este produto!, informe no cadastro de produtos");
+    Abort();
+  }
+  if (produto.NCM.empty()) {
+    modulo.MostrarMensagem("Atenção",
+                           "Você não tem NCM para este produto!, informe no cadastro de produtos");
+    Abort();
+  }
+  if (produto.VLPRECOVENDA == 0)
+    modulo.MostrarMensagem("Atenção",
+                           "Você não tem valor para este produto!, informe o valor ou corrija no "
+                           "cadastro de produtos");
+  modulo.InserirItemTemporario(produto.CDPRODUTO, produto.PRODUTO, produto.UNIDADE, Quantidade,
+                               produto.VLPRECOVENDA, Quantidade * produto.VLPRECOVENDA);
+  produtos.clear();
+  return true;
+}
+
+}  // namespace pdv

@@ -1,0 +1,37 @@
+// pos/screens/item_entry.h - the grammar of the sales screen's product entry
+// and the road that adds one product to the workstation's cart. No widgets:
+// the sales screen calls these with its entry box's text, and so does the
+// benchmark at data-module level.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace pdv {
+
+class TModuloDadosVendas;
+
+// "C" (either case) followed by a 32-bit integer written in plain decimal
+// form: no leading zeros, no plus sign, no blanks; a minus sign allowed.
+bool EhNumeroDeComanda(const std::string& texto);
+
+// The quantity prefix: with no "*" in the trimmed text, 1 and the text
+// unchanged. Otherwise the text before the first "*" must be a number above
+// zero ("3", "0,5"); then `texto` becomes what follows the "*". An invalid
+// prefix shows "Quantidade informada está inválida" and stops silently
+// (EAbort), leaving `texto` as it was.
+double LerQuantidade(TModuloDadosVendas& modulo, std::string& texto);
+
+// Sorts the entry: a text of 13 or 8 characters is a bar code, another whole
+// number other than 0 of 32 bits a product code (both empty the text), and
+// anything else the start of a description (kept in the text).
+void InterpretarEntradaProduto(std::string& texto, int32_t& CodigoProdutoDigitado,
+                               std::string& CodigoBarrasDigitado);
+
+// Adds the one product of the data module's product query to the cart with
+// `Quantidade`, after the stock, NCM and price checks; false, silently,
+// when the query holds no product or more than one. The stock and NCM checks
+// show their message and stop silently (EAbort); a zero price only warns.
+// On success the product query is closed.
+bool AdicionarItem(TModuloDadosVendas& modulo, double Quantidade);
+
+}  // namespace pdv

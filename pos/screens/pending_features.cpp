@@ -1,0 +1,24 @@
+#include "pos/screens/pending_features.h"
+
+#include "pos/data/data_module.h"
+
+namespace pdv {
+
+void FuncaoIndisponivel(const std::string& funcao) {
+  ModuloDadosVendas->MostrarMensagem(
+      "Atenção", funcao + ": esta função ainda não está disponível nesta versão do PDV.");
+}
+
+void ConfirmarVenda(Tfrm_CadVendas&) { FuncaoIndisponivel("Finalizar venda"); }
+
+void AbrirListaDeVendas() { FuncaoIndisponivel("Listar vendas"); }
+
+void AbrirQuadroDeComandas() { FuncaoIndisponivel("Comandas"); }
+
+void EnviarXmlDoMes(Tfrm_CadVendas&) { FuncaoIndisponivel("Enviar XML"); }
+
+void AbrirContasDoCliente(int32_t, const std::string&) { FuncaoIndisponivel("Verificar contas"); }
+
+bool ClienteTemDebito(int32_t) { return false; }
+
+}  // namespace pdv

@@ -1,0 +1,79 @@
+// The product entry of the sales screen: Enter in edt_Produto.
+#include <QLineEdit>
+#include <QSqlQueryModel>
+#include <QTableView>
+
+#include "pos/data/abort.h"
+#include "pos/data/data_module.h"
+#include "pos/screens/cart_grid.h"
+#include "pos/screens/form_helpers.h"
+#include "pos/screens/item_entry.h"
+#include "pos/screens/product_list_form.h"
+#include "pos/screens/sales_form.h"
+
+namespace pdv {
+
+void Tfrm_CadVendas::edt_ProdutoKeyDown(int& Key, Qt::KeyboardModifiers) {
+  if (Key != Qt::Key_Return && Key != Qt::Key_Enter) return;
+  Key = 0;
+  EntrarProduto();
+}
+
+void Tfrm_CadVendas::EntrarProduto() {
+  TModuloDadosVendas& m = *ModuloDadosVendas;
+  PostarEdicaoDaGrade();
+  std::string texto = edt_Produto->text().toStdString();
+  if (texto.empty()) {
+    SelecionarProdutoNaLista();
+    return;
+  }
+  if (EhNumeroDeComanda(texto)) {
+    m.ComandaCarregada = texto;
+    m.CarregarComanda(texto);
+    m.AbrirVendaTemporaria();
+    return;
+  }
+  Quantidade = LerQuantidade(m, texto);
+  edt_Produto->setText(QString::fromStdString(texto));
+  InterpretarEntradaProduto(texto, CodigoProdutoDigitado, CodigoBarrasDigitado);
+  edt_Produto->setText(QString::fromStdString(texto));
+  m.BuscarProdutos(texto, CodigoBarrasDigitado, CodigoProdutoDigitado);
+  if (AdicionarItem(m, Quantidade)) AposAdicionar();
+}
+
+void Tfrm_CadVendas::AposAdicionar() {
+  TModuloDadosVendas& m = *ModuloDadosVendas;
+  m.Qry_Produtos->clear();
+  m.AbrirVendaTemporaria();
+  DBGVendas->setCurrentIndex(ds_VendasTemp->index(ds_VendasTemp->rowCount() - 1, 1));
+  AtualizarTotal();
+  edt_Produto->clear();
+  edt_Produto->setFocus();
+}
+
+void Tfrm_CadVendas::SelecionarProdutoNaLista() {
+  TModuloDadosVendas& m = *ModuloDadosVendas;
+  bool escolheu = false;
+  {
+    Tfrm_ListaProdutos lista(this);
+    escolheu = lista.exec() == QDialog::Accepted;
+  }
+  // Closed without a choice: nothing is added, whatever an earlier opening chose.
+  if (!escolheu) {
+    AposAdicionar();
+    return;
+  }
+  tProduto produto;
+  m.LerProduto(m.CodigoProdutoAtual, produto);
+  if (produto.VLPRECOVENDA == 0)
+    m.MostrarMensagem("Atenção",
+                      "Você não tem valor para este produto!, informe o valor ou corrija no "
+                      "cadastro de produtos");
+  edt_Produto->setText(QString::fromStdString(produto.PRODUTO));
+  if (!produto.PRODUTO.empty())
+    m.InserirItemTemporario(produto.CDPRODUTO, produto.PRODUTO, produto.UNIDADE, 1,
+                            produto.VLPRECOVENDA, produto.VLPRECOVENDA);
+  AposAdicionar();
+}
+
+}  // namespace pdv
