@@ -1,0 +1,98 @@
+// pos/tests/sales_screen_fixture.h - the sales screen, shown on a fresh
+// database, with helpers to type into it and read the cart back.
+#pragma once
+#include <QLineEdit>
+#include <QLocale>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QLabel>
+#include <cmath>
+#include <cstdio>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pos/screens/sales_form.h"
+#include "pos/tests/test_database.h"
+
+namespace pdv::teste {
+
+// One cart row as the database holds it.
+struct TLinhaCarrinho {
+  int32_t CDPRODUTO;
+  double QTDE, VALORUNITARIO, VALORTOTAL;
+  // Numbers as the database keeps them: four decimals.
+  bool operator==(const TLinhaCarrinho& o) const {
+    auto q = [](double v) { return std::llround(v * 10000); };
+    return CDPRODUTO == o.CDPRODUTO && q(QTDE) == q(o.QTDE) &&
+           q(VALORUNITARIO) == q(o.VALORUNITARIO) && q(VALORTOTAL) == q(o.VALORTOTAL);
+  }
+};
+inline std::ostream& operator<<(std::ostream& s, const TLinhaCarrinho& l) {
+  return s << "{" << l.CDPRODUTO << ", " << l.QTDE << ", " << l.VALORUNITARIO << ", "
+           << l.VALORTOTAL << "}";
+}
+
+inline std::string FormatarValorParaTeste(double valor) {
+  char texto[64];
+  std::snprintf(texto, sizeof texto, "%.2f", valor);
+  std::string t = texto;
+  t[t.size() - 3] = ',';
+  return t;  // the test's amounts stay below 1.000
+}
+
+class TelaDeVendasTest : public BancoDeTesteTest {
+ protected:
+  void SetUp() override {
+    BancoDeTesteTest::SetUp();
+    if (HasFatalFailure()) return;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    FTela = std::make_unique<Tfrm_CadVendas>();
+    frm_CadVendas = FTela.get();
+    TCapturaDialogos dialogos;
+    FTela->show();
+    for (const auto& d : dialogos.Vistos()) ADD_FAILURE() << "diálogo inesperado: " << d.texto;
+  }
+  void TearDown() override {
+    frm_CadVendas = nullptr;
+    FTela.reset();
+    BancoDeTesteTest::TearDown();
+  }
+
+  Tfrm_CadVendas& Tela() { return *FTela; }
+
+  // Runs a statement of the test's own on the module's connection.
+  void Sql(const std::string& sql) {
+    QSqlQuery q(Modulo().Conexao.Banco());
+    ASSERT_TRUE(q.exec(QString::fromStdString(sql))) << sql;
+    Modulo().Transacao.Commit();
+  }
+  void Parametro(const std::string& nome, const std::string& valor) {
+    Sql("UPDATE CONFIGURACOES SET VALORPARAMETRO = '" + valor + "' WHERE NOPARAMETRO = '" + nome + "'");
+  }
+
+  // Types the entry and presses Enter in edt_Produto.
+  void Digitar(const std::string& entrada) {
+    Tela().edt_Produto->setText(QString::fromStdString(entrada));
+    QTest::keyClick(Tela().edt_Produto, Qt::Key_Return);
+  }
+  void Tecla(QWidget* w, Qt::Key tecla) { QTest::keyClick(w, tecla); }
+
+  std::vector<TLinhaCarrinho> Carrinho() {
+    std::vector<TLinhaCarrinho> linhas;
+    QSqlQuery q(Modulo().Conexao.Banco());
+    q.exec("SELECT CDPRODUTO, QTDE, VALORUNITARIO, VALORTOTAL FROM TEMP_VENDA ORDER BY CDCONTROLE");
+    while (q.next())
+      linhas.push_back({q.value(0).toInt(), q.value(1).toDouble(), q.value(2).toDouble(),
+                        q.value(3).toDouble()});
+    return linhas;
+  }
+  std::string Total() { return Tela().lbl_total_da_venda->text().toStdString(); }
+  std::string Entrada() { return Tela().edt_Produto->text().toStdString(); }
+
+ private:
+  std::unique_ptr<Tfrm_CadVendas> FTela;
+};
+
+}  // namespace pdv::teste
