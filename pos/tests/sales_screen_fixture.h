@@ -61,6 +61,8 @@ class TelaDeVendasTest : public BancoDeTesteTest {
   }
 
   Tfrm_CadVendas& Tela() { return *FTela; }
+  // The screen frees itself when it closes: the fixture lets go of it.
+  void SoltarTela() { (void)FTela.release(); }
 
   // Runs a statement of the test's own on the module's connection.
   void Sql(const std::string& sql) {
