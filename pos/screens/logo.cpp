@@ -30,4 +30,21 @@ QPixmap LogoDoPrograma(int largura, int altura) {
   return imagem;
 }
 
+QPixmap IconeComandas(int lado) {
+  QPixmap imagem(lado, lado);
+  imagem.fill(Qt::transparent);
+  QPainter p(&imagem);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF folha(lado * 0.2, lado * 0.08, lado * 0.6, lado * 0.84);
+  p.setPen(QPen(QColor(16, 70, 130), 3));
+  p.setBrush(QColor(255, 250, 225));
+  p.drawRoundedRect(folha, 6, 6);
+  p.setPen(QPen(QColor(16, 70, 130), 2));
+  for (int i = 1; i <= 5; ++i) {
+    const double y = folha.top() + folha.height() * i / 6.5;
+    p.drawLine(QPointF(folha.left() + 8, y), QPointF(folha.right() - 8, y));
+  }
+  return imagem;
+}
+
 }  // namespace pdv

@@ -5,5 +5,7 @@
 namespace pdv {
 
 QPixmap LogoDoPrograma(int largura, int altura);
+// The ticket picture of the sales screen: a note with lines.
+QPixmap IconeComandas(int lado);
 
 }  // namespace pdv

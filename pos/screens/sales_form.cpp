@@ -176,7 +176,7 @@ void Tfrm_CadVendas::MontarComponentes() {
   img_comandas->setText("Comandas");
   img_comandas->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   img_comandas->setIconSize(QSize(96, 96));
-  img_comandas->setIcon(QIcon(LogoDoPrograma(96, 96)));
+  img_comandas->setIcon(QIcon(IconeComandas(96)));
   img_comandas->setFont(FontePx(16, true));
   img_comandas->setAutoRaise(true);
   painel1->addWidget(img_comandas, 0, Qt::AlignHCenter);

@@ -74,7 +74,11 @@ void Tfrm_splash::Timer1Timer() {
   Timer1->stop();
   hide();
   progresso->SetIndeterminado(false);
-  if (frm_CadVendas) frm_CadVendas->showMaximized();
+  if (!frm_CadVendas) return;
+  // Maximised also where no window manager does it (a bare X server).
+  if (const QScreen* tela = QGuiApplication::primaryScreen())
+    frm_CadVendas->setGeometry(tela->availableGeometry());
+  frm_CadVendas->showMaximized();
 }
 
 }  // namespace pdv
