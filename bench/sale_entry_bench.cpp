@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     m.DiretorioPrograma = pasta.string();
     m.DataModuleCreate();
     if (!m.Conexao.Connected()) return 1;
-    m.ExecutarSQL("DELETE", "PRODUTO", {}, {}, {{"ATIVO", "SIM"}});  // only the bench's products
+    m.ExecutarSQL("DELETE", "PRODUTO", {}, {}, {{"ATIVO", "S"}});  // only the bench's products
     CriarProdutos(m);
 
     const TModo modos[] = {

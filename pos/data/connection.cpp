@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "pos/data/column_positions.h"
+
 namespace pdv {
 
 std::string TextoErro(const QSqlError& erro) {
@@ -45,6 +47,7 @@ TConexao::~TConexao() {
   if (QSqlDatabase::contains(FNome)) {
     {
       QSqlDatabase db = QSqlDatabase::database(FNome, false);
+      EsquecerPosicoesDeColunas(db);
       if (db.isOpen()) {
         db.commit();
         db.close();
@@ -64,11 +67,13 @@ void TConexao::Connect() {
   db.setUserName(QString::fromStdString(UserName));
   db.setPassword(QString::fromStdString(Password));
   if (!db.open()) throw EDatabaseError(TextoErro(db.lastError()));
+  RecomecarPosicoesDeColunas(db);
 }
 
 void TConexao::Disconnect() {
   if (!QSqlDatabase::contains(FNome)) return;
   QSqlDatabase db = QSqlDatabase::database(FNome, false);
+  EsquecerPosicoesDeColunas(db);
   if (db.isOpen()) db.close();
 }
 

@@ -4,27 +4,37 @@
 #include <QVariant>
 
 #include "foundation/util/date_time.h"
+#include "pos/data/column_positions.h"
 #include "pos/data/connection.h"
 
 namespace pdv {
 
+namespace {
+
+QVariant Valor(const QSqlQuery& q, const char* coluna) {
+  const int posicao = PosicaoDaColuna(q, coluna);
+  return posicao < 0 ? QVariant() : q.value(posicao);
+}
+
+}  // namespace
+
 std::string CampoTexto(const QSqlQuery& q, const char* coluna) {
-  const QVariant v = q.value(QString::fromLatin1(coluna));
+  const QVariant v = Valor(q, coluna);
   return v.isNull() ? std::string() : v.toString().toStdString();
 }
 
 int32_t CampoInteiro(const QSqlQuery& q, const char* coluna) {
-  const QVariant v = q.value(QString::fromLatin1(coluna));
+  const QVariant v = Valor(q, coluna);
   return v.isNull() ? 0 : v.toInt();
 }
 
 double CampoNumero(const QSqlQuery& q, const char* coluna) {
-  const QVariant v = q.value(QString::fromLatin1(coluna));
+  const QVariant v = Valor(q, coluna);
   return v.isNull() ? 0.0 : v.toDouble();
 }
 
 double CampoData(const QSqlQuery& q, const char* coluna) {
-  const QVariant v = q.value(QString::fromLatin1(coluna));
+  const QVariant v = Valor(q, coluna);
   if (v.isNull()) return 0;
   const QDate d = v.toDate();
   return orv::EncodeDate(static_cast<uint16_t>(d.year()), static_cast<uint16_t>(d.month()),

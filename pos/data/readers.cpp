@@ -16,6 +16,14 @@ QString PrefixoLiteral(const std::string& texto) {
   return QString::fromStdString(texto.substr(0, curinga));
 }
 
+// The columns of the product query: those the product list shows. The
+// amounts come as DOUBLE PRECISION because the driver looks up every NUMERIC
+// column of a result in the catalogue each time the query opens, which cost
+// milliseconds per item typed.
+const QString kColunasProdutos =
+    "SELECT CDPRODUTO, PRODUTO, CODBARRAS, CAST(VLPRECOVENDA AS DOUBLE PRECISION) AS VLPRECOVENDA,"
+    " CAST(QTESTOQUE AS DOUBLE PRECISION) AS QTESTOQUE FROM PRODUTO";
+
 }  // namespace
 
 void TModuloDadosVendas::LerParametro(const std::string& nome, TConfiguracoes& configuracao) {
@@ -171,16 +179,16 @@ void TModuloDadosVendas::BuscarProdutos(const std::string& descricao,
   QSqlQuery q(Conexao.Banco());
   if (!descricao.empty()) {
     RecusarForaDoLatin1("PRODUTO", descricao);
-    PrepararOuFalhar(q, "SELECT * FROM PRODUTO WHERE PRODUTO STARTING WITH :LITERAL"
-                        " AND PRODUTO LIKE :PRODUTO ORDER BY PRODUTO");
+    PrepararOuFalhar(q, kColunasProdutos + " WHERE PRODUTO STARTING WITH :LITERAL"
+                                           " AND PRODUTO LIKE :PRODUTO ORDER BY PRODUTO");
     q.bindValue(":LITERAL", PrefixoLiteral(descricao));
     q.bindValue(":PRODUTO", QString::fromStdString(descricao + "%"));
   } else if (!codigoBarras.empty()) {
     RecusarForaDoLatin1("CODBARRAS", codigoBarras);
-    PrepararOuFalhar(q, "SELECT * FROM PRODUTO WHERE CODBARRAS = :CODBARRAS");
+    PrepararOuFalhar(q, kColunasProdutos + " WHERE CODBARRAS = :CODBARRAS");
     q.bindValue(":CODBARRAS", QString::fromStdString(codigoBarras));
   } else if (codigo > 0) {
-    PrepararOuFalhar(q, "SELECT * FROM PRODUTO WHERE CDPRODUTO = :CDPRODUTO");
+    PrepararOuFalhar(q, kColunasProdutos + " WHERE CDPRODUTO = :CDPRODUTO");
     q.bindValue(":CDPRODUTO", codigo);
   } else {
     return;

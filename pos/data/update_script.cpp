@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "pos/data/column_positions.h"
 #include "pos/data/data_module.h"
 
 namespace pdv {
@@ -60,6 +61,7 @@ void TModuloDadosVendas::ExecutarAtualizacao() {
         ExecutarOuFalhar(q);
         q.finish();
         Transacao.Commit();
+        RecomecarPosicoesDeColunas(Conexao.Banco());  // the statement may have changed a table
       } catch (const std::exception& e) {
         Transacao.Rollback();
         std::cout << "Erro: " << e.what() << std::endl;

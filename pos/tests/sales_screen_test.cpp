@@ -197,9 +197,9 @@ TEST_F(TelaTest, QuantidadeRecusadaEmEdicaoParaAEntrada) {
   EXPECT_EQ(Entrada(), "2");  // nothing typed is lost
 }
 
-struct CasoEstoqueGrade { const char* nome; std::string quantidade; size_t linhas; size_t mensagens; };
-const CasoEstoqueGrade kCasosEstoque[] = {{"IgualAoEstoqueFica", "120", 1, 0},
-                                          {"AcimaDoEstoqueSai", "121", 0, 1}};
+struct CasoEstoqueGrade { const char* nome; std::string quantidade; size_t linhas; bool avisa; };
+const CasoEstoqueGrade kCasosEstoque[] = {{"IgualAoEstoqueFica", "120", 1, false},
+                                          {"AcimaDoEstoqueSai", "121", 0, true}};
 class EstoqueNaGradeTest : public TelaTest, public ::testing::WithParamInterface<CasoEstoqueGrade> {};
 TEST_P(EstoqueNaGradeTest, EnterNaQuantidade) {
   Parametro("VENDECOMESTOQUENEGATIVO", "N");
@@ -207,11 +207,10 @@ TEST_P(EstoqueNaGradeTest, EnterNaQuantidade) {
   TCapturaDialogos dialogos;
   EditarCelula(0, TCarrinhoModelo::colQTDE, GetParam().quantidade);
   EXPECT_EQ(Carrinho().size(), GetParam().linhas);
-  EXPECT_EQ(dialogos.Textos().size(), GetParam().mensagens);
-  if (GetParam().mensagens) {
-    EXPECT_EQ(dialogos.Textos()[0],
-              "Você informou uma quantidade deste produto que NÃO tem disponível no estoque");
-  }
+  std::vector<std::string> esperadas;
+  if (GetParam().avisa)
+    esperadas.push_back("Você informou uma quantidade deste produto que NÃO tem disponível no estoque");
+  EXPECT_EQ(dialogos.Textos(), esperadas);
 }
 INSTANTIATE_TEST_SUITE_P(Casos, EstoqueNaGradeTest, ::testing::ValuesIn(kCasosEstoque),
                          [](const auto& i) { return std::string(i.param.nome); });
@@ -334,8 +333,14 @@ TEST_F(TelaTest, FecharATelaTerminaOLacoComCodigoZero) {
   QPointer<QWidget> tela = &Tela();
   SoltarTela();
   QTimer::singleShot(0, tela, [tela] { tela->close(); });
-  QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });  // only if the close did not end it
+  // Ends the loop only if the close did not; it must not outlive the test: an
+  // exit() outside the main loop makes every later dialog return at once.
+  QTimer guarda;
+  guarda.setSingleShot(true);
+  QObject::connect(&guarda, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  guarda.start(10000);
   EXPECT_EQ(QApplication::exec(), 0);
+  guarda.stop();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(tela.isNull());
   EXPECT_EQ(frm_CadVendas, nullptr);

@@ -29,8 +29,8 @@ class QuadroComandasTest : public BancoDeTesteTest {
     QImage figura(16, 16, QImage::Format_RGB32);
     figura.fill(Qt::white);
     ASSERT_TRUE(figura.save(QString::fromStdString((Pasta() / "Imagens" / "img_comanda.png").string())));
-    // Products 1 and 2 (group 1) and 4..6 (group 2) on sale; 3 stays inactive.
-    Sql("UPDATE PRODUTO SET ATIVO = 'S' WHERE CDPRODUTO IN (1, 2, 4, 5, 6)");
+    // Products 1 and 2 (group 1) and 4..6 (group 2) on sale; 3 is inactive.
+    Sql("UPDATE PRODUTO SET ATIVO = 'N' WHERE CDPRODUTO = 3");
   }
 
   void TearDown() override {
