@@ -2,6 +2,7 @@
 // its own line here.
 #include "posprinter/printer/model_factory.h"
 
+#include "posprinter/escpos/escpos_epson.h"
 #include "posprinter/printer/printer_model.h"
 
 namespace orv {
@@ -15,6 +16,8 @@ std::unique_ptr<TOrvPosPrinterClass> CriarModeloPosPrinter(TOrvPosPrinterModelo 
       texto->RazaoColunaFonte.Expandida = 1.0;
       return texto;
     }
+    case ppEscPosEpson:
+      return std::make_unique<TOrvEscPosEpson>(APosPrinter);
     default:
       break;
   }
