@@ -13,7 +13,7 @@
 
 #include "pos/data/data_module.h"
 #include "pos/screens/form_helpers.h"
-#include "pos/screens/pending_features.h"
+#include "pos/screens/receivables_form.h"
 #include "pos/screens/quick_customer_form.h"
 
 namespace pdv {
@@ -122,15 +122,15 @@ void Tfrm_buscar_cliente::dbg_ClientesDblClick() {
 
 void Tfrm_buscar_cliente::ClienteSelecionadoMudou() {
   const int32_t cliente = ClienteSelecionado();
-  btn_contas->setVisible(cliente != 0 && ClienteTemDebito(cliente));
+  btn_contas->setVisible(cliente != 0 && ModuloDadosVendas->ClienteTemDebito(cliente));
 }
 
 void Tfrm_buscar_cliente::btn_contasClick() {
   const QModelIndex atual = dbg_Clientes->currentIndex();
   if (!atual.isValid()) return;
   ModuloDadosVendas->CodigoCliente = ClienteSelecionado();
-  AbrirContasDoCliente(ModuloDadosVendas->CodigoCliente,
-                       ModuloDadosVendas->qry_Clientes->record(atual.row()).value("NOME").toString().toStdString());
+  AbrirContasReceber(*ModuloDadosVendas, ModuloDadosVendas->CodigoCliente,
+                     ModuloDadosVendas->qry_Clientes->record(atual.row()).value("NOME").toString().toStdString());
 }
 
 void Tfrm_buscar_cliente::btn_cadastrar_clienteClick() {

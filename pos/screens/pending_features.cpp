@@ -11,14 +11,6 @@ void FuncaoIndisponivel(const std::string& funcao) {
 
 void ConfirmarVenda(Tfrm_CadVendas&) { FuncaoIndisponivel("Finalizar venda"); }
 
-void AbrirListaDeVendas() { FuncaoIndisponivel("Listar vendas"); }
-
-void AbrirQuadroDeComandas() { FuncaoIndisponivel("Comandas"); }
-
 void EnviarXmlDoMes(Tfrm_CadVendas&) { FuncaoIndisponivel("Enviar XML"); }
-
-void AbrirContasDoCliente(int32_t, const std::string&) { FuncaoIndisponivel("Verificar contas"); }
-
-bool ClienteTemDebito(int32_t) { return false; }
 
 }  // namespace pdv

@@ -28,6 +28,8 @@
 #include "pos/screens/form_helpers.h"
 #include "pos/screens/logo.h"
 #include "pos/screens/pending_features.h"
+#include "pos/screens/sales_list_form.h"
+#include "pos/screens/ticket_board.h"
 
 namespace pdv {
 
@@ -286,11 +288,11 @@ void Tfrm_CadVendas::LigarEventos() {
   for (QWidget* w : std::initializer_list<QWidget*>{lbl_fechar_venda, pn_finalizar, img_comandas})
     w->setAttribute(Qt::WA_Hover);
   auto handler = [](auto metodo) { return [metodo] { ExecutarHandler(metodo); }; };
-  connect(btn_listarvendas, &QPushButton::clicked, this, handler([] { AbrirListaDeVendas(); }));
+  connect(btn_listarvendas, &QPushButton::clicked, this, handler([] { AbrirListaVendas(*ModuloDadosVendas); }));
   connect(btn_finalizar, &QPushButton::clicked, this, handler([this] { btn_finalizarClick(); }));
   connect(btn_fechar, &QPushButton::clicked, this, handler([this] { btn_fecharClick(); }));
   connect(btn_enviar_xml, &QPushButton::clicked, this, handler([this] { EnviarXmlDoMes(*this); }));
-  connect(img_comandas, &QToolButton::clicked, this, handler([] { AbrirQuadroDeComandas(); }));
+  connect(img_comandas, &QToolButton::clicked, this, handler([] { AbrirQuadroComandas(*ModuloDadosVendas); }));
   connect(MenuItem1, &QAction::triggered, this, handler([this] { MenuItem1Click(); }));
   connect(DBGVendas, &QTableView::customContextMenuRequested, this,
           [this](const QPoint& p) { PopupMenu1->popup(DBGVendas->viewport()->mapToGlobal(p)); });
@@ -416,7 +418,7 @@ void Tfrm_CadVendas::FormShow() {
 void Tfrm_CadVendas::FormKeyUp(int& Key, Qt::KeyboardModifiers) {
   switch (Key) {
     case Qt::Key_F2: edt_Produto->setFocus(); break;
-    case Qt::Key_F3: AbrirListaDeVendas(); break;
+    case Qt::Key_F3: AbrirListaVendas(*ModuloDadosVendas); break;
     case Qt::Key_F5:
       PostarEdicaoDaGrade();
       if (GradeVazia())

@@ -312,4 +312,10 @@ void Tfrm_cadcomanda::SoltarSobreComanda(QObject* alvo, QObject* fonte) {
   }
 }
 
+void AbrirQuadroComandas(TModuloDadosVendas& modulo) {
+  auto* quadro = new Tfrm_cadcomanda(modulo);  // frees itself when closed
+  quadro->setWindowState(Qt::WindowMaximized);
+  quadro->exec();
+}
+
 }  // namespace pdv

@@ -83,4 +83,7 @@ class Tfrm_cadcomanda : public QDialog {
   QGridLayout* FGrade = nullptr;
 };
 
+// The sales screen's ticket picture: shows the board modally, maximised.
+void AbrirQuadroComandas(TModuloDadosVendas& modulo);
+
 }  // namespace pdv

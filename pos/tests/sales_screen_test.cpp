@@ -134,11 +134,9 @@ TEST_F(TelaTest, BotaoFinalizarRecusaCPFInvalido) {
 TEST_F(TelaTest, FuncoesAindaNaoDisponiveisAvisam) {
   Digitar("1");
   TCapturaDialogos dialogos;
-  Tecla(Tela().edt_Produto, Qt::Key_F3);
   Tecla(Tela().edt_Produto, Qt::Key_F5);
-  ASSERT_EQ(dialogos.Textos().size(), 2u);
-  for (const auto& t : dialogos.Textos())
-    EXPECT_NE(t.find("ainda não está disponível"), std::string::npos) << t;
+  ASSERT_EQ(dialogos.Textos().size(), 1u);
+  EXPECT_NE(dialogos.Textos()[0].find("ainda não está disponível"), std::string::npos);
   EXPECT_EQ(Carrinho().size(), 1u);
 }
 
