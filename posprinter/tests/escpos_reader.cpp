@@ -43,8 +43,10 @@ size_t LE16(const std::string& b, size_t i) { return U8(b, i) | (static_cast<siz
 std::string VerificarQr(const std::string& c) {
   if (c.size() < 2 || U8(c, 0) != 49) return "GS ( k sem cn 49";
   switch (U8(c, 1)) {
-    case 65: return c.size() == 4 ? "" : "GS ( k 65 com tamanho errado";
-    case 67: case 69: case 81: return c.size() == 3 ? "" : "GS ( k com tamanho errado";
+    // Some variants give function 65 one parameter and use 66 (alignment or
+    // module size).
+    case 65: return c.size() == 3 || c.size() == 4 ? "" : "GS ( k 65 com tamanho errado";
+    case 66: case 67: case 69: case 81: return c.size() == 3 ? "" : "GS ( k com tamanho errado";
     case 80: return c.size() >= 3 ? "" : "GS ( k 80 incompleto";
     default: return "função de GS ( k desconhecida";
   }
@@ -147,6 +149,7 @@ const std::vector<TRegra>& Regras() {
       {"\x0C", "FF", Fixo(0)},
       {"\x0D", "CR", Fixo(0)},
       {"\x09", "HT", Fixo(0)},
+      {"\x07", "BEL", Fixo(0)},
       {"\x0F", "SI", Fixo(0)},
       {"\x12", "DC2", Fixo(0)},
       {"\x18", "CAN", Fixo(0)},
@@ -157,6 +160,8 @@ const std::vector<TRegra>& Regras() {
       {"\x1BM", "ESC M", Fixo(1)},
       {"\x1B" "a", "ESC a", Fixo(1)},
       {"\x1B" "2", "ESC 2", Fixo(0)},
+      {"\x1B" "4", "ESC 4", Fixo(0)},
+      {"\x1B" "5", "ESC 5", Fixo(0)},
       {"\x1B" "3", "ESC 3", Fixo(1)},
       {"\x1Bt", "ESC t", Fixo(1)},
       {"\x1Bp", "ESC p", Fixo(3)},
@@ -194,6 +199,13 @@ const std::vector<TRegra>& Regras() {
       {"\x1D" "8L", "GS 8 L", Quadro(4, VerificarGrafico)},
       {"\x1D(G", "GS ( G", Quadro(2)},
       {"\x1D$", "GS $", Fixo(2)},
+      {"\x1D" "09", "GS 0 9", Fixo(1)},
+      {"\x1DS", "GS S", Fixo(1)},
+      {"\x1DQ\x06", "GS Q 6", [](const std::string& b, size_t& p) {
+         if (p + 2 > b.size()) return std::string("comando incompleto");
+         p += 2;
+         return Quadro(2)(b, p);
+       }},
       {"\x1Cp", "FS p", Fixo(2)},
       {"\x1Cq", "FS q", LerImagemNVLegada},
       {"\x1C" "a", "FS a", Escolha({'2'}, {'0', '1'})},

@@ -44,13 +44,19 @@ class ImpressoraRoteirizada {
         FRecebido.append(b, static_cast<size_t>(n));
       }
       pendente.append(b, static_cast<size_t>(n));
-      for (const auto& [consulta, resposta] : FRespostas) {
-        if (pendente.size() >= consulta.size() &&
+      // The longest query that ends the pending bytes: "\x1D\x05" is not "\x05".
+      const std::string* resposta = nullptr;
+      size_t maior = 0;
+      for (const auto& [consulta, r] : FRespostas) {
+        if (consulta.size() > maior && pendente.size() >= consulta.size() &&
             pendente.compare(pendente.size() - consulta.size(), consulta.size(), consulta) == 0) {
-          FPty.Escrever(resposta);
-          pendente.clear();
-          break;
+          resposta = &r;
+          maior = consulta.size();
         }
+      }
+      if (resposta) {
+        FPty.Escrever(*resposta);
+        pendente.clear();
       }
     }
   }
