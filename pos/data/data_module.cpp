@@ -82,6 +82,7 @@ void TModuloDadosVendas::DataModuleCreate() {
       Conexao.Password = ini.ReadString("BANCO", "SENHA", kSenhaPadrao);
     }
     Conexao.Connect();
+    AtualizarEstrutura();
 
     TConfiguracoes emitentePadrao;
     LerParametro("EMITENTEPADRAONFCE", emitentePadrao);

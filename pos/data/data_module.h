@@ -45,12 +45,16 @@ class TModuloDadosVendas : public QObject {
   // ---- connection
   TConexao Conexao;
   TTransacao Transacao;
-  // Creation handler: path from "Config.INI", connect, issuer and vendor
-  // notice, update script; an error shows "Ocorreu algum erro : " and the
+  // Creation handler: path from "Config.INI", connect, missing tables, issuer
+  // and vendor notice, update script; an error shows "Ocorreu algum erro : " and the
   // rest is skipped.
   void DataModuleCreate();
   // Runs "Atualiza.sql" beside the program once, statement by statement.
   void ExecutarAtualizacao();
+  // Creates the tables this version uses that an older database lacks
+  // (pos/data/schema_upgrade.cpp); run by DataModuleCreate once connected.
+  void AtualizarEstrutura();
+  bool TabelaExiste(const std::string& tabela);
   // Shows the pending vendor notice of an issuer's CNPJ; empty: none.
   std::function<void(const std::string& cnpj)> MostrarAvisoFornecedor;
 
