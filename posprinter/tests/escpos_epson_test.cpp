@@ -168,6 +168,30 @@ TEST_P(EscPosTagsTest, TextoComTagsViraBytesExatos) {
 INSTANTIATE_TEST_SUITE_P(Casos, EscPosTagsTest, ::testing::ValuesIn(kCasosTags),
                          [](const auto& i) { return std::string(i.param.nome); });
 
+// Every combination of the five ESC ! attributes, with and without inverse:
+// the last font command before the text carries all of them at once.
+TEST(EscPosEpson, CadaCombinacaoDeFonte) {
+  struct Atributo { const char* tag; uint8_t bit; };
+  const Atributo kAtributos[] = {{"<c>", 0x01}, {"<n>", 0x08}, {"<a>", 0x10}, {"<e>", 0x20}, {"<s>", 0x80}};
+  for (int invertido = 0; invertido < 2; ++invertido) {
+    for (int mascara = 1; mascara < 32; ++mascara) {
+      std::string texto = invertido ? "<in>" : "";
+      uint8_t n = 0;
+      for (int i = 0; i < 5; ++i) {
+        if (!(mascara & (1 << i))) continue;
+        texto += kAtributos[i].tag;
+        n |= kAtributos[i].bit;
+      }
+      EscPosArquivo e;
+      const std::string saida = e.Imprimir(texto + "X");
+      const std::string fim = std::string("\x1B!", 2) + static_cast<char>(n) +
+                              (invertido ? std::string("\x1D" "B\x01") : std::string()) + "X";
+      EXPECT_EQ(Hex(saida.substr(saida.size() - fim.size())), Hex(fim)) << texto;
+      EXPECT_TRUE(EscPosBemFormado(saida)) << texto;
+    }
+  }
+}
+
 // --- Code pages ----------------------------------------------------------------------
 
 struct CasoPagina {
