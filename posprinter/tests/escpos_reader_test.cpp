@@ -31,6 +31,9 @@ const CasoLeitor kCasosLeitor[] = {
     {"RasterNaoConfere", "1D 28 4C 0B 00 30 70 30 01 01 31 08 00 02 00 FF", "ERRO GS ( L: GS ( L 112: dados não conferem com a imagem"},
     {"ImagemNVCurta", "1C 71 01 01 00 01 00 00 00", "ERRO FS q: dados menores que o tamanho anunciado"},
     {"BitImageCurta", "1B 2A 21 02 00 FF FF FF", "ERRO ESC *: dados menores que o tamanho anunciado"},
+    {"QrDeUmParametroETamanhoDeModulo", "1D 28 6B 03 00 31 41 00 1D 28 6B 03 00 31 42 04", "GS ( k|GS ( k"},
+    {"QrNoQuadroDeESC", "1B 28 6B 03 00 31 42 31", "ESC ( k"},
+    {"QrEmQuadroLongo", "1D 51 06 04 01 03 00 61 62 63", "GS Q 6"},
     {"StatusEmTempoReal", "10 04 01 10 04 08 01", "DLE EOT|DLE EOT"},
 };
 
