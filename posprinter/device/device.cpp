@@ -340,7 +340,7 @@ void TOrvDevice::Desativar() {
 }
 
 void TOrvDevice::EnviaString(const std::string& AString) {
-  GravaLog("EnviaString" + AString + ")", true);
+  if (!FArqLOG.empty()) GravaLog("EnviaString" + AString + ")", true);  // receipts can be MBs
   FDeviceAtual->EnviaString(AString);
 }
 

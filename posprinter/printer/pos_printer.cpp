@@ -26,20 +26,19 @@ std::string DataHoraLog() { return FormatDateTimeBr(Now(), "dd/mm/yy hh:nn:ss:zz
 
 // Every CR LF, lone CR and lone LF becomes APulo, in one pass.
 std::string TrocarQuebrasDeLinha(const std::string& ATexto, const std::string& APulo) {
-  if (ATexto.find_first_of("\r\n") == std::string::npos) return ATexto;
+  size_t quebra = ATexto.find_first_of("\r\n");
+  if (quebra == std::string::npos) return ATexto;
   std::string r;
   r.reserve(ATexto.size() + ATexto.size() / 16);
-  for (size_t i = 0; i < ATexto.size(); ++i) {
-    const char c = ATexto[i];
-    if (c == '\r') {
-      if (i + 1 < ATexto.size() && ATexto[i + 1] == '\n') ++i;
-      r += APulo;
-    } else if (c == '\n') {
-      r += APulo;
-    } else {
-      r += c;
-    }
+  size_t inicio = 0;
+  while (quebra != std::string::npos) {
+    r.append(ATexto, inicio, quebra - inicio);
+    r += APulo;
+    inicio = quebra + 1;
+    if (ATexto[quebra] == '\r' && inicio < ATexto.size() && ATexto[inicio] == '\n') ++inicio;
+    quebra = ATexto.find_first_of("\r\n", inicio);
   }
+  r.append(ATexto, inicio, std::string::npos);
   return r;
 }
 
@@ -270,7 +269,7 @@ void TOrvPosPrinter::Imprimir(const std::string& AString, bool PulaLinha, bool D
                 ", DecodificarTags:" + (DecodificarTags ? "SIM" : "NAO") +
                 ", TraduzirTags:" + (TraduzirTags() ? "SIM" : "NAO"),
             false, true);
-  GravarLog(texto, true, true);
+  if (LogAtivo()) GravarLog(texto, true, true);
 
   if (CodificarPagina) texto = CodificarPaginaDeCodigo(texto);
   texto = TrocarQuebrasDeLinha(texto, pulo);
@@ -309,25 +308,23 @@ void TOrvPosPrinter::EnviarStringDevice(const std::string& AString) {
   if (AString.empty()) return;
   try {
     AtivarPorta();
-    std::string bytes = AString;
+    std::string comPrefixo;  // only built when the set-up goes in front
     if (!Inicializada) {
       const std::string inicializa = FModeloClasse->ComandoInicializa();
       Inicializada = inicializa.empty() || AString.find(inicializa) != std::string::npos;
       // A lone reset must not be followed by the set-up it would undo.
       if (!Inicializada && AString != FModeloClasse->Cmd.Zera) {
         GravarLog("EnviarStringDevice - Inicializando: " + inicializa, true, true);
-        bytes = inicializa + AString;
+        comPrefixo = inicializa + AString;
         Inicializada = true;
       }
     }
+    const std::string& bytes = comPrefixo.empty() ? AString : comPrefixo;
     bool tratado = false;
     if (OnEnviarStringDevice) OnEnviarStringDevice(bytes, tratado);
-    if (tratado) {
-      GravarLog("OnEnviarStringDevice(" + bytes + ")", true, true);
-    } else {
-      GravarLog("EnviarStringDevice(" + bytes + ")", true, true);
-      FDevice->EnviaString(bytes);
-    }
+    const char* origem = tratado ? "OnEnviarStringDevice(" : "EnviarStringDevice(";
+    if (LogAtivo()) GravarLog(origem + bytes + ")", true, true);
+    if (!tratado) FDevice->EnviaString(bytes);
   } catch (...) {
     if (ControlePorta) DesativarPorta();
     throw;
@@ -341,8 +338,10 @@ void TOrvPosPrinter::BufferMudou() {
   Imprimir("", false, true, true, 1);
 }
 
+bool TOrvPosPrinter::LogAtivo() const { return OnGravarLog || !ArqLOG.empty(); }
+
 void TOrvPosPrinter::GravarLog(const std::string& AString, bool Traduz, bool AdicionaTempo) {
-  if (!OnGravarLog && ArqLOG.empty()) return;
+  if (!LogAtivo()) return;
   std::string linha = Traduz ? TranslateUnprintable(AString) : AString;
   bool tratado = false;
   if (OnGravarLog) OnGravarLog(linha, tratado);

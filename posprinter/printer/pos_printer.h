@@ -103,6 +103,8 @@ class TOrvPosPrinter : public TOrvComponent {
   void EnviarStringDevice(const std::string& AString);
   // Traduz: control bytes by name; AdicionaTempo: a time prefix in the file.
   void GravarLog(const std::string& AString, bool Traduz = false, bool AdicionaTempo = false);
+  // Someone receives the log (a handler or a file); saves building big lines.
+  bool LogAtivo() const;
 
   // --- Tag handlers ----------------------------------------------------------
   std::string TraduzirTag(const std::string& ATag);

@@ -70,7 +70,7 @@ std::string TOrvTagProcessor::DecodificarTagsFormatacao(const std::string& ABina
   const bool topo = FNivel == 1;
 
   std::string result;
-  result.reserve(ABinaryString.size());
+  result.reserve(ABinaryString.size() + ABinaryString.size() / 2);  // tags often grow
   auto adicionar = [&](const std::string& trecho) {
     if (trecho.empty()) return;
     result += trecho;
