@@ -156,6 +156,20 @@ TEST(Inicializacao, TextoSoDeLinhasSemModeloDeTextoNaoTemPrefixo) {
   EXPECT_EQ(imp.Saida(), "x");
 }
 
+TEST(Inicializacao, ModeloEscPos) {
+  teste::ImpressoraEmArquivo imp(false);
+  imp.p.SetModelo(ppEscPosEpson);
+  imp.p.Ativar();
+  imp.p.Imprimir("</reset>");
+  imp.p.Imprimir("a\r\nb\rc\nd");
+  // ESC @ alone, then ESC 2 (default spacing) and ESC t 2 (CP850) in front.
+  EXPECT_EQ(imp.Saida(), "\x1B@\x1B\x32\x1Bt\x02" "a\nb\nc\nd");
+  imp.p.Desativar();
+  imp.p.Ativar();
+  imp.p.Imprimir("\x1B\x32\x1Bt\x02" "e");
+  EXPECT_EQ(imp.Saida(), "\x1B\x32\x1Bt\x02" "e");
+}
+
 // Every send, as the device got it.
 class Envios {
  public:
