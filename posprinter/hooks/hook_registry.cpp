@@ -25,8 +25,6 @@ void RegistrarClasseHook(const TOrvPosPrinterHookClass& AClasse) {
 
 const std::vector<TOrvPosPrinterHookClass>& ClassesHookRegistradas() { return Registro(); }
 
-void LimparClassesHook() { Registro().clear(); }
-
 std::string MarcaDaPortaHook(const std::string& APorta) {
   const std::string porta = UpperCase(APorta);
   const size_t p = porta.find(':');

@@ -28,14 +28,8 @@ TOrvPosPrinterHookClass ClasseHook() {
 // Adds the class to the registry unless it is there already. The registry
 // starts with the Elgin hook, then the Epson one.
 void RegistrarClasseHook(const TOrvPosPrinterHookClass& AClasse);
-template <typename T>
-void RegistrarClasseHook() {
-  RegistrarClasseHook(ClasseHook<T>());
-}
 // In registration order; an entry stays valid until the next registration.
 const std::vector<TOrvPosPrinterHookClass>& ClassesHookRegistradas();
-// Empties the registry, the two built-in hooks included.
-void LimparClassesHook();
 
 // What the printer component needs for a "DLL" port: the brand named after
 // the port's first ":" (upper-cased, trimmed; empty when there is no ":"),

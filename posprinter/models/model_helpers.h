@@ -1,4 +1,4 @@
-// posprinter/models/model_helpers.h - small pieces shared by the printer
+// posprinter/models/model_helpers.h - small helpers shared by the printer
 // models of this folder.
 #pragma once
 #include <cstdint>

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <map>
+#include <ostream>
 #include <thread>
 
 #include "posprinter/device/device.h"
@@ -88,6 +89,8 @@ const CasoStatus kCasosStatus[] = {
     {"SunmiEscPos", ppEscSunmi, kEscPosSemPapel, "stSemPapel"},
 };
 
+void PrintTo(const CasoStatus& c, std::ostream* os) { *os << c.nome; }
+
 class StatusDoModelo : public ::testing::TestWithParam<CasoStatus> {};
 
 TEST_P(StatusDoModelo, LeOsBitsDoModelo) {
@@ -153,6 +156,8 @@ const CasoInfo kCasosInfo[] = {
      "Fabricante=Datecs\r\nFirmware=1.0\r\nModelo=EP-50\r\nSerial=9876\r\nGuilhotina=0\r\n"},
 };
 
+void PrintTo(const CasoInfo& c, std::ostream* os) { *os << c.nome; }
+
 class InfoDoModelo : public ::testing::TestWithParam<CasoInfo> {};
 
 TEST_P(InfoDoModelo, LeAIdentificacao) {
@@ -184,6 +189,8 @@ const CasoConfiguracao kCasosConfiguracao[] = {
     {"Modelo20001", "20001", kAjustesDaruma, '0', 0.75, 34},
     {"ModeloNaoNumerico", "DR700", "", '1', 0.8421, 48},
 };
+
+void PrintTo(const CasoConfiguracao& c, std::ostream* os) { *os << c.nome; }
 
 class ConfiguracaoDaruma : public ::testing::TestWithParam<CasoConfiguracao> {};
 

@@ -1,11 +1,12 @@
 // The printer models other than plain ESC/POS: one tagged receipt, and per
-// model the bytes each of its pieces must give; the whole receipt printed
+// model the bytes each of its fragments must give; the whole receipt printed
 // through a FILE: port; logos and their key-code errors. ESC/POS-family
 // output is also read back by the tests' ESC/POS reader.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <vector>
 
 #include "posprinter/device/device.h"
@@ -62,7 +63,7 @@ const Trecho kRecibo[] = {
     {"RegiaoPagina", "</mp_configurar>"},
 };
 
-// Expected bytes in hexadecimal; text pieces written with T().
+// Expected bytes in hexadecimal; text written with T().
 using Tabela = std::map<std::string, std::string>;
 
 std::string T(const std::string& texto) { return Hex(texto); }
@@ -297,7 +298,7 @@ class ImpressoraModelo {
   TOrvPosPrinter p;
 };
 
-// --- One row per model and piece of the receipt ----------------------------------
+// --- One row per model and fragment of the receipt ----------------------------------
 
 struct CasoTrecho {
   const Modelo* modelo;
@@ -310,6 +311,9 @@ std::vector<CasoTrecho> TodosOsTrechos() {
     for (const Trecho& t : kRecibo) casos.push_back({&m, &t});
   return casos;
 }
+
+void PrintTo(const CasoTrecho& c, std::ostream* os) { *os << c.modelo->nome << " " << c.trecho->texto; }
+void PrintTo(const Modelo& m, std::ostream* os) { *os << m.nome; }
 
 class TrechoDoRecibo : public ::testing::TestWithParam<CasoTrecho> {};
 
