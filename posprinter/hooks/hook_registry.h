@@ -28,6 +28,10 @@ TOrvPosPrinterHookClass ClasseHook() {
 // Adds the class to the registry unless it is there already. The registry
 // starts with the Elgin hook, then the Epson one.
 void RegistrarClasseHook(const TOrvPosPrinterHookClass& AClasse);
+template <typename T>
+void RegistrarClasseHook() {
+  RegistrarClasseHook(ClasseHook<T>());
+}
 // In registration order; an entry stays valid until the next registration.
 const std::vector<TOrvPosPrinterHookClass>& ClassesHookRegistradas();
 
