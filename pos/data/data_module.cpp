@@ -45,6 +45,10 @@ TModuloDadosVendas::TModuloDadosVendas(QObject* parent)
   qry_Clientes = new QSqlQueryModel(this);
   qry_ContasReceber = new QSqlQueryModel(this);
   Qry_Itens_da_Venda = new QSqlQueryModel(this);
+  qry_Vendas_Impressao = new QSqlQueryModel(this);
+  qry_formas_de_pagamento = new QSqlQueryModel(this);
+  Qry_Resumo_Venda = new QSqlQueryModel(this);
+  qry_Resumo_Itens_Vendidos = new QSqlQueryModel(this);
   qry_Vendas_Temp = new TCarrinhoModelo(*this, this);
 }
 
@@ -54,6 +58,9 @@ TModuloDadosVendas::~TModuloDadosVendas() {
   qry_Clientes->clear();
   qry_ContasReceber->clear();
   Qry_Itens_da_Venda->clear();
+  for (QSqlQueryModel* m : {qry_Vendas_Impressao, qry_formas_de_pagamento, Qry_Resumo_Venda,
+                            qry_Resumo_Itens_Vendidos})
+    m->clear();
   FecharListaVendas();
   qry_Vendas_Temp->Fechar();
   qry_Pesq2.reset();

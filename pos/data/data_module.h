@@ -20,9 +20,14 @@
 class QSqlQuery;
 class QSqlQueryModel;
 
+namespace orv {
+struct TPreparedReport;
+}
+
 namespace pdv {
 
 class TCarrinhoModelo;
+struct TDataSetModelo;
 
 // Condition of the statement builder: each column equal to its value, all joined by AND.
 using TCondicaoSQL = std::vector<std::pair<std::string, std::string>>;
@@ -78,6 +83,9 @@ class TModuloDadosVendas : public QObject {
   // "Não existe Config.INI" in a plain message box when the file is missing.
   void LerConfigIni(const std::string& secao, const std::string& chave, std::string& valor);
   void LerEmitente(int32_t controle, TEmitente& emitente);
+  // The issuer whose CONTROLE is EMITENTEPADRAONFCE read as an integer
+  // (EConvertError when it is not one).
+  void LerEmitentePadrao(TEmitente& emitente);
   void LerCliente(int32_t codigo, TCliente& cliente);
   void LerProduto(int32_t codigo, tProduto& produto);
   // Reopens Qry_Produtos: by description prefix, else bar code, else code > 0;
@@ -224,6 +232,52 @@ class TModuloDadosVendas : public QObject {
   // in one transaction. A text that is not an amount or an amount above the
   // debt shows its message and stops the caller (EAbort) without a change.
   void BaixarParcial(int32_t CDCONTROLE, int32_t CODVENDA);
+
+  // ---- printed receipts (print_views.cpp, receipts.cpp)
+  // The sale's print-view rows (V_VENDA_IMPRESSAO) on qry_Vendas_Impressao,
+  // and with AbrirVendaEFormasImpressao its payments on qry_formas_de_pagamento:
+  // the datasets "DataSet_ReciboVenda" and "DataSet_Formas_de_pagamento" of
+  // the templates.
+  void AbrirVendaImpressao(int32_t NRVENDA);
+  void AbrirVendaEFormasImpressao(int32_t NRVENDA);
+  QSqlQueryModel* qry_Vendas_Impressao = nullptr;
+  QSqlQueryModel* qry_formas_de_pagamento = nullptr;
+  // Those two as the templates name them.
+  std::vector<TDataSetModelo> DataSetsDaVenda() const;
+  // The program's folder as the messages show it, ending in '/'.
+  std::string PastaDoPrograma() const;
+  // The message of a sale with nothing to print.
+  static std::string VendaSemItens(int32_t NRVENDA);
+  // The A5 sale receipt from "ReciboVenda.lrf", previewed, with a second copy
+  // on request. Without the template or without items: message, silent stop.
+  void ImprimirReciboVenda(int32_t NRVENDA);
+  // The thermal payment receipt and debt acknowledgement (OrvPosPrinter2).
+  void ImprimirReciboPagamento(const std::string& cliente, double valor);
+  void ImprimirConfissaoDivida(const std::string& cliente, double valor);
+  // Prints tagged lines on receipt printer 1 or 2 with the model and port of
+  // MODELOPOSPRINTER and PORTAPOSPRINTER, read now: a model that is not an
+  // integer raises EConvertError before anything is printed.
+  void ImprimirNaImpressoraDeRecibos(int32_t impressora, const std::vector<std::string>& linhas);
+  // Where the thermal documents go (printer number, model ordinal, port,
+  // lines): the receipt printer component's work, which is not part of the
+  // program yet; without a handler the operator is told so.
+  std::function<void(int32_t impressora, int32_t modelo, const std::string& porta,
+                     const std::vector<std::string>& linhas)>
+      ImpressoraDeRecibos;
+  // Shows a prepared report (template receipts, closing report); empty: the
+  // report layer's preview window, from which the operator prints.
+  std::function<void(const orv::TPreparedReport& relatorio, const std::string& titulo)>
+      VisualizarRelatorio;
+  void Visualizar(const orv::TPreparedReport& relatorio, const std::string& titulo);
+
+  // ---- closing summaries (closing_summaries.cpp), dates inclusive
+  // One row per payment method of the period's closed sales, cash less the
+  // change, with TOTAL_VENDIDO, TOTAL_CANCELADO and QTDE on every row.
+  void AbrirResumoVenda(double dtinicial, double dtfinal);
+  // One row per product sold in the period's closed sales.
+  void AbrirResumoItensVendidos(double dtinicial, double dtfinal);
+  QSqlQueryModel* Qry_Resumo_Venda = nullptr;
+  QSqlQueryModel* qry_Resumo_Itens_Vendidos = nullptr;
 
   // ---- dialogs (pos/screens/operator_dialogs.h)
   void MostrarMensagem(const std::string& titulo, const std::string& mensagem);

@@ -1,6 +1,7 @@
 #include "pos/data/field_reader.h"
 
 #include <QDate>
+#include <QSqlQueryModel>
 #include <QVariant>
 
 #include "foundation/util/date_time.h"
@@ -47,6 +48,17 @@ bool AbrirPrimeiraLinha(QSqlQuery& q, const QString& sql, const QString& paramet
   q.bindValue(parametro, chave);
   ExecutarOuFalhar(q);
   return q.next();
+}
+
+QDate ParaQDate(double data) {
+  uint16_t ano = 0, mes = 0, dia = 0;
+  orv::DecodeDate(data, ano, mes, dia);
+  return QDate(ano, mes, dia);
+}
+
+void AbrirNoModelo(QSqlQueryModel& modelo, QSqlQuery&& q) {
+  modelo.setQuery(std::move(q));
+  while (modelo.canFetchMore()) modelo.fetchMore();
 }
 
 }  // namespace pdv

@@ -3,6 +3,9 @@
 #pragma once
 #include <QSqlQuery>
 #include <cstdint>
+
+class QDate;
+class QSqlQueryModel;
 #include <string>
 
 namespace pdv {
@@ -16,5 +19,12 @@ double CampoData(const QSqlQuery& q, const char* coluna);
 // Opens `sql` with one bound key; true when a row came back.
 bool AbrirPrimeiraLinha(QSqlQuery& q, const QString& sql, const QString& parametro,
                         const QVariant& chave);
+
+// A TDateTime's date for binding to a DATE parameter.
+QDate ParaQDate(double data);
+
+// Puts the executed query into the model and reads it to the end: a later
+// commit of the shared transaction would close an open cursor.
+void AbrirNoModelo(QSqlQueryModel& modelo, QSqlQuery&& q);
 
 }  // namespace pdv

@@ -3,6 +3,7 @@
 #include <QSqlQueryModel>
 
 #include "pos/data/data_module.h"
+#include "pos/data/field_reader.h"
 
 namespace pdv {
 
@@ -11,12 +12,6 @@ namespace {
 void Titular(QSqlQueryModel& modelo, const std::vector<const char*>& titulos) {
   for (size_t i = 0; i < titulos.size(); ++i)
     if (*titulos[i]) modelo.setHeaderData(static_cast<int>(i), Qt::Horizontal, QString::fromUtf8(titulos[i]));
-}
-
-// Read to the end: a later commit of the shared transaction would close an open cursor.
-void Abrir(QSqlQueryModel& modelo, QSqlQuery&& q) {
-  modelo.setQuery(std::move(q));
-  while (modelo.canFetchMore()) modelo.fetchMore();
 }
 
 }  // namespace
@@ -30,7 +25,7 @@ void TModuloDadosVendas::ContasDoCliente(int32_t CDCLIENTE) {
                    " WHERE CDCLIENTE=:CDCLIENTE ORDER BY DATA_COMPRA DESC");
   q.bindValue(":CDCLIENTE", CDCLIENTE);
   ExecutarOuFalhar(q);
-  Abrir(*qry_ContasReceber, std::move(q));
+  AbrirNoModelo(*qry_ContasReceber, std::move(q));
   Titular(*qry_ContasReceber, {"Selecionado", "Código", "Cód. cliente", "Data da Compra", "Valor devido",
                                "Valor pago", "Data do pagamento", "Cód. da venda", "Data Vencimento"});
 }
@@ -43,7 +38,7 @@ void TModuloDadosVendas::AbrirItensDaVenda(int32_t NRVENDA) {
                    " CIDADE, CNPJ, CELULAR FROM V_VENDA_IMPRESSAO WHERE NRVENDA = :CDCONTROLE");
   q.bindValue(":CDCONTROLE", NRVENDA);
   ExecutarOuFalhar(q);
-  Abrir(*Qry_Itens_da_Venda, std::move(q));
+  AbrirNoModelo(*Qry_Itens_da_Venda, std::move(q));
   Titular(*Qry_Itens_da_Venda, {"Cód.produto", "Produto", "Qtde", "UN", "Valor Unitário", "Valor total",
                                 "Controle", "Dt da venda", "Cliente", "Situação", "Total de Venda",
                                 "Razão Social", "Nome fantasia", "Endereço", "Cidade", "", "Celular"});

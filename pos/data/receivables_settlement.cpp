@@ -1,7 +1,5 @@
 // Settling a receivable in full (QuitarConta) and in part (BaixarParcial).
-#include <QApplication>
 #include <QDate>
-#include <QMessageBox>
 #include <QSqlQuery>
 #include <charconv>
 #include <cmath>
@@ -39,13 +37,6 @@ std::string TextoComPonto(double valor) {
   char texto[64];
   const auto fim = std::to_chars(texto, texto + sizeof texto, valor).ptr;
   return std::string(texto, fim);
-}
-
-// The system's question box: empty title, Yes and No; no window answers No.
-bool PerguntaSimNao(const std::string& texto) {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
-  return QMessageBox::question(QApplication::activeWindow(), "", QString::fromStdString(texto),
-                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 void MarcarQuitada(QSqlDatabase banco, int32_t CDCONTROLE, double valorRecebido) {
@@ -90,7 +81,7 @@ void TModuloDadosVendas::BaixarParcial(int32_t CDCONTROLE, int32_t CODVENDA) {
     return;
   }
   const double diferenca = EmCentavos(devido - pago);
-  if (!PerguntaSimNao("Isso irá gerar uma diferença de \n" + orv::FormatFloatBr(diferenca, "#,#0.00") +
+  if (!PerguntaSimNao("", "Isso irá gerar uma diferença de \n" + orv::FormatFloatBr(diferenca, "#,#0.00") +
                       "\nSerá gerado outro valor em aberto ! confirma ?"))
     return;
   // The payment and the rest are booked together: a failed insert leaves the

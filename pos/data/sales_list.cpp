@@ -4,22 +4,12 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 
-#include "foundation/util/date_time.h"
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
+#include "pos/data/field_reader.h"
 #include "pos/screens/operator_dialogs.h"
 
 namespace pdv {
-
-namespace {
-
-QDate ParaQDate(double data) {
-  uint16_t ano = 0, mes = 0, dia = 0;
-  orv::DecodeDate(data, ano, mes, dia);
-  return QDate(ano, mes, dia);
-}
-
-}  // namespace
 
 void TModuloDadosVendas::ListarVendas(const std::string& SITUACAO, double dataInicial,
                                       double dataFinal) {

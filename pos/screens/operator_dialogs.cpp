@@ -98,6 +98,16 @@ void ShowMessage(const std::string& mensagem) {
   caixa.exec();
 }
 
+bool PerguntaSimNao(const std::string& titulo, const std::string& pergunta) {
+  if (!TemJanelas()) {
+    SemJanela(titulo, pergunta);
+    return false;
+  }
+  return QMessageBox::question(QApplication::activeWindow(), QString::fromStdString(titulo),
+                               QString::fromStdString(pergunta),
+                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
 TFormCorrigirPreco::TFormCorrigirPreco(TModuloDadosVendas& modulo, const std::string& precoAtual)
     : FModulo(modulo) {
   setWindowTitle("Informe o Valor");

@@ -19,6 +19,8 @@ void MostrarMensagemDialogo(const std::string& titulo, const std::string& mensag
 bool PerguntaDialogo(const std::string& titulo, const std::string& pergunta);
 // The toolkit's plain message box (titled with the application's name).
 void ShowMessage(const std::string& mensagem);
+// The system's question box: Yes and No with the question icon; true on Yes.
+bool PerguntaSimNao(const std::string& titulo, const std::string& pergunta);
 
 // "Informe o Valor": changes VLPRECOVENDA of the data module's CodigoProdutoPreco.
 class TFormCorrigirPreco : public QDialog {

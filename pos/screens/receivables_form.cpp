@@ -61,11 +61,6 @@ QPushButton* Botao(QWidget* pai, const char* nome, const char* texto) {
   return b;
 }
 
-// The payment receipt's printing is not part of the program yet.
-void ImprimirReciboPagamento(TModuloDadosVendas& modulo, const std::string&, double) {
-  modulo.MostrarMensagem("Atenção", "A impressão do recibo de pagamento ainda não está disponível.");
-}
-
 }  // namespace
 
 Tfrm_ListacontasReceber::Tfrm_ListacontasReceber(TModuloDadosVendas& modulo, QWidget* parent)
@@ -204,7 +199,7 @@ void Tfrm_ListacontasReceber::btn_baixarClick() {
   FModulo.QuitarConta(Campo("CDCONTROLE").toInt(), devido);
   TCliente cliente;
   FModulo.LerCliente(Campo("CDCLIENTE").toInt(), cliente);
-  ImprimirReciboPagamento(FModulo, cliente.NOME, devido);
+  FModulo.ImprimirReciboPagamento(cliente.NOME, devido);
   close();
 }
 
@@ -218,7 +213,7 @@ void Tfrm_ListacontasReceber::Imprimirrecibodestaconta1Click() {
   if (!DBGrid1->currentIndex().isValid()) return;
   TCliente cliente;
   FModulo.LerCliente(Campo("CDCLIENTE").toInt(), cliente);
-  ImprimirReciboPagamento(FModulo, cliente.NOME, Campo("VALOR_PAGO").toDouble());
+  FModulo.ImprimirReciboPagamento(cliente.NOME, Campo("VALOR_PAGO").toDouble());
 }
 
 void Tfrm_ListacontasReceber::done(int resultado) {

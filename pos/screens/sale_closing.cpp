@@ -7,6 +7,7 @@
 #include "foundation/util/number_format.h"
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
+#include "pos/screens/dav_printing.h"
 #include "pos/screens/operator_dialogs.h"
 #include "pos/screens/payment_form.h"
 
@@ -20,11 +21,7 @@ void Indisponivel(const std::string& funcao) {
 }
 }  // namespace
 
-void ImprimirDAV(int32_t) { Indisponivel("Impressão do DAV"); }
 void ImprimirNFCe(int32_t) { Indisponivel("Emissão da NFC-e"); }
-void ImprimirConfissaoDivida(const std::string&, double) {
-  Indisponivel("Impressão da confissão de dívida");
-}
 
 namespace {
 
@@ -188,7 +185,7 @@ void FinalizarVenda(const TTelaDoFechamento& tela, int32_t NrVenda) {
         if (imprime.valor == "S") {
           TCliente cliente;
           m.LerCliente(m.CodigoCliente, cliente);
-          ImprimirConfissaoDivida(cliente.NOME, m.ValorAPrazoDaVenda(NrVenda));
+          m.ImprimirConfissaoDivida(cliente.NOME, m.ValorAPrazoDaVenda(NrVenda));
         }
       } catch (const EAbort&) {
         throw;

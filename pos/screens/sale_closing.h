@@ -29,10 +29,8 @@ void FinalizarVenda(const TTelaDoFechamento& tela, int32_t NrVenda);
 // nothing stored and the cart as it was, and stops the caller (EAbort).
 void GravarFechamento(int32_t NrVenda, int32_t CodigoCliente, bool consumidor);
 
-// Steps of the road that belong to other parts of the program; until they
-// exist, each tells the operator so and the road goes on.
-void ImprimirDAV(int32_t NrVenda);
+// The NFC-e step of the road, which is not part of the program yet: it tells
+// the operator so and the road goes on.
 void ImprimirNFCe(int32_t NrVenda);
-void ImprimirConfissaoDivida(const std::string& nomeCliente, double valor);
 
 }  // namespace pdv

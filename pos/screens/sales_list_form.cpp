@@ -21,6 +21,8 @@
 #include "foundation/util/number_format.h"
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
+#include "pos/screens/closing_report.h"
+#include "pos/screens/dav_printing.h"
 #include "pos/screens/operator_dialogs.h"
 
 namespace pdv {
@@ -216,7 +218,7 @@ void Tfrm_lista_vendas::btn_imprimir_davClick() {
     FModulo.MostrarMensagem("Atenção", "Venda cancelada");
     return;
   }
-  Indisponivel("Imprimir DAV");
+  ImprimirCupomDAV(Campo("NRVENDA").toInt());
 }
 
 void Tfrm_lista_vendas::btn_cancelar_vendaClick() {
@@ -228,7 +230,24 @@ void Tfrm_lista_vendas::btn_cancelar_vendaClick() {
   FiltrarVendas();
 }
 
-void Tfrm_lista_vendas::btn_extratoClick() { Indisponivel("Imprimir Extrato de vendas"); }
+void Tfrm_lista_vendas::btn_extratoClick() {
+  const double inicio = LerData(*edt_dtinicial), fim = LerData(*edt_dtfinal);
+  FModulo.AbrirResumoVenda(inicio, fim);
+  if (FModulo.Qry_Resumo_Venda->rowCount() == 0) {
+    FModulo.MostrarMensagem("Atenção", "Não existe vendas no periodo informado!");
+    return;
+  }
+  Tfrel_fechamento_vendas frel_fechamento_vendas(FModulo);
+  const std::string periodo =
+      "Periodo: " + edt_dtinicial->text().toStdString() + " a " + edt_dtfinal->text().toStdString();
+  frel_fechamento_vendas.rl_periodo->Caption = periodo;
+  frel_fechamento_vendas.rl_periodo1->Caption = periodo;
+  frel_fechamento_vendas.Visualizar(frel_fechamento_vendas.RLResumoVendas);
+  if (FModulo.Pergunta("Atenção", "Deseja obter a lista de produtos vendidos ?")) {
+    FModulo.AbrirResumoItensVendidos(inicio, fim);
+    frel_fechamento_vendas.Visualizar(frel_fechamento_vendas.RLResumoItensVendidos);
+  }
+}
 
 void AbrirListaVendas(TModuloDadosVendas& modulo) {
   Tfrm_lista_vendas frm(modulo);

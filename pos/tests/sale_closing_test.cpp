@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QPushButton>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
@@ -15,7 +16,7 @@
 namespace pdv::teste {
 namespace {
 
-const std::string kDAV = "Impressão do DAV: esta função ainda não está disponível nesta versão do PDV.";
+const std::string kDAV = "Deseja imprimir o cupom não fiscal ?";
 const std::string kNFCe = "Emissão da NFC-e: esta função ainda não está disponível nesta versão do PDV.";
 
 // The payment form's step: the amounts typed by row, then F10.
@@ -44,6 +45,10 @@ class FechamentoTest : public VendaTest {
       Modulo().ComandaCarregada.clear();
     };
     Tela.DefinirNrVenda = [this](int32_t nr) { NrVenda = nr; };
+    Modulo().ImpressoraDeRecibos = [this](int32_t impressora, int32_t, const std::string&,
+                                          const std::vector<std::string>& linhas) {
+      Impressoes.push_back({impressora, linhas});
+    };
     CarrinhoPadrao();
   }
 
@@ -70,6 +75,8 @@ class FechamentoTest : public VendaTest {
   int Buscas = 0, NovasVendas = 0;
   int32_t NrVenda = 0;
   std::vector<std::string> Dialogos;
+  // What reached the receipt printers: printer number and lines.
+  std::vector<std::pair<int32_t, std::vector<std::string>>> Impressoes;
 };
 
 TEST_F(FechamentoTest, VendaAoConsumidorComDuasFormasETroco) {
@@ -135,9 +142,13 @@ TEST_F(FechamentoTest, ConfissaoDeDividaSoComOParametro) {
   ASSERT_TRUE(Fechar({Pagar({{fPrazo, "18"}}), TCapturaDialogos::Clicar("&Sim")}));
   EXPECT_EQ(Dialogos, (std::vector<std::string>{
                           "Forma de Pagamento", "Confirma essa venda ?", "Você deve indicar o cliente para vendas à prazo",
-                          "Impressão da confissão de dívida: esta função ainda não está disponível nesta "
-                          "versão do PDV.",
                           kDAV, kNFCe}));
+  // The acknowledgement on the second printer, then the DAV on the first.
+  ASSERT_EQ(Impressoes.size(), 2u);
+  EXPECT_EQ(Impressoes[0].first, 2);
+  EXPECT_NE(std::find(Impressoes[0].second.begin(), Impressoes[0].second.end(), "no valor de 18,00"),
+            Impressoes[0].second.end());
+  EXPECT_EQ(Impressoes[1].first, 1);
 }
 
 TEST_F(FechamentoTest, BuscaSemEscolhaCancelaAntesDeGravar) {

@@ -1,0 +1,110 @@
+// The data module's printed receipts: the A5 sale receipt from its template,
+// and the thermal payment receipt and debt acknowledgement.
+#include <QSqlQueryModel>
+#include <filesystem>
+
+#include "pos/data/abort.h"
+#include "pos/data/data_module.h"
+#include "pos/data/receipt_template.h"
+#include "pos/data/thermal_texts.h"
+#include "pos/screens/operator_dialogs.h"
+#include "report/report_preview.h"
+
+namespace pdv {
+
+namespace {
+
+// StrToInt of the run-time library: the whole text a decimal integer.
+int32_t StrToInt(const std::string& texto) {
+  try {
+    size_t usados = 0;
+    const long long v = std::stoll(texto, &usados, 10);
+    if (usados == texto.size() && v >= INT32_MIN && v <= INT32_MAX) return static_cast<int32_t>(v);
+  } catch (const std::exception&) {
+  }
+  throw orv::EConvertError("'" + texto + "' não é um valor inteiro válido");
+}
+
+}  // namespace
+
+void TModuloDadosVendas::LerEmitentePadrao(TEmitente& emitente) {
+  TConfiguracoes controle;
+  LerParametro("EMITENTEPADRAONFCE", controle);
+  LerEmitente(StrToInt(controle.valor), emitente);
+}
+
+void TModuloDadosVendas::Visualizar(const orv::TPreparedReport& relatorio, const std::string& titulo) {
+  if (VisualizarRelatorio) VisualizarRelatorio(relatorio, titulo);
+  else orv::ShowPreview(relatorio, {}, titulo);
+}
+
+void TModuloDadosVendas::ImprimirReciboVenda(int32_t NRVENDA) {
+  AbrirVendaEFormasImpressao(NRVENDA);
+  const std::string arquivo = ArquivoDoPrograma("ReciboVenda.lrf");
+  if (!std::filesystem::is_regular_file(arquivo)) {
+    ShowMessage("Arquivo \"ReciboVenda.lrf\" não encontrado em : " + PastaDoPrograma());
+    Abort();
+  }
+  if (qry_Vendas_Impressao->rowCount() == 0) {
+    ShowMessage(VendaSemItens(NRVENDA));
+    Abort();
+  }
+  TRelatorioModelo ReciboVenda(DataSetsDaVenda());
+  ReciboVenda.LoadFromFile(arquivo);
+  Visualizar(ReciboVenda.PrepareReport(), "Recibo de venda");
+  if (PerguntaSimNao("Atenção", "Imprime mais uma via para o cliente ?"))
+    Visualizar(ReciboVenda.PrepareReport(), "Recibo de venda");
+}
+
+std::vector<TDataSetModelo> TModuloDadosVendas::DataSetsDaVenda() const {
+  return {{"DataSet_ReciboVenda", qry_Vendas_Impressao},
+          {"DataSet_Formas_de_pagamento", qry_formas_de_pagamento}};
+}
+
+std::string TModuloDadosVendas::PastaDoPrograma() const {
+  std::string pasta = DiretorioPrograma;
+  if (pasta.empty() || pasta.back() != '/') pasta += '/';
+  return pasta;
+}
+
+std::string TModuloDadosVendas::VendaSemItens(int32_t NRVENDA) {
+  return "A venda " + std::to_string(NRVENDA) + " não tem itens para imprimir.";
+}
+
+void TModuloDadosVendas::ImprimirReciboPagamento(const std::string& cliente, double valor) {
+  TConfiguracoes tipo;
+  LerParametro("TIPORECIBOPAGAMENTO", tipo);
+  if (tipo.valor.empty()) {
+    MostrarMensagem("Atenção", "Falta definição de parâmetro Tipo de recibo de pagamento");
+    Abort();
+  }
+  if (tipo.valor == "TIPO_1") {
+    MostrarMensagem("Atenção", "Este tipo de impresso ainda não foi implementado");
+    Abort();
+  }
+  TEmitente emitente;
+  LerEmitentePadrao(emitente);
+  ImprimirNaImpressoraDeRecibos(2, TextoReciboPagamento(emitente, cliente, valor, orv::Now()));
+}
+
+void TModuloDadosVendas::ImprimirConfissaoDivida(const std::string& cliente, double valor) {
+  TEmitente emitente;
+  LerEmitentePadrao(emitente);
+  ImprimirNaImpressoraDeRecibos(2, TextoConfissaoDivida(emitente, cliente, valor, orv::Now()));
+}
+
+void TModuloDadosVendas::ImprimirNaImpressoraDeRecibos(int32_t impressora,
+                                                      const std::vector<std::string>& linhas) {
+  TConfiguracoes modelo, porta;
+  LerParametro("MODELOPOSPRINTER", modelo);
+  const int32_t ordinal = StrToInt(modelo.valor);
+  LerParametro("PORTAPOSPRINTER", porta);
+  if (!ImpressoraDeRecibos) {
+    MostrarMensagem("Atenção",
+                    "Impressora de recibos: esta função ainda não está disponível nesta versão do PDV.");
+    return;
+  }
+  ImpressoraDeRecibos(impressora, ordinal, porta.valor, linhas);
+}
+
+}  // namespace pdv

@@ -1,0 +1,75 @@
+#include "pos/data/thermal_texts.h"
+
+#include "foundation/util/date_text.h"
+#include "foundation/util/number_format.h"
+#include "foundation/util/text_utils.h"
+#include "pos/screens/app_helpers.h"
+
+namespace pdv {
+
+namespace {
+
+std::string Centro(const std::string& texto) { return orv::PadCenter(texto, kColunasRecibo); }
+std::string Data(orv::TDateTime t) { return orv::FormatDateBr(t, "dd/mm/yyyy"); }
+std::string DataHora(orv::TDateTime t) { return Data(t) + "-" + orv::FormatDateTimeBr(t, "hh:nn:ss"); }
+std::string Valor(double v) { return orv::FormatFloatBr(v, "#,#0.00"); }
+
+void Pular(std::vector<std::string>& l, int vezes) { l.insert(l.end(), vezes, "</pular_linhas>"); }
+
+std::vector<std::string> Inicio(const TEmitente& emitente, const std::string& titulo) {
+  std::vector<std::string> l{"</zera>"};
+  for (auto& linha : CabecalhoEmitente(emitente)) l.push_back(linha);
+  l.push_back(LinhaTracejada());
+  l.push_back(Centro("</fn>" + titulo));
+  l.push_back(LinhaTracejada());
+  return l;
+}
+
+}  // namespace
+
+std::string LinhaTracejada() { return std::string(kColunasRecibo, '-'); }
+
+std::vector<std::string> CabecalhoEmitente(const TEmitente& e) {
+  return {Centro("</fn><n>" + (e.FANTASIA.empty() ? e.RAZAOSOCIAL : e.FANTASIA)) + "</n>",
+          Centro("</fn>" + e.CNPJ), Centro("</fn>" + e.LOGRADOURO + ", " + e.NUMERO),
+          Centro("</fn>" + e.CELULAR), Centro("</fn>" + e.CIDADE)};
+}
+
+std::vector<std::string> TextoReciboPagamento(const TEmitente& emitente, const std::string& cliente,
+                                              double valor, orv::TDateTime agora) {
+  std::vector<std::string> l = Inicio(emitente, "RECIBO DE PAGAMENTO");
+  l.push_back("Data do recebimento : " + DataHora(agora));
+  l.push_back("Cliente : " + cliente);
+  l.push_back(LinhaTracejada());
+  l.push_back("Declaramos que recebemos o valor de " + Valor(valor));
+  l.push_back(ValorPorExtensoReais(valor));
+  Pular(l, 1);
+  l.push_back(LinhaTracejada());
+  Pular(l, 3);
+  return l;
+}
+
+std::vector<std::string> TextoConfissaoDivida(const TEmitente& emitente, const std::string& cliente,
+                                              double valor, orv::TDateTime agora) {
+  std::vector<std::string> l = Inicio(emitente, "CONFISSÃO DE DÍVIDA");
+  Pular(l, 2);
+  l.push_back("Declaro que sou devedor do estabelecimento ");
+  l.push_back(emitente.RAZAOSOCIAL);
+  l.push_back("inscrito sob o CNPJ : " + emitente.CNPJ);
+  l.push_back("REF: Compra OU Consumo realizado no dia " + DataHora(agora));
+  l.push_back("no valor de " + Valor(valor));
+  l.push_back(ValorPorExtensoReais(valor));
+  Pular(l, 1);
+  l.push_back(LinhaTracejada());
+  Pular(l, 3);
+  l.push_back("Por ser verdade, firmo o presente documento");
+  Pular(l, 3);
+  l.push_back(LinhaTracejada());
+  l.push_back("Cliente : " + cliente);
+  Pular(l, 3);
+  l.push_back(emitente.CIDADE + ", " + Data(agora));
+  Pular(l, 3);
+  return l;
+}
+
+}  // namespace pdv

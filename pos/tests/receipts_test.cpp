@@ -1,0 +1,447 @@
+// Printed receipts of a stored sale: the A5 receipt and the DAV from their
+// templates, checked as PDF (pdftotext -layout, pdfinfo) and through the
+// report layer's dump; the thermal documents as their printer receives them;
+// the closing report and its summaries.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <regex>
+
+#include "foundation/util/date_text.h"
+#include "foundation/util/date_time.h"
+#include "pos/data/abort.h"
+#include "pos/data/data_module.h"
+#include "pos/data/receipt_template.h"
+#include "pos/screens/closing_report.h"
+#include "pos/screens/dav_printing.h"
+#include "pos/screens/sale_closing.h"
+#include "pos/tests/sale_fixture.h"
+#include "report/report_error.h"
+#include "report/report_output.h"
+
+namespace pdv::teste {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Saida(const std::string& comando) {
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((comando + " 2>/dev/null").c_str(), "r"), pclose);
+  std::string out;
+  std::array<char, 4096> buf{};
+  size_t n;
+  while (pipe && (n = fread(buf.data(), 1, buf.size(), pipe.get())) > 0) out.append(buf.data(), n);
+  return out;
+}
+
+bool Contem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
+bool Casa(const std::string& texto, const std::string& padrao) { return std::regex_search(texto, std::regex(padrao)); }
+
+// The system's question box answered Yes.
+void Sim(QWidget* w) {
+  if (auto* caixa = qobject_cast<QMessageBox*>(w))
+    QMetaObject::invokeMethod(caixa->button(QMessageBox::Yes), "click", Qt::QueuedConnection);
+}
+void Nao(QWidget* w) {
+  if (auto* caixa = qobject_cast<QMessageBox*>(w))
+    QMetaObject::invokeMethod(caixa->button(QMessageBox::No), "click", Qt::QueuedConnection);
+}
+
+// No two texts of a page overlap and every text lies inside the page's margins.
+void VerificarArrumado(const orv::TPreparedReport& r, double margemMM) {
+  for (const auto& pagina : r.Pages) {
+    const double margem = orv::MMToReportPixels(margemMM) - 0.5;
+    const double largura = orv::MMToReportPixels(pagina.WidthMM), altura = orv::MMToReportPixels(pagina.HeightMM);
+    std::vector<const orv::TPlacedItem*> textos;
+    for (const auto& item : pagina.Items) {
+      if (item.Kind != orv::pkText || item.Text.empty()) continue;
+      EXPECT_GE(item.Box.Left, margem) << item.Text;
+      EXPECT_GE(item.Box.Top, margem) << item.Text;
+      EXPECT_LE(item.Box.Right(), largura - margem) << item.Text;
+      EXPECT_LE(item.Box.Bottom(), altura - margem) << item.Text;
+      for (const auto* outro : textos) {
+        const bool sobrepoe = item.Box.Left < outro->Box.Right() - 0.5 && outro->Box.Left < item.Box.Right() - 0.5 &&
+                              item.Box.Top < outro->Box.Bottom() - 0.5 && outro->Box.Top < item.Box.Bottom() - 0.5;
+        EXPECT_FALSE(sobrepoe) << "\"" << item.Text << "\" sobre \"" << outro->Text << "\"";
+      }
+      textos.push_back(&item);
+    }
+  }
+}
+
+class RecibosTest : public VendaTest {
+ protected:
+  void SetUp() override {
+    VendaTest::SetUp();
+    Modulo().VisualizarRelatorio = [this](const orv::TPreparedReport& r, const std::string& titulo) {
+      Relatorios.push_back(r);
+      Titulos.push_back(titulo);
+    };
+    Modulo().ImpressoraDeRecibos = [this](int32_t impressora, int32_t modelo, const std::string& porta,
+                                          const std::vector<std::string>& linhas) {
+      Impressoes.push_back({impressora, modelo, porta, linhas});
+    };
+  }
+
+  void CopiarModelos() {
+    for (const char* modelo : {"ReciboVenda.lrf", "DAV.lrf"})
+      fs::copy_file(fs::path(ORV_SOURCE_DIR) / "pos/templates" / modelo, Pasta() / modelo,
+                    fs::copy_options::overwrite_existing);
+  }
+
+  void Parametro(const std::string& nome, const std::string& valor) {
+    Executar("UPDATE CONFIGURACOES SET VALORPARAMETRO = '" + valor + "' WHERE NOPARAMETRO = '" + nome + "'");
+  }
+
+  // A closed sale of the standard cart (18,00) paid as given.
+  int32_t Vender(std::vector<TModuloDadosVendas::TPagamentoPendente> pagamentos, double troco,
+                 int32_t cliente = 0) {
+    if (Contar("TEMP_VENDA") == 0) CarrinhoPadrao();
+    const int32_t nr = Modulo().ProximoNumeroVenda();
+    Modulo().NrVendaPagamentos = nr;
+    Modulo().PagamentosPendentes = std::move(pagamentos);
+    Modulo().Troco = troco;
+    GravarFechamento(nr, cliente, cliente == 0);
+    Modulo().PagamentosPendentes.clear();
+    return nr;
+  }
+
+  // The text of a prepared report as pdftotext -layout reads its PDF, after
+  // checking the page count and size with pdfinfo.
+  std::string TextoDoPdf(const orv::TPreparedReport& r, const std::string& nome, const std::string& tamanho) {
+    const std::string pdf = (Pasta() / nome).string();
+    orv::SavePdf(r, pdf);
+    const std::string info = Saida("pdfinfo '" + pdf + "'");
+    EXPECT_TRUE(Casa(info, "Pages: +" + std::to_string(r.Pages.size()) + "\n")) << info;
+    EXPECT_TRUE(Casa(info, "Page size: +" + tamanho)) << info;
+    return Saida("pdftotext -layout '" + pdf + "' -");
+  }
+
+  std::vector<std::string> Mensagens(const TCapturaDialogos& d) { return d.Textos(); }
+
+  struct TImpressao {
+    int32_t impressora, modelo;
+    std::string porta;
+    std::vector<std::string> linhas;
+  };
+  std::vector<orv::TPreparedReport> Relatorios;
+  std::vector<std::string> Titulos;
+  std::vector<TImpressao> Impressoes;
+};
+
+
+TEST_F(RecibosTest, ReciboA5DaVendaEmPdf) {
+  CopiarModelos();
+  const int32_t nr = Vender({{"DINHEIRO", 15}, {"PIX", 5}}, 2);
+  {
+    TCapturaDialogos dialogos({Sim});
+    Modulo().ImprimirReciboVenda(nr);
+    EXPECT_EQ(dialogos.Textos(), std::vector<std::string>{"Imprime mais uma via para o cliente ?"});
+  }
+  ASSERT_EQ(Relatorios.size(), 2u);  // the second copy on Yes
+  const std::string texto = TextoDoPdf(Relatorios[0], "recibo.pdf", "420 x 595 pts \\(A5\\)");
+  for (const char* parte : {"LANCHONETE DEMO", "RECIBO DE VENDA", "Venda nº 1", "Cliente: CONSUMIDOR FINAL",
+                            "Total da venda: R$ 18,00", "Formas de pagamento"})
+    EXPECT_TRUE(Contem(texto, parte)) << parte << "\n" << texto;
+  // Item rows with their columns, payments and change, amounts as "#,#0.00".
+  for (const char* linha : {"1 +REFRIGERANTE LATA 350ML +2 UN +6,50 +13,00\n", "6 +CAFÉ EXPRESSO +1 UN +5,00 +5,00\n",
+                            "DINHEIRO +R\\$ 15,00\n", "PIX +R\\$ 5,00\n", "Troco +R\\$ 2,00\n"})
+    EXPECT_TRUE(Casa(texto, linha)) << linha << "\n" << texto;
+  EXPECT_TRUE(Contem(texto, orv::FormatDateBr(orv::Date(), "dd/mm/yyyy"))) << texto;
+
+  const std::string dump = Relatorios[0].Dump();
+  EXPECT_TRUE(Contem(dump, "page 1/1 148.00x210.00mm")) << dump;
+  EXPECT_EQ(Relatorios[1].Dump(), dump);
+  VerificarArrumado(Relatorios[0], 10);
+}
+
+TEST_F(RecibosTest, ReciboA5SemSegundaViaNoNao) {
+  CopiarModelos();
+  const int32_t nr = Vender({{"DINHEIRO", 18}}, 0);
+  TCapturaDialogos dialogos({Nao});
+  Modulo().ImprimirReciboVenda(nr);
+  EXPECT_EQ(Relatorios.size(), 1u);
+}
+
+TEST_F(RecibosTest, SemModeloOuSemItensAvisaENaoImprime) {
+  const int32_t nr = Vender({{"DINHEIRO", 18}}, 0);
+  struct TCaso {
+    int32_t venda;
+    bool comModelo;
+    std::string mensagem;
+  };
+  const std::string pasta = Modulo().PastaDoPrograma();
+  for (const TCaso& c : {TCaso{nr, false, "Arquivo \"ReciboVenda.lrf\" não encontrado em : " + pasta},
+                         TCaso{99, true, "A venda 99 não tem itens para imprimir."}}) {
+    if (c.comModelo) CopiarModelos();
+    TCapturaDialogos dialogos;
+    EXPECT_THROW(Modulo().ImprimirReciboVenda(c.venda), EAbort);
+    EXPECT_EQ(dialogos.Textos(), std::vector<std::string>{c.mensagem});
+    EXPECT_TRUE(Relatorios.empty());
+  }
+  EXPECT_EQ(pasta.back(), '/');
+}
+
+TEST_F(RecibosTest, ReciboDePagamentoPorTipo) {
+  Parametro("PORTAPOSPRINTER", "FILE:/tmp/impressora.txt");
+  struct TCaso {
+    std::string tipo;
+    std::vector<std::string> mensagens;
+    bool imprime;
+  };
+  for (const TCaso& c : {TCaso{"", {"Falta definição de parâmetro Tipo de recibo de pagamento"}, false},
+                         TCaso{"TIPO_1", {"Este tipo de impresso ainda não foi implementado"}, false},
+                         TCaso{"TIPO_2", {}, true}}) {
+    Parametro("TIPORECIBOPAGAMENTO", c.tipo);
+    Impressoes.clear();
+    TCapturaDialogos dialogos;
+    if (c.imprime) Modulo().ImprimirReciboPagamento("MARIA", 1234.5);
+    else EXPECT_THROW(Modulo().ImprimirReciboPagamento("MARIA", 1234.5), EAbort);
+    EXPECT_EQ(dialogos.Textos(), c.mensagens) << c.tipo;
+    ASSERT_EQ(Impressoes.size(), c.imprime ? 1u : 0u) << c.tipo;
+  }
+  const TImpressao& i = Impressoes[0];
+  EXPECT_EQ(i.impressora, 2);
+  EXPECT_EQ(i.modelo, 1);
+  EXPECT_EQ(i.porta, "FILE:/tmp/impressora.txt");
+  EXPECT_EQ(i.linhas[1], "            </fn><n>LANCHONETE DEMO             </n>");
+  EXPECT_NE(std::find(i.linhas.begin(), i.linhas.end(), "Declaramos que recebemos o valor de 1.234,50"),
+            i.linhas.end());
+  EXPECT_NE(std::find(i.linhas.begin(), i.linhas.end(), "Cliente : MARIA"), i.linhas.end());
+}
+
+TEST_F(RecibosTest, ModeloDaImpressoraQueNaoEInteiroFalhaAntesDeImprimir) {
+  for (const char* modelo : {"", "EPSON"}) {
+    Parametro("MODELOPOSPRINTER", modelo);
+    EXPECT_THROW(Modulo().ImprimirConfissaoDivida("JOSE", 10), orv::EConvertError) << modelo;
+  }
+  EXPECT_TRUE(Impressoes.empty());
+}
+
+TEST_F(RecibosTest, DAVTermicoTemSoAsLinhasDaSuaVenda) {
+  const int32_t primeira = Vender({{"DINHEIRO", 18}}, 0);
+  Modulo().InserirItemTemporario(2, "AGUA MINERAL 500ML", "UN", 3, 3, 9);
+  const int32_t segunda = Vender({{"PIX", 9}}, 0);
+  TCupomDAV cupom(Modulo());
+  cupom.ImprimirCupomDAV(primeira);
+  cupom.ImprimirCupomDAV(segunda);
+  ASSERT_EQ(Impressoes.size(), 2u);
+  const std::vector<std::string> linhas = Impressoes[1].linhas;
+  EXPECT_EQ(Impressoes[1].impressora, 1);
+  EXPECT_EQ(linhas, cupom.mm_cupom);
+  auto tem = [&](const std::string& l) { return std::find(linhas.begin(), linhas.end(), l) != linhas.end(); };
+  EXPECT_TRUE(tem("Venda Nro : 0000" + std::to_string(segunda)));
+  EXPECT_TRUE(tem("<c>3,000 UN  AGUA MINERAL 500ML    3,00      9,00     </c>"));
+  EXPECT_TRUE(tem("<c><n>PIX : 9,00</c></n>"));
+  EXPECT_FALSE(tem("<c><n>DINHEIRO : 18,00</c></n>"));
+  // The second entry prints the buffer as it stands.
+  cupom.ImprimirCupom();
+  EXPECT_EQ(Impressoes[2].linhas, linhas);
+}
+
+TEST_F(RecibosTest, DAVPorParametros) {
+  const int32_t nr = Vender({{"DINHEIRO", 18}}, 0);
+  const std::string pasta = Modulo().PastaDoPrograma();
+  struct TCaso {
+    std::string estilo, tipo;
+    bool modelos;
+    std::vector<TCapturaDialogos::Passo> passos;
+    std::vector<std::string> dialogos;
+    size_t relatorios, impressoes;
+    bool para;
+  };
+  const auto sim = TCapturaDialogos::Clicar("&Sim");
+  const auto nao = TCapturaDialogos::Clicar("Não");
+  const std::string pergunta = "Deseja imprimir o cupom não fiscal ?";
+  for (const TCaso& c : std::vector<TCaso>{
+           {"TERMICA", "TIPO_2", false, {sim}, {pergunta}, 0, 1, false},
+           {"TERMICA", "TIPO_1", true, {sim, sim}, {pergunta, "Deseja imprimir mais uma via ?"}, 2, 0, false},
+           {"TERMICA", "TIPO_1", true, {sim, nao}, {pergunta, "Deseja imprimir mais uma via ?"}, 1, 0, false},
+           {"TERMICA", "TIPO_1", false, {sim}, {pergunta, "Arquivo \"DAV.lrf\" não encontrado em : " + pasta}, 0, 0, true},
+           {"TERMICA", "", false, {sim}, {pergunta, "Não existe definição no parâmetro TIPO DE DAV"}, 0, 0, true},
+           {"TERMICA", "TIPO_9", false, {sim}, {pergunta}, 0, 0, false},
+           {"TERMICA", "TIPO_2", false, {nao}, {pergunta}, 0, 0, false},
+           // A5 prints the A5 receipt and never reads the DAV's kind.
+           {"A5", "", true, {sim, Nao}, {pergunta, "Imprime mais uma via para o cliente ?"}, 1, 0, false},
+           {"", "TIPO_2", false, {sim}, {pergunta}, 0, 0, false},
+       }) {
+    fs::remove(Pasta() / "DAV.lrf");
+    fs::remove(Pasta() / "ReciboVenda.lrf");
+    if (c.modelos) CopiarModelos();
+    Parametro("ESTILOIMPRESSAORECIBOVENDA", c.estilo);
+    Parametro("TIPOIMPRESSAODAV", c.tipo);
+    Relatorios.clear();
+    Impressoes.clear();
+    TCapturaDialogos dialogos(c.passos);
+    bool parou = false;
+    try {
+      ImprimirDAV(nr);
+    } catch (const EAbort&) {
+      parou = true;
+    }
+    const std::string caso = c.estilo + "/" + c.tipo;
+    EXPECT_EQ(dialogos.Textos(), c.dialogos) << caso;
+    EXPECT_EQ(Relatorios.size(), c.relatorios) << caso;
+    EXPECT_EQ(Impressoes.size(), c.impressoes) << caso;
+    EXPECT_EQ(parou, c.para) << caso;
+  }
+}
+
+TEST_F(RecibosTest, DAVDoModeloEmPdf) {
+  CopiarModelos();
+  Parametro("TIPOIMPRESSAODAV", "TIPO_1");
+  const int32_t nr = Vender({{"DINHEIRO", 20}}, 2);
+  TCapturaDialogos dialogos({TCapturaDialogos::Clicar("Não")});
+  ImprimirCupomDAV(nr);
+  ASSERT_EQ(Relatorios.size(), 1u);
+  const orv::TPreparedReport& r = Relatorios[0];
+  ASSERT_EQ(r.Pages.size(), 1u);
+  EXPECT_DOUBLE_EQ(r.Pages[0].WidthMM, 80);
+  const std::string texto = TextoDoPdf(r, "dav.pdf", "227 x");
+  for (const char* parte : {"LANCHONETE DEMO", "DOCUMENTO AUXILIAR DE VENDA", "Venda nº 00001", "REFRIGERANTE LATA 350ML",
+                            "2 UN x 6,50", "13,00", "TOTAL R$", "18,00", "DINHEIRO", "20,00", "Troco", "2,00",
+                            "*** SEM VALOR FISCAL ***"})
+    EXPECT_TRUE(Contem(texto, parte)) << parte << "\n" << texto;
+  VerificarArrumado(r, 4);
+}
+
+TEST_F(RecibosTest, ModeloComErroDizOndeEOQue) {
+  Modulo().AbrirVendaEFormasImpressao(1);
+  struct TCaso {
+    std::string texto, erro;
+  };
+  for (const TCaso& c : std::vector<TCaso>{
+           {"pagina largura=80\nbanda titulo altura=5\ntexto x=0 y=0 largura=10 \"[NAOEXISTE]\"",
+            "linha 3: campo desconhecido \"NAOEXISTE\" em DataSet_ReciboVenda"},
+           {"pagina largura=80\nbanda detalhe dados=Outro altura=5", "linha 2: conjunto de dados desconhecido \"Outro\""},
+           {"pagina largura=80\nbanda detalhe altura=5", "linha 2: a banda detalhe precisa de dados="},
+           {"pagina largura=80\ntexto x=0 y=0 largura=10 \"a\"", "linha 2: texto fora de uma banda"},
+           {"pagina largura=80\nbanda titulo altura=5\ntexto x=0 y=0 largura=dez \"a\"",
+            "linha 3: largura=dez não é uma medida válida"},
+           {"pagina largura=80\nbanda titulo altura=5\ntexto x=0 y=0 largura=10 \"a", "linha 3: aspas não fechadas"},
+           {"relatorio", "linha 1: comando desconhecido \"relatorio\""},
+           {"pagina largura=80\nbanda titulo altura=5\ntexto x=0 y=0 largura=10 \"[DataSet_Formas_de_pagamento.XX]\"",
+            "linha 3: campo desconhecido \"XX\" em DataSet_Formas_de_pagamento"},
+       }) {
+    TRelatorioModelo modelo(Modulo().DataSetsDaVenda());
+    try {
+      modelo.LoadFromText(c.texto, "teste.lrf");
+      ADD_FAILURE() << "aceitou: " << c.texto;
+    } catch (const orv::EOrvReportException& e) {
+      EXPECT_EQ(std::string(e.what()), "Modelo \"teste.lrf\", " + c.erro);
+    }
+  }
+}
+
+TEST_F(RecibosTest, CamposDoModeloComMascarasEConjuntos) {
+  const int32_t nr = Vender({{"DINHEIRO", 15}, {"CARTAO DE DEBITO", 5}}, 2);
+  Modulo().AbrirVendaEFormasImpressao(nr);
+  TRelatorioModelo modelo(Modulo().DataSetsDaVenda());
+  modelo.LoadFromText(
+      "pagina largura=100 altura=0 margens=5\n"
+      "banda titulo altura=5\n"
+      "texto nome=t x=0 y=0 largura=90 \"[NRVENDA|000] [DATAVENDA|yyyy] [DataSet_Formas_de_pagamento.FORMAPAGAMENTO] [TROCO]\"\n"
+      "banda detalhe dados=DataSet_Formas_de_pagamento altura=5\n"
+      "texto nome=f x=0 y=0 largura=90 \"[FORMAPAGAMENTO]=[VALOR|#,#0.00] ([DataSet_ReciboVenda.PRODUTO])\"\n"
+      "banda sumario altura=5\n"
+      "texto nome=s x=0 y=0 largura=90 \"[[sem campo] [CDPRODUTO]\"\n",
+      "teste.lrf");
+  const orv::TPreparedReport r = modelo.PrepareReport();
+  ASSERT_EQ(r.Pages.size(), 1u);
+  const auto& p = r.Pages[0];
+  EXPECT_EQ(p.Find("t")->Text, "00" + std::to_string(nr) + " " + orv::FormatDateBr(orv::Date(), "yyyy") + " DINHEIRO 2");
+  const auto formas = p.FindAll("f");
+  ASSERT_EQ(formas.size(), 2u);
+  EXPECT_EQ(formas[0]->Text, "DINHEIRO=15,00 (REFRIGERANTE LATA 350ML)");
+  EXPECT_EQ(formas[1]->Text, "CARTAO DE DEBITO=5,00 (REFRIGERANTE LATA 350ML)");
+  EXPECT_EQ(p.Find("s")->Text, "[sem campo] 1");
+}
+
+TEST_F(RecibosTest, ResumoDoFechamentoTiraOTrocoDoDinheiro) {
+  Vender({{"DINHEIRO", 50}}, 10);
+  const int32_t cancelada = Vender({{"PIX", 18}}, 0);
+  Vender({{"DINHEIRO", 8}, {"PIX", 10}}, 0);
+  Modulo().CancelarVenda(cancelada);
+  Modulo().AbrirResumoVenda(orv::Date(), orv::Date());
+  const QSqlQueryModel& r = *Modulo().Qry_Resumo_Venda;
+  ASSERT_EQ(r.rowCount(), 2);
+  std::map<std::string, double> valores;
+  for (int i = 0; i < r.rowCount(); ++i) {
+    valores[r.record(i).value("FORMAPAGAMENTO").toString().toStdString()] = r.record(i).value("VALOR").toDouble();
+    EXPECT_DOUBLE_EQ(r.record(i).value("TOTAL_VENDIDO").toDouble(), 36);
+    EXPECT_DOUBLE_EQ(r.record(i).value("TOTAL_CANCELADO").toDouble(), 18);
+    EXPECT_EQ(r.record(i).value("QTDE").toInt(), 3);
+  }
+  EXPECT_DOUBLE_EQ(valores["DINHEIRO"], 48);  // 50 - 10 + 8
+  EXPECT_DOUBLE_EQ(valores["PIX"], 10);
+
+  Modulo().AbrirResumoItensVendidos(orv::Date(), orv::Date());
+  const QSqlQueryModel& itens = *Modulo().qry_Resumo_Itens_Vendidos;
+  ASSERT_EQ(itens.rowCount(), 2);
+  for (int i = 0; i < itens.rowCount(); ++i) {
+    const QSqlRecord l = itens.record(i);
+    EXPECT_DOUBLE_EQ(l.value("QTDE_VENDIDA").toDouble(), l.value("CDPRODUTO").toInt() == 1 ? 4 : 2);
+  }
+
+  // Another day, or only cancelled sales: no row.
+  Modulo().AbrirResumoVenda(orv::Date() + 1, orv::Date() + 1);
+  EXPECT_EQ(Modulo().Qry_Resumo_Venda->rowCount(), 0);
+  Executar("UPDATE VENDAMANUAL SET SITUACAO = 'CANCELADA'");
+  Modulo().AbrirResumoVenda(orv::Date(), orv::Date());
+  EXPECT_EQ(Modulo().Qry_Resumo_Venda->rowCount(), 0);
+}
+
+TEST_F(RecibosTest, RelatorioDeFechamentoEmPdf) {
+  Vender({{"DINHEIRO", 50}}, 10);
+  Vender({{"CARTAO DE CREDITO", 18}}, 0);
+  Modulo().AbrirResumoVenda(orv::Date(), orv::Date());
+  Modulo().AbrirResumoItensVendidos(orv::Date(), orv::Date());
+  Tfrel_fechamento_vendas frel(Modulo());
+  EXPECT_EQ(frel.windowTitle().toStdString(), "Fechamento de Vendas");
+  frel.rl_periodo->Caption = frel.rl_periodo1->Caption = "Periodo: 01/03/2026 a 05/03/2026";
+  frel.Visualizar(frel.RLResumoVendas);
+  frel.Visualizar(frel.RLResumoItensVendidos);
+  ASSERT_EQ(Relatorios.size(), 2u);
+
+  const std::string vendas = TextoDoPdf(Relatorios[0], "resumo.pdf", "215 x");
+  for (const char* parte : {"RESUMO DE VENDA", "LANCHONETE DEMO", "CNPJ : 11222333000181", "PRACA DA SE, 100-SE",
+                            "01001000", "SAO PAULO-SP", "Periodo: 01/03/2026 a 05/03/2026", "MOVIMENTO",
+                            "TOTAL POR FORMA DE PAGAMENTO", "Espécie", "Vendas realizadas : 2"})
+    EXPECT_TRUE(Contem(vendas, parte)) << parte << "\n" << vendas;
+  for (const char* linha : {"Venda Bruta +36,00\n", "Vendas canceladas +0,00\n", "TOTAL LÍQUIDO +36,00\n",
+                            "DINHEIRO +40,00\n", "CARTAO DE CREDITO +18,00\n"})
+    EXPECT_TRUE(Casa(vendas, linha)) << linha << "\n" << vendas;
+  VerificarArrumado(Relatorios[0], 5);
+
+  const std::string itens = TextoDoPdf(Relatorios[1], "itens.pdf", "215 x");
+  for (const char* parte : {"RESUMO DE PRODUTOS VENDIDOS", "REFRIGERANTE LATA 350ML", "CAFÉ EXPRESSO",
+                            "Estoque atual :", "Vendido:"})
+    EXPECT_TRUE(Contem(itens, parte)) << parte << "\n" << itens;
+  // The products report alone fills the issuer lines too (one handler for both).
+  EXPECT_TRUE(Contem(itens, "LANCHONETE DEMO")) << itens;
+  VerificarArrumado(Relatorios[1], 5);
+}
+
+TEST_F(RecibosTest, RelatorioDeFechamentoSemVendas) {
+  Modulo().AbrirResumoVenda(orv::Date(), orv::Date());
+  Tfrel_fechamento_vendas frel(Modulo());
+  frel.Visualizar(frel.RLResumoVendas);
+  ASSERT_EQ(Relatorios.size(), 1u);
+  const orv::TPreparedPage& p = Relatorios[0].Pages.at(0);
+  EXPECT_EQ(p.Find("rl_valor_bruto")->Text, "0,00");
+  EXPECT_EQ(p.Find("rl_total_liquido")->Text, "0,00");
+  EXPECT_EQ(p.Find("rl_resumo_qtde_vendas")->Text, "Vendas realizadas : 0");
+  EXPECT_NE(p.Find("RLLabel2"), nullptr);  // "MOVIMENTO"
+  EXPECT_EQ(p.Find("RLDBText1"), nullptr);  // no payment line
+}
+
+}  // namespace
+}  // namespace pdv::teste
