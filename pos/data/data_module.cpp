@@ -8,6 +8,7 @@
 
 #include "foundation/util/ini_file.h"
 #include "pos/data/cart_model.h"
+#include "posprinter/printer/pos_printer.h"
 #include "pos/screens/operator_dialogs.h"
 
 namespace pdv {
@@ -50,6 +51,16 @@ TModuloDadosVendas::TModuloDadosVendas(QObject* parent)
   Qry_Resumo_Venda = new QSqlQueryModel(this);
   qry_Resumo_Itens_Vendidos = new QSqlQueryModel(this);
   qry_Vendas_Temp = new TCarrinhoModelo(*this, this);
+  OrvPosPrinter1 = std::make_unique<orv::TOrvPosPrinter>();
+  OrvPosPrinter2 = std::make_unique<orv::TOrvPosPrinter>();
+  for (orv::TOrvPosPrinter* impressora : {OrvPosPrinter1.get(), OrvPosPrinter2.get()}) {
+    impressora->LinhasEntreCupons = 0;
+    impressora->ConfigBarras = {false, 0, 0, 0};
+    impressora->ConfigQRCode.SetTipo(2);
+    impressora->ConfigQRCode.SetLarguraModulo(4);
+    impressora->ConfigQRCode.SetErrorLevel(0);
+  }
+  OrvPosPrinter1->ColunasFonteNormal = 80;
 }
 
 TModuloDadosVendas::~TModuloDadosVendas() {

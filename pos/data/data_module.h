@@ -22,6 +22,7 @@ class QSqlQueryModel;
 
 namespace orv {
 struct TPreparedReport;
+class TOrvPosPrinter;
 }
 
 namespace pdv {
@@ -254,16 +255,15 @@ class TModuloDadosVendas : public QObject {
   // The thermal payment receipt and debt acknowledgement (OrvPosPrinter2).
   void ImprimirReciboPagamento(const std::string& cliente, double valor);
   void ImprimirConfissaoDivida(const std::string& cliente, double valor);
-  // Prints tagged lines on receipt printer 1 or 2 with the model and port of
-  // MODELOPOSPRINTER and PORTAPOSPRINTER, read now: a model that is not an
-  // integer raises EConvertError before anything is printed.
-  void ImprimirNaImpressoraDeRecibos(int32_t impressora, const std::vector<std::string>& linhas);
-  // Where the thermal documents go (printer number, model ordinal, port,
-  // lines): the receipt printer component's work, which is not part of the
-  // program yet; without a handler the operator is told so.
-  std::function<void(int32_t impressora, int32_t modelo, const std::string& porta,
-                     const std::vector<std::string>& linhas)>
-      ImpressoraDeRecibos;
+  // The receipt printers: OrvPosPrinter1 prints the sales screen's thermal
+  // DAV (80 columns), OrvPosPrinter2 the payment receipts and debt
+  // acknowledgements (48); model and port are set at each print.
+  std::unique_ptr<orv::TOrvPosPrinter> OrvPosPrinter1, OrvPosPrinter2;
+  // Prints tagged lines with the model and port of MODELOPOSPRINTER and
+  // PORTAPOSPRINTER, read now (a model that is not an integer raises
+  // EConvertError before anything is printed), and deactivates the printer
+  // again, also when printing fails.
+  void ImprimirNaImpressoraDeRecibos(orv::TOrvPosPrinter& impressora, const std::vector<std::string>& linhas);
   // Shows a prepared report (template receipts, closing report); empty: the
   // report layer's preview window, from which the operator prints.
   std::function<void(const orv::TPreparedReport& relatorio, const std::string& titulo)>

@@ -8,6 +8,7 @@
 #include "pos/data/receipt_template.h"
 #include "pos/data/thermal_texts.h"
 #include "pos/screens/operator_dialogs.h"
+#include "posprinter/printer/pos_printer.h"
 #include "report/report_preview.h"
 
 namespace pdv {
@@ -84,27 +85,38 @@ void TModuloDadosVendas::ImprimirReciboPagamento(const std::string& cliente, dou
   }
   TEmitente emitente;
   LerEmitentePadrao(emitente);
-  ImprimirNaImpressoraDeRecibos(2, TextoReciboPagamento(emitente, cliente, valor, orv::Now()));
+  ImprimirNaImpressoraDeRecibos(*OrvPosPrinter2, TextoReciboPagamento(emitente, cliente, valor, orv::Now()));
 }
 
 void TModuloDadosVendas::ImprimirConfissaoDivida(const std::string& cliente, double valor) {
   TEmitente emitente;
   LerEmitentePadrao(emitente);
-  ImprimirNaImpressoraDeRecibos(2, TextoConfissaoDivida(emitente, cliente, valor, orv::Now()));
+  ImprimirNaImpressoraDeRecibos(*OrvPosPrinter2, TextoConfissaoDivida(emitente, cliente, valor, orv::Now()));
 }
 
-void TModuloDadosVendas::ImprimirNaImpressoraDeRecibos(int32_t impressora,
+void TModuloDadosVendas::ImprimirNaImpressoraDeRecibos(orv::TOrvPosPrinter& impressora,
                                                       const std::vector<std::string>& linhas) {
+  impressora.Desativar();
   TConfiguracoes modelo, porta;
   LerParametro("MODELOPOSPRINTER", modelo);
   const int32_t ordinal = StrToInt(modelo.valor);
+  if (ordinal < 0 || ordinal > orv::kUltimoModeloPosPrinter)
+    throw orv::EConvertError("'" + modelo.valor + "' não é um modelo de impressora válido");
   LerParametro("PORTAPOSPRINTER", porta);
-  if (!ImpressoraDeRecibos) {
-    MostrarMensagem("Atenção",
-                    "Impressora de recibos: esta função ainda não está disponível nesta versão do PDV.");
-    return;
+  // A print that fails leaves the port closed, not half in use.
+  try {
+    impressora.SetModelo(static_cast<orv::TOrvPosPrinterModelo>(ordinal));
+    impressora.SetPorta(porta.valor);
+    impressora.Ativar();
+    impressora.Buffer().Clear();
+    for (const std::string& linha : linhas) impressora.Buffer().Add(linha);
+    impressora.Imprimir("", false, true, true, 1);
+  } catch (...) {
+    impressora.Buffer().Clear();
+    impressora.Desativar();
+    throw;
   }
-  ImpressoraDeRecibos(impressora, ordinal, porta.valor, linhas);
+  impressora.Desativar();
 }
 
 }  // namespace pdv

@@ -89,7 +89,7 @@ void TCupomDAV::ImprimirCupomDAV(int32_t NrVenda) {
   }
 }
 
-void TCupomDAV::ImprimirCupom() { FModulo.ImprimirNaImpressoraDeRecibos(1, mm_cupom); }
+void TCupomDAV::ImprimirCupom() { FModulo.ImprimirNaImpressoraDeRecibos(*FModulo.OrvPosPrinter1, mm_cupom); }
 
 void TCupomDAV::DAVModelo(int32_t NrVenda) {
   FModulo.AbrirVendaEFormasImpressao(NrVenda);

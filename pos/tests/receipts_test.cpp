@@ -26,6 +26,7 @@
 #include "pos/screens/sale_closing.h"
 #include "pos/tests/sale_fixture.h"
 #include "report/report_error.h"
+#include "posprinter/printer/pos_printer.h"
 #include "report/report_output.h"
 
 namespace pdv::teste {
@@ -85,11 +86,19 @@ class RecibosTest : public VendaTest {
       Relatorios.push_back(r);
       Titulos.push_back(titulo);
     };
-    Modulo().ImpressoraDeRecibos = [this](int32_t impressora, int32_t modelo, const std::string& porta,
-                                          const std::vector<std::string>& linhas) {
-      Impressoes.push_back({impressora, modelo, porta, linhas});
-    };
+    // The plain-text model on a file port; each printer's bytes are recorded too.
+    Parametro("MODELOPOSPRINTER", "0");
+    Parametro("PORTAPOSPRINTER", "FILE:" + Porta());
+    int32_t numero = 1;
+    for (auto* impressora : {Modulo().OrvPosPrinter1.get(), Modulo().OrvPosPrinter2.get()})
+      impressora->OnEnviarStringDevice = [this, n = numero++](const std::string& bytes, bool&) {
+        Impressoes.push_back({n, bytes});
+      };
   }
+
+  std::string Porta() const { return (Pasta() / "impressora.txt").string(); }
+  // What the last print wrote to the port.
+  std::string NaPorta() const { return LerArquivo(Porta()); }
 
   void CopiarModelos() {
     for (const char* modelo : {"ReciboVenda.lrf", "DAV.lrf"})
@@ -128,9 +137,8 @@ class RecibosTest : public VendaTest {
   std::vector<std::string> Mensagens(const TCapturaDialogos& d) { return d.Textos(); }
 
   struct TImpressao {
-    int32_t impressora, modelo;
-    std::string porta;
-    std::vector<std::string> linhas;
+    int32_t impressora;
+    std::string bytes;
   };
   std::vector<orv::TPreparedReport> Relatorios;
   std::vector<std::string> Titulos;
@@ -191,7 +199,6 @@ TEST_F(RecibosTest, SemModeloOuSemItensAvisaENaoImprime) {
 }
 
 TEST_F(RecibosTest, ReciboDePagamentoPorTipo) {
-  Parametro("PORTAPOSPRINTER", "FILE:/tmp/impressora.txt");
   struct TCaso {
     std::string tipo;
     std::vector<std::string> mensagens;
@@ -208,22 +215,54 @@ TEST_F(RecibosTest, ReciboDePagamentoPorTipo) {
     EXPECT_EQ(dialogos.Textos(), c.mensagens) << c.tipo;
     ASSERT_EQ(Impressoes.size(), c.imprime ? 1u : 0u) << c.tipo;
   }
-  const TImpressao& i = Impressoes[0];
-  EXPECT_EQ(i.impressora, 2);
-  EXPECT_EQ(i.modelo, 1);
-  EXPECT_EQ(i.porta, "FILE:/tmp/impressora.txt");
-  EXPECT_EQ(i.linhas[1], "            </fn><n>LANCHONETE DEMO             </n>");
-  EXPECT_NE(std::find(i.linhas.begin(), i.linhas.end(), "Declaramos que recebemos o valor de 1.234,50"),
-            i.linhas.end());
-  EXPECT_NE(std::find(i.linhas.begin(), i.linhas.end(), "Cliente : MARIA"), i.linhas.end());
+  EXPECT_EQ(Impressoes[0].impressora, 2);
+  EXPECT_FALSE(Modulo().OrvPosPrinter2->Ativo());
+  // The plain-text model drops the tags; the text goes out in code page 850.
+  const std::string hoje = orv::FormatDateBr(orv::Date(), "dd/mm/yyyy");
+  const std::string impresso = NaPorta();
+  EXPECT_EQ(impresso, Impressoes[0].bytes);
+  const std::string tracos(48, '-');
+  // "</zera>" alone leaves an empty line.
+  const std::string esperado =
+      "\n            LANCHONETE DEMO             \n"
+      "              11222333000181               \n"
+      "             PRACA DA SE, 100              \n"
+      "              (11) 99999-0000              \n"
+      "                 SAO PAULO                 \n" +
+      tracos + "\n            RECIBO DE PAGAMENTO            \n" + tracos + "\nData do recebimento : " + hoje;
+  EXPECT_EQ(impresso.substr(0, esperado.size()), esperado);
+  const std::string fim = "\nCliente : MARIA\n" + tracos +
+                          "\nDeclaramos que recebemos o valor de 1.234,50\n"
+                          "Um mil, Duzentos e Trinta e Quatro reais e Cinquenta centavos.\n\n" +
+                          tracos + "\n\n\n";
+  ASSERT_GT(impresso.size(), fim.size());
+  EXPECT_EQ(impresso.substr(impresso.size() - fim.size()), fim);
+}
+
+TEST_F(RecibosTest, PortaQueNaoAbreAvisaENaoDeixaNadaPelaMetade) {
+  Parametro("PORTAPOSPRINTER", "FILE:/pasta-que-nao-existe/impressora.txt");
+  try {
+    Modulo().ImprimirConfissaoDivida("JOSE", 10);
+    ADD_FAILURE() << "imprimiu";
+  } catch (const std::exception& e) {
+    EXPECT_TRUE(Contem(e.what(), "/pasta-que-nao-existe/impressora.txt")) << e.what();
+  }
+  EXPECT_FALSE(Modulo().OrvPosPrinter2->Ativo());
+  EXPECT_EQ(Modulo().OrvPosPrinter2->Buffer().Count(), 0);
+  // The next print on a good port carries only its own text.
+  Parametro("PORTAPOSPRINTER", "FILE:" + Porta());
+  Modulo().ImprimirConfissaoDivida("ANA", 10);
+  EXPECT_TRUE(Contem(NaPorta(), "Cliente : ANA\n"));
+  EXPECT_FALSE(Contem(NaPorta(), "JOSE"));
 }
 
 TEST_F(RecibosTest, ModeloDaImpressoraQueNaoEInteiroFalhaAntesDeImprimir) {
-  for (const char* modelo : {"", "EPSON"}) {
+  for (const char* modelo : {"", "EPSON", "99", "-1"}) {
     Parametro("MODELOPOSPRINTER", modelo);
     EXPECT_THROW(Modulo().ImprimirConfissaoDivida("JOSE", 10), orv::EConvertError) << modelo;
   }
   EXPECT_TRUE(Impressoes.empty());
+  EXPECT_FALSE(fs::exists(Porta()));
 }
 
 TEST_F(RecibosTest, DAVTermicoTemSoAsLinhasDaSuaVenda) {
@@ -234,17 +273,23 @@ TEST_F(RecibosTest, DAVTermicoTemSoAsLinhasDaSuaVenda) {
   cupom.ImprimirCupomDAV(primeira);
   cupom.ImprimirCupomDAV(segunda);
   ASSERT_EQ(Impressoes.size(), 2u);
-  const std::vector<std::string> linhas = Impressoes[1].linhas;
   EXPECT_EQ(Impressoes[1].impressora, 1);
-  EXPECT_EQ(linhas, cupom.mm_cupom);
+  const std::vector<std::string> linhas = cupom.mm_cupom;
   auto tem = [&](const std::string& l) { return std::find(linhas.begin(), linhas.end(), l) != linhas.end(); };
   EXPECT_TRUE(tem("Venda Nro : 0000" + std::to_string(segunda)));
   EXPECT_TRUE(tem("<c>3,000 UN  AGUA MINERAL 500ML    3,00      9,00     </c>"));
   EXPECT_TRUE(tem("<c><n>PIX : 9,00</c></n>"));
   EXPECT_FALSE(tem("<c><n>DINHEIRO : 18,00</c></n>"));
+  // What the port received: the second sale only.
+  const std::string impresso = NaPorta();
+  EXPECT_EQ(impresso, Impressoes[1].bytes);
+  EXPECT_TRUE(Contem(impresso, "\n3,000 UN  AGUA MINERAL 500ML    3,00      9,00     \n")) << impresso;
+  EXPECT_FALSE(Contem(impresso, "REFRIGERANTE")) << impresso;
+  EXPECT_FALSE(Contem(impresso, "<c>")) << impresso;
   // The second entry prints the buffer as it stands.
   cupom.ImprimirCupom();
-  EXPECT_EQ(Impressoes[2].linhas, linhas);
+  ASSERT_EQ(Impressoes.size(), 3u);
+  EXPECT_EQ(Impressoes[2].bytes, Impressoes[1].bytes);
 }
 
 TEST_F(RecibosTest, DAVPorParametros) {

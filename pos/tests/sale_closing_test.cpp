@@ -5,13 +5,13 @@
 #include <QDate>
 #include <QPushButton>
 #include <QTableWidget>
-#include <algorithm>
 
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
 #include "pos/screens/payment_form.h"
 #include "pos/screens/sale_closing.h"
 #include "pos/tests/sale_fixture.h"
+#include "posprinter/printer/pos_printer.h"
 
 namespace pdv::teste {
 namespace {
@@ -45,10 +45,15 @@ class FechamentoTest : public VendaTest {
       Modulo().ComandaCarregada.clear();
     };
     Tela.DefinirNrVenda = [this](int32_t nr) { NrVenda = nr; };
-    Modulo().ImpressoraDeRecibos = [this](int32_t impressora, int32_t, const std::string&,
-                                          const std::vector<std::string>& linhas) {
-      Impressoes.push_back({impressora, linhas});
-    };
+    // The plain-text model on a file; each printer's bytes are recorded too.
+    Executar("UPDATE CONFIGURACOES SET VALORPARAMETRO = '0' WHERE NOPARAMETRO = 'MODELOPOSPRINTER'");
+    Executar("UPDATE CONFIGURACOES SET VALORPARAMETRO = 'FILE:" + (Pasta() / "impressora.txt").string() +
+             "' WHERE NOPARAMETRO = 'PORTAPOSPRINTER'");
+    int32_t numero = 1;
+    for (auto* impressora : {Modulo().OrvPosPrinter1.get(), Modulo().OrvPosPrinter2.get()})
+      impressora->OnEnviarStringDevice = [this, n = numero++](const std::string& bytes, bool&) {
+        Impressoes.push_back({n, bytes});
+      };
     CarrinhoPadrao();
   }
 
@@ -75,8 +80,8 @@ class FechamentoTest : public VendaTest {
   int Buscas = 0, NovasVendas = 0;
   int32_t NrVenda = 0;
   std::vector<std::string> Dialogos;
-  // What reached the receipt printers: printer number and lines.
-  std::vector<std::pair<int32_t, std::vector<std::string>>> Impressoes;
+  // What reached the receipt printers: printer number and bytes.
+  std::vector<std::pair<int32_t, std::string>> Impressoes;
 };
 
 TEST_F(FechamentoTest, VendaAoConsumidorComDuasFormasETroco) {
@@ -84,6 +89,11 @@ TEST_F(FechamentoTest, VendaAoConsumidorComDuasFormasETroco) {
   ASSERT_TRUE(Fechar({Pagar({{fDinheiro, "20"}, {fPix, "5"}}), TCapturaDialogos::Clicar("&Sim")}));
   EXPECT_DOUBLE_EQ(Valor("SELECT SUM(QTESTOQUE) FROM PRODUTO").toDouble(), estoque - 3);
   EXPECT_EQ(Dialogos, (std::vector<std::string>{"Forma de Pagamento", "Confirma essa venda ?", kDAV, kNFCe}));
+  // The thermal DAV on the first printer, as written to its port.
+  ASSERT_EQ(Impressoes.size(), 1u);
+  EXPECT_EQ(Impressoes[0].first, 1);
+  EXPECT_EQ(LerArquivo(Pasta() / "impressora.txt"), Impressoes[0].second);
+  EXPECT_NE(Impressoes[0].second.find("Venda Nro : 00001\n"), std::string::npos);
   EXPECT_EQ(NrVenda, 1);
   EXPECT_EQ(NovasVendas, 1);
   EXPECT_EQ(Buscas, 0);
@@ -146,8 +156,7 @@ TEST_F(FechamentoTest, ConfissaoDeDividaSoComOParametro) {
   // The acknowledgement on the second printer, then the DAV on the first.
   ASSERT_EQ(Impressoes.size(), 2u);
   EXPECT_EQ(Impressoes[0].first, 2);
-  EXPECT_NE(std::find(Impressoes[0].second.begin(), Impressoes[0].second.end(), "no valor de 18,00"),
-            Impressoes[0].second.end());
+  EXPECT_NE(Impressoes[0].second.find("no valor de 18,00\n"), std::string::npos) << Impressoes[0].second;
   EXPECT_EQ(Impressoes[1].first, 1);
 }
 
