@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "pos/data/data_module.h"
+#include "report/report_prepared.h"
 #include "pos/screens/receivables_form.h"
 #include "pos/screens/sales_list_form.h"
 #include "pos/tests/test_database.h"
@@ -25,7 +26,13 @@ class TelasContasTest : public BancoDeTesteTest {
     BancoDeTesteTest::SetUp();
     Modulo().ExecutarSQL("INSERT", "CLIENTES", {"CDCLIENTE", "NOME"}, {"7", "ANA PRAZO"}, {});
     Modulo().ExecutarSQL("INSERT", "CLIENTES", {"CDCLIENTE", "NOME"}, {"8", "BETO OUTRO"}, {});
+    // Receipts in the plain-text model on a file port.
+    Modulo().ExecutarSQL("UPDATE", "CONFIGURACOES", {"VALORPARAMETRO"}, {"0"}, {{"NOPARAMETRO", "MODELOPOSPRINTER"}});
+    Modulo().ExecutarSQL("UPDATE", "CONFIGURACOES", {"VALORPARAMETRO"}, {"FILE:" + Impressora()},
+                         {{"NOPARAMETRO", "PORTAPOSPRINTER"}});
   }
+  std::string Impressora() const { return (Pasta() / "impressora.txt").string(); }
+  bool Impresso(const std::string& linha) const { return LerArquivo(Impressora()).find("\n" + linha + "\n") != std::string::npos; }
 
   // A closed sale of `dia` with one item of product 1.
   void NovaVenda(int32_t nr, int32_t cliente, const std::string& dia, const std::string& total,
@@ -115,11 +122,26 @@ TEST_F(TelasContasTest, BaixaTotalExigeALinhaMarcadaEFechaLimpandoAsMarcas) {
   frm.show();
   TCapturaDialogos dialogos;
   frm.btn_baixar->click();
-  EXPECT_EQ(dialogos.Vistos().size(), 1u);  // the receipt
+  EXPECT_TRUE(dialogos.Vistos().empty());
+  // One receipt of the amount owed, for the sale's customer.
+  EXPECT_TRUE(Impresso("Cliente : ANA PRAZO")) << LerArquivo(Impressora());
+  EXPECT_TRUE(Impresso("Declaramos que recebemos o valor de 50,30"));
+  EXPECT_EQ(LerArquivo(Impressora()).find("Declaramos", LerArquivo(Impressora()).find("Declaramos") + 1), std::string::npos);
   EXPECT_FALSE(frm.isVisible());
   EXPECT_DOUBLE_EQ(Numero("SELECT VALOR_PAGO FROM CONTAS_RECEBER WHERE CDCONTROLE = " + std::to_string(a)), 50.3);
   EXPECT_EQ(Valor("SELECT QUITADA FROM CONTAS_RECEBER WHERE CDCONTROLE = " + std::to_string(b)), "N");
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER WHERE MARCADO = 'S'"), "0");
+}
+
+TEST_F(TelasContasTest, ReciboDaContaPeloMenuComOValorPago) {
+  const int32_t a = NovaConta(7, 41, "50.30", "01.12.2026");
+  Modulo().QuitarConta(a, 50.3);
+  Tfrm_ListacontasReceber frm(Modulo());
+  frm.Abrir(7, "ANA PRAZO");
+  frm.DBGrid1->setCurrentIndex(frm.DBGrid1->model()->index(LinhaDe(*frm.DBGrid1, a), 1));
+  frm.Imprimirrecibodestaconta1Click();
+  EXPECT_TRUE(Impresso("Cliente : ANA PRAZO")) << LerArquivo(Impressora());
+  EXPECT_TRUE(Impresso("Declaramos que recebemos o valor de 50,30"));
 }
 
 TEST_F(TelasContasTest, BaixaParcialPelaTelaGuardaOResto) {
@@ -213,6 +235,46 @@ TEST_F(ListaVendasTest, DavDeVendaCanceladaAvisa) {
   TCapturaDialogos dialogos;
   frm.btn_imprimir_dav->click();
   EXPECT_EQ(dialogos.Textos(), std::vector<std::string>{"Venda cancelada"});
+}
+
+TEST_F(ListaVendasTest, DavDaVendaFechadaImpresso) {
+  NovaVenda(41, 7, "01.12.2026", "50.30");
+  Tfrm_lista_vendas frm(Modulo());
+  Listar(frm, "01/12/2026", "01/12/2026", "");
+  TCapturaDialogos dialogos;
+  frm.btn_imprimir_dav->click();
+  EXPECT_TRUE(dialogos.Textos().empty());
+  EXPECT_TRUE(Impresso("Venda Nro : 00001")) << LerArquivo(Impressora());
+  EXPECT_TRUE(Impresso("Cliente : ANA PRAZO"));
+}
+
+TEST_F(ListaVendasTest, ExtratoDoPeriodo) {
+  std::vector<std::string> titulos;
+  Modulo().VisualizarRelatorio = [&](const orv::TPreparedReport&, const std::string& t) { titulos.push_back(t); };
+  NovaVenda(41, 7, "01.12.2026", "50.30");
+  Tfrm_lista_vendas frm(Modulo());
+  struct Caso {
+    std::string de;
+    std::vector<std::string> resposta, dialogos;
+    size_t relatorios;
+  };
+  const std::string produtos = "Deseja obter a lista de produtos vendidos ?";
+  for (const Caso& c : {Caso{"02/12/2026", {}, {"Não existe vendas no periodo informado!"}, 0},
+                        Caso{"01/12/2026", {"Não"}, {produtos}, 1},
+                        Caso{"01/12/2026", {"&Sim"}, {produtos}, 2}}) {
+    // The summary needs payments: the sale's one, in cash.
+    if (c.de == "01/12/2026")
+      Modulo().ExecutarSQL("INSERT", "FORMA_PAGAMENTO_NA_VENDA", {"NRVENDA", "FORMAPAGAMENTO", "VALOR"},
+                           {"41", "DINHEIRO", "50.30"}, {});
+    frm.edt_dtinicial->setText(QString::fromStdString(c.de));
+    frm.edt_dtfinal->setText(QString::fromStdString(c.de));
+    titulos.clear();
+    TCapturaDialogos dialogos(c.resposta);
+    frm.btn_extrato->click();
+    EXPECT_EQ(dialogos.Textos(), c.dialogos) << c.de;
+    EXPECT_EQ(titulos.size(), c.relatorios) << c.de;
+    Modulo().ExecutarSQL("DELETE", "FORMA_PAGAMENTO_NA_VENDA", {}, {}, {{"NRVENDA", "41"}});
+  }
 }
 
 }  // namespace
