@@ -7,26 +7,12 @@
 #include "pos/data/data_module.h"
 #include "pos/data/receipt_template.h"
 #include "pos/data/thermal_texts.h"
+#include "pos/screens/form_helpers.h"
 #include "pos/screens/operator_dialogs.h"
 #include "posprinter/printer/pos_printer.h"
 #include "report/report_preview.h"
 
 namespace pdv {
-
-namespace {
-
-// StrToInt of the run-time library: the whole text a decimal integer.
-int32_t StrToInt(const std::string& texto) {
-  try {
-    size_t usados = 0;
-    const long long v = std::stoll(texto, &usados, 10);
-    if (usados == texto.size() && v >= INT32_MIN && v <= INT32_MAX) return static_cast<int32_t>(v);
-  } catch (const std::exception&) {
-  }
-  throw orv::EConvertError("'" + texto + "' não é um valor inteiro válido");
-}
-
-}  // namespace
 
 void TModuloDadosVendas::LerEmitentePadrao(TEmitente& emitente) {
   TConfiguracoes controle;

@@ -1,16 +1,18 @@
 #include "pos/screens/dav_printing.h"
 
+#include <QPlainTextEdit>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <filesystem>
 
 #include "foundation/util/date_text.h"
+#include "foundation/util/text_utils.h"
 #include "pos/app/facade.h"
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
 #include "pos/data/receipt_template.h"
 #include "pos/data/thermal_texts.h"
-#include "foundation/util/text_utils.h"
+#include "pos/screens/sales_form.h"
 
 namespace pdv {
 
@@ -83,10 +85,20 @@ void TCupomDAV::ImprimirCupomDAV(int32_t NrVenda) {
     DAVModelo(NrVenda);
   } else if (tipo.valor == "TIPO_2") {
     const TDadosDAV dados = LerDadosDAV(NrVenda);
-    mm_cupom.clear();
+    LimparCupom();
     for (const std::string& linha : TextoCupomDAV(dados, orv::Now())) AdicionarLinhaCupom(linha);
     ImprimirCupom();
   }
+}
+
+void TCupomDAV::AdicionarLinhaCupom(const std::string& texto) {
+  mm_cupom.push_back(texto);
+  if (FMemo) FMemo->appendPlainText(QString::fromStdString(texto));
+}
+
+void TCupomDAV::LimparCupom() {
+  mm_cupom.clear();
+  if (FMemo) FMemo->clear();
 }
 
 void TCupomDAV::ImprimirCupom() { FModulo.ImprimirNaImpressoraDeRecibos(*FModulo.OrvPosPrinter1, mm_cupom); }
@@ -146,7 +158,13 @@ TDadosDAV TCupomDAV::LerDadosDAV(int32_t NrVenda) {
   return d;
 }
 
-void ImprimirDAV(int32_t NrVenda) { TCupomDAV(*ModuloDadosVendas).ImprimirDAV(NrVenda); }
-void ImprimirCupomDAV(int32_t NrVenda) { TCupomDAV(*ModuloDadosVendas).ImprimirCupomDAV(NrVenda); }
+namespace {
+QPlainTextEdit* MemoDaTelaDeVendas() { return frm_CadVendas ? frm_CadVendas->mm_cupom : nullptr; }
+}  // namespace
+
+void ImprimirDAV(int32_t NrVenda) { TCupomDAV(*ModuloDadosVendas, MemoDaTelaDeVendas()).ImprimirDAV(NrVenda); }
+void ImprimirCupomDAV(int32_t NrVenda) {
+  TCupomDAV(*ModuloDadosVendas, MemoDaTelaDeVendas()).ImprimirCupomDAV(NrVenda);
+}
 
 }  // namespace pdv

@@ -10,6 +10,8 @@
 #include "foundation/util/date_time.h"
 #include "pos/data/records.h"
 
+class QPlainTextEdit;
+
 namespace pdv {
 
 class TModuloDadosVendas;
@@ -37,7 +39,9 @@ std::vector<std::string> TextoCupomDAV(const TDadosDAV& dados, orv::TDateTime ag
 // DAV operations on it.
 class TCupomDAV {
  public:
-  explicit TCupomDAV(TModuloDadosVendas& modulo) : FModulo(modulo) {}
+  // `memo`: the sales screen's hidden memo, which then shows the buffer.
+  explicit TCupomDAV(TModuloDadosVendas& modulo, QPlainTextEdit* memo = nullptr)
+      : FModulo(modulo), FMemo(memo) {}
 
   // Asks "Deseja imprimir o cupom não fiscal ?" and prints by
   // ESTILOIMPRESSAORECIBOVENDA: "TERMICA" the DAV, "A5" the A5 receipt.
@@ -46,7 +50,7 @@ class TCupomDAV {
   // sale shows its message and stops the caller silently (EAbort); printer
   // errors pass through.
   void ImprimirCupomDAV(int32_t NrVenda);
-  void AdicionarLinhaCupom(const std::string& texto) { mm_cupom.push_back(texto); }
+  void AdicionarLinhaCupom(const std::string& texto);
   // Prints the buffer as it stands, without rebuilding it.
   void ImprimirCupom();
 
@@ -55,11 +59,13 @@ class TCupomDAV {
  private:
   void DAVModelo(int32_t NrVenda);
   TDadosDAV LerDadosDAV(int32_t NrVenda);
+  void LimparCupom();
   TModuloDadosVendas& FModulo;
+  QPlainTextEdit* FMemo;
 };
 
-// The closing road's and the sales list's entries, on a buffer of their own
-// (each DAV starts from an empty buffer).
+// The closing road's and the sales list's entries, on the sales screen's
+// memo when the screen exists (each DAV starts from an empty buffer).
 void ImprimirDAV(int32_t NrVenda);
 void ImprimirCupomDAV(int32_t NrVenda);
 

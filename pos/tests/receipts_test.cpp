@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <algorithm>
@@ -269,7 +270,8 @@ TEST_F(RecibosTest, DAVTermicoTemSoAsLinhasDaSuaVenda) {
   const int32_t primeira = Vender({{"DINHEIRO", 18}}, 0);
   Modulo().InserirItemTemporario(2, "AGUA MINERAL 500ML", "UN", 3, 3, 9);
   const int32_t segunda = Vender({{"PIX", 9}}, 0);
-  TCupomDAV cupom(Modulo());
+  QPlainTextEdit mm_cupom;
+  TCupomDAV cupom(Modulo(), &mm_cupom);
   cupom.ImprimirCupomDAV(primeira);
   cupom.ImprimirCupomDAV(segunda);
   ASSERT_EQ(Impressoes.size(), 2u);
@@ -280,6 +282,9 @@ TEST_F(RecibosTest, DAVTermicoTemSoAsLinhasDaSuaVenda) {
   EXPECT_TRUE(tem("<c>3,000 UN  AGUA MINERAL 500ML    3,00      9,00     </c>"));
   EXPECT_TRUE(tem("<c><n>PIX : 9,00</c></n>"));
   EXPECT_FALSE(tem("<c><n>DINHEIRO : 18,00</c></n>"));
+  // The screen's memo shows the same buffer.
+  EXPECT_EQ(mm_cupom.toPlainText().split('\n').size(), static_cast<qsizetype>(linhas.size()));
+  EXPECT_EQ(mm_cupom.toPlainText().split('\n').first().toStdString(), "</zera>");
   // What the port received: the second sale only.
   const std::string impresso = NaPorta();
   EXPECT_EQ(impresso, Impressoes[1].bytes);
