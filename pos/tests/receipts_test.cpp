@@ -34,6 +34,7 @@ namespace pdv::teste {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 std::string Saida(const std::string& comando) {
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((comando + " 2>/dev/null").c_str(), "r"), pclose);
@@ -44,6 +45,15 @@ std::string Saida(const std::string& comando) {
   return out;
 }
 
+std::string Hex(const std::string& b) {
+  std::string out;
+  char buf[8];
+  for (unsigned char c : b) {
+    if (c >= 32 && c < 127) out += static_cast<char>(c);
+    else { std::snprintf(buf, sizeof buf, "\\x%02X", c); out += buf; }
+  }
+  return out;
+}
 bool Contem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
 bool Casa(const std::string& texto, const std::string& padrao) { return std::regex_search(texto, std::regex(padrao)); }
 
@@ -172,6 +182,32 @@ TEST_F(RecibosTest, ReciboA5DaVendaEmPdf) {
   VerificarArrumado(Relatorios[0], 10);
 }
 
+TEST_F(RecibosTest, DescricaoLongaQuebraSemSobreporNoReciboENoDAV) {
+  CopiarModelos();
+  const std::string longa =
+      "BISCOITO RECHEADO SABOR CHOCOLATE COM AVELA PACOTE FAMILIA 400 GRAMAS EMBALAGEM";
+  Executar("UPDATE PRODUTO SET PRODUTO = '" + longa + "' WHERE CDPRODUTO = 2");
+  Modulo().InserirItemTemporario(2, longa, "UN", 1, 3, 3);
+  const int32_t nr = Vender({{"DINHEIRO", 21}}, 0);
+  {
+    TCapturaDialogos dialogos({Nao});
+    Modulo().ImprimirReciboVenda(nr);
+  }
+  Parametro("TIPOIMPRESSAODAV", "TIPO_1");
+  {
+    TCapturaDialogos dialogos({TCapturaDialogos::Clicar("Não")});
+    ImprimirCupomDAV(nr);
+  }
+  ASSERT_EQ(Relatorios.size(), 2u);
+  VerificarArrumado(Relatorios[0], 10);
+  VerificarArrumado(Relatorios[1], 4);
+  for (size_t i = 0; i < 2; ++i) {
+    const std::string texto = TextoDoPdf(Relatorios[i], "longa" + std::to_string(i) + ".pdf", i == 0 ? "420" : "227");
+    EXPECT_TRUE(Casa(texto, "BISCOITO RECHEADO")) << texto;
+    EXPECT_TRUE(Casa(texto, "EMBALAGEM")) << texto;
+  }
+}
+
 TEST_F(RecibosTest, ReciboA5SemSegundaViaNoNao) {
   CopiarModelos();
   const int32_t nr = Vender({{"DINHEIRO", 18}}, 0);
@@ -238,6 +274,29 @@ TEST_F(RecibosTest, ReciboDePagamentoPorTipo) {
                           tracos + "\n\n\n";
   ASSERT_GT(impresso.size(), fim.size());
   EXPECT_EQ(impresso.substr(impresso.size() - fim.size()), fim);
+}
+
+TEST_F(RecibosTest, ConfissaoDeDividaEmEscPos) {
+  Parametro("MODELOPOSPRINTER", "1");
+  Modulo().ImprimirConfissaoDivida("JOSÉ", 12.5);
+  // Reset, default line spacing, code page 850; bold through ESC !; the tags
+  // of a line gone, "</pular_linhas>" with no lines between receipts empty.
+  const std::string hoje = orv::FormatDateBr(orv::Date(), "dd/mm/yyyy");
+  const std::string t(48, '-');
+  const std::string esperado =
+      "\x1B@\x1B" "2\x1Bt\x02\n            \x1B!\x00\x1B!\x08LANCHONETE DEMO             \x1B!\x00\n"s +
+      "              \x1B!\x00" "11222333000181               \n"s +
+      "             \x1B!\x00PRACA DA SE, 100              \n"s +
+      "              \x1B!\x00(11) 99999-0000              \n"s +
+      "                 \x1B!\x00SAO PAULO                 \n"s + t +
+      "\n            \x1B!\x00" "CONFISS\xC7O DE D\xD6VIDA            \n"s + t +
+      "\n\n\nDeclaro que sou devedor do estabelecimento \nLANCHONETE DEMONSTRACAO LTDA\n"
+      "inscrito sob o CNPJ : 11222333000181\nREF: Compra OU Consumo realizado no dia " + hoje +
+      "-hh:nn:ss\nno valor de 12,50\nDoze reais e Cinquenta centavos.\n\n" + t + "\n\n\n\n"
+      "Por ser verdade, firmo o presente documento\n\n\n\n" + t + "\nCliente : JOS\x90\n\n\n\nSAO PAULO, " + hoje +
+      "\n\n\n";
+  const std::string impresso = std::regex_replace(NaPorta(), std::regex("-\\d\\d:\\d\\d:\\d\\d\n"), "-hh:nn:ss\n");
+  EXPECT_EQ(Hex(impresso), Hex(esperado));
 }
 
 TEST_F(RecibosTest, PortaQueNaoAbreAvisaENaoDeixaNadaPelaMetade) {
