@@ -9,8 +9,6 @@ void FuncaoIndisponivel(const std::string& funcao) {
       "Atenção", funcao + ": esta função ainda não está disponível nesta versão do PDV.");
 }
 
-void ConfirmarVenda(Tfrm_CadVendas&) { FuncaoIndisponivel("Finalizar venda"); }
-
 void EnviarXmlDoMes(Tfrm_CadVendas&) { FuncaoIndisponivel("Enviar XML"); }
 
 }  // namespace pdv

@@ -10,8 +10,6 @@ namespace pdv {
 
 class Tfrm_CadVendas;
 
-// F5, "F5 - Finalizar", the hidden "Finalizar Venda" panel: closing a sale.
-void ConfirmarVenda(Tfrm_CadVendas& vendas);
 // "Enviar XML": the month's archive of NFC-e files by e-mail.
 void EnviarXmlDoMes(Tfrm_CadVendas& vendas);
 

@@ -1,5 +1,6 @@
 #include "pos/screens/sale_closing.h"
 
+#include <QLineEdit>
 #include <cstdio>
 #include <memory>
 
@@ -10,18 +11,13 @@
 #include "pos/screens/dav_printing.h"
 #include "pos/screens/operator_dialogs.h"
 #include "pos/screens/payment_form.h"
+#include "pos/screens/pending_features.h"
+#include "pos/screens/sales_form.h"
 
 namespace pdv {
 
 // ---- steps not available yet: each one place, replaced when its work lands.
-namespace {
-void Indisponivel(const std::string& funcao) {
-  ModuloDadosVendas->MostrarMensagem(
-      "Atenção", funcao + ": esta função ainda não está disponível nesta versão do PDV.");
-}
-}  // namespace
-
-void ImprimirNFCe(int32_t) { Indisponivel("Emissão da NFC-e"); }
+void ImprimirNFCe(int32_t) { FuncaoIndisponivel("Emissão da NFC-e"); }
 
 namespace {
 
@@ -197,6 +193,15 @@ void FinalizarVenda(const TTelaDoFechamento& tela, int32_t NrVenda) {
     ImprimirNFCe(NrVenda);
   }
   tela.NovaVenda();
+}
+
+void ConfirmarVenda(Tfrm_CadVendas& vendas) {
+  TTelaDoFechamento tela;
+  tela.Cliente = [&vendas] { return vendas.edt_Cliente->text().toStdString(); };
+  tela.BuscarCliente = [&vendas] { vendas.edt_ClienteDblClick(); };
+  tela.NovaVenda = [&vendas] { vendas.lbl_fechar_vendaClick(); };
+  tela.DefinirNrVenda = [&vendas](int32_t nr) { vendas.NrVenda = nr; };
+  ConfirmarVenda(tela);
 }
 
 }  // namespace pdv

@@ -8,6 +8,8 @@
 
 namespace pdv {
 
+class Tfrm_CadVendas;
+
 // What the closing needs of the sales screen.
 struct TTelaDoFechamento {
   std::function<std::string()> Cliente;          // the text of edt_Cliente
@@ -20,6 +22,8 @@ struct TTelaDoFechamento {
 // and closes the sale (FinalizarVenda) or, on "Não", starts a new one.
 // A closing that stops leaves nothing stored and the cart as it was.
 void ConfirmarVenda(const TTelaDoFechamento& tela);
+// F5, "F5 - Finalizar" and the hidden "Finalizar Venda" panel of the sales screen.
+void ConfirmarVenda(Tfrm_CadVendas& vendas);
 void FinalizarVenda(const TTelaDoFechamento& tela, int32_t NrVenda);
 
 // The storage of a confirmed closing: the payments taken, the sale and its

@@ -28,6 +28,7 @@
 #include "pos/screens/form_helpers.h"
 #include "pos/screens/logo.h"
 #include "pos/screens/pending_features.h"
+#include "pos/screens/sale_closing.h"
 #include "pos/screens/sales_list_form.h"
 #include "pos/screens/ticket_board.h"
 
@@ -321,7 +322,11 @@ bool Tfrm_CadVendas::eventFilter(QObject* obj, QEvent* ev) {
   if (tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease && tipo != QEvent::MouseButtonRelease &&
       tipo != QEvent::MouseButtonDblClick && tipo != QEvent::HoverEnter && tipo != QEvent::HoverLeave)
     return false;
-  if (!EhDestaJanela(obj)) return false;
+  if (!EhDestaJanela(obj)) {
+    // A key pressed in another window (a modal form that closed on it) is not ours.
+    if (tipo == QEvent::KeyPress) FTeclasPressionadas.erase(static_cast<QKeyEvent*>(ev)->key());
+    return false;
+  }
   int key = 0;
   Qt::KeyboardModifiers shift;
   if (tipo == QEvent::KeyPress || tipo == QEvent::KeyRelease) {
@@ -332,11 +337,15 @@ bool Tfrm_CadVendas::eventFilter(QObject* obj, QEvent* ev) {
   }
   const int original = key;
   if (tipo == QEvent::KeyRelease) {
+    // Only the release of a key pressed here is a command: the F10 that
+    // closed the payment form must not start a new sale on its way up.
+    if (FTeclasPressionadas.erase(key) == 0) return false;
     // KeyPreview: the form sees the release before the focused control.
     ExecutarHandler([&] { FormKeyUp(key, shift); });
     return key == 0 && original != 0;
   }
   if (tipo == QEvent::KeyPress) {
+    FTeclasPressionadas.insert(key);
     if (obj == edt_Produto)
       ExecutarHandler([&] { edt_ProdutoKeyDown(key, shift); });
     else if (obj == edt_Cliente || obj == edt_Nome_do_consumidor || obj == edt_cpf)

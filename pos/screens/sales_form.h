@@ -4,6 +4,7 @@
 #pragma once
 #include <QWidget>
 #include <cstdint>
+#include <set>
 #include <string>
 
 class QAction;
@@ -126,6 +127,8 @@ class Tfrm_CadVendas : public QWidget {
   int32_t ProdutoDaLinhaAtual() const;
   bool EhDestaJanela(QObject* obj) const;
   TEditorNumerico* FEditor = nullptr;
+  // Keys pressed in this window and not released yet.
+  std::set<int> FTeclasPressionadas;
 };
 
 extern Tfrm_CadVendas* frm_CadVendas;

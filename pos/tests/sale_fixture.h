@@ -20,6 +20,33 @@ inline const char* kFormasPadrao =
 // Rows of the methods above in the payment form.
 enum ELinhaForma { fDinheiro, fCheque, fPix, fCredito, fDebito, fPrazo };
 
+// The first column of the first row of `sql`, on the module's connection.
+inline QVariant ValorNoBanco(TModuloDadosVendas& m, const std::string& sql) {
+  QSqlQuery q(m.Conexao.Banco());
+  EXPECT_TRUE(q.exec(QString::fromStdString(sql))) << sql;
+  return q.next() ? q.value(0) : QVariant();
+}
+inline int ContarLinhas(TModuloDadosVendas& m, const std::string& tabela, const std::string& onde = "") {
+  return ValorNoBanco(m, "SELECT COUNT(*) FROM " + tabela + (onde.empty() ? "" : " WHERE " + onde)).toInt();
+}
+// Every table a closing writes, in one text:
+// "sales/items/payments/receivables/cart/tickets/reservations/stock".
+inline std::string RetratoDaVenda(TModuloDadosVendas& m) {
+  std::string retrato;
+  for (const char* tabela : {"VENDAMANUAL", "ITENS_VENDA_MANUAL", "FORMA_PAGAMENTO_NA_VENDA", "CONTAS_RECEBER",
+                             "TEMP_VENDA", "COMANDA", "NUMERO_VENDA_RESERVADO"})
+    retrato += std::to_string(ContarLinhas(m, tabela)) + "/";
+  return retrato + ValorNoBanco(m, "SELECT SUM(QTESTOQUE) FROM PRODUTO").toString().toStdString();
+}
+inline void ExecutarNoBanco(TModuloDadosVendas& m, const std::string& sql) {
+  QSqlQuery q(m.Conexao.Banco());
+  ASSERT_TRUE(q.exec(QString::fromStdString(sql))) << sql << ": " << q.lastError().text().toStdString();
+}
+// A stock procedure that fails: a fault in the middle of the closing.
+inline const std::string kEstoqueQuebrado =
+    "ALTER PROCEDURE ATUALIZAR_ESTOQUE (CDVENDA INTEGER) AS "
+    "DECLARE VARIABLE X INTEGER; BEGIN X = 1 / 0; END";
+
 class VendaTest : public BancoDeTesteTest {
  protected:
   void SetUp() override {
@@ -36,33 +63,13 @@ class VendaTest : public BancoDeTesteTest {
     else unsetenv("COMPUTERNAME");
   }
 
-  // The first column of the first row of `sql`, read on a connection of its
-  // own after the module's work: what other workstations see.
-  QVariant Valor(const std::string& sql) {
-    QSqlQuery q(Modulo().Conexao.Banco());
-    EXPECT_TRUE(q.exec(QString::fromStdString(sql))) << sql;
-    return q.next() ? q.value(0) : QVariant();
-  }
+  QVariant Valor(const std::string& sql) { return ValorNoBanco(Modulo(), sql); }
   int Contar(const std::string& tabela, const std::string& onde = "") {
-    return Valor("SELECT COUNT(*) FROM " + tabela + (onde.empty() ? "" : " WHERE " + onde)).toInt();
+    return ContarLinhas(Modulo(), tabela, onde);
   }
-  // Every table a closing writes, in one text: "sales/items/payments/...".
-  std::string Retrato() {
-    return std::to_string(Contar("VENDAMANUAL")) + "/" + std::to_string(Contar("ITENS_VENDA_MANUAL")) +
-           "/" + std::to_string(Contar("FORMA_PAGAMENTO_NA_VENDA")) + "/" +
-           std::to_string(Contar("CONTAS_RECEBER")) + "/" + std::to_string(Contar("TEMP_VENDA")) + "/" +
-           std::to_string(Contar("COMANDA")) + "/" + std::to_string(Contar("NUMERO_VENDA_RESERVADO")) +
-           "/" + Valor("SELECT SUM(QTESTOQUE) FROM PRODUTO").toString().toStdString();
-  }
-  void Executar(const std::string& sql) {
-    QSqlQuery q(Modulo().Conexao.Banco());
-    ASSERT_TRUE(q.exec(QString::fromStdString(sql))) << sql << ": " << q.lastError().text().toStdString();
-  }
-  // A stock procedure that fails: a fault in the middle of the closing.
-  void QuebrarProcedimentoDeEstoque() {
-    Executar("ALTER PROCEDURE ATUALIZAR_ESTOQUE (CDVENDA INTEGER) AS "
-             "DECLARE VARIABLE X INTEGER; BEGIN X = 1 / 0; END");
-  }
+  std::string Retrato() { return RetratoDaVenda(Modulo()); }
+  void Executar(const std::string& sql) { ExecutarNoBanco(Modulo(), sql); }
+  void QuebrarProcedimentoDeEstoque() { ExecutarNoBanco(Modulo(), kEstoqueQuebrado); }
   // Products 1 (2 x 6,50) and 6 (1 x 5,00) in this workstation's cart: 18,00.
   void CarrinhoPadrao() {
     Modulo().InserirItemTemporario(1, "REFRIGERANTE LATA 350ML", "UN", 2, 6.5, 13);

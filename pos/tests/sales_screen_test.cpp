@@ -134,7 +134,7 @@ TEST_F(TelaTest, BotaoFinalizarRecusaCPFInvalido) {
 TEST_F(TelaTest, FuncoesAindaNaoDisponiveisAvisam) {
   Digitar("1");
   TCapturaDialogos dialogos;
-  Tecla(Tela().edt_Produto, Qt::Key_F5);
+  Tela().btn_enviar_xml->click();
   ASSERT_EQ(dialogos.Textos().size(), 1u);
   EXPECT_NE(dialogos.Textos()[0].find("ainda não está disponível"), std::string::npos);
   EXPECT_EQ(Carrinho().size(), 1u);

@@ -1,0 +1,222 @@
+// Whole sales through the real screens against a real database: items typed
+// on the sales screen, F5, amounts typed in the payment form, its F10, the
+// confirmation; and a sale of an order ticket from the board to the closing.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "pos/screens/payment_form.h"
+#include "pos/screens/ticket_board.h"
+#include "pos/screens/ticket_items.h"
+#include "pos/tests/sale_fixture.h"
+#include "pos/tests/sales_screen_fixture.h"
+
+namespace pdv::teste {
+namespace {
+
+using Passo = TCapturaDialogos::Passo;
+
+class VendaPelasTelasTest : public TelaDeVendasTest {
+ protected:
+  void SetUp() override {
+    TelaDeVendasTest::SetUp();
+    if (HasFatalFailure()) return;
+    GravarArquivo(Pasta() / "FormasPagamento.ini", kFormasPadrao);
+  }
+
+  // Products 1 (2 x 6,50) and 6 (1 x 5,00) typed on the screen: 18,00.
+  void DigitarItens() {
+    Digitar("2*1");
+    Digitar("6");
+    ASSERT_EQ(Total(), "18,00");
+  }
+
+  // The payment form: each amount typed in its row (Enter after all but the
+  // last one, so that F10 has to take the last one itself), then F10 pressed
+  // there; its press closes the form.
+  static Passo Pagar(std::vector<std::pair<int, std::string>> valores) {
+    return [valores](QWidget* w) {
+      auto* forma = dynamic_cast<Tfrm_cadforma_pagamento*>(w);
+      ASSERT_NE(forma, nullptr) << w->windowTitle().toStdString();
+      QTableWidget* grade = forma->ListaFormasdePagamento;
+      for (size_t i = 0; i < valores.size(); ++i) {
+        const auto& [linha, texto] = valores[i];
+        grade->setCurrentCell(linha, 1);
+        QTest::keyClick(grade, texto[0]);
+        QLineEdit* editor = grade->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QString::fromStdString(texto.substr(1)));
+        if (i + 1 < valores.size()) QTest::keyClick(editor, Qt::Key_Return);
+      }
+      QTest::keyPress(grade, Qt::Key_F10);
+    };
+  }
+
+  // The confirmation: the release of the payment form's F10 reaches the
+  // sales screen first, then the operator answers.
+  Passo Responder(const std::string& botao) {
+    return [this, botao](QWidget* w) {
+      QTest::keyRelease(Tela().edt_Produto, Qt::Key_F10);
+      TCapturaDialogos::Clicar(botao)(w);
+    };
+  }
+
+  // "Deseja imprimir o cupom não fiscal ?": no printer here.
+  static Passo SemCupom() { return TCapturaDialogos::Clicar("Não"); }
+
+  // F5 on the sales screen; the dialogs seen (the payment form by its title).
+  std::vector<std::string> Fechar(std::vector<Passo> passos) {
+    TCapturaDialogos dialogos(std::move(passos));
+    Tecla(Tela().edt_Produto, Qt::Key_F5);
+    std::vector<std::string> vistos;
+    for (const auto& d : dialogos.Vistos())
+      vistos.push_back(d.titulo == "Forma de Pagamento" ? d.titulo : d.texto);
+    return vistos;
+  }
+
+  std::string Texto(const std::string& sql) { return ValorNoBanco(Modulo(), sql).toString().toStdString(); }
+  double Numero(const std::string& sql) { return ValorNoBanco(Modulo(), sql).toDouble(); }
+  // Every table the closing writes, and the stock.
+  std::string Retrato() { return RetratoDaVenda(Modulo()); }
+};
+
+TEST_F(VendaPelasTelasTest, VendaComDuasFormasETroco) {
+  DigitarItens();
+  const double estoque = Numero("SELECT SUM(QTESTOQUE) FROM PRODUTO");
+  const auto vistos = Fechar({Pagar({{fDinheiro, "20"}, {fPix, "5"}}), Responder("&Sim"), SemCupom()});
+  ASSERT_GE(vistos.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(vistos.begin(), vistos.begin() + 2),
+            (std::vector<std::string>{"Forma de Pagamento", "Confirma essa venda ?"}));
+  for (const auto& v : vistos) EXPECT_EQ(v.find("falha"), std::string::npos) << v;
+
+  // sales/items/payments/receivables/cart/tickets/reservations, then the stock
+  const std::string retrato = Retrato();
+  EXPECT_EQ(retrato.substr(0, retrato.rfind('/')), "1/2/2/0/0/0/0");
+  EXPECT_DOUBLE_EQ(Numero("SELECT SUM(QTESTOQUE) FROM PRODUTO"), estoque - 3);
+  EXPECT_EQ(Texto("SELECT NRVENDA || ':' || SITUACAO || ':' || CDCLIENTE || ':' || TROCO || ':' || TOTALDAVENDA"
+                  " FROM VENDAMANUAL"),
+            "1:FECHADA:0:7.00:18.0000");
+  EXPECT_EQ(Texto("SELECT LIST(CDVENDA || '|' || CDPRODUTO || '|' || QTDE || '|' || VALORUNITARIO || '|' ||"
+                  " VALORTOTAL, ';') FROM (SELECT * FROM ITENS_VENDA_MANUAL ORDER BY CDCONTROLE)"),
+            "1|1|2.0000|6.5000|13.0000;1|6|1.0000|5.0000|5.0000");
+  EXPECT_EQ(Texto("SELECT LIST(NRVENDA || '|' || FORMAPAGAMENTO || '|' || VALOR, ';') FROM"
+                  " (SELECT * FROM FORMA_PAGAMENTO_NA_VENDA ORDER BY CDCONTROLE)"),
+            "1|DINHEIRO|20.00;1|PIX|5.00");
+  EXPECT_EQ(ContarLinhas(Modulo(), "ESTOQUE_ATUALIZADO", "NRVENDA = 1"), 1);
+  EXPECT_DOUBLE_EQ(Numero("SELECT QTESTOQUE FROM PRODUTO WHERE CDPRODUTO = 1"), 118);
+  EXPECT_DOUBLE_EQ(Numero("SELECT QTESTOQUE FROM PRODUTO WHERE CDPRODUTO = 6"), 499);
+
+  // The screen is ready for the next sale.
+  EXPECT_EQ(Tela().NrVenda, 1);
+  EXPECT_EQ(Total(), "0,00");
+  EXPECT_EQ(Tela().edt_Cliente->text().toStdString(), "CONSUMIDOR FINAL");
+  EXPECT_EQ(Tela().DBGVendas->model()->rowCount(), 0);
+}
+
+TEST_F(VendaPelasTelasTest, NaoNaConfirmacaoNaoDeixaNada) {
+  DigitarItens();
+  const std::string antes = Retrato();
+  const auto vistos = Fechar({Pagar({{fDinheiro, "20"}}), Responder("Não")});
+  EXPECT_EQ(vistos, (std::vector<std::string>{"Forma de Pagamento", "Confirma essa venda ?"}));
+  // Only the cart goes, as the new-sale reset of F10 does.
+  std::string esperado = antes;
+  esperado.replace(esperado.find("/2/0/0/"), 7, "/0/0/0/");
+  EXPECT_EQ(Retrato(), esperado);
+  EXPECT_EQ(Total(), "0,00");
+}
+
+TEST_F(VendaPelasTelasTest, FalhaNoMeioDoFechamentoNaoDeixaNadaEOCarrinhoFica) {
+  DigitarItens();
+  ExecutarNoBanco(Modulo(), kEstoqueQuebrado);
+  const std::string antes = Retrato();
+  const auto carrinho = Carrinho();
+  const auto vistos = Fechar({Pagar({{fDinheiro, "20"}}), Responder("&Sim")});
+  ASSERT_EQ(vistos.size(), 3u);
+  EXPECT_EQ(vistos[2].rfind("Ocorreu uma falha : ", 0), 0u) << vistos[2];
+  EXPECT_EQ(Retrato(), antes);
+  EXPECT_EQ(Carrinho(), carrinho);
+  EXPECT_EQ(Total(), "18,00");
+  EXPECT_EQ(Tela().DBGVendas->model()->rowCount(), 2);
+  // Mended, the same cart closes.
+  ExecutarNoBanco(Modulo(), "ALTER PROCEDURE ATUALIZAR_ESTOQUE (CDVENDA INTEGER) AS BEGIN END");
+  Fechar({Pagar({{fDinheiro, "20"}}), Responder("&Sim")});
+  EXPECT_EQ(ContarLinhas(Modulo(), "ITENS_VENDA_MANUAL", "CDVENDA = 1"), 2);
+}
+
+TEST_F(VendaPelasTelasTest, TeclaSoltaSemTerSidoPressionadaNaTelaNaoAge) {
+  DigitarItens();
+  QTest::keyRelease(Tela().edt_Produto, Qt::Key_F10);
+  EXPECT_EQ(Carrinho().size(), 2u);
+  Tecla(Tela().edt_Produto, Qt::Key_F10);  // pressed and released here: a new sale
+  EXPECT_TRUE(Carrinho().empty());
+}
+
+// On the board: opens ticket C5 (question and nickname), opens its items
+// window, adds products 1 and 6 (a quantity asked for each), closes the board.
+void LancarNaComanda(QWidget* w) {
+  auto& quadro = dynamic_cast<Tfrm_cadcomanda&>(*w);
+  auto* imagem = quadro.findChild<QLabel*>("C5");
+  ASSERT_NE(imagem, nullptr);
+  quadro.ClicarComanda(imagem);
+  quadro.ClicarComanda(imagem);
+  auto* itens = quadro.findChild<Tfrm_cadpedidocomanda*>();
+  ASSERT_NE(itens, nullptr);
+  itens->LancarItem(1);
+  itens->LancarItem(6);
+  TCapturaDialogos::Fechar(w);
+}
+
+// Items added to a ticket on the board, the ticket loaded into the sale by
+// its "C" and number, sold through the closing, and gone from the board.
+TEST_F(VendaPelasTelasTest, ComandaDoQuadroAteOFechamento) {
+  std::filesystem::create_directories(Pasta() / "Imagens");
+  QImage figura(16, 16, QImage::Format_RGB32);
+  figura.fill(Qt::white);
+  ASSERT_TRUE(figura.save(QString::fromStdString((Pasta() / "Imagens" / "img_comanda.png").string())));
+
+  // Run from the event loop, not inside the catcher's step, so that the
+  // catcher answers the questions these calls ask.
+  auto lancar = [](QWidget* w) { QTimer::singleShot(0, w, [w] { LancarNaComanda(w); }); };
+  {
+    TCapturaDialogos dialogos(std::vector<Passo>{lancar, TCapturaDialogos::Clicar("&Sim"),
+                                                 TCapturaDialogos::Digitar("mesa 5", "OK"),
+                                                 TCapturaDialogos::Digitar("2", "OK"),
+                                                 TCapturaDialogos::Digitar("1", "OK")});
+    Tela().img_comandas->click();
+  }
+  ASSERT_EQ(Texto("SELECT LIST(CDCOMANDA || '|' || CDPRODUTO || '|' || QTDE, ';') FROM"
+                  " (SELECT * FROM ITEM_COMANDA ORDER BY CDCONTROLE)"),
+            "C5|1|2.0000;C5|6|1.0000");
+
+  Digitar("C5");
+  EXPECT_EQ(Carrinho().size(), 2u);
+  EXPECT_EQ(Total(), "18,00");
+  Fechar({Pagar({{fDinheiro, "18"}}), Responder("&Sim"), SemCupom()});
+  EXPECT_EQ(Texto("SELECT LIST(CDPRODUTO || '|' || QTDE, ';') FROM"
+                  " (SELECT * FROM ITENS_VENDA_MANUAL WHERE CDVENDA = 1 ORDER BY CDCONTROLE)"),
+            "1|2.0000;6|1.0000");
+  EXPECT_EQ(ContarLinhas(Modulo(), "COMANDA"), 0);
+  EXPECT_EQ(ContarLinhas(Modulo(), "ITEM_COMANDA"), 0);
+
+  // The board shows the ticket closed again.
+  bool rotuloVisivel = true;
+  {
+    TCapturaDialogos dialogos(std::vector<Passo>{[&rotuloVisivel](QWidget* w) {
+      auto* rotulo = w->findChild<QLabel*>("L5");
+      rotuloVisivel = rotulo && !rotulo->isHidden();
+      TCapturaDialogos::Fechar(w);
+    }});
+    Tela().img_comandas->click();
+  }
+  EXPECT_FALSE(rotuloVisivel);
+}
+
+}  // namespace
+}  // namespace pdv::teste
