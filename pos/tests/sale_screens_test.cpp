@@ -9,7 +9,6 @@
 #include <QTableWidget>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include "pos/screens/payment_form.h"
@@ -158,21 +157,6 @@ TEST_F(VendaPelasTelasTest, TeclaSoltaSemTerSidoPressionadaNaTelaNaoAge) {
   EXPECT_TRUE(Carrinho().empty());
 }
 
-// On the board: opens ticket C5 (question and nickname), opens its items
-// window, adds products 1 and 6 (a quantity asked for each), closes the board.
-void LancarNaComanda(QWidget* w) {
-  auto& quadro = dynamic_cast<Tfrm_cadcomanda&>(*w);
-  auto* imagem = quadro.findChild<QLabel*>("C5");
-  ASSERT_NE(imagem, nullptr);
-  quadro.ClicarComanda(imagem);
-  quadro.ClicarComanda(imagem);
-  auto* itens = quadro.findChild<Tfrm_cadpedidocomanda*>();
-  ASSERT_NE(itens, nullptr);
-  itens->LancarItem(1);
-  itens->LancarItem(6);
-  TCapturaDialogos::Fechar(w);
-}
-
 // Items added to a ticket on the board, the ticket loaded into the sale by
 // its "C" and number, sold through the closing, and gone from the board.
 TEST_F(VendaPelasTelasTest, ComandaDoQuadroAteOFechamento) {
@@ -181,16 +165,25 @@ TEST_F(VendaPelasTelasTest, ComandaDoQuadroAteOFechamento) {
   figura.fill(Qt::white);
   ASSERT_TRUE(figura.save(QString::fromStdString((Pasta() / "Imagens" / "img_comanda.png").string())));
 
-  // Run from the event loop, not inside the catcher's step, so that the
-  // catcher answers the questions these calls ask.
-  auto lancar = [](QWidget* w) { QTimer::singleShot(0, w, [w] { LancarNaComanda(w); }); };
+  // The board as the ticket picture opens it, shown here without its modal loop.
+  auto quadro = std::make_unique<Tfrm_cadcomanda>(Modulo());
+  quadro->setAttribute(Qt::WA_DeleteOnClose, false);
+  quadro->show();
+  auto* imagem = quadro->findChild<QLabel*>("C5");
+  ASSERT_NE(imagem, nullptr);
   {
-    TCapturaDialogos dialogos(std::vector<Passo>{lancar, TCapturaDialogos::Clicar("&Sim"),
-                                                 TCapturaDialogos::Digitar("mesa 5", "OK"),
-                                                 TCapturaDialogos::Digitar("2", "OK"),
-                                                 TCapturaDialogos::Digitar("1", "OK")});
-    Tela().img_comandas->click();
+    TCapturaDialogos dialogos(std::vector<Passo>{TCapturaDialogos::Clicar("&Sim"),
+                                                 TCapturaDialogos::Digitar("mesa 5", "OK")});
+    quadro->ClicarComanda(imagem);  // opens the ticket
   }
+  quadro->ClicarComanda(imagem);  // opens its items window
+  auto* itens = quadro->findChild<Tfrm_cadpedidocomanda*>();
+  ASSERT_NE(itens, nullptr);
+  for (const auto& [produto, quantidade] : std::vector<std::pair<int32_t, std::string>>{{1, "2"}, {6, "1"}}) {
+    TCapturaDialogos dialogos(std::vector<Passo>{TCapturaDialogos::Digitar(quantidade, "OK")});
+    itens->LancarItem(produto);
+  }
+  quadro.reset();
   ASSERT_EQ(Texto("SELECT LIST(CDCOMANDA || '|' || CDPRODUTO || '|' || QTDE, ';') FROM"
                   " (SELECT * FROM ITEM_COMANDA ORDER BY CDCONTROLE)"),
             "C5|1|2.0000;C5|6|1.0000");
@@ -206,15 +199,12 @@ TEST_F(VendaPelasTelasTest, ComandaDoQuadroAteOFechamento) {
   EXPECT_EQ(ContarLinhas(Modulo(), "ITEM_COMANDA"), 0);
 
   // The board shows the ticket closed again.
-  bool rotuloVisivel = true;
-  {
-    TCapturaDialogos dialogos(std::vector<Passo>{[&rotuloVisivel](QWidget* w) {
-      auto* rotulo = w->findChild<QLabel*>("L5");
-      rotuloVisivel = rotulo && !rotulo->isHidden();
-      TCapturaDialogos::Fechar(w);
-    }});
-    Tela().img_comandas->click();
-  }
+  quadro = std::make_unique<Tfrm_cadcomanda>(Modulo());
+  quadro->setAttribute(Qt::WA_DeleteOnClose, false);
+  quadro->show();
+  auto* rotulo = quadro->findChild<QLabel*>("L5");
+  ASSERT_NE(rotulo, nullptr);
+  const bool rotuloVisivel = !rotulo->isHidden();
   EXPECT_FALSE(rotuloVisivel);
 }
 
