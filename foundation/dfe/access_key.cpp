@@ -2,13 +2,13 @@
 #include "foundation/dfe/access_key.h"
 
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <random>
 
 #include "foundation/base/exceptions.h"
 #include "foundation/conversions/general_enums.h"
 #include "foundation/dfe/fiscal_code_validators.h"
+#include "foundation/util/integer_text.h"
 #include "foundation/util/text_utils.h"
 #include "foundation/util/time_zone.h"
 #include "foundation/validation/validator.h"
@@ -22,21 +22,6 @@ std::string Copia(const std::string& s, size_t APos, size_t ALen) {
   return s.substr(APos - 1, ALen);
 }
 
-// 0 for a text that is not a whole number.
-int32_t InteiroOuZero(const std::string& s) {
-  int32_t valor = 0;
-  const auto r = std::from_chars(s.data(), s.data() + s.size(), valor);
-  return (r.ec == std::errc() && r.ptr == s.data() + s.size()) ? valor : 0;
-}
-
-// The run-time library's strict conversion.
-int32_t InteiroEstrito(const std::string& s) {
-  int32_t valor = 0;
-  const auto r = std::from_chars(s.data(), s.data() + s.size(), valor);
-  if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size())
-    throw EConvertError("'" + s + "' não é um valor inteiro válido");
-  return valor;
-}
 
 // Codes too easy to guess: zero, one repeated digit, and the windows of the
 // repeating sequence 1234567890.
@@ -114,7 +99,7 @@ bool DigitoChaveAcessoCalculado(int32_t& ADigito, const std::string& AChave) {
   ADigito = 0;
   const std::string digitos = OnlyNumber(AChave);
   if (digitos.size() != 43) return false;
-  ADigito = InteiroOuZero(Modulo11(digitos, 2, 9));
+  ADigito = StrToIntDef(Modulo11(digitos, 2, 9), 0);
   return true;
 }
 
@@ -151,40 +136,40 @@ bool CodigoUFValido(int32_t ACodigoUF) {
 
 bool AnoMesValido(const std::string& AAAMM) {
   if (AAAMM.size() != 4 || !TextoSoDigitos(AAAMM)) return false;
-  const int32_t mes = InteiroOuZero(AAAMM.substr(2, 2));
+  const int32_t mes = StrToIntDef(AAAMM.substr(2, 2), 0);
   return mes >= 1 && mes <= 12;
 }
 
 std::string ModeloDaChaveAcesso(const std::string& AChave) { return Copia(AChave, 21, 2); }
 
 int32_t UFDaChaveAcesso(const std::string& AChave) {
-  return InteiroOuZero(Copia(OnlyNumber(AChave), 1, 2));
+  return StrToIntDef(Copia(OnlyNumber(AChave), 1, 2), 0);
 }
 
 int32_t SerieDaChaveAcesso(const std::string& AChave) {
   const std::string digitos = OnlyNumber(AChave);
-  if (Copia(digitos, 21, 2) == "59") return InteiroOuZero(Copia(digitos, 23, 9));
-  return InteiroOuZero(Copia(digitos, 23, 3));
+  if (Copia(digitos, 21, 2) == "59") return StrToIntDef(Copia(digitos, 23, 9), 0);
+  return StrToIntDef(Copia(digitos, 23, 3), 0);
 }
 
 int32_t CodigoNumericoDaChave(const std::string& AChave) {
   const std::string digitos = OnlyNumber(AChave);
-  switch (InteiroEstrito(Copia(digitos, 21, 2))) {
+  switch (StrToInt(Copia(digitos, 21, 2))) {
     case 59:
-      return InteiroOuZero(Copia(digitos, 38, 6));
+      return StrToIntDef(Copia(digitos, 38, 6), 0);
     case 62:
     case 66:
     case 99:
-      return InteiroOuZero(Copia(digitos, 37, 7));
+      return StrToIntDef(Copia(digitos, 37, 7), 0);
     default:
-      return InteiroOuZero(Copia(digitos, 36, 8));
+      return StrToIntDef(Copia(digitos, 36, 8), 0);
   }
 }
 
 int32_t TipoEmissaoDaChave(const std::string& AChave) {
   const std::string digitos = OnlyNumber(AChave);
   if (Copia(digitos, 21, 2) == "59") return 0;
-  return InteiroOuZero(Copia(digitos, 35, 1));
+  return StrToIntDef(Copia(digitos, 35, 1), 0);
 }
 
 int32_t DigitoDaChaveAcesso(const std::string& AChave) {
@@ -194,11 +179,11 @@ int32_t DigitoDaChaveAcesso(const std::string& AChave) {
 
 std::string DocumentoEmitenteDaChave(const std::string& AChave) {
   bool ehCPF = false;
-  switch (InteiroOuZero(Copia(AChave, 21, 2))) {
+  switch (StrToIntDef(Copia(AChave, 21, 2), 0)) {
     case 55:
     case 65:
       // Contingency keys of CPF issuers flag the CPF inside the number.
-      ehCPF = TipoEmissaoDaChave(AChave) == 3 ? InteiroOuZero(Copia(AChave, 30, 1)) == 2
+      ehCPF = TipoEmissaoDaChave(AChave) == 3 ? StrToIntDef(Copia(AChave, 30, 1), 0) == 2
                                               : SerieEntre(AChave, 910, 969);
       break;
     case 57:

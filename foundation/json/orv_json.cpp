@@ -5,6 +5,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "foundation/util/integer_text.h"
+
 namespace orv {
 namespace {
 
@@ -204,15 +206,7 @@ int32_t TOrvJSONValueAs::AsInteger(const TJSONValue* AValue) {
         throw EConvertError("Número fora da faixa de um inteiro: " + AsString(AValue));
       return static_cast<int32_t>(arredondado);
     }
-    case TJSONValue::value_t::string: {
-      const std::string& s = AValue->get_ref<const std::string&>();
-      int32_t valor = 0;
-      const char* ini = s.data() + (!s.empty() && s[0] == '+' ? 1 : 0);
-      const auto r = std::from_chars(ini, s.data() + s.size(), valor);
-      if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size())
-        throw EConvertError("'" + s + "' não é um valor inteiro válido");
-      return valor;
-    }
+    case TJSONValue::value_t::string: return StrToInt(AValue->get_ref<const std::string&>());
     default: ErroDeConversao(AValue->type_name());
   }
 }

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "foundation/base/exceptions.h"
+#include "foundation/util/integer_text.h"
 #include "foundation/util/text_utils.h"
 #include "foundation/util/time_zone.h"
 
@@ -23,19 +24,6 @@ std::string Numero(int valor, int largura) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%0*d", largura, valor);
   return buf;
-}
-
-// Whole number with an optional sign, else the run-time library's error.
-int LerInteiro(const std::string& s) {
-  size_t i = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
-  if (i >= s.size() || s.size() - i > 9)
-    throw EConvertError("'" + s + "' não é um valor inteiro válido");
-  int valor = 0;
-  for (size_t k = i; k < s.size(); ++k) {
-    if (!EhDigito(s[k])) throw EConvertError("'" + s + "' não é um valor inteiro válido");
-    valor = valor * 10 + (s[k] - '0');
-  }
-  return s[0] == '-' ? -valor : valor;
 }
 
 // Digits only; anything else (or nothing) counts as 0.
@@ -60,14 +48,14 @@ std::string AjustarData(std::string data) {
                                                                         : p2 - p1 - 1);
   const std::string resto = p2 == std::string::npos ? std::string() : data.substr(p2 + 1);
   if (p1 == 4) {
-    const int ano = LerInteiro(data.substr(0, 4));
-    const int mes = LerInteiro(meio);
-    const int dia = p2 == std::string::npos ? 1 : LerInteiro(resto);
+    const int ano = StrToInt(data.substr(0, 4));
+    const int mes = StrToInt(meio);
+    const int dia = p2 == std::string::npos ? 1 : StrToInt(resto);
     return Numero(ano, 4) + "/" + Numero(mes, 2) + "/" + Numero(dia, 2);
   }
-  const int dia = LerInteiro(data.substr(0, p1 == 2 ? 2 : 1));
-  const int mes = LerInteiro(meio);
-  int ano = LerInteiro(resto);
+  const int dia = StrToInt(data.substr(0, p1 == 2 ? 2 : 1));
+  const int mes = StrToInt(meio);
+  int ano = StrToInt(resto);
   if (ano <= 99) ano += 2000;
   return Numero(dia, 2) + "/" + Numero(mes, 2) + "/" + Numero(ano, 4);
 }

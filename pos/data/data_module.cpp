@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "foundation/util/ini_file.h"
+#include "pos/app/facade.h"
 #include "pos/data/cart_model.h"
 #include "posprinter/printer/pos_printer.h"
 #include "pos/screens/operator_dialogs.h"
@@ -25,17 +26,6 @@ std::string PastaDoExecutavel() {
 }
 
 constexpr const char* kSenhaPadrao = "quietgate";
-
-// StrToInt of the run-time library: the whole text a decimal integer.
-int32_t StrToInt(const std::string& texto) {
-  try {
-    size_t usados = 0;
-    const long long v = std::stoll(texto, &usados, 10);
-    if (usados == texto.size() && v >= INT32_MIN && v <= INT32_MAX) return static_cast<int32_t>(v);
-  } catch (const std::exception&) {
-  }
-  throw orv::EConvertError("'" + texto + "' não é um valor inteiro válido");
-}
 
 }  // namespace
 

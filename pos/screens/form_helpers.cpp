@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <charconv>
 #include <iostream>
 
 #include "foundation/base/exceptions.h"
@@ -22,22 +21,6 @@ void UsarMaiusculas(QLineEdit* edit) { edit->setValidator(new TValidadorMaiuscul
 std::string FormatarValor(double valor) { return orv::FormatFloatBr(valor, "#,#0.00"); }
 
 std::string FormatarNumero(double valor) { return orv::FloatToString(valor, ','); }
-
-bool TentarStrToInt(const std::string& texto, int32_t& valor) {
-  const char* inicio = texto.data();
-  const char* fim = texto.data() + texto.size();
-  if (inicio != fim && *inicio == '+') ++inicio;  // from_chars takes '-' only
-  if (inicio == fim || *inicio == '+') return false;
-  const auto r = std::from_chars(inicio, fim, valor, 10);
-  return r.ec == std::errc() && r.ptr == fim;
-}
-
-int32_t StrToInt(const std::string& texto) {
-  int32_t valor = 0;
-  if (!TentarStrToInt(texto, valor))
-    throw orv::EConvertError("'" + texto + "' não é um valor inteiro válido");
-  return valor;
-}
 
 void MostrarErroAplicacao(const std::string& texto) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "pos/app/facade.h"
+
 class QLineEdit;
 
 namespace pdv {
@@ -33,12 +35,6 @@ void UsarMaiusculas(QLineEdit* edit);
 std::string FormatarValor(double valor);
 // A number as plain decimal text with ',' ("12,5", "3").
 std::string FormatarNumero(double valor);
-
-// StrToInt of the run-time library: the whole text a decimal integer of 32
-// bits, an optional sign allowed; raises orv::EConvertError otherwise.
-int32_t StrToInt(const std::string& texto);
-// The same without raising; false when the text is not such an integer.
-bool TentarStrToInt(const std::string& texto, int32_t& valor);
 
 // Runs a handler as the application runs one: a silent stop (EAbort) ends
 // it quietly, any other error is shown in the application's error dialog.

@@ -11,11 +11,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
-#include <charconv>
 #include <cmath>
 
 #include "foundation/base/exceptions.h"
 #include "foundation/util/number_format.h"
+#include "pos/app/facade.h"
 #include "pos/data/data_module.h"
 #include "pos/screens/error_dialog.h"
 
@@ -62,20 +62,6 @@ void Esvaziar(QWidget* area) {
 }
 
 }  // namespace
-
-int32_t TextoParaInteiro(const std::string& texto) {
-  size_t inicio = texto.find_first_not_of(' ');
-  size_t fim = texto.find_last_not_of(' ');
-  int32_t valor = 0;
-  if (inicio != std::string::npos) {
-    const char* a = texto.data() + inicio;
-    const char* b = texto.data() + fim + 1;
-    if (*a == '+' && b - a > 1) ++a;
-    auto [p, erro] = std::from_chars(a, b, valor);
-    if (erro == std::errc() && p == b) return valor;
-  }
-  throw orv::EConvertError("\"" + texto + "\" não é um valor inteiro válido");
-}
 
 // ------------------------------------------------------------------ item panel
 
@@ -245,7 +231,7 @@ void Tfrm_cadpedidocomanda::LancarItem(int32_t cdproduto) {
   QString resposta =
       QInputDialog::getText(this, "Quantidade", "Informe a quantidade", QLineEdit::Normal, "1", &ok);
   if (!ok) resposta = "1";
-  const int32_t quantidade = TextoParaInteiro(resposta.toStdString());
+  const int32_t quantidade = StrToInt(resposta.toStdString());
   if (quantidade > 0) FModulo.LancarItemComanda(FComanda, cdproduto, quantidade);
   ListarItens(FComanda);
 }

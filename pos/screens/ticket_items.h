@@ -71,7 +71,4 @@ class Tfrm_cadpedidocomanda : public QWidget {
   QVBoxLayout* FListaItens = nullptr;
 };
 
-// The whole number of a text, as StrToInt reads it; EConvertError otherwise.
-int32_t TextoParaInteiro(const std::string& texto);
-
 }  // namespace pdv
