@@ -17,6 +17,7 @@ struct TLinhaConta {
   std::string VALOR_DEVEDOR, QUITADA;
   int32_t CDCLIENTE = 0, CODVENDA = 0;
   QDate DATA_PAGAMENTO, DATA_RECEBIMENTO, DATA_VENCIMENTO;
+  std::string SITUACAO;
 };
 
 class QuitacaoTest : public BancoDeTesteTest {
@@ -31,13 +32,14 @@ class QuitacaoTest : public BancoDeTesteTest {
   std::vector<TLinhaConta> Contas() {
     QSqlQuery q(Modulo().Conexao.Banco());
     EXPECT_TRUE(q.exec("SELECT VALOR_DEVIDO, VALOR_PAGO, VALOR_DEVEDOR, QUITADA, CDCLIENTE, CODVENDA,"
-                       " DATA_PAGAMENTO, DATA_RECEBIMENTO, DATA_VENCIMENTO FROM CONTAS_RECEBER"
+                       " DATA_PAGAMENTO, DATA_RECEBIMENTO, DATA_VENCIMENTO, SITUACAO FROM CONTAS_RECEBER"
                        " ORDER BY CDCONTROLE"));
     std::vector<TLinhaConta> linhas;
     while (q.next())
       linhas.push_back({q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toString().toStdString(),
                         q.value(3).toString().toStdString(), q.value(4).toInt(), q.value(5).toInt(),
-                        q.value(6).toDate(), q.value(7).toDate(), q.value(8).toDate()});
+                        q.value(6).toDate(), q.value(7).toDate(), q.value(8).toDate(),
+                        q.value(9).toString().toStdString()});
     return linhas;
   }
 
@@ -59,9 +61,11 @@ class QuitacaoTest : public BancoDeTesteTest {
 
 TEST_F(QuitacaoTest, QuitarContaPagaAContaHoje) {
   const int32_t conta = NovaConta("100");
+  EXPECT_EQ(Contas().at(0).SITUACAO, "CONTA EM ABERTO");
   Modulo().QuitarConta(conta, 100);
   const auto linhas = Contas();
   ASSERT_EQ(linhas.size(), 1u);
+  EXPECT_EQ(linhas[0].SITUACAO, "TOTALMENTE PAGO");
   EXPECT_DOUBLE_EQ(linhas[0].VALOR_PAGO, 100);
   EXPECT_EQ(linhas[0].QUITADA, "S");
   EXPECT_EQ(linhas[0].DATA_PAGAMENTO, QDate::currentDate());
@@ -83,6 +87,8 @@ TEST_F(QuitacaoTest, BaixaParcialGuardaORestoEmCentavos) {
     const auto linhas = Contas();
     ASSERT_EQ(linhas.size(), 2u);
     EXPECT_EQ(linhas[0].QUITADA, "S");
+    EXPECT_EQ(linhas[0].SITUACAO, "PARCIALMENTE PAGO");
+    EXPECT_EQ(linhas[1].SITUACAO, "CONTA EM ABERTO");
     EXPECT_DOUBLE_EQ(linhas[0].VALOR_PAGO, c.pago);
     EXPECT_EQ(linhas[1].VALOR_DEVEDOR, c.texto);
     EXPECT_DOUBLE_EQ(linhas[1].VALOR_DEVIDO, c.resto);
