@@ -165,11 +165,19 @@ TEST_P(EntidadeExternaTest, NuncaLeArquivoMesmoComOsPadroesDoAssinador) {
   teste::TPadroesDoAssinador padroes;
   const std::string xml = Documento();
 
+  // The document layer refuses the document, rather than lose what the
+  // refused parts hold, and keeps what it had.
   TOrvXmlDocument doc;
-  doc.CarregarTexto(xml);
-  const std::string salvo = doc.SalvarComoTexto();
-  EXPECT_THAT(salvo, Not(HasSubstr("SEGREDO")));
-  EXPECT_THAT(salvo, HasSubstr("visivel"));
+  doc.CarregarTexto("<anterior/>");
+  try {
+    doc.CarregarTexto(xml);
+    ADD_FAILURE() << "documento aceito";
+  } catch (const EOrvXmlException& e) {
+    EXPECT_STREQ(e.what(),
+                 "Documento XML recusado: a DTD pede conteúdo externo (DTD ou entidade externa), "
+                 "que não é lido.");
+  }
+  EXPECT_EQ(doc.Raiz()->Nome(), "anterior");
 
   xmlDocPtr lido = orv::xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
                                       XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR);

@@ -5,11 +5,16 @@
 #include <openssl/evp.h>
 
 #include <functional>
+#include <optional>
 
 #include "foundation/tests/xml_test_util.h"
+#include "foundation/dfe/signature_template.h"
+#include "foundation/util/fast_replace.h"
 #include "foundation/xml/libxml2_binding.h"
 #include "foundation/xml/xml_c14n.h"
 #include "foundation/xml/xml_document.h"
+#include "foundation/xml/xml_node_values.h"
+#include "foundation/xml/xml_signature.h"
 
 namespace orv {
 namespace {
@@ -114,12 +119,17 @@ std::string Sha1Base64(const std::string& dados) {
   return reinterpret_cast<const char*>(base64);
 }
 
-// The first element of that local name, in document order.
-TOrvXmlNode* Procurar(TOrvXmlNode* no, const std::string& nome) {
-  if (no->NoXml()->type == XML_ELEMENT_NODE && no->NomeSemPrefixo() == nome) return no;
+// The first element, in document order, that `atende` accepts.
+TOrvXmlNode* ProcurarElemento(TOrvXmlNode* no, const std::function<bool(TOrvXmlNode*)>& atende) {
+  if (no->NoXml()->type == XML_ELEMENT_NODE && atende(no)) return no;
   for (auto* filho : no->Filhos())
-    if (TOrvXmlNode* achado = Procurar(filho, nome)) return achado;
+    if (TOrvXmlNode* achado = ProcurarElemento(filho, atende)) return achado;
   return nullptr;
+}
+
+// The first element of that local name.
+TOrvXmlNode* Procurar(TOrvXmlNode* no, const std::string& nome) {
+  return ProcurarElemento(no, [&](TOrvXmlNode* e) { return e->NomeSemPrefixo() == nome; });
 }
 
 struct CasoAssinado {
@@ -191,6 +201,92 @@ TEST(C14NTest, CopiaLevaOsNamespacesDaRaiz) {
   std::string saida;
   ASSERT_EQ(CanonicalizarNoXml(doc.DocumentoXml(), e->NoXml(), saida), TFalhaC14N::Nenhuma);
   EXPECT_EQ(saida, "<e xmlns=\"urn:m\" xmlns:x=\"urn:x\" xmlns:y=\"urn:y\" x:a=\"1\"></e>");
+}
+
+// ---- one element of a document: its subtree as a node set
+
+// The element whose attribute Id has that value.
+TOrvXmlNode* ProcurarPorId(TOrvXmlNode* no, const std::string& id) {
+  return ProcurarElemento(no, [&](TOrvXmlNode* e) {
+    const TOrvXmlAttribute* atributo = e->Atributos().PorNome("Id");
+    return atributo != nullptr && atributo->Conteudo() == id;
+  });
+}
+
+std::string FormaCanonica(TOrvXmlDocument& doc, TOrvXmlNode* no) {
+  std::string saida;
+  EXPECT_EQ(CanonicalizarNoXml(doc.DocumentoXml(), no->NoXml(), saida), TFalhaC14N::Nenhuma);
+  return saida;
+}
+
+// `documento` holds an empty element <s/>; `comId` is its form once it
+// carries Id="s1".
+struct CasoElemento {
+  const char* nome;
+  const char* documento;
+  const char* esperado;
+  const char* comId;
+};
+class ElementoTest : public ::testing::TestWithParam<CasoElemento> {};
+
+// Namespaces declared on any ancestor, an undeclared default namespace and
+// inherited xml: attributes, by name and through a signature's Reference.
+TEST_P(ElementoTest, FormaCanonicaDoSubconjunto) {
+  TOrvXmlDocument doc;
+  doc.CarregarTexto(GetParam().documento);
+  TOrvXmlNode* s = Procurar(doc.Raiz(), "s");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(FormaCanonica(doc, s), GetParam().esperado);
+
+  const std::string assinado = FastStringReplace(
+      GetParam().documento, "<s/>",
+      std::string("<s Id=\"s1\"/><Signature xmlns=\"") + CDSIGNamespace +
+          "\"><SignedInfo><Reference URI=\"#s1\"/></SignedInfo></Signature>",
+      {});
+  for (bool padroesDoAssinador : {false, true}) {
+    std::optional<teste::TPadroesDoAssinador> padroes;
+    if (padroesDoAssinador) padroes.emplace();
+    TOrvXmlDocument comAssinatura;
+    comAssinatura.CarregarTexto(assinado);
+    TSignature assinatura;
+    LerDadosAssinatura(Procurar(comAssinatura.Raiz(), "Signature"), assinatura);
+    ASSERT_EQ(assinatura.URI, "#s1");
+    TOrvXmlNode* referido = ProcurarPorId(comAssinatura.Raiz(), assinatura.URI.substr(1));
+    ASSERT_NE(referido, nullptr);
+    EXPECT_EQ(FormaCanonica(comAssinatura, referido), GetParam().comId);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ElementoTest,
+    ::testing::Values(
+        CasoElemento{"PrefixoRedeclaradoNoMeio",
+                     "<a:r xmlns:a=\"urn:1\"><m xmlns:a=\"urn:2\" xmlns:b=\"urn:3\"><s/></m></a:r>",
+                     "<s xmlns:a=\"urn:2\" xmlns:b=\"urn:3\"></s>",
+                     "<s xmlns:a=\"urn:2\" xmlns:b=\"urn:3\" Id=\"s1\"></s>"},
+        CasoElemento{"PadraoDesfeitoNoMeio", "<r xmlns=\"urn:A\"><m xmlns=\"\"><s/></m></r>",
+                     "<s></s>", "<s Id=\"s1\"></s>"},
+        CasoElemento{"NamespacesDeDoisAncestrais",
+                     "<r xmlns:x=\"urn:x\"><x:m xmlns:y=\"urn:y\"><s/></x:m></r>",
+                     "<s xmlns:x=\"urn:x\" xmlns:y=\"urn:y\"></s>",
+                     "<s xmlns:x=\"urn:x\" xmlns:y=\"urn:y\" Id=\"s1\"></s>"},
+        CasoElemento{"XmlLangHerdado", "<r xml:lang=\"pt\"><s/></r>", "<s xml:lang=\"pt\"></s>",
+                     "<s Id=\"s1\" xml:lang=\"pt\"></s>"},
+        CasoElemento{"AtributosXmlDeDoisNiveis",
+                     "<r xml:lang=\"pt\" xml:space=\"preserve\"><m xml:lang=\"en\"><s/></m></r>",
+                     "<s xml:lang=\"en\" xml:space=\"preserve\"></s>",
+                     "<s Id=\"s1\" xml:lang=\"en\" xml:space=\"preserve\"></s>"}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
+// Below the element, a declaration is written where it changes the scope.
+TEST(C14NTest, DescendentesSoRedeclaramOQueMuda) {
+  TOrvXmlDocument doc;
+  doc.CarregarTexto(
+      "<r xmlns=\"urn:A\" xml:lang=\"pt\"><s xmlns:p=\"urn:p\"><t xmlns=\"\"><p:u "
+      "xml:lang=\"en\"/></t><v xmlns:p=\"urn:p\"/></s></r>");
+  EXPECT_EQ(FormaCanonica(doc, Procurar(doc.Raiz(), "s")),
+            "<s xmlns=\"urn:A\" xmlns:p=\"urn:p\" xml:lang=\"pt\"><t xmlns=\"\">"
+            "<p:u xml:lang=\"en\"></p:u></t><v></v></s>");
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "foundation/tests/xml_test_util.h"
 #include "foundation/xml/libxml2_binding.h"
+#include "foundation/xml/xml_c14n.h"
 #include "foundation/xml/xml_document.h"
 
 namespace orv {
@@ -292,14 +295,40 @@ TEST(XmlDocumentTest, DocumentoFiscalAssinadoIdaEVolta) {
   EXPECT_THAT(doc.SalvarComoTexto(), HasSubstr(assinatura->XmlDoNo()));
 }
 
-TEST(XmlDocumentTest, ReferenciasDeEntidadeNaoSaoDescidas) {
+// Entities of an internal DTD are expanded, in attribute values and in
+// content, whether or not the signer's parser defaults are in force.
+TEST(XmlDocumentTest, EntidadesDaDtdInternaSaoExpandidas) {
+  for (bool padroesDoAssinador : {false, true}) {
+    SCOPED_TRACE(padroesDoAssinador);
+    std::optional<teste::TPadroesDoAssinador> padroes;
+    if (padroesDoAssinador) padroes.emplace();
+
+    TOrvXmlDocument doc;
+    doc.CarregarTexto("<!DOCTYPE r [<!ENTITY e \"E\">]><r><s a=\"1&e;\">t&e;</s></r>");
+    TOrvXmlNode* s = doc.Raiz()->Filhos()[0];
+    ASSERT_NE(s->Atributos().PorNome("a"), nullptr);
+    EXPECT_EQ(s->Atributos().PorNome("a")->Conteudo(), "1E");
+    EXPECT_EQ(s->Conteudo(), "tE");
+    std::string canonico;
+    EXPECT_EQ(CanonicalizarNoXml(doc.DocumentoXml(), s->NoXml(), canonico), TFalhaC14N::Nenhuma);
+    EXPECT_EQ(canonico, "<s a=\"1E\">tE</s>");
+
+    // Markup in an entity becomes elements of the tree, once per use.
+    doc.OpcoesDeGravacao = kOpcoesDoEscritor;
+    doc.CarregarTexto("<!DOCTYPE a [<!ENTITY e \"<b>x</b>\">]><a>&e;&e;</a>");
+    ASSERT_EQ(doc.Raiz()->Filhos().Count(), 2);
+    EXPECT_EQ(doc.Raiz()->Filhos()[1]->Nome(), "b");
+    EXPECT_EQ(doc.Raiz()->Filhos()[1]->Conteudo(), "x");
+    EXPECT_EQ(doc.Raiz()->Conteudo(), "xx");
+    EXPECT_THAT(doc.SalvarComoTexto(), HasSubstr("<a><b>x</b><b>x</b></a>"));
+  }
+}
+
+// The parser's own default is left as it was.
+TEST(XmlDocumentTest, CarregarNaoMudaOPadraoDeSubstituicao) {
   TOrvXmlDocument doc;
-  doc.OpcoesDeGravacao = kOpcoesDoEscritor;
-  doc.CarregarTexto("<!DOCTYPE a [<!ENTITY e \"<b>x</b>\">]><a>&e;&e;</a>");
-  EXPECT_EQ(doc.Raiz()->Filhos().Count(), 2);
-  EXPECT_EQ(doc.Raiz()->Filhos()[0]->Filhos().Count(), 0);
-  EXPECT_EQ(doc.Raiz()->Conteudo(), "xx");
-  EXPECT_THAT(doc.SalvarComoTexto(), HasSubstr("<a>&e;&e;</a>"));
+  doc.CarregarTexto("<!DOCTYPE r [<!ENTITY e \"E\">]><r>&e;</r>");
+  EXPECT_EQ(orv::xmlSubstituteEntitiesDefault(0), 0);
 }
 
 }  // namespace

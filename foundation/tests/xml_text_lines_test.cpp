@@ -219,6 +219,11 @@ TEST(XmlText, StripHTML) {
   EXPECT_EQ(StripHTML("<a><b>"), "");
   EXPECT_EQ(StripHTML("a<b>c<d"), "ac<d");
   EXPECT_EQ(StripHTML(""), "");
+  // The search goes on where the removed tag stood, never back before it.
+  EXPECT_EQ(StripHTML("<<b>>"), "<>");
+  EXPECT_EQ(StripHTML("<a<b>c>"), "<ac>");
+  EXPECT_EQ(StripHTML("a>b<c>d"), "a>bd");
+  EXPECT_EQ(StripHTML("<p>a</p>\n<br/>b<"), "a\nb<");
 }
 
 // --- Line breaking -------------------------------------------------------------------

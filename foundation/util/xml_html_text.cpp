@@ -145,14 +145,21 @@ void LocalizarProximaTagHTML(const std::string& AText, int32_t AStartPos, std::s
 }
 
 std::string StripHTML(const std::string& AHTMLString) {
-  std::string out = AHTMLString;
+  // Each search starts where the last tag ended, so the text is read once;
+  // deleting in place and searching again would copy the rest every time.
+  std::string out;
+  out.reserve(AHTMLString.size());
   std::string tag;
   int32_t pos = 0;
-  LocalizarProximaTagHTML(out, 1, tag, pos);
+  size_t copiado = 0;
+  LocalizarProximaTagHTML(AHTMLString, 1, tag, pos);
   while (pos > 0) {
-    out.erase(static_cast<size_t>(pos) - 1, tag.size());
-    LocalizarProximaTagHTML(out, pos, tag, pos);
+    const size_t inicio = static_cast<size_t>(pos) - 1;
+    out.append(AHTMLString, copiado, inicio - copiado);
+    copiado = inicio + tag.size();
+    LocalizarProximaTagHTML(AHTMLString, static_cast<int32_t>(copiado) + 1, tag, pos);
   }
+  out.append(AHTMLString, copiado);
   return out;
 }
 

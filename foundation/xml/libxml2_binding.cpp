@@ -28,11 +28,12 @@ namespace {
   X(xmlSchemaValidateDoc) X(xmlSchemaFreeParserCtxt) X(xmlSchemaFreeValidCtxt)          \
   X(xmlSchemaFree)                                                                      \
   X(xmlBufferCreate) X(xmlSaveToBuffer) X(xmlNodeDump) X(xmlBufferFree)                 \
-  X(xmlGetLastError) X(xmlResetLastError) X(xmlSubstituteEntitiesDefault)                                    \
+  X(xmlGetLastError) X(xmlResetLastError) X(xmlSubstituteEntitiesDefault)              \
   X(xmlFree) X(__xmlLoadExtDtdDefaultValue) X(__xmlIndentTreeOutput)                    \
   X(__xmlSaveNoEmptyTags)                                                               \
   X(xmlSetExternalEntityLoader) X(xmlGetExternalEntityLoader)                           \
-  X(xmlNoNetExternalEntityLoader)
+  X(xmlNoNetExternalEntityLoader)                                                       \
+  X(xmlC14NExecute) X(xmlOutputBufferCreateIO) X(xmlOutputBufferClose)
 
 // xmlFree is an exported variable: its entry holds the variable's address.
 struct TEntradasLibXml2 {
@@ -226,6 +227,12 @@ int xmlC14NDocDumpMemory(xmlDocPtr doc, xmlNodeSetPtr nodes, int mode,
   ORV_ENCAMINHAR(xmlC14NDocDumpMemory, -1, doc, nodes, mode, inclusive_ns_prefixes,
                  with_comments, doc_txt_ptr)
 }
+int xmlC14NExecute(xmlDocPtr doc, xmlC14NIsVisibleCallback is_visible_callback, void* user_data,
+                   int mode, xmlChar** inclusive_ns_prefixes, int with_comments,
+                   xmlOutputBufferPtr buf) {
+  ORV_ENCAMINHAR(xmlC14NExecute, -1, doc, is_visible_callback, user_data, mode,
+                 inclusive_ns_prefixes, with_comments, buf)
+}
 xmlNodePtr xmlCopyNode(xmlNodePtr node, int recursive) {
   ORV_ENCAMINHAR(xmlCopyNode, nullptr, node, recursive)
 }
@@ -279,6 +286,12 @@ int xmlNodeDump(xmlBufferPtr buf, xmlDocPtr doc, xmlNodePtr cur, int level, int 
   ORV_ENCAMINHAR(xmlNodeDump, -1, buf, doc, cur, level, format)
 }
 void xmlBufferFree(xmlBufferPtr buf) { ORV_ENCAMINHAR(xmlBufferFree, void(), buf) }
+xmlOutputBufferPtr xmlOutputBufferCreateIO(xmlOutputWriteCallback iowrite,
+                                           xmlOutputCloseCallback ioclose, void* ioctx,
+                                           xmlCharEncodingHandlerPtr encoder) {
+  ORV_ENCAMINHAR(xmlOutputBufferCreateIO, nullptr, iowrite, ioclose, ioctx, encoder)
+}
+int xmlOutputBufferClose(xmlOutputBufferPtr out) { ORV_ENCAMINHAR(xmlOutputBufferClose, -1, out) }
 const xmlError* xmlGetLastError() { ORV_ENCAMINHAR(xmlGetLastError, nullptr) }
 void xmlResetLastError() { ORV_ENCAMINHAR(xmlResetLastError, void()) }
 int xmlSubstituteEntitiesDefault(int val) { ORV_ENCAMINHAR(xmlSubstituteEntitiesDefault, -1, val) }

@@ -22,6 +22,7 @@
 #include <libxml/globals.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlIO.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
 #include <libxml/xmlschemas.h>
@@ -70,6 +71,12 @@ xmlNodePtr xmlAddChildList(xmlNodePtr parent, xmlNodePtr cur);
 int xmlC14NDocDumpMemory(xmlDocPtr doc, xmlNodeSetPtr nodes, int mode,
                          xmlChar** inclusive_ns_prefixes, int with_comments,
                          xmlChar** doc_txt_ptr);
+// The canonical form of the nodes that the callback shows (every node when
+// it is null), written to `buf`: the way to canonicalise part of a document
+// with the namespaces and xml: attributes it inherits.
+int xmlC14NExecute(xmlDocPtr doc, xmlC14NIsVisibleCallback is_visible_callback, void* user_data,
+                   int mode, xmlChar** inclusive_ns_prefixes, int with_comments,
+                   xmlOutputBufferPtr buf);
 xmlNodePtr xmlCopyNode(xmlNodePtr node, int recursive);
 xmlChar* xmlNodeGetContent(const xmlNode* cur);
 void xmlNodeSetContent(xmlNodePtr cur, const xmlChar* content);
@@ -98,6 +105,12 @@ xmlBufferPtr xmlBufferCreate();
 xmlSaveCtxtPtr xmlSaveToBuffer(xmlBufferPtr buffer, const char* encoding, int options);
 int xmlNodeDump(xmlBufferPtr buf, xmlDocPtr doc, xmlNodePtr cur, int level, int format);
 void xmlBufferFree(xmlBufferPtr buf);
+// An output buffer that hands every write to `iowrite`; closing it flushes
+// and frees it (-1 when the flush failed).
+xmlOutputBufferPtr xmlOutputBufferCreateIO(xmlOutputWriteCallback iowrite,
+                                           xmlOutputCloseCallback ioclose, void* ioctx,
+                                           xmlCharEncodingHandlerPtr encoder);
+int xmlOutputBufferClose(xmlOutputBufferPtr out);
 const xmlError* xmlGetLastError();
 // Forgets the last error, so that a later failure without one is not
 // reported with an old message.

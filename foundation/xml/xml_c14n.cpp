@@ -4,6 +4,29 @@
 #include "foundation/xml/libxml2_binding.h"
 
 namespace orv {
+namespace {
+
+bool DentroDe(const xmlNode* no, const xmlNode* topo) {
+  for (; no != nullptr; no = no->parent)
+    if (no == topo) return true;
+  return false;
+}
+
+// The node set of an element's subtree: the element, its descendants, their
+// attributes and every namespace in scope on them. A namespace node arrives
+// as the declaration with the element it is in scope on as `pai`.
+int NoVisivel(void* topo, xmlNodePtr no, xmlNodePtr pai) {
+  const xmlNode* alvo = static_cast<const xmlNode*>(topo);
+  if (no != nullptr && no->type == XML_NAMESPACE_DECL) return DentroDe(pai, alvo) ? 1 : 0;
+  return DentroDe(no, alvo) ? 1 : 0;
+}
+
+int Acrescentar(void* saida, const char* bytes, int tamanho) {
+  static_cast<std::string*>(saida)->append(bytes, static_cast<size_t>(tamanho));
+  return tamanho;
+}
+
+}  // namespace
 
 TFalhaC14N CanonicalizarDocumentoXml(xmlDocPtr Documento, std::string& Saida, bool ComComentarios) {
   Saida.clear();
@@ -18,25 +41,17 @@ TFalhaC14N CanonicalizarDocumentoXml(xmlDocPtr Documento, std::string& Saida, bo
 
 TFalhaC14N CanonicalizarNoXml(xmlDocPtr Documento, xmlNodePtr No, std::string& Saida) {
   Saida.clear();
-  xmlNodePtr raiz = orv::xmlDocGetRootElement(Documento);
-  if (No == nullptr || No == raiz) return CanonicalizarDocumentoXml(Documento, Saida);
+  if (No == nullptr || No == orv::xmlDocGetRootElement(Documento))
+    return CanonicalizarDocumentoXml(Documento, Saida);
 
-  xmlDocPtr novo = orv::xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
-  if (novo == nullptr) return TFalhaC14N::Copia;
-  xmlNodePtr copia = orv::xmlDocCopyNode(No, novo, 1);
-  if (copia == nullptr) {
-    orv::xmlFreeDoc(novo);
-    return TFalhaC14N::Copia;
-  }
-  orv::xmlDocSetRootElement(novo, copia);
-  // The copy keeps the namespaces in scope at the source root; xmlNewNs
-  // refuses a prefix the copy already declares.
-  if (raiz != nullptr)
-    for (xmlNsPtr ns = raiz->ns; ns != nullptr; ns = ns->next)
-      orv::xmlNewNs(copia, ns->href, ns->prefix);
-  const TFalhaC14N r = CanonicalizarDocumentoXml(novo, Saida);
-  orv::xmlFreeDoc(novo);
-  return r;
+  std::string texto;
+  xmlOutputBufferPtr buffer = orv::xmlOutputBufferCreateIO(Acrescentar, nullptr, &texto, nullptr);
+  if (buffer == nullptr) return TFalhaC14N::Copia;
+  const int r = orv::xmlC14NExecute(Documento, NoVisivel, No, XML_C14N_1_0, nullptr, 0, buffer);
+  const int fechamento = orv::xmlOutputBufferClose(buffer);
+  if (r < 0 || fechamento < 0 || texto.empty()) return TFalhaC14N::Canonizacao;
+  Saida = std::move(texto);
+  return TFalhaC14N::Nenhuma;
 }
 
 }  // namespace orv

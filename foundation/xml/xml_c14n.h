@@ -11,7 +11,7 @@ namespace orv {
 
 enum class TFalhaC14N : uint8_t {
   Nenhuma,
-  Copia,        // the document or the copy of the element could not be made
+  Copia,        // the element could not be taken out of the document
   Canonizacao,  // the canonicaliser failed or gave nothing
 };
 
@@ -20,10 +20,10 @@ TFalhaC14N CanonicalizarDocumentoXml(_xmlDoc* Documento, std::string& Saida,
                                      bool ComComentarios = false);
 
 // The canonical form of element `No` of `Documento`, without comments: the
-// whole document when No is null or the root element; otherwise a copy of No
-// made root of a new document, which declares the namespace of the source
-// root and every namespace declared after it on that root (a prefix the copy
-// already declares is kept as the copy has it).
+// whole document when No is null or the root element; otherwise No's subtree
+// as a node set, so it carries every namespace in scope, wherever declared,
+// and the xml: attributes it inherits. Copia when the output buffer cannot be
+// made.
 TFalhaC14N CanonicalizarNoXml(_xmlDoc* Documento, _xmlNode* No, std::string& Saida);
 
 }  // namespace orv

@@ -4,11 +4,14 @@
 #include "foundation/util/text_splitting.h"
 #include "foundation/util/text_utils.h"
 #include "foundation/xml/libxml2_binding.h"
+#include "foundation/xml/xml_external_content.h"
 
 namespace orv {
 namespace {
 
 const char* const kMsgSemBiblioteca = "Não foi possível carregar a biblioteca LibXml2.";
+const char* const kMsgConteudoExterno =
+    "Documento XML recusado: a DTD pede conteúdo externo (DTD ou entidade externa), que não é lido.";
 
 const xmlChar* X(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
 
@@ -246,10 +249,19 @@ TOrvXmlDocument::~TOrvXmlDocument() {
 
 void TOrvXmlDocument::CarregarTexto(const std::string& Xml) {
   orv::xmlResetLastError();
+  // Entities of the internal DTD are expanded: left as references, their
+  // text would be missing from attribute values and stop the canonical form.
+  const int substituicao = orv::xmlSubstituteEntitiesDefault(1);
   xmlDocPtr novo = orv::xmlParseDoc(X(Xml));
+  if (substituicao >= 0) orv::xmlSubstituteEntitiesDefault(substituicao);
   if (novo == nullptr) {
     if (!LibXml2Carregada()) throw EOrvXmlException(kMsgSemBiblioteca);
     throw EOrvXmlException(MensagemUltimoErroLibXml2("Documento XML vazio ou inválido."));
+  }
+  // What the refused external parts hold would be lost without a word.
+  if (PedeConteudoExterno(novo)) {
+    orv::xmlFreeDoc(novo);
+    throw EOrvXmlException(kMsgConteudoExterno);
   }
   FRaiz.reset();
   if (FDocumentoXml != nullptr) orv::xmlFreeDoc(FDocumentoXml);

@@ -247,9 +247,11 @@ class TOrvXmlDocument {
   // Default {ogFormatar, ogComoXml}.
   TOpcoesGravacaoXml OpcoesDeGravacao{ogFormatar, ogComoXml};
 
-  // Parses `Xml` and replaces document and root. Raises with libxml2's
-  // message (the object unchanged when nothing was parsed), or with
-  // "Não foi possível carregar a biblioteca LibXml2.".
+  // Parses `Xml` and replaces document and root. Entities of an internal
+  // DTD are expanded; a document whose DTD asks for external content is
+  // refused. Raises with libxml2's message or the refusal (the object
+  // unchanged when nothing was taken), or with "Não foi possível carregar a
+  // biblioteca LibXml2.".
   void CarregarTexto(const std::string& Xml);
   // The document serialised as UTF-8 under OpcoesDeGravacao.
   std::string SalvarComoTexto() const;
