@@ -1,6 +1,7 @@
 #include "foundation/util/dynamic_library.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 namespace orv {
 
@@ -27,6 +28,26 @@ bool DescarregarBibliotecaPorNome(const std::string& ALibName) {
   if (handle == nullptr) return true;
   dlclose(handle);
   return dlclose(handle) == 0;
+}
+
+TLibHandle AbrirBiblioteca(const std::string& AArquivo) {
+  return AArquivo.empty() ? nullptr : dlopen(AArquivo.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+void* ProcurarFuncao(TLibHandle AHandle, const std::string& ANome) {
+  return AHandle == nullptr ? nullptr : dlsym(AHandle, ANome.c_str());
+}
+
+std::string CaminhoDaBiblioteca(TLibHandle AHandle) {
+  link_map* mapa = nullptr;
+  if (AHandle == nullptr || dlinfo(AHandle, RTLD_DI_LINKMAP, &mapa) != 0 || mapa == nullptr ||
+      mapa->l_name == nullptr)
+    return "";
+  return mapa->l_name;
+}
+
+void FecharBiblioteca(TLibHandle AHandle) {
+  if (AHandle != nullptr) dlclose(AHandle);
 }
 
 }  // namespace orv

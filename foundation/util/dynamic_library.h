@@ -21,4 +21,12 @@ bool CarregarFuncaoDaBiblioteca(const std::string& ALibName, const std::string& 
 // is not loaded; otherwise whether the release succeeded.
 bool DescarregarBibliotecaPorNome(const std::string& ALibName);
 
+// A library held by its handle: opened (each call takes one reference; null
+// when it does not load), its functions looked up (null when missing), the
+// full path of the file it was loaded from, and released.
+TLibHandle AbrirBiblioteca(const std::string& AArquivo);
+void* ProcurarFuncao(TLibHandle AHandle, const std::string& ANome);
+std::string CaminhoDaBiblioteca(TLibHandle AHandle);
+void FecharBiblioteca(TLibHandle AHandle);
+
 }  // namespace orv

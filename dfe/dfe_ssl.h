@@ -1,0 +1,152 @@
+// dfe/dfe_ssl.h - TDFeSSL, the one object through which the fiscal-document
+// layer uses certificates, digests, XML signatures, schema validation and
+// HTTPS. It keeps the settings and hands the work to three back-ends chosen
+// by SSLCryptLib, SSLHttpLib and SSLXmlSignLib.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <iosfwd>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "dfe/masked_password.h"
+#include "dfe/ssl_types.h"
+#include "foundation/util/date_time.h"
+
+namespace orv {
+
+class TDadosCertificado;
+class TDFeSSLCryptClass;
+class TDFeSSLHttpClass;
+class TDFeSSLXmlSignClass;
+
+// Called before signing with a copy of the XML; a copy that comes back
+// changed is taken as the signed XML.
+using TDFeSSLAntesDeAssinar =
+    std::function<void(std::string& ConteudoXML, const std::string& docElement,
+                       const std::string& infElement, const std::string& SignatureNode,
+                       const std::string& SelectionNamespaces, const std::string& IdSignature)>;
+
+class TDFeSSL {
+ public:
+  TDFeSSL();
+  virtual ~TDFeSSL();
+  TDFeSSL(const TDFeSSL&) = delete;
+  TDFeSSL& operator=(const TDFeSSL&) = delete;
+
+  TDFeSSLAntesDeAssinar AntesDeAssinar;
+  std::string NameSpaceURI;
+  std::string ProxyHost;
+  std::string ProxyPass;
+  std::string ProxyPort;
+  std::string ProxyUser;
+  TSSLType SSLType = LT_TLSv1_2;
+  TSSLStoreLocation StoreLocation = slCurrentUser;
+  std::string StoreName = "My";
+  int32_t TimeOut = 5000;  // milliseconds
+  bool TimeOutPorThread = false;
+  bool UseCertificateHTTP = true;  // present the client certificate in HTTPS
+  TSSLDgst SSLDgst = dgstSHA1;
+
+  // Certificate sources. Setting one (not empty) empties its competitors and
+  // releases a loaded certificate. Loading takes the first one set of
+  // URLPFX, DadosPFX, ArquivoPFX and NumeroSerie.
+  const std::string& URLPFX() const { return FURLPFX; }
+  void SetURLPFX(const std::string& AValue);
+  const std::string& ArquivoPFX() const { return FArquivoPFX; }
+  void SetArquivoPFX(const std::string& AValue);
+  const std::string& DadosPFX() const { return FDadosPFX; }  // PFX bytes
+  void SetDadosPFX(const std::string& AValue);
+  const std::string& NumeroSerie() const { return FNumeroSerie; }
+  // Stored without spaces, upper-cased.
+  void SetNumeroSerie(const std::string& AValue);
+  // Held masked; a new password releases a loaded certificate.
+  std::string Senha() const { return FSenha.Senha(); }
+  void SetSenha(const std::string& AValue);
+
+  // Back-end choices. A refused choice raises EOrvDFeException and keeps
+  // the back-end in use.
+  TSSLCryptLib SSLCryptLib() const { return FSSLCryptLib; }
+  void SetSSLCryptLib(TSSLCryptLib AValue);
+  TSSLHttpLib SSLHttpLib() const { return FSSLHttpLib; }
+  void SetSSLHttpLib(TSSLHttpLib AValue);
+  TSSLXmlSignLib SSLXmlSignLib() const { return FSSLXmlSignLib; }
+  void SetSSLXmlSignLib(TSSLXmlSignLib AValue);
+
+  TDFeSSLCryptClass& ClasseCripto() { return *FClasseCripto; }
+  TDFeSSLHttpClass& ClasseHttp() { return *FClasseHttp; }
+  TDFeSSLXmlSignClass& ClasseAssinaturaXml() { return *FClasseAssinaturaXml; }
+  // Serialises HTTP exchanges.
+  std::mutex& Trava() { return FTrava; }
+
+  // The signed XML. A UTF-8 declaration of the input is kept in front of
+  // the result.
+  std::string AssinarXml(const std::string& ConteudoXML, const std::string& docElement,
+                         const std::string& infElement, const std::string& SignatureNode = "",
+                         const std::string& SelectionNamespaces = "",
+                         const std::string& IdSignature = "", const std::string& IdAttr = "",
+                         const std::string& IdSignatureValue = "");
+  bool ValidarXmlComSchema(const std::string& ConteudoXML, const std::string& ArqSchema,
+                           std::string& MsgErro);
+
+  // Digest (or signature when Assina) of the stream's or the text's bytes.
+  // A null stream raises "Stream inválido", an empty one "Stream vazio".
+  std::string CalcHash(std::istream* AStream, TSSLDgst Digest,
+                       TFormatoHash Saida = fhHexadecimal, bool Assina = false);
+  std::string CalcHash(const std::string& AText, TSSLDgst Digest,
+                       TFormatoHash Saida = fhHexadecimal, bool Assina = false);
+  // True when Hash holds the digest, or is the signature when Assinado.
+  bool ValidarHash(std::istream* AStream, TSSLDgst Digest, const std::string& Hash,
+                   bool Assinado = false);
+  bool ValidarHash(const std::string& AText, TSSLDgst Digest, const std::string& Hash,
+                   bool Assinado = false);
+
+  void CarregarCertificadoSeNecessario();
+  void LiberarCertificado();
+  // Loads a public certificate (DER in Base64); false for an empty text or
+  // data that is no certificate.
+  virtual bool CarregarCertificadoPublico(const std::string& DadosX509Base64);
+  // Raises when the document's CNPJ and the certificate's differ in their
+  // first 8 digits (the company root). A CPF, or a certificate without a
+  // 14-digit CNPJ, is not checked.
+  void ConferirCNPJComCertificado(const std::string& CNPJDocumento);
+  TDateTime DataVencimentoCertificado();
+  std::string CNPJDoCertificado();
+  bool CertificadoLido() const;
+  TDadosCertificado& DadosCertificado();
+  void* ObterContextoCertificado();
+
+  // The body of a GET of the URL; the status is not judged.
+  std::string HTTPGet(const std::string& AURL);
+  int32_t CodigoRespostaHttp() const;
+  int32_t CodigoErroInterno() const;
+
+ protected:
+  // Puts a back-end of the caller's in place of the chosen one (a stand-in
+  // transport, for instance).
+  void TrocarClasseHttp(std::unique_ptr<TDFeSSLHttpClass> AClasse);
+
+ private:
+  void LiberarSeLido();
+  // Stores a certificate source; one that is not empty empties its
+  // competitors. A change releases the loaded certificate.
+  void DefinirFonte(std::string& AFonte, const std::string& AValue,
+                    std::initializer_list<std::string*> AConcorrentes);
+
+  std::string FURLPFX;
+  std::string FArquivoPFX;
+  std::string FDadosPFX;
+  std::string FNumeroSerie;
+  TSenhaMascarada FSenha;
+  TSSLCryptLib FSSLCryptLib = cryNone;
+  TSSLHttpLib FSSLHttpLib = httpNone;
+  TSSLXmlSignLib FSSLXmlSignLib = xsNone;
+  std::unique_ptr<TDFeSSLCryptClass> FClasseCripto;
+  std::unique_ptr<TDFeSSLHttpClass> FClasseHttp;
+  std::unique_ptr<TDFeSSLXmlSignClass> FClasseAssinaturaXml;
+  std::mutex FTrava;
+};
+
+}  // namespace orv
