@@ -52,6 +52,11 @@ TReportSubReport& TReport::AddSubReport(TReportBandKind kind, const std::string&
   return *FSubReports.back();
 }
 
+TReportImage& TReport::AddWatermark(const std::string& name) {
+  FWatermarks.push_back(std::make_unique<TReportImage>(name));
+  return *FWatermarks.back();
+}
+
 TReportControl* TReport::FindControl(const std::string& name) const {
   auto search = [&](const std::vector<TReportSection>& sections) -> TReportControl* {
     for (const TReportSection& s : sections) {
@@ -64,6 +69,8 @@ TReportControl* TReport::FindControl(const std::string& name) const {
   if (TReportControl* c = search(FSections)) return c;
   for (const auto& sub : FSubReports)
     if (TReportControl* c = search(sub->Sections())) return c;
+  for (const auto& w : FWatermarks)
+    if (w->Name == name) return w.get();
   return nullptr;
 }
 

@@ -33,8 +33,10 @@
 // handlers run when their page is closed; their room is reserved when the page
 // opens, after its header bands' handlers ran (which may hide footers).
 //
-// Items are drawn in the order they are placed, so a picture behind the bands
-// (a watermark) goes in a first page-header band with AutoExpand off.
+// Watermarks lie on the report itself, behind everything on every page. Each
+// page places them when it is closed, after its footers' handlers ran (their
+// own handlers run then), so any handler that runs while the page is filled
+// may still move, change or hide them for that page.
 #pragma once
 #include <functional>
 #include <memory>
@@ -43,6 +45,7 @@
 
 #include "report/report_controls.h"
 #include "report/report_prepared.h"
+#include "report/report_progress.h"
 #include "report/report_types.h"
 
 namespace orv {
@@ -117,8 +120,10 @@ class TReport {
   TReport& operator=(const TReport&) = delete;
 
   std::string Name;
-  std::string Title;    // PDF title and print-job name
-  std::string Creator;  // PDF creator
+  std::string Title;   // PDF title and print-job name
+  std::string Author;  // PDF document information
+  std::string Keywords;
+  std::string Creator;
 
   // Paper, in millimetres. With UnlimitedHeight there is one page as long as
   // its content (PageHeightMM is then ignored).
@@ -132,6 +137,8 @@ class TReport {
   std::function<void(bool& PrintIt)> BeforePrint;
   // Records of the report itself, as for sub-reports; one when empty.
   std::function<void(int RecNo, bool& Eof)> OnDataRecord;
+  // After each page is laid out (rpsPreparing).
+  TReportProgress OnProgress;
 
   void SetA4(TReportOrientation orientation = poPortrait);
 
@@ -139,7 +146,11 @@ class TReport {
   // Sub-reports print at detail, title or summary level.
   TReportSubReport& AddSubReport(TReportBandKind kind, const std::string& name);
   const std::vector<TReportSection>& Sections() const { return FSections; }
-  // Searches every band, sub-reports' too; nullptr when absent.
+  // A picture behind everything on every page, placed at its Left/Top inside
+  // the page margins (a centred, scaled watermark, for instance). Several are
+  // drawn in the order added.
+  TReportImage& AddWatermark(const std::string& name);
+  // Searches every band, sub-reports' too, and the watermarks; nullptr when absent.
   TReportControl* FindControl(const std::string& name) const;
 
   double PageWidth() const;     // report pixels
@@ -160,6 +171,7 @@ class TReport {
   std::vector<std::unique_ptr<TReportBand>> FBands;
   std::vector<std::unique_ptr<TReportSubReport>> FSubReports;
   std::vector<TReportSection> FSections;
+  std::vector<std::unique_ptr<TReportImage>> FWatermarks;
   int FPageNumber = 0;
   bool FNewPageRequested = false;
 };

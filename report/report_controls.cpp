@@ -31,6 +31,13 @@ double TReportControl::EffectiveWidth() const {
 
 double TReportControl::NaturalHeight(double) const { return Height; }
 
+void TReportControl::BringToFront() {
+  if (!FParent) return;
+  auto& order = FParent->FPaintOrder;
+  const auto it = std::find(order.begin(), order.end(), this);
+  if (it != order.end()) std::rotate(it, it + 1, order.end());
+}
+
 namespace {
 
 // Size of the box around a line of text turned by `angle` degrees.

@@ -28,6 +28,8 @@ class TReportControl {
   TReportControl& operator=(const TReportControl&) = delete;
 
   std::string Name;
+  // Free for the layout: it groups controls that are restyled together.
+  int32_t Tag = 0;
   double Left = 0, Top = 0, Width = 0, Height = 0;
   TReportAlign Align = alNone;
   bool Visible = true;
@@ -39,6 +41,9 @@ class TReportControl {
   std::function<void(bool& PrintIt)> BeforePrint;
 
   TReportPanel* Parent() const { return FParent; }
+  // Draws the control over its siblings from now on. Only the drawing order
+  // changes: aligned controls keep their place in the layout.
+  void BringToFront();
   virtual TReportFont EffectiveFont() const;
   // The width the control gets when laid out: its parent's client width for
   // top and bottom alignment, the room left for client alignment, otherwise
@@ -157,11 +162,17 @@ class TReportPanel : public TReportControl {
     auto p = std::make_unique<T>(name);
     p->FParent = this;
     T& ref = *p;
+    FPaintOrder.push_back(p.get());
     FControls.push_back(std::move(p));
     return ref;
   }
+  // In the order added, which is the layout order; controls may be added
+  // while the report is being prepared (a band's handler adding labels).
   int ControlCount() const { return static_cast<int>(FControls.size()); }
   TReportControl& Controls(int i) const { return *FControls.at(static_cast<size_t>(i)); }
+  // The controls in the order they are drawn, the last one on top: the order
+  // added, changed by BringToFront.
+  const std::vector<TReportControl*>& PaintOrder() const { return FPaintOrder; }
   // Searches this panel and the panels inside it; nullptr when absent.
   TReportControl* FindControl(const std::string& name) const;
 
@@ -172,7 +183,9 @@ class TReportPanel : public TReportControl {
   double NaturalHeight(double width) const override;
 
  private:
+  friend class TReportControl;
   std::vector<std::unique_ptr<TReportControl>> FControls;
+  std::vector<TReportControl*> FPaintOrder;
 };
 
 }  // namespace orv

@@ -8,16 +8,20 @@
 #include <vector>
 
 #include "report/report_prepared.h"
+#include "report/report_progress.h"
 
 namespace orv {
 
-// The PDF document, with the report's title and creator.
-std::string PdfBytes(const TPreparedReport& report);
+// The PDF document, with the report's title, author, keywords and creator;
+// `progress` hears of each page painted.
+std::string PdfBytes(const TPreparedReport& report, const TReportProgress& progress = {});
 // Writes the PDF to a caller's stream.
-void WritePdf(const TPreparedReport& report, std::ostream& out);
+void WritePdf(const TPreparedReport& report, std::ostream& out,
+              const TReportProgress& progress = {});
 // Writes the PDF file, replacing it only once the whole document is ready; the
 // folder must exist. Raises EOrvReportException when the file cannot be written.
-void SavePdf(const TPreparedReport& report, const std::string& fileName);
+void SavePdf(const TPreparedReport& report, const std::string& fileName,
+             const TReportProgress& progress = {});
 
 struct TPrintOptions {
   std::string PrinterName;  // empty, or not installed: the default printer
@@ -26,6 +30,8 @@ struct TPrintOptions {
   bool ShowDialog = false;  // the print dialog first (needs a QApplication)
   // Instead of a printer, write what would be printed to this PDF file.
   std::string OutputFileName;
+  // Hears of each page painted for the printer (or the preview).
+  TReportProgress OnProgress;
 };
 
 // Prints the pages as one job named after the report's title. Returns false

@@ -52,12 +52,14 @@ struct TPreparedPage {
 };
 
 struct TPreparedReport {
-  std::string Title;    // PDF title and print-job name
-  std::string Creator;  // PDF creator
+  std::string Title;   // PDF title and print-job name
+  std::string Author;  // PDF document information
+  std::string Keywords;
+  std::string Creator;
   std::vector<TPreparedPage> Pages;
 
   // Adds another report's pages after these, as one document (each keeps its
-  // own page numbering).
+  // own page numbering; the document information stays this report's).
   void Append(const TPreparedReport& other);
   // One line per page ("page 1/3 210.00x297.00mm") followed by one indented
   // line per item, with coordinates in report pixels to two decimals.

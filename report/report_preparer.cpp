@@ -1,7 +1,9 @@
 // report/report_preparer.cpp - runs a report's handlers in printing order and
 // lays its bands out on pages.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 
 #include "report/internal/layout.h"
@@ -45,6 +47,8 @@ class TReportPreparer {
   bool Run() {
     Out = TPreparedReport{};
     Out.Title = R.Title;
+    Out.Author = R.Author;
+    Out.Keywords = R.Keywords;
     Out.Creator = R.Creator;
     CheckPage();
     bool printIt = true;
@@ -190,6 +194,7 @@ class TReportPreparer {
       FY = top;
     }
     for (auto& [band, h] : footers) Place(*band, Left(), h);
+    PlaceWatermarks();
 
     TPreparedPage& page = Page();
     page.WidthMM = R.PageWidthMM;
@@ -198,6 +203,25 @@ class TReportPreparer {
       throw EOrvReportException("O relatório contínuo tem " + Num(page.HeightMM) +
                                 " mm e excede o comprimento máximo de página de " +
                                 Num(kMaxPageMM) + " mm.");
+    if (R.OnProgress) R.OnProgress(rpsPreparing, R.FPageNumber, 0);
+  }
+
+  // Last on the page, so every handler of the page had its say, but first in
+  // its items, so they are drawn behind everything else.
+  void PlaceWatermarks() {
+    const TReportRect client{Left(), MMToReportPixels(R.Margins.Top), R.ContentWidth(),
+                             std::max(0.0, FY - MMToReportPixels(R.Margins.Top))};
+    std::vector<TPlacedItem> behind;
+    std::vector<report_internal::TPendingInfo> none;
+    for (const auto& w : R.FWatermarks) {
+      report_internal::RunControlHandler(*w);
+      if (w->Printing()) report_internal::PlaceFreeControl(*w, client, behind, none);
+    }
+    if (behind.empty()) return;
+    std::vector<TPlacedItem>& items = Page().Items;
+    items.insert(items.begin(), std::make_move_iterator(behind.begin()),
+                 std::make_move_iterator(behind.end()));
+    for (auto& pending : FPending.back()) pending.Item += behind.size();
   }
 
   void CompletePageInfo() {
@@ -205,19 +229,10 @@ class TReportPreparer {
     for (size_t p = 0; p < Out.Pages.size(); ++p) {
       const std::string number = std::to_string(p + 1);
       for (const auto& pending : FPending[p]) {
-        TPlacedItem& it = Out.Pages[p].Items[pending.Item];
-        switch (pending.Info) {
-          case itPageNumber:
-            it.Text += number;
-            break;
-          case itPageCount:
-            it.Text += count;
-            break;
-          case itPageOfPages:
-            it.Text += number + "/" + count;
-            break;
-        }
-        report_internal::PositionText(it);
+        const std::string info = pending.Info == itPageNumber  ? number
+                                 : pending.Info == itPageCount ? count
+                                                               : number + "/" + count;
+        report_internal::CompleteSystemInfo(Out.Pages[p].Items[pending.Item], pending, info);
       }
     }
   }

@@ -55,7 +55,8 @@ void PlaceControl(const TReportControl& c, const TReportRect& box, std::vector<T
   } else if (const auto* info = dynamic_cast<const TReportSystemInfo*>(&c)) {
     out.push_back(Text(c.Name, box, info->Caption, c.EffectiveFont(), info->Alignment, info->Layout,
                        info->Angle));
-    pending.push_back({out.size() - 1, info->Info});
+    const bool sizedToText = info->AutoSize && info->Align == alNone && info->Angle == 0;
+    pending.push_back({out.size() - 1, info->Info, sizedToText});
   } else if (const auto* label = dynamic_cast<const TReportLabel*>(&c)) {
     out.push_back(Text(c.Name, box, label->PrintedText(), c.EffectiveFont(), label->Alignment,
                        label->Layout, label->Angle));
@@ -125,18 +126,26 @@ TReportRect FreeBox(const TReportControl& c, const TReportRect& client) {
 
 }  // namespace
 
+void RunControlHandler(TReportControl& c) {
+  TReportLayoutAccess::SetSuppressed(c, false);
+  if (!c.Visible || !c.BeforePrint) return;
+  bool printIt = true;
+  c.BeforePrint(printIt);
+  TReportLayoutAccess::SetSuppressed(c, !printIt);
+}
+
 void RunControlHandlers(TReportPanel& panel) {
+  // By index, so that controls added by a handler meanwhile run theirs too.
   for (int i = 0; i < panel.ControlCount(); ++i) {
     TReportControl& c = panel.Controls(i);
-    TReportLayoutAccess::SetSuppressed(c, false);
-    if (!c.Visible) continue;
-    if (c.BeforePrint) {
-      bool printIt = true;
-      c.BeforePrint(printIt);
-      TReportLayoutAccess::SetSuppressed(c, !printIt);
-    }
+    RunControlHandler(c);
     if (auto* p = dynamic_cast<TReportPanel*>(&c); p && c.Printing()) RunControlHandlers(*p);
   }
+}
+
+void PlaceFreeControl(const TReportControl& c, const TReportRect& client,
+                      std::vector<TPlacedItem>& out, std::vector<TPendingInfo>& pending) {
+  PlaceControl(c, FreeBox(c, client), out, pending);
 }
 
 void PlacePanel(const TReportPanel& panel, const TReportRect& box, std::vector<TPlacedItem>& out,
@@ -183,10 +192,10 @@ void PlacePanel(const TReportPanel& panel, const TReportRect& box, std::vector<T
   });
   printing(alNone, [&](const TReportControl& c) { placed.push_back({&c, FreeBox(c, client)}); });
 
-  // Drawn in the order the controls were added, so later ones paint on top.
-  for (int i = 0; i < panel.ControlCount(); ++i)
-    for (const auto& [c, r] : placed)
-      if (c == &panel.Controls(i)) PlaceControl(*c, r, out, pending);
+  // In drawing order, so later ones paint on top.
+  for (const TReportControl* c : panel.PaintOrder())
+    for (const auto& [placedControl, r] : placed)
+      if (placedControl == c) PlaceControl(*c, r, out, pending);
 
   const TReportBorders& b = panel.Borders;
   if (b.Any()) {
@@ -198,6 +207,18 @@ void PlacePanel(const TReportPanel& panel, const TReportRect& box, std::vector<T
     if (b.Right)
       out.push_back(Line(panel.Name, box.Right(), box.Top, box.Right(), box.Bottom(), pen));
   }
+}
+
+void CompleteSystemInfo(TPlacedItem& item, const TPendingInfo& pending, const std::string& info) {
+  item.Text += info;
+  if (pending.SizedToText) {
+    TReportRect& b = item.Box;
+    const double w = TextWidth(item.Font, item.Text);
+    if (item.Alignment == taRightJustify) b.Left = b.Right() - w;
+    if (item.Alignment == taCenter) b.Left += (b.Width - w) / 2;
+    b.Width = w;
+  }
+  PositionText(item);
 }
 
 void PositionText(TPlacedItem& item) {

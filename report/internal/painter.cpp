@@ -108,7 +108,8 @@ void PaintItem(QPainter& p, const TPlacedItem& it) {
 
 }  // namespace
 
-void PaintDocument(QPagedPaintDevice& device, const TPreparedReport& report) {
+void PaintDocument(QPagedPaintDevice& device, const TPreparedReport& report,
+                   const TReportProgress& progress) {
   if (report.Pages.empty()) throw EOrvReportException("O relatório não tem páginas para imprimir.");
   device.setPageLayout(Layout(report.Pages.front()));
   QPainter p;
@@ -131,6 +132,8 @@ void PaintDocument(QPagedPaintDevice& device, const TPreparedReport& report) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     for (const TPlacedItem& it : page.Items) PaintItem(p, it);
     p.restore();
+    if (progress)
+      progress(rpsPainting, static_cast<int>(i + 1), static_cast<int>(report.Pages.size()));
   }
   if (!p.end()) throw EOrvReportException("Não foi possível concluir a impressão do relatório.");
 }

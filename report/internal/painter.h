@@ -9,8 +9,10 @@ class QPrinter;
 
 namespace orv::report_internal {
 
-// Paints every page on the device, setting each page's size.
-void PaintDocument(QPagedPaintDevice& device, const TPreparedReport& report);
+// Paints every page on the device, setting each page's size, and reports each
+// page painted.
+void PaintDocument(QPagedPaintDevice& device, const TPreparedReport& report,
+                   const TReportProgress& progress);
 
 // Printer, copies, duplex, output file and job name from the options.
 void ApplyPrintOptions(QPrinter& printer, const TPrintOptions& options, const std::string& title);

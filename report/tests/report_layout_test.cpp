@@ -10,25 +10,12 @@
 #include "report/report.h"
 #include "report/report_error.h"
 #include "report/report_text.h"
+#include "report/tests/report_test_util.h"
 
 namespace orv {
 namespace {
 
-// An 80 mm roll, unlimited, margins 0 so band coordinates are page coordinates.
-struct Rolo {
-  TReport r;
-  Rolo() {
-    r.PageWidthMM = 80;
-    r.UnlimitedHeight = true;
-    r.Margins = {0, 0, 0, 0};
-  }
-  TPreparedReport Preparar() {
-    TPreparedReport p;
-    EXPECT_TRUE(r.Prepare(p));
-    EXPECT_EQ(p.Pages.size(), 1u);
-    return p;
-  }
-};
+using report_test::Rolo;
 
 // Equal within a thousandth of a pixel.
 ::testing::AssertionResult Perto(const TReportRect& a, const TReportRect& b) {

@@ -10,6 +10,7 @@
 #include "report/report_error.h"
 #include "report/report_output.h"
 #include "report/report_preview.h"
+#include "report/report_text.h"
 #include "report/tests/report_test_util.h"
 
 namespace orv {
@@ -135,6 +136,38 @@ TEST(ReportPages, LinhasPassamParaNovasPaginasSobCabecalhosRepetidos) {
             std::string::npos)
       << dump;
 }
+
+// A page counter sized to its caption alone ("fl. ") still shows the number,
+// growing from the side its alignment keeps.
+struct CasoFolha {
+  const char* nome;
+  TReportAlignment alinhamento;
+  double fixo;  // fraction of the designed box that stays put: 0 left, 1 right
+};
+const CasoFolha kFolhas[] = {
+    {"Esquerda", taLeftJustify, 0.0},
+    {"Direita", taRightJustify, 1.0},
+    {"Centro", taCenter, 0.5},
+};
+class FolhaAutoAjustadaTest : public ::testing::TestWithParam<CasoFolha> {};
+TEST_P(FolhaAutoAjustadaTest, CaixaCresceParaONumero) {
+  Listagem l;
+  auto& fl = static_cast<TReportSystemInfo&>(*l.r.FindControl("lFolha"));
+  fl.Align = alNone;
+  fl.Left = 400;
+  fl.Width = 200;
+  fl.Alignment = GetParam().alinhamento;
+  const TPreparedReport p = l.Preparar();
+  const TPlacedItem* it = p.Pages[1].Find("lFolha");
+  ASSERT_EQ(it->Text, "fl. 2/3");
+  const double w = TextWidth(l.r.Font, "fl. 2/3");
+  EXPECT_NEAR(it->Box.Width, w, 1e-9);
+  const double fixo = GetParam().fixo;
+  EXPECT_NEAR(it->Box.Left + fixo * w, kMargem + 400 + fixo * 200, 1e-9);
+  EXPECT_NEAR(it->X, it->Box.Left, 1e-9);
+}
+INSTANTIATE_TEST_SUITE_P(Casos, FolhaAutoAjustadaTest, ::testing::ValuesIn(kFolhas),
+                         [](const auto& i) { return std::string(i.param.nome); });
 
 TEST(ReportPages, PdfTemTresPaginasA4ComOsTextosDeCadaUma) {
   Listagem l;

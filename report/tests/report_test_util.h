@@ -1,5 +1,6 @@
 // report/tests/report_test_util.h - helpers shared by the report tests.
 #pragma once
+#include <gtest/gtest.h>
 #include <qrencode.h>
 
 #include <array>
@@ -80,5 +81,21 @@ inline int PaginasPdf(const std::string& pdf) {
 }
 
 constexpr double kPontosPorPixel = 72.0 / 96.0;
+
+// An 80 mm roll, unlimited, margins 0 so band coordinates are page coordinates.
+struct Rolo {
+  TReport r;
+  Rolo() {
+    r.PageWidthMM = 80;
+    r.UnlimitedHeight = true;
+    r.Margins = {0, 0, 0, 0};
+  }
+  TPreparedReport Preparar() {
+    TPreparedReport p;
+    EXPECT_TRUE(r.Prepare(p));
+    EXPECT_EQ(p.Pages.size(), 1u);
+    return p;
+  }
+};
 
 }  // namespace orv::report_test
