@@ -9,6 +9,18 @@
 #include "pos/screens/operator_dialogs.h"
 
 namespace pdv {
+namespace {
+
+bool NumeroVendaUsado(QSqlQuery& q, int32_t numero) {
+  PrepararOuFalhar(q, "SELECT COUNT(*) QTDE FROM VENDAMANUAL WHERE NRVENDA = :NRVENDA");
+  q.bindValue(":NRVENDA", numero);
+  ExecutarOuFalhar(q);
+  const bool usado = q.next() && CampoInteiro(q, "QTDE") > 0;
+  q.finish();
+  return usado;
+}
+
+}  // namespace
 
 int32_t TModuloDadosVendas::ProximoNumeroVenda() {
   const QString computador = QString::fromStdString(NomeDoComputador());
@@ -26,19 +38,22 @@ int32_t TModuloDadosVendas::ProximoNumeroVenda() {
   // Each reservation commits at once: the key of the table is the lock that
   // keeps two workstations off the same number.
   for (int tentativas = 0;; ++tentativas, ++numero) {
-    PrepararOuFalhar(q, "SELECT COUNT(*) QTDE FROM VENDAMANUAL WHERE NRVENDA = :NRVENDA");
-    q.bindValue(":NRVENDA", numero);
-    ExecutarOuFalhar(q);
-    const bool usado = q.next() && CampoInteiro(q, "QTDE") > 0;
-    q.finish();
-    if (usado) continue;
+    if (NumeroVendaUsado(q, numero)) continue;
     PrepararOuFalhar(q, "INSERT INTO NUMERO_VENDA_RESERVADO (NRVENDA, COMPUTADOR)"
                         " VALUES (:NRVENDA, :COMPUTADOR)");
     q.bindValue(":NRVENDA", numero);
     q.bindValue(":COMPUTADOR", computador);
     if (q.exec()) {
       Transacao.Commit();
-      return numero;
+      // The insert may have waited for another workstation's closing that
+      // stored this number and dropped its reservation; look again now that
+      // its commit is visible.
+      if (!NumeroVendaUsado(q, numero)) return numero;
+      PrepararOuFalhar(q, "DELETE FROM NUMERO_VENDA_RESERVADO WHERE NRVENDA = :NRVENDA");
+      q.bindValue(":NRVENDA", numero);
+      ExecutarOuFalhar(q);
+      Transacao.Commit();
+      continue;
     }
     if (tentativas > 1000) throw EDatabaseError(TextoErro(q.lastError()));
   }
