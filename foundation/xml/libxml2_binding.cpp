@@ -33,7 +33,7 @@ namespace {
   X(__xmlSaveNoEmptyTags)                                                               \
   X(xmlSetExternalEntityLoader) X(xmlGetExternalEntityLoader)                           \
   X(xmlNoNetExternalEntityLoader)                                                       \
-  X(xmlC14NExecute) X(xmlOutputBufferCreateIO) X(xmlOutputBufferClose)
+  X(xmlC14NExecute) X(xmlOutputBufferCreateIO) X(xmlOutputBufferClose) X(xmlAddPrevSibling)
 
 // xmlFree is an exported variable: its entry holds the variable's address.
 struct TEntradasLibXml2 {
@@ -220,6 +220,9 @@ xmlNodePtr xmlAddChild(xmlNodePtr parent, xmlNodePtr cur) {
 }
 xmlNodePtr xmlAddChildList(xmlNodePtr parent, xmlNodePtr cur) {
   ORV_ENCAMINHAR(xmlAddChildList, nullptr, parent, cur)
+}
+xmlNodePtr xmlAddPrevSibling(xmlNodePtr cur, xmlNodePtr elem) {
+  ORV_ENCAMINHAR(xmlAddPrevSibling, nullptr, cur, elem)
 }
 int xmlC14NDocDumpMemory(xmlDocPtr doc, xmlNodeSetPtr nodes, int mode,
                          xmlChar** inclusive_ns_prefixes, int with_comments,

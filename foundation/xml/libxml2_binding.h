@@ -68,6 +68,7 @@ void xmlFreeDoc(xmlDocPtr cur);
 // Nodes. Failure value: nullptr, or -1 for the int results.
 xmlNodePtr xmlAddChild(xmlNodePtr parent, xmlNodePtr cur);
 xmlNodePtr xmlAddChildList(xmlNodePtr parent, xmlNodePtr cur);
+xmlNodePtr xmlAddPrevSibling(xmlNodePtr cur, xmlNodePtr elem);
 int xmlC14NDocDumpMemory(xmlDocPtr doc, xmlNodeSetPtr nodes, int mode,
                          xmlChar** inclusive_ns_prefixes, int with_comments,
                          xmlChar** doc_txt_ptr);

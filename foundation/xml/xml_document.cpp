@@ -10,8 +10,6 @@ namespace orv {
 namespace {
 
 const char* const kMsgSemBiblioteca = "Não foi possível carregar a biblioteca LibXml2.";
-const char* const kMsgConteudoExterno =
-    "Documento XML recusado: a DTD pede conteúdo externo (DTD ou entidade externa), que não é lido.";
 
 const xmlChar* X(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
 
@@ -261,7 +259,7 @@ void TOrvXmlDocument::CarregarTexto(const std::string& Xml) {
   // What the refused external parts hold would be lost without a word.
   if (PedeConteudoExterno(novo)) {
     orv::xmlFreeDoc(novo);
-    throw EOrvXmlException(kMsgConteudoExterno);
+    throw EOrvXmlException(CMsgConteudoExterno);
   }
   FRaiz.reset();
   if (FDocumentoXml != nullptr) orv::xmlFreeDoc(FDocumentoXml);
