@@ -12,7 +12,7 @@ namespace {
 // Paragraphs of a service page: a tag, then at most 12 characters of text.
 std::string Marcacao(size_t tamanho) {
   static const char* const kPedacos[] = {
-      "<p>", "Servi\xC3\xA7o ", "</p>", "<b>", "em opera", "</b>",
+      "<p>",   "Servi\xC3\xA7o ",   "</p>", "<b>",   "em opera", "</b>",
       "<br/>", "\xC3\xA7\xC3\xA3o", "<td>", "12,50", "</td>"};
   std::string texto;
   texto.reserve(tamanho + 32);
@@ -28,7 +28,8 @@ double Milissegundos(const std::string& texto, size_t& verificacao) {
     const auto inicio = std::chrono::steady_clock::now();
     verificacao += orv::StripHTML(texto).size();
     const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio)
+            .count();
     if (ms < melhor) melhor = ms;
   }
   return melhor;

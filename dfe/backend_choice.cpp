@@ -3,6 +3,7 @@
 
 #include "dfe/backends/crypt_backend.h"
 #include "dfe/backends/http_backend.h"
+#include "dfe/backends/libxml2_xml_sign.h"
 #include "dfe/backends/openssl_crypt.h"
 #include "dfe/backends/xml_sign_backend.h"
 #include "foundation/base/exceptions.h"
@@ -52,7 +53,7 @@ std::unique_ptr<TDFeSSLXmlSignClass> CriarClasseAssinaturaXml(TSSLXmlSignLib ALi
       throw EOrvDFeException(
           "Suporte a \"xsMsXmlCapicom\" disponível apenas em MSWINDOWS, e sem a diretiva de "
           "compilação DFE_SEM_MSXML");
-    case xsLibXml2: Desativado("\"xsLibXml2\"", "DFE_SEM_LIBXML2");
+    case xsLibXml2: return std::make_unique<TDFeSSLXmlSignLibXml2>(ADFeSSL);
     case xsNone: break;
   }
   return std::make_unique<TDFeSSLXmlSignClass>(ADFeSSL);

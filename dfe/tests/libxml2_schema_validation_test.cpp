@@ -1,30 +1,25 @@
 // Schema validation of fiscal documents through the libxml2 binding.
+#include "dfe/backends/libxml2_schema_validation.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
-#include "dfe/backends/libxml2_schema_validation.h"
+#include "dfe/tests/fixtures/test_certificates.h"
 #include "foundation/xml/xml_external_content.h"
 
 namespace orv::libxml2sign {
 namespace {
 
+using teste::LerArquivoTeste;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 const std::string kDados = std::string(ORV_SHARED_TESTDATA) + "/";
 const std::string kSchemas = kDados + "schemas/PL_009_V4/";
-
-std::string Ler(const std::string& caminho) {
-  std::ifstream f(caminho, std::ios::binary);
-  if (!f) throw std::runtime_error("arquivo de teste ausente: " + caminho);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 struct CasoSchema {
   const char* nome;
@@ -36,8 +31,8 @@ class SchemaTest : public ::testing::TestWithParam<CasoSchema> {};
 
 TEST_P(SchemaTest, ValidaOuDizPorQue) {
   std::string mensagem = "anterior";
-  const bool valido =
-      ValidarComSchema(Ler(kDados + GetParam().documento), kSchemas + GetParam().schema, mensagem);
+  const bool valido = ValidarComSchema(LerArquivoTeste(kDados + GetParam().documento),
+                                       kSchemas + GetParam().schema, mensagem);
   if (GetParam().erro == nullptr) {
     EXPECT_TRUE(valido) << mensagem;
     EXPECT_EQ(mensagem, "");
@@ -62,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "procEventoNFe_v1.00.xsd", nullptr},
         CasoSchema{"NFCeProc310", "samples/nfce/nfeProc_nfce_v3.10_hom.compact.xml",
                    "procNFe_v3.10.xsd", nullptr},
-        CasoSchema{"NFe310", "samples/negative/nfe_v3.10_signed_OK.compact.xml",
-                   "nfe_v3.10.xsd", nullptr},
+        CasoSchema{"NFe310", "samples/negative/nfe_v3.10_signed_OK.compact.xml", "nfe_v3.10.xsd",
+                   nullptr},
         CasoSchema{"SemAssinatura", "samples/nfce/nfce_unsigned_modelo_65.xml", "nfe_v4.00.xsd",
                    "Signature"},
         CasoSchema{"XFantForaDoLugar", "samples/negative/nfce_schema_invalid_xFant.xml",
@@ -76,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return std::string(i.param.nome); });
 
 TEST(SchemaTest, DocumentoOuSchemaQueNaoSeLe) {
-  const std::string nfe = Ler(kDados + "samples/nfe/nfe_layout4.compact.xml");
+  const std::string nfe = LerArquivoTeste(kDados + "samples/nfe/nfe_layout4.compact.xml");
   std::string mensagem;
   EXPECT_FALSE(ValidarComSchema("<NFe><infNFe>", kSchemas + "nfe_v4.00.xsd", mensagem));
   EXPECT_THAT(mensagem, StartsWith("Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> "));

@@ -14,6 +14,7 @@ bool PedeConteudoExterno(const _xmlDoc* Documento);
 
 // The refusal of such a document.
 inline constexpr char CMsgConteudoExterno[] =
-    "Documento XML recusado: a DTD pede conteúdo externo (DTD ou entidade externa), que não é lido.";
+    "Documento XML recusado: a DTD pede conteúdo externo (DTD ou entidade externa), "
+    "que não é lido.";
 
 }  // namespace orv
