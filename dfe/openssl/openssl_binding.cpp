@@ -36,7 +36,10 @@ constexpr TParBibliotecas kBibliotecas[] = {
   X(ASN1_STRING_get0_data) X(ASN1_STRING_length) X(ASN1_STRING_type) X(EVP_PKEY_free)   \
   X(EVP_PKEY_get_size) X(EVP_get_digestbyname) X(EVP_MD_CTX_new) X(EVP_MD_CTX_free)     \
   X(EVP_DigestInit) X(EVP_DigestUpdate) X(EVP_DigestFinal) X(EVP_SignFinal)             \
-  X(EVP_VerifyFinal) X(OSSL_PROVIDER_load)
+  X(EVP_VerifyFinal) X(OSSL_PROVIDER_load) X(EVP_CIPHER_CTX_new) X(EVP_CIPHER_CTX_free)   \
+  X(EVP_CIPHER_CTX_ctrl) X(EVP_aes_256_gcm) X(EVP_EncryptInit_ex) X(EVP_EncryptUpdate)   \
+  X(EVP_EncryptFinal_ex) X(EVP_DecryptInit_ex) X(EVP_DecryptUpdate)                      \
+  X(EVP_DecryptFinal_ex) X(PKCS5_PBKDF2_HMAC) X(RAND_bytes)
 
 struct TEntradasOpenSSL {
 #define ORV_CAMPO(nome) decltype(&::nome) nome = nullptr;
@@ -308,5 +311,38 @@ int EVP_VerifyFinal(EVP_MD_CTX* ctx, const unsigned char* sigbuf, unsigned int s
 OSSL_PROVIDER* OSSL_PROVIDER_load(OSSL_LIB_CTX* ctx, const char* name) {
   ORV_ENCAMINHAR(OSSL_PROVIDER_load, nullptr, ctx, name)
 }
+EVP_CIPHER_CTX* EVP_CIPHER_CTX_new() { ORV_ENCAMINHAR(EVP_CIPHER_CTX_new, nullptr) }
+void EVP_CIPHER_CTX_free(EVP_CIPHER_CTX* ctx) { ORV_ENCAMINHAR(EVP_CIPHER_CTX_free, , ctx) }
+int EVP_CIPHER_CTX_ctrl(EVP_CIPHER_CTX* ctx, int type, int arg, void* ptr) {
+  ORV_ENCAMINHAR(EVP_CIPHER_CTX_ctrl, 0, ctx, type, arg, ptr)
+}
+const EVP_CIPHER* EVP_aes_256_gcm() { ORV_ENCAMINHAR(EVP_aes_256_gcm, nullptr) }
+int EVP_EncryptInit_ex(EVP_CIPHER_CTX* ctx, const EVP_CIPHER* type, ENGINE* impl,
+                       const unsigned char* key, const unsigned char* iv) {
+  ORV_ENCAMINHAR(EVP_EncryptInit_ex, 0, ctx, type, impl, key, iv)
+}
+int EVP_EncryptUpdate(EVP_CIPHER_CTX* ctx, unsigned char* out, int* outl,
+                      const unsigned char* in, int inl) {
+  ORV_ENCAMINHAR(EVP_EncryptUpdate, 0, ctx, out, outl, in, inl)
+}
+int EVP_EncryptFinal_ex(EVP_CIPHER_CTX* ctx, unsigned char* out, int* outl) {
+  ORV_ENCAMINHAR(EVP_EncryptFinal_ex, 0, ctx, out, outl)
+}
+int EVP_DecryptInit_ex(EVP_CIPHER_CTX* ctx, const EVP_CIPHER* type, ENGINE* impl,
+                       const unsigned char* key, const unsigned char* iv) {
+  ORV_ENCAMINHAR(EVP_DecryptInit_ex, 0, ctx, type, impl, key, iv)
+}
+int EVP_DecryptUpdate(EVP_CIPHER_CTX* ctx, unsigned char* out, int* outl,
+                      const unsigned char* in, int inl) {
+  ORV_ENCAMINHAR(EVP_DecryptUpdate, 0, ctx, out, outl, in, inl)
+}
+int EVP_DecryptFinal_ex(EVP_CIPHER_CTX* ctx, unsigned char* outm, int* outl) {
+  ORV_ENCAMINHAR(EVP_DecryptFinal_ex, 0, ctx, outm, outl)
+}
+int PKCS5_PBKDF2_HMAC(const char* pass, int passlen, const unsigned char* salt, int saltlen,
+                      int iter, const EVP_MD* digest, int keylen, unsigned char* out) {
+  ORV_ENCAMINHAR(PKCS5_PBKDF2_HMAC, 0, pass, passlen, salt, saltlen, iter, digest, keylen, out)
+}
+int RAND_bytes(unsigned char* buf, int num) { ORV_ENCAMINHAR(RAND_bytes, 0, buf, num) }
 
 }  // namespace orv

@@ -1,0 +1,71 @@
+// Helpers of the fiscal-document infrastructure tests.
+#pragma once
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "dfe/configuration/configuracoes.h"
+#include "dfe/configuration/web_services_conf.h"
+#include "dfe/dfe_component.h"
+
+namespace orv::teste {
+
+class PastaTemp {
+ public:
+  PastaTemp() {
+    char modelo[] = "/tmp/orv_dfe_XXXXXX";
+    FCaminho = mkdtemp(modelo);
+  }
+  ~PastaTemp() {
+    std::error_code ec;
+    std::filesystem::remove_all(FCaminho, ec);
+  }
+  std::string operator/(const std::string& nome) const { return FCaminho + "/" + nome; }
+  const std::string& Caminho() const { return FCaminho; }
+
+ private:
+  std::string FCaminho;
+};
+
+inline void GravarArquivo(const std::string& nome, const std::string& texto) {
+  std::filesystem::create_directories(std::filesystem::path(nome).parent_path());
+  std::ofstream(nome, std::ios::binary) << texto;
+}
+
+inline std::string LerArquivo(const std::string& nome) {
+  std::ifstream f(nome, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// A document component as a derived one is made: its own configuration
+// (section "NFe", the shipped services table) and model name.
+class TConfiguracoesTeste : public TConfiguracoes {
+ public:
+  explicit TConfiguracoesTeste(TComponent* AOwner) : TConfiguracoes(AOwner, TSemPartes{}) {
+    CriarPartes();
+    SecaoIni = "NFe";
+    WebServices().NomeRecursoServicos = "OrvNFeServicos";
+  }
+};
+
+class TDFeTeste : public TOrvDFe {
+ public:
+  explicit TDFeTeste(TComponent* AOwner = nullptr) : TOrvDFe(AOwner, TSemConfiguracao{}) {
+    CriarConfiguracaoEServicos();
+  }
+  std::string NomeModeloDFe() override { return "NFCe"; }
+  std::string NameSpaceDFe() override { return "http://www.portalfiscal.inf.br/nfe"; }
+  std::string NomeSchema(const std::string& Servico) override { return Schemas(Servico); }
+
+  std::function<std::string(const std::string&)> Schemas = [](const std::string&) { return ""; };
+
+ protected:
+  TConfiguracoes* CriarConfiguracoes() override { return new TConfiguracoesTeste(this); }
+};
+
+}  // namespace orv::teste
