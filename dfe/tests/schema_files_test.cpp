@@ -14,9 +14,9 @@ using ::testing::StartsWith;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
-class SchemaTest : public ::testing::Test {
+class ArquivoSchemaTest : public ::testing::Test {
  protected:
-  SchemaTest() {
+  ArquivoSchemaTest() {
     // The official names are in lower case where the schema names are not.
     for (const char* nome : {"nfe_v4.00.xsd", "nfe_v3.10.xsd", "consStatServ_v4.00.xsd",
                              "retornoSimples.xsd", "leiame.txt"})
@@ -50,7 +50,7 @@ const CasoSchema kCasos[] = {
     {"OutroSchemaNaoServe", "consReciNFe", 4.0, "", 0},
 };
 
-class LocalizarArquivoSchemaTest : public SchemaTest,
+class LocalizarArquivoSchemaTest : public ArquivoSchemaTest,
                                    public ::testing::WithParamInterface<CasoSchema> {};
 
 TEST_P(LocalizarArquivoSchemaTest, ArquivoEVersao) {
@@ -64,7 +64,7 @@ TEST_P(LocalizarArquivoSchemaTest, ArquivoEVersao) {
 INSTANTIATE_TEST_SUITE_P(Casos, LocalizarArquivoSchemaTest, ::testing::ValuesIn(kCasos),
                          [](const auto& i) { return std::string(i.param.nome); });
 
-TEST_F(SchemaTest, PastaRelidaSoQuandoOCaminhoMuda) {
+TEST_F(ArquivoSchemaTest, PastaRelidaSoQuandoOCaminhoMuda) {
   double versao = 1.0;
   EXPECT_EQ(dfe.LocalizarArquivoSchema("envEvento", versao), "");
 
