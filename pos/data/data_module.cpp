@@ -7,8 +7,10 @@
 #include <filesystem>
 
 #include "foundation/util/ini_file.h"
+#include "foundation/util/integer_text.h"
 #include "pos/app/facade.h"
 #include "pos/data/cart_model.h"
+#include "pos/data/lock_wait.h"
 #include "posprinter/printer/pos_printer.h"
 #include "pos/screens/operator_dialogs.h"
 
@@ -26,6 +28,19 @@ std::string PastaDoExecutavel() {
 }
 
 constexpr const char* kSenhaPadrao = "quietgate";
+
+// [BANCO] ESPERA_BLOQUEIO: seconds a transaction waits for a row another
+// workstation holds; empty means the default.
+int LerEsperaPorBloqueio(const orv::TMemIniFile& ini) {
+  const std::string texto = ini.ReadString("BANCO", "ESPERA_BLOQUEIO", "");
+  if (texto.find_first_not_of(" \t") == std::string::npos) return kEsperaPorBloqueioPadrao;
+  int32_t segundos = 0;
+  if (!orv::TentarStrToInt(texto, segundos) || segundos < 1 || segundos > kEsperaPorBloqueioMaxima)
+    throw orv::Exception("ESPERA_BLOQUEIO da seção BANCO do Config.INI deve ser um número inteiro de "
+                         "segundos entre 1 e " + std::to_string(kEsperaPorBloqueioMaxima) + ": \"" +
+                         texto + "\"");
+  return segundos;
+}
 
 }  // namespace
 
@@ -88,6 +103,7 @@ void TModuloDadosVendas::DataModuleCreate() {
     {
       const orv::TMemIniFile ini(ArquivoDoPrograma("Config.INI"));
       Conexao.Password = ini.ReadString("BANCO", "SENHA", kSenhaPadrao);
+      DefinirEsperaPorBloqueio(LerEsperaPorBloqueio(ini));
     }
     Conexao.Connect();
     AtualizarEstrutura();

@@ -1,8 +1,11 @@
 #include "pos/screens/sale_closing.h"
 
 #include <QLineEdit>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <random>
+#include <thread>
 
 #include "foundation/util/date_time.h"
 #include "foundation/util/number_format.h"
@@ -107,7 +110,14 @@ void GravarFechamento(int32_t nrVenda, int32_t cliente, bool consumidor) {
       return;
     } catch (const TFalhaDoFechamento& falha) {
       m.Transacao.Rollback();
-      if (falha.conflito && tentativa < kTentativas) continue;
+      if (falha.conflito && tentativa < kTentativas) {
+        // A short pause of random length, so that two workstations that
+        // collided do not meet again on the very next try.
+        std::random_device sorteio;
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::uniform_int_distribution<int>(10, 60 * tentativa)(sorteio)));
+        continue;
+      }
       if (falha.caixaSimples) ShowMessage(falha.texto);
       else m.MostrarMensagem(falha.titulo, falha.texto);
       Abort();

@@ -1,6 +1,7 @@
-// Two workstation processes closing sales at once on one database file,
+// Two workstation processes closing sales at once on one database: a file
 // shared through the embedded engine in Classic mode under a private
-// Firebird root: no shared sale number, carts apart, every sale complete.
+// Firebird root, or a server over TCP. No shared sale number, carts apart,
+// every sale complete, stock right.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -8,12 +9,14 @@
 #include <QSqlQuery>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
 #include "pos/screens/sale_closing.h"
+#include "pos/tests/firebird_server.h"
 #include "pos/tests/test_database.h"
 
 namespace pdv::teste {
@@ -75,28 +78,19 @@ TEST(EstacaoDeTrabalho, FechaVendas) {
   ModuloDadosVendas = nullptr;
 }
 
-class VariasEstacoesTest : public ::testing::Test {};
-
-TEST_F(VariasEstacoesTest, DuasEstacoesFechamAoMesmoTempo) {
-  AplicacaoDeTeste();
-  TPastaTemporaria pasta;
-  const fs::path raiz = pasta.Caminho() / "firebird";
-  ASSERT_EQ(CriarRaizClassic(raiz), "");
-  const fs::path banco = pasta.Caminho() / "NFE" / "BANCO.FDB";
-  std::string pastaDoModelo;
-  ASSERT_EQ(CopiarBancoModelo(banco, true, pastaDoModelo), "");
-  GravarArquivo(pasta.Caminho() / "Config.INI", "[BANCO]\r\nLOCAL=" + banco.string() + "\r\n");
-
+// Starts one child process per workstation, each on the folder of its own
+// "Config.INI" (with `ambiente` added to its environment), and waits for both.
+void FecharNasDuasEstacoes(const std::function<fs::path(const std::string&)>& pastaDaEstacao,
+                           const QProcessEnvironment& ambiente) {
   std::vector<std::unique_ptr<QProcess>> filhos;
   for (const auto& [estacao, itens] : kCarrinhos) {
     auto filho = std::make_unique<QProcess>();
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert("ORV_ESTACAO_PASTA", QString::fromStdString(pasta.Caminho().string()));
-    ambiente.insert("COMPUTERNAME", QString::fromStdString(estacao));
-    ambiente.insert("FIREBIRD", QString::fromStdString(raiz.string()));
-    ambiente.insert("FIREBIRD_LOCK", QString::fromStdString((raiz / "lock").string()));
-    ambiente.insert("QT_QPA_PLATFORM", "offscreen");
-    filho->setProcessEnvironment(ambiente);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(ambiente);
+    env.insert("ORV_ESTACAO_PASTA", QString::fromStdString(pastaDaEstacao(estacao).string()));
+    env.insert("COMPUTERNAME", QString::fromStdString(estacao));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    filho->setProcessEnvironment(env);
     filho->setProcessChannelMode(QProcess::MergedChannels);
     filho->start(QString::fromStdString(fs::read_symlink("/proc/self/exe").string()),
                  {"--gtest_filter=EstacaoDeTrabalho.FechaVendas"});
@@ -108,10 +102,13 @@ TEST_F(VariasEstacoesTest, DuasEstacoesFechamAoMesmoTempo) {
     EXPECT_EQ(filho->exitCode(), 0) << saida;
     EXPECT_EQ(saida.find("[  SKIPPED ]"), std::string::npos) << saida;
   }
+}
 
-  // Both gone: this process may open the file on its own now.
+// Every sale stored once, numbered 1..2N, with its own workstation's items
+// and payments; carts empty; stock taken once per sale.
+void ConferirVendas(const fs::path& pasta) {
   TModuloDadosVendas modulo;
-  modulo.DiretorioPrograma = pasta.Caminho().string();
+  modulo.DiretorioPrograma = pasta.string();
   modulo.DataModuleCreate();
   ASSERT_TRUE(modulo.Conexao.Connected());
   QSqlQuery q(modulo.Conexao.Banco());
@@ -158,6 +155,62 @@ TEST_F(VariasEstacoesTest, DuasEstacoesFechamAoMesmoTempo) {
   // Product 2 sold once a sale on A and twice on B.
   EXPECT_DOUBLE_EQ(valor("SELECT QTESTOQUE FROM PRODUTO WHERE CDPRODUTO = 2").toDouble(),
                    200 - 3.0 * kVendasPorEstacao);
+}
+
+class VariasEstacoesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { AplicacaoDeTeste(); }
+  TPastaTemporaria FPasta;
+};
+
+// One file opened by both processes with the embedded engine in Classic mode.
+TEST_F(VariasEstacoesTest, DuasEstacoesFechamAoMesmoTempo) {
+  const fs::path raiz = FPasta.Caminho() / "firebird";
+  ASSERT_EQ(CriarRaizClassic(raiz), "");
+  const fs::path banco = FPasta.Caminho() / "NFE" / "BANCO.FDB";
+  std::string pastaDoModelo;
+  ASSERT_EQ(CopiarBancoModelo(banco, true, pastaDoModelo), "");
+  GravarArquivo(FPasta.Caminho() / "Config.INI", "[BANCO]\r\nLOCAL=" + banco.string() + "\r\n");
+
+  QProcessEnvironment ambiente;
+  ambiente.insert("FIREBIRD", QString::fromStdString(raiz.string()));
+  ambiente.insert("FIREBIRD_LOCK", QString::fromStdString((raiz / "lock").string()));
+  FecharNasDuasEstacoes([&](const std::string&) { return FPasta.Caminho(); }, ambiente);
+  if (HasFatalFailure()) return;
+  // Both gone: this process may open the file on its own now.
+  ConferirVendas(FPasta.Caminho());
+}
+
+// Through a server over TCP, the database made by scripts/create-database
+// with SYSDBA's password; each workstation has its own "Config.INI".
+TEST_F(VariasEstacoesTest, DuasEstacoesPeloServidor) {
+  TServidorFirebird servidor;
+  const std::string erro = servidor.Iniciar(FPasta.Caminho() / "servidor");
+  if (servidor.Ausente()) GTEST_SKIP() << erro;
+  ASSERT_EQ(erro, "");
+  const std::string banco = servidor.Banco(FPasta.Caminho() / "dados" / "BANCO.FDB");
+  fs::create_directories(FPasta.Caminho() / "dados");
+  ASSERT_EQ(Executar("'" ORV_SOURCE_DIR "/scripts/create-database' '" + banco + "' --demo --senha '" +
+                         TServidorFirebird::kSenha + "'",
+                     FPasta.Caminho() / "criar-banco.log"),
+            "");
+  // No disk syncs for a test database.
+  ASSERT_EQ(Executar("gfix -write async -user SYSDBA -password '" + std::string(TServidorFirebird::kSenha) +
+                         "' '" + banco + "'",
+                     FPasta.Caminho() / "gfix.log"),
+            "");
+  auto pastaDaEstacao = [&](const std::string& estacao) {
+    const fs::path pasta = FPasta.Caminho() / estacao;
+    if (!fs::exists(pasta / "Config.INI")) {
+      fs::create_directories(pasta);
+      GravarArquivo(pasta / "Config.INI", "[BANCO]\r\nLOCAL=" + banco + "\r\nSENHA=" +
+                                              TServidorFirebird::kSenha + "\r\n");
+    }
+    return pasta;
+  };
+  FecharNasDuasEstacoes(pastaDaEstacao, QProcessEnvironment());
+  if (HasFatalFailure()) return;
+  ConferirVendas(pastaDaEstacao("conferencia"));
 }
 
 }  // namespace
