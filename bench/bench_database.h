@@ -1,12 +1,19 @@
 // bench/bench_database.h - what the data-module benchmarks share: a database
-// made by scripts/create-database in a folder of its own, 100,000 products
-// in place of the demo ones, and the figures they print.
+// made by scripts/create-database in a folder of its own, or an existing one;
+// 100,000 products in place of the demo ones, and the figures they print.
 //
-// --async turns the database's forced writes off (as the tests do); by
+// --async turns the new database's forced writes off (as the tests do); by
 // default the file keeps the engine's forced writes, as an installation has.
+//
+// ORV_BENCH_BANCO names an existing database instead (a file, or "host:path"
+// through a Firebird server), with SYSDBA's password in ORV_BENCH_SENHA (else
+// ISC_PASSWORD). The benchmark writes its products and sales into it (once:
+// a later run finds them there), so name one made for it, for example by
+// scripts/create-database HOST:PATH --demo.
 #pragma once
 #include <QCoreApplication>
 #include <QSqlQuery>
+#include <QVariant>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -41,13 +48,29 @@ inline void ExecutarOuSair(pdv::TModuloDadosVendas& m, const QString& sql, const
   m.Transacao.Commit();
 }
 
-// The database of one run, with its "Config.INI", removed at the end.
+inline std::string Ambiente(const char* nome) {
+  const char* valor = std::getenv(nome);
+  return valor ? valor : "";
+}
+
+// The database of one run and the folder of its "Config.INI", removed at the
+// end (an existing database is left where it is).
 class TBancoDoBench {
  public:
   explicit TBancoDoBench(bool assincrono)
       : FPasta(std::filesystem::temp_directory_path() /
-               ("orvelin-bench-" + std::to_string(QCoreApplication::applicationPid()))) {
+               ("orvelin-bench-" + std::to_string(QCoreApplication::applicationPid()))),
+        FExistente(Ambiente("ORV_BENCH_BANCO")) {
     std::filesystem::create_directories(FPasta);
+    if (!FExistente.empty()) {
+      std::string senha = Ambiente("ORV_BENCH_SENHA");
+      if (senha.empty()) senha = Ambiente("ISC_PASSWORD");
+      std::ofstream(FPasta / "Config.INI") << "[BANCO]\r\nLOCAL=" << FExistente << "\r\n"
+                                           << (senha.empty() ? "" : "SENHA=" + senha + "\r\n");
+      std::filesystem::permissions(FPasta / "Config.INI", std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::owner_write);
+      return;
+    }
     const std::string banco = (FPasta / "BANCO.FDB").string();
     if (!Executar("'" ORV_SOURCE_DIR "/scripts/create-database' '" + banco + "' --demo > '" +
                   (FPasta / "criar.log").string() + "' 2>&1") ||
@@ -62,10 +85,16 @@ class TBancoDoBench {
   TBancoDoBench& operator=(const TBancoDoBench&) = delete;
 
   std::string Pasta() const { return FPasta.string(); }
+  // Which database the figures are of.
+  std::string Nome() const {
+    return FExistente.empty() ? (FPasta / "BANCO.FDB").string() + " (criado agora, motor embutido)"
+                              : FExistente + " (existente, de ORV_BENCH_BANCO)";
+  }
 
  private:
   static bool Executar(const std::string& comando) { return std::system(comando.c_str()) == 0; }
   std::filesystem::path FPasta;
+  std::string FExistente;
 };
 
 // Opens the module on the bench's database; false when it could not connect.
@@ -76,8 +105,22 @@ inline bool Abrir(pdv::TModuloDadosVendas& m, const TBancoDoBench& banco) {
   return m.Conexao.Connected();
 }
 
-// Replaces the demo products by kProdutos products.
+// The first column of the first row of `sql`.
+inline QVariant ValorDoBanco(pdv::TModuloDadosVendas& m, const QString& sql) {
+  QSqlQuery q(m.Conexao.Banco());
+  const QVariant valor = q.exec(sql) && q.next() ? q.value(0) : QVariant();
+  q.finish();
+  m.Transacao.Commit();
+  return valor;
+}
+
+// Replaces the demo products by kProdutos products (an existing database may
+// have them from an earlier run).
 inline void CriarProdutos(pdv::TModuloDadosVendas& m) {
+  if (ValorDoBanco(m, "SELECT COUNT(*) FROM PRODUTO WHERE CDPRODUTO = " + QString::number(kProdutos) +
+                          " AND PRODUTO = 'PRODUTO " + QString::fromStdString(Seis(kProdutos)) + "'")
+          .toInt() > 0)
+    return;
   m.ExecutarSQL("DELETE", "PRODUTO", {}, {}, {{"ATIVO", "S"}});
   ExecutarOuSair(
       m,
@@ -94,8 +137,10 @@ inline void CriarProdutos(pdv::TModuloDadosVendas& m) {
 inline bool Assincrono(int argc, char** argv) {
   return argc > 1 && std::string(argv[1]) == "--async";
 }
-inline const char* NomeDaEscrita(bool assincrono) {
-  return assincrono ? "assíncrona" : "forçada (padrão do banco)";
+// The database used and how it writes, for the figures' heading.
+inline std::string DescreverBanco(pdv::TModuloDadosVendas& m, const TBancoDoBench& banco) {
+  const bool forcada = ValorDoBanco(m, "SELECT MON$FORCED_WRITES FROM MON$DATABASE").toInt() == 1;
+  return "banco " + banco.Nome() + ", escrita " + (forcada ? "forçada" : "assíncrona");
 }
 
 inline double Mediana(std::vector<double> v) {

@@ -4,7 +4,8 @@
 // transaction (what the closing does after the operator's confirmation).
 // Filling the cart is not timed. Target (median): under 50 ms.
 //
-//   build/bench/sale_close_bench [--async]   (see bench_database.h)
+//   [ORV_BENCH_BANCO=... ORV_BENCH_SENHA=...] build/bench/sale_close_bench [--async]
+//   (see bench_database.h)
 // With forced writes each page the closing writes waits for the disk, so the
 // pages written per closing are printed beside the time.
 #include <QCoreApplication>
@@ -33,8 +34,9 @@ constexpr const char* kComputador = "PDV-BENCH";
 
 // Stored sales as closings leave them: items first (the sale's trigger sums
 // them), the sale "FECHADA", its stock taken and one payment of this
-// workstation.
+// workstation. An existing database may have them from an earlier run.
 void CriarVendas(pdv::TModuloDadosVendas& m) {
+  if (bench::ValorDoBanco(m, "SELECT COUNT(*) FROM VENDAMANUAL").toInt() >= kVendasGravadas) return;
   const QString computador = QString::fromLatin1(kComputador);
   bench::ExecutarOuSair(
       m,
@@ -85,9 +87,9 @@ int main(int argc, char** argv) {
     std::uniform_int_distribution<int> produto(1, bench::kProdutos);
     std::uniform_int_distribution<int> quantidade(1, 3);
     std::vector<double> tempos, paginas;
-    std::printf("%d produtos, %d vendas gravadas, %d vendas de %d itens, escrita %s\n",
-                bench::kProdutos, kVendasGravadas, kRepeticoes, kItensPorVenda,
-                bench::NomeDaEscrita(assincrono));
+    const int vendasAntes = bench::ValorDoBanco(m, "SELECT COUNT(*) FROM VENDAMANUAL").toInt();
+    std::printf("%d produtos, %d vendas gravadas, %d vendas de %d itens\n%s\n", bench::kProdutos,
+                vendasAntes, kRepeticoes, kItensPorVenda, bench::DescreverBanco(m, banco).c_str());
     for (int r = 0; r < kRepeticoes; ++r) {
       m.LimparVendaTemporaria();
       for (int i = 0; i < kItensPorVenda; ++i) {
@@ -113,7 +115,7 @@ int main(int argc, char** argv) {
       m.PagamentosPendentes.clear();
       const auto fim = std::chrono::steady_clock::now();
 
-      if (nrVenda != kVendasGravadas + r + 1 || m.TotalVendaTemporaria() != 0 ||
+      if (nrVenda != vendasAntes + r + 1 || m.TotalVendaTemporaria() != 0 ||
           m.TotalDaVenda(nrVenda) <= 0) {
         std::fprintf(stderr, "a venda %d não foi fechada como esperado\n", nrVenda);
         resultado = 1;

@@ -4,7 +4,8 @@
 // product search, checks and cart insert, then the cart reopened and summed.
 // Targets (median): code or bar code under 1 ms, prefix under 5 ms.
 //
-//   build/bench/sale_entry_bench [--async]   (see bench_database.h)
+//   [ORV_BENCH_BANCO=... ORV_BENCH_SENHA=...] build/bench/sale_entry_bench [--async]
+//   (see bench_database.h)
 #include <QCoreApplication>
 #include <QSqlQueryModel>
 #include <chrono>
@@ -50,8 +51,8 @@ int main(int argc, char** argv) {
     const double metas[] = {1.0, 1.0, 5.0};
     std::mt19937 sorteio(12345);
     std::uniform_int_distribution<int> produto(1, kProdutos);
-    std::printf("%d produtos, %d itens por modo, escrita %s\n", kProdutos, kRepeticoes,
-                bench::NomeDaEscrita(assincrono));
+    std::printf("%d produtos, %d itens por modo\n%s\n", kProdutos, kRepeticoes,
+                bench::DescreverBanco(m, banco).c_str());
     for (size_t k = 0; k < std::size(modos); ++k) {
       std::vector<double> tempos;
       m.LimparVendaTemporaria();
