@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "dfe/integrator/orv_integrador.h"
-#include "dfe/tests/smtp_test_server.h"
+#include "dfe/tests/test_servers.h"
 #include "foundation/util/date_time.h"
 #include "foundation/util/xml_html_text.h"
 

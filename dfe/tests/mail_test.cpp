@@ -15,7 +15,7 @@
 #include "dfe/mail/mail_thread.h"
 #include "dfe/mail/orv_mail.h"
 #include "dfe/mail/smtp_connection.h"
-#include "dfe/tests/smtp_test_server.h"
+#include "dfe/tests/test_servers.h"
 
 namespace orv {
 namespace {

@@ -1,5 +1,5 @@
-// dfe/tests/smtp_test_server.cpp
-#include "dfe/tests/smtp_test_server.h"
+// dfe/tests/test_servers.cpp
+#include "dfe/tests/test_servers.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -24,37 +24,30 @@ std::string LerArquivo(const std::string& ACaminho) {
   return s.str();
 }
 
-namespace {
-
-std::vector<std::string> Linhas(const std::string& ATexto) {
+std::vector<std::string> LinhasDoArquivo(const std::string& ACaminho) {
   std::vector<std::string> r;
-  std::istringstream s(ATexto);
+  std::istringstream s(LerArquivo(ACaminho));
   for (std::string l; std::getline(s, l);) r.push_back(l);
   return r;
 }
 
-}  // namespace
-
-ServidorSMTPTeste::ServidorSMTPTeste(const OpcoesServidorSMTP& AOpcoes, const std::string& APasta)
-    : FPasta(APasta) {
-  Iniciar(AOpcoes);
+ProcessoServidorTeste::ProcessoServidorTeste(const std::string& AScript,
+                                             const std::vector<std::string>& AArgumentos,
+                                             const std::vector<std::string>& AAmbiente) {
+  Iniciar(AScript, AArgumentos, AAmbiente);
 }
 
-void ServidorSMTPTeste::Iniciar(const OpcoesServidorSMTP& o) {
-  const std::string& APasta = FPasta;
-  std::vector<std::string> args = {"/usr/bin/python3", std::string(ORV_TEST_DATA) + "/smtp_server.py",
-                                   "--pasta", APasta, "--tls", o.Tls};
-  if (!o.Cert.empty()) args.insert(args.end(), {"--cert", o.Cert, "--chave", o.Chave});
-  if (!o.Usuario.empty()) args.insert(args.end(), {"--usuario", o.Usuario});
-  if (o.Dsn) args.push_back("--dsn");
-  if (o.FalhasLogin) args.insert(args.end(), {"--falhas-login", std::to_string(o.FalhasLogin)});
+void ProcessoServidorTeste::Iniciar(const std::string& AScript,
+                                    const std::vector<std::string>& AArgumentos,
+                                    const std::vector<std::string>& AAmbiente) {
+  std::vector<std::string> args = {"/usr/bin/python3", std::string(ORV_TEST_DATA) + "/" + AScript};
+  args.insert(args.end(), AArgumentos.begin(), AArgumentos.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  std::vector<std::string> ambiente;
+  std::vector<std::string> ambiente(AAmbiente);
   for (char** e = environ; *e; ++e) ambiente.emplace_back(*e);
-  ambiente.push_back("SMTP_TESTE_SENHA=" + o.Senha);
   std::vector<char*> envp;
   for (auto& e : ambiente) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -73,6 +66,7 @@ void ServidorSMTPTeste::Iniciar(const OpcoesServidorSMTP& o) {
   close(entrada[0]);
   close(saida[1]);
   FEntrada = entrada[1];
+  if (rc != 0) FPid = -1;
   ASSERT_EQ(rc, 0) << "python3 não iniciou";
 
   std::string linha;
@@ -85,11 +79,11 @@ void ServidorSMTPTeste::Iniciar(const OpcoesServidorSMTP& o) {
   }
   close(saida[0]);
   FPorta = std::atoi(linha.c_str());
-  ASSERT_GT(FPorta, 0) << "o servidor SMTP de teste não respondeu";
+  ASSERT_GT(FPorta, 0) << AScript << " não respondeu";
 }
 
-ServidorSMTPTeste::~ServidorSMTPTeste() {
-  if (FEntrada >= 0) close(FEntrada);  // the server ends when its input closes
+ProcessoServidorTeste::~ProcessoServidorTeste() {
+  if (FEntrada >= 0) close(FEntrada);  // the script ends when its input closes
   if (FPid <= 0) return;
   for (int i = 0; i < 100; ++i) {
     if (waitpid(FPid, nullptr, WNOHANG) == FPid) return;
@@ -99,16 +93,37 @@ ServidorSMTPTeste::~ServidorSMTPTeste() {
   waitpid(FPid, nullptr, 0);
 }
 
+std::vector<std::string> ServidorSMTPTeste::Argumentos(const OpcoesServidorSMTP& o,
+                                                       const std::string& APasta) {
+  std::vector<std::string> args = {"--pasta", APasta, "--tls", o.Tls};
+  if (!o.Cert.empty()) args.insert(args.end(), {"--cert", o.Cert, "--chave", o.Chave});
+  if (!o.Usuario.empty()) args.insert(args.end(), {"--usuario", o.Usuario});
+  if (o.Dsn) args.push_back("--dsn");
+  if (o.FalhasLogin) args.insert(args.end(), {"--falhas-login", std::to_string(o.FalhasLogin)});
+  return args;
+}
+
+ServidorSMTPTeste::ServidorSMTPTeste(const OpcoesServidorSMTP& o, const std::string& APasta)
+    : FPasta(APasta),
+      FProcesso("smtp_server.py", Argumentos(o, APasta), {"SMTP_TESTE_SENHA=" + o.Senha}) {}
+
 std::string ServidorSMTPTeste::Mensagem(int ANumero) const {
   return LerArquivo(FPasta + "/mensagem-" + std::to_string(ANumero) + ".eml");
 }
 
 std::vector<std::string> ServidorSMTPTeste::LinhasRcpt() const {
-  return Linhas(LerArquivo(FPasta + "/rcpt.txt"));
+  return LinhasDoArquivo(FPasta + "/rcpt.txt");
 }
 
 std::vector<std::string> ServidorSMTPTeste::LinhasMail() const {
-  return Linhas(LerArquivo(FPasta + "/mail.txt"));
+  return LinhasDoArquivo(FPasta + "/mail.txt");
+}
+
+ServidorJSONTeste::ServidorJSONTeste(const std::string& APasta)
+    : FPasta(APasta), FProcesso("json_server.py", {"--pasta", APasta}) {}
+
+std::vector<std::string> ServidorJSONTeste::Pedidos() const {
+  return LinhasDoArquivo(FPasta + "/pedidos.txt");
 }
 
 }  // namespace orv::teste

@@ -1,0 +1,80 @@
+// dfe/tests/test_servers.h - the local servers of the dfe tests: python3
+// scripts (the system's, with Debian's packages) on 127.0.0.1 that print
+// their port and write down what they receive.
+#pragma once
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace orv::teste {
+
+// A script of tests/data run until the object is destroyed (its input is
+// closed, then it is killed if it lingers).
+class ProcessoServidorTeste {
+ public:
+  // The test fails when the script prints no port within a few seconds.
+  ProcessoServidorTeste(const std::string& AScript, const std::vector<std::string>& AArgumentos,
+                        const std::vector<std::string>& AAmbiente = {});
+  ~ProcessoServidorTeste();
+  ProcessoServidorTeste(const ProcessoServidorTeste&) = delete;
+  ProcessoServidorTeste& operator=(const ProcessoServidorTeste&) = delete;
+
+  int Porta() const { return FPorta; }
+
+ private:
+  void Iniciar(const std::string& AScript, const std::vector<std::string>& AArgumentos,
+               const std::vector<std::string>& AAmbiente);
+
+  pid_t FPid = -1;
+  int FEntrada = -1;
+  int FPorta = 0;
+};
+
+struct OpcoesServidorSMTP {
+  std::string Tls = "nenhum";  // "nenhum", "starttls" or "implicito"
+  std::string Cert, Chave;
+  std::string Usuario, Senha;
+  bool Dsn = false;
+  int FalhasLogin = 0;  // logins refused before the first that may pass
+};
+
+// aiosmtpd with STARTTLS, login and DSN as asked, its records in APasta.
+class ServidorSMTPTeste {
+ public:
+  ServidorSMTPTeste(const OpcoesServidorSMTP& AOpcoes, const std::string& APasta);
+
+  int Porta() const { return FProcesso.Porta(); }
+  // The contents of the records ("" when missing).
+  std::string Mensagem(int ANumero) const;
+  std::vector<std::string> LinhasRcpt() const;
+  std::vector<std::string> LinhasMail() const;
+
+ private:
+  static std::vector<std::string> Argumentos(const OpcoesServidorSMTP& AOpcoes,
+                                             const std::string& APasta);
+  std::string FPasta;
+  ProcessoServidorTeste FProcesso;
+};
+
+// Answers GET requests with the files of APasta: the path's "/" become "_"
+// ("/api/v1/x/" is the file "_api_v1_x_"); 404 for a missing file. Each
+// request's path goes as a line into APasta/pedidos.txt, its
+// Accept-Encoding header into APasta/cabecalhos.txt.
+class ServidorJSONTeste {
+ public:
+  explicit ServidorJSONTeste(const std::string& APasta);
+  int Porta() const { return FProcesso.Porta(); }
+  std::string URL() const { return "http://127.0.0.1:" + std::to_string(Porta()); }
+  std::vector<std::string> Pedidos() const;
+
+ private:
+  std::string FPasta;
+  ProcessoServidorTeste FProcesso;
+};
+
+// The file's bytes ("" when it cannot be read) and its lines.
+std::string LerArquivo(const std::string& ACaminho);
+std::vector<std::string> LinhasDoArquivo(const std::string& ACaminho);
+
+}  // namespace orv::teste
