@@ -177,7 +177,6 @@ void TOrvMail::Assign(const TComponent* ASource) {
   OnMailProcess = origem->OnMailProcess;
   OnAfterMailProcess = origem->OnAfterMailProcess;
   OnMailException = origem->OnMailException;
-  Name = origem->Name;
 
   Attachments.Clear();
   for (const auto& anexo : origem->Attachments) Attachments.New().Assign(*anexo);
