@@ -9,8 +9,8 @@
 #include "dfe/configuration/configuracoes.h"
 #include "dfe/configuration/geral_conf.h"
 #include "dfe/configuration/web_services_conf.h"
-#include "dfe/integrator/integrator_component.h"
-#include "dfe/mail/mail_component.h"
+#include "dfe/integrator/orv_integrador.h"
+#include "dfe/mail/orv_mail.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/util/files.h"
 #include "foundation/util/ini_file.h"
@@ -139,7 +139,7 @@ void TOrvDFe::EnviarPorEmail(const std::string& sPara, const std::string& sAssun
     FMAIL->HtmlText.SetText(sMensagem->Text());
     FMAIL->PlainText.SetText(StripHTML(sMensagem->Text()));
   }
-  if (StreamDFe) FMAIL->AttachStream(*StreamDFe, NomeArqDFe, kAnexo);
+  if (StreamDFe) FMAIL->AttachStream(StreamDFe, NomeArqDFe, kAnexo);
   if (Anexos)
     for (const std::string& arquivo : Anexos->Strings) FMAIL->AttachFile(arquivo, "", kAnexo);
   if (sCC)

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "dfe/configuration/arquivos_conf.h"
-#include "dfe/integrator/integrator_component.h"
-#include "dfe/mail/mail_component.h"
+#include "dfe/integrator/orv_integrador.h"
+#include "dfe/mail/orv_mail.h"
 #include "dfe/tests/component_test_util.h"
 #include "foundation/dfe/component_time_zone.h"
 
@@ -92,18 +92,6 @@ TEST(LevantarErroTest, RegistraELevantaSalvoSeTratado) {
   EXPECT_EQ(log.size(), 1u);
 }
 
-class MailFalso : public TOrvMail {
- public:
-  using TOrvMail::TOrvMail;
-  void Clear() override {}
-  void AddRecipient(const std::string&, const std::string&) override {}
-  void AddCopyRecipient(const std::string&, const std::string&) override {}
-  void AddBlindCopyRecipient(const std::string&) override {}
-  void AddReplyAddress(const std::string&, const std::string&) override {}
-  void AttachStream(std::istream&, const std::string&, uint8_t) override {}
-  void AttachFile(const std::string&, const std::string&, uint8_t) override {}
-  void DeliverMessage() override {}
-};
 
 TEST(LigacoesTest, EmailSemComponenteAssociado) {
   TOrvDFe dfe;
@@ -113,8 +101,8 @@ TEST(LigacoesTest, EmailSemComponenteAssociado) {
 
 TEST(LigacoesTest, LigacoesSomemQuandoOComponenteEhLiberado) {
   TOrvDFe dfe;
-  auto* mail = new MailFalso;
-  auto* outroMail = new MailFalso;
+  auto* mail = new TOrvMail;
+  auto* outroMail = new TOrvMail;
   auto* integrador = new TOrvIntegrador;
   dfe.SetMAIL(mail);
   dfe.SetIntegrador(integrador);
@@ -129,7 +117,7 @@ TEST(LigacoesTest, LigacoesSomemQuandoOComponenteEhLiberado) {
 }
 
 TEST(LigacoesTest, ComponenteLiberadoAntesDoEmail) {
-  MailFalso mail;
+  TOrvMail mail;
   {
     TOrvDFe dfe;
     dfe.SetMAIL(&mail);

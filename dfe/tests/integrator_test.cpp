@@ -46,9 +46,6 @@ std::string ComSessao(std::string AResposta, const std::string& ASessao) {
 class IntegradorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char modelo[] = "/tmp/orv_integrador_XXXXXX";
-    ASSERT_NE(mkdtemp(modelo), nullptr);
-    FPasta = modelo;
     fs::create_directories(FPasta + "/in");
     fs::create_directories(FPasta + "/out");
     Integrador.SetPastaInput(FPasta + "/in");
@@ -58,7 +55,6 @@ class IntegradorTest : public ::testing::Test {
     Integrador.DefinirNomeMetodo("EnviarDadosVenda", false);
     Integrador.OnGetNumeroSessao = [](int32_t& n) { n = 1234; };
   }
-  void TearDown() override { fs::remove_all(FPasta); }
 
   std::vector<std::string> Arquivos(const std::string& ASubpasta) {
     std::vector<std::string> r;
@@ -83,7 +79,8 @@ class IntegradorTest : public ::testing::Test {
     };
   }
 
-  std::string FPasta;
+  teste::PastaTemp FTemp;
+  const std::string FPasta = FTemp.Caminho();
   std::shared_ptr<RelogioFalso> Relogio = std::make_shared<RelogioFalso>();
   TOrvIntegrador Integrador;
   std::vector<std::string> Pedidos;

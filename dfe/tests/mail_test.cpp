@@ -38,13 +38,6 @@ std::string Bytes0a255() {
 
 class MailTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char modelo[] = "/tmp/orv_mail_XXXXXX";
-    ASSERT_NE(mkdtemp(modelo), nullptr);
-    FPasta = modelo;
-  }
-  void TearDown() override { std::filesystem::remove_all(FPasta); }
-
   std::string Escrever(const std::string& ANome, const std::string& ABytes) {
     const std::string caminho = FPasta + "/" + ANome;
     std::ofstream(caminho, std::ios::binary) << ABytes;
@@ -91,7 +84,8 @@ class MailTest : public ::testing::Test {
     return "(enviou)";
   }
 
-  std::string FPasta;
+  teste::PastaTemp FTemp;
+  const std::string FPasta = FTemp.Caminho();
 };
 
 TEST_F(MailTest, MensagemComDoisAnexosChegaByteAByteComStarttlsELogin) {

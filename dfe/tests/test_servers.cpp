@@ -17,13 +17,6 @@ extern char** environ;
 
 namespace orv::teste {
 
-std::string LerArquivo(const std::string& ACaminho) {
-  std::ifstream f(ACaminho, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 std::vector<std::string> LinhasDoArquivo(const std::string& ACaminho) {
   std::vector<std::string> r;
   std::istringstream s(LerArquivo(ACaminho));

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "dfe/tests/component_test_util.h"  // LerArquivo, PastaTemp
+
 namespace orv::teste {
 
 // A script of tests/data run until the object is destroyed (its input is
@@ -73,8 +75,7 @@ class ServidorJSONTeste {
   ProcessoServidorTeste FProcesso;
 };
 
-// The file's bytes ("" when it cannot be read) and its lines.
-std::string LerArquivo(const std::string& ACaminho);
+// The file's lines (none when it cannot be read).
 std::vector<std::string> LinhasDoArquivo(const std::string& ACaminho);
 
 }  // namespace orv::teste
