@@ -3,6 +3,7 @@
 
 #include "dfe/backends/crypt_backend.h"
 #include "dfe/backends/http_backend.h"
+#include "dfe/backends/http_openssl.h"
 #include "dfe/backends/libxml2_xml_sign.h"
 #include "dfe/backends/openssl_crypt.h"
 #include "dfe/backends/xml_sign_backend.h"
@@ -36,7 +37,7 @@ std::unique_ptr<TDFeSSLHttpClass> CriarClasseHttp(TSSLHttpLib ALib, TDFeSSL& ADF
   switch (ALib) {
     case httpWinINet: ApenasWindows("httpWinINet");
     case httpWinHttp: ApenasWindows("httpWinHttp");
-    case httpOpenSSL: Desativado("\"httpOpenSSL\"", "DFE_SEM_OPENSSL");
+    case httpOpenSSL: return std::make_unique<TDFeHttpOpenSSL>(ADFeSSL);
     case httpIndy:
       throw EOrvDFeException("Suporte a \"httpIndy\" não está disponível nesta versão");
     case httpNone: break;

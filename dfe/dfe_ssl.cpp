@@ -1,13 +1,16 @@
 // dfe/dfe_ssl.cpp
 #include "dfe/dfe_ssl.h"
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "dfe/backend_choice.h"
 #include "dfe/backends/crypt_backend.h"
 #include "dfe/backends/http_backend.h"
 #include "dfe/backends/xml_sign_backend.h"
+#include "dfe/send_thread.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/dfe/base64.h"
 #include "foundation/util/binary_hex.h"
@@ -23,6 +26,7 @@ TDFeSSL::TDFeSSL()
       FClasseAssinaturaXml(std::make_unique<TDFeSSLXmlSignClass>(*this)) {}
 
 TDFeSSL::~TDFeSSL() {
+  FEnviosAbandonados.clear();  // each waits for its aborted exchange
   if (FClasseCripto) FClasseCripto->LiberarCertificado();
 }
 
@@ -200,6 +204,43 @@ TDadosCertificado& TDFeSSL::DadosCertificado() { return FClasseCripto->DadosCert
 void* TDFeSSL::ObterContextoCertificado() {
   CarregarCertificadoSeNecessario();
   return FClasseCripto->ObterContextoCertificado();
+}
+
+std::string TDFeSSL::EnviarRequisicao(const std::string& ConteudoXML, const std::string& AURL,
+                                      const std::string& ASoapAction,
+                                      const std::string& AMimeType,
+                                      const std::string& AAuthorization, bool LevantarErroHttp) {
+  if (UseCertificateHTTP) CarregarCertificadoSeNecessario();
+  const std::string mime = AMimeType.empty() ? "application/soap+xml; charset=utf-8" : AMimeType;
+  if (!TimeOutPorThread) {
+    std::lock_guard<std::mutex> trava(FTrava);
+    return FClasseHttp->EnviarDados(ConteudoXML, AURL, ASoapAction, mime, AAuthorization,
+                                    LevantarErroHttp);
+  }
+
+  std::erase_if(FEnviosAbandonados, [](const auto& t) { return t->Encerrado(); });
+  using Relogio = std::chrono::steady_clock;
+  const auto prazo = Relogio::now() + std::chrono::seconds(TimeOut / 1000);
+  auto envio = std::make_unique<TDFeSendThread>(this, *FClasseHttp, ConteudoXML, AURL,
+                                                ASoapAction, mime, AAuthorization,
+                                                LevantarErroHttp);
+  while (!envio->Terminado() && Relogio::now() <= prazo)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+  const std::string resposta = envio->Resposta();
+  const std::string erro = envio->MensagemErro();
+  FClasseHttp->HTTPResultCode = envio->HTTPResultCode();
+  FClasseHttp->InternalErrorCode = envio->InternalErrorCode();
+  if (envio->Terminado()) {
+    envio.reset();
+  } else {
+    envio->Abandonar();
+    FEnviosAbandonados.push_back(std::move(envio));
+  }
+  if (!erro.empty()) throw EOrvDFeException::CreateSemOrvStr("Erro na thread de envio: " + erro);
+  if (resposta.empty())
+    throw EOrvDFeException("Timeout - Não foi possível obter a resposta do servidor");
+  return resposta;
 }
 
 std::string TDFeSSL::HTTPGet(const std::string& AURL) {

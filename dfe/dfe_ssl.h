@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "dfe/masked_password.h"
 #include "dfe/ssl_types.h"
@@ -21,6 +22,7 @@ class TDadosCertificado;
 class TDFeSSLCryptClass;
 class TDFeSSLHttpClass;
 class TDFeSSLXmlSignClass;
+class TDFeSendThread;
 
 // Called before signing with a copy of the XML; a copy that comes back
 // changed is taken as the signed XML.
@@ -49,6 +51,9 @@ class TDFeSSL {
   bool TimeOutPorThread = false;
   bool UseCertificateHTTP = true;  // present the client certificate in HTTPS
   TSSLDgst SSLDgst = dgstSHA1;
+  // PEM file of CAs trusted for HTTPS servers beside the system's (the tax
+  // authorities' ICP-Brasil roots are not among them); empty for none.
+  std::string ArquivoCA;
 
   // Certificate sources. Setting one (not empty) empties its competitors and
   // releases a loaded certificate. Loading takes the first one set of
@@ -118,6 +123,15 @@ class TDFeSSL {
   TDadosCertificado& DadosCertificado();
   void* ObterContextoCertificado();
 
+  // One exchange (POST with a body, GET without) through the HTTP back-end:
+  // on the caller's thread under Trava, or with TimeOutPorThread on a send
+  // thread that is given up (and aborted) when TimeOut's whole seconds have
+  // passed. An empty MIME type is sent as "application/soap+xml;
+  // charset=utf-8". With LevantarErroHttp a status outside 200..202 fails.
+  std::string EnviarRequisicao(const std::string& ConteudoXML, const std::string& AURL,
+                               const std::string& ASoapAction, const std::string& AMimeType = "",
+                               const std::string& AAuthorization = "",
+                               bool LevantarErroHttp = true);
   // The body of a GET of the URL; the status is not judged.
   std::string HTTPGet(const std::string& AURL);
   int32_t CodigoRespostaHttp() const;
@@ -147,6 +161,9 @@ class TDFeSSL {
   std::unique_ptr<TDFeSSLHttpClass> FClasseHttp;
   std::unique_ptr<TDFeSSLXmlSignClass> FClasseAssinaturaXml;
   std::mutex FTrava;
+  // Send threads given up at their deadline: they still use this facade,
+  // so it waits for them before it goes.
+  std::vector<std::unique_ptr<TDFeSendThread>> FEnviosAbandonados;
 };
 
 }  // namespace orv

@@ -47,6 +47,15 @@ class TDFeSSLHttpClass {
   // MimeType.
   void Limpar();
   void ExecutarMetodo(const std::string& AMetodo, const std::string& AURL);
+  // POST of the body (GET when it is empty) with the SOAP action, MIME type
+  // and an "Authorization" header when given; returns the response body.
+  // Raises EOrvDFeException "Erro Interno: <code>\r\nErro HTTP: <status>\r\n
+  // URL: <url>", the internal error text and the body so far, each on its
+  // own line, on a failed exchange, or with LevantarErroHttp on a status
+  // outside 200..202.
+  std::string EnviarDados(const std::string& ConteudoXML, const std::string& AURL,
+                          const std::string& ASoapAction, const std::string& AMimeType,
+                          const std::string& AAuthorization, bool LevantarErroHttp);
 };
 
 }  // namespace orv

@@ -180,6 +180,13 @@ std::string CaminhoLibSSL() {
   return e.CaminhoSSL;
 }
 
+bool EntradaLibSSLDisponivel(const std::string& nome) {
+  if (!IniciarOpenSSL()) return false;
+  auto& e = Estado();
+  std::lock_guard<std::mutex> trava(e.Trava);
+  return ProcurarFuncao(e.HandleSSL, nome) != nullptr;
+}
+
 std::string UltimoErroOpenSSL() {
   const unsigned long codigo = orv::ERR_get_error();
   char texto[1024] = {0};

@@ -41,6 +41,10 @@ bool LiberarOpenSSL();
 std::string CaminhoLibCrypto();
 std::string CaminhoLibSSL();
 
+// True when the loaded libssl exports the function (a protocol method such
+// as "TLSv1_2_method"); false without the library.
+bool EntradaLibSSLDisponivel(const std::string& nome);
+
 // "Error: <code> - <text>" of the oldest error in OpenSSL's queue; without
 // the library "Error: 1 - Failed to load OpenSSL library".
 std::string UltimoErroOpenSSL();

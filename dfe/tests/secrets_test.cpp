@@ -22,31 +22,7 @@ using teste::kSenhaCertificadosTeste;
 using teste::LerArquivoTeste;
 
 constexpr const char* kSenhaErrada = "Senha-Errada#9";
-
-// The secrets' forms looked for: the passwords, and every 24-byte slice of
-// the PFX files, raw and in Base64.
-class TSegredos {
- public:
-  TSegredos() {
-    FTextos = {kSenhaCertificadosTeste, kSenhaErrada, "teste123",
-               CodificarBase64(kSenhaCertificadosTeste)};
-    for (const char* pfx : {"ecnpj.pfx", "ecnpj-3des.pfx", "ecnpj-rc2.pfx", "ecpf.pfx"}) {
-      const std::string bytes = LerArquivoTeste(CaminhoCertificadoTeste(pfx));
-      const std::string base64 = CodificarBase64(bytes);
-      for (size_t i = 0; i + 24 <= bytes.size(); i += 12) FTextos.push_back(bytes.substr(i, 24));
-      for (size_t i = 0; i + 24 <= base64.size(); i += 12) FTextos.push_back(base64.substr(i, 24));
-    }
-  }
-  // The first secret found in the text, empty when none.
-  std::string Encontrado(const std::string& texto) const {
-    for (const auto& s : FTextos)
-      if (texto.find(s) != std::string::npos) return CodificarBase64(s);
-    return "";
-  }
-
- private:
-  std::vector<std::string> FTextos;
-};
+using teste::TSegredos;
 
 class TServidorDePFX : public TDFeSSLHttpClass {
  public:
@@ -61,7 +37,7 @@ class TServidorDePFX : public TDFeSSLHttpClass {
 };
 
 TEST(SegredosTest, MensagensDeFalhaNaoTrazemSenhaNemPFX) {
-  const TSegredos segredos;
+  const TSegredos segredos({kSenhaErrada});
   const std::string pfx = LerArquivoTeste(CaminhoCertificadoTeste("ecnpj.pfx"));
   teste::TDFeSSLTeste ssl;
   ssl.SetSSLCryptLib(cryOpenSSL);
@@ -122,7 +98,7 @@ TEST(SegredosTest, SaidaDeUmaExecucaoCompletaNaoTrazSegredos) {
   while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) saida.append(buf, n);
   ::pclose(p);
   ASSERT_NE(saida.find("PASSED"), std::string::npos) << saida;
-  EXPECT_EQ(TSegredos().Encontrado(saida), "");
+  EXPECT_EQ(TSegredos({kSenhaErrada}).Encontrado(saida), "");
 }
 
 }  // namespace
