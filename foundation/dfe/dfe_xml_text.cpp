@@ -14,24 +14,17 @@ constexpr char kInicioCDATA[] = "<![CDATA[";
 constexpr char kFimCDATA[] = "]]>";
 constexpr char kInicioHexa[] = "&#x";
 
-// Every "&#x...;" (or "&#x..." to the end) replaced in one pass, so a long
-// text with many references costs one scan.
-std::string DecodificarReferenciasHexa(const std::string& texto) {
-  std::string out;
-  size_t i = 0;
-  for (size_t p; (p = texto.find(kInicioHexa, i)) != std::string::npos;) {
-    out.append(texto, i, p - i);
-    const size_t pv = texto.find(';', p + 3);
-    const size_t fim = pv == std::string::npos ? texto.size() : pv + 1;
-    std::string digitos = texto.substr(p, fim - p);
-    digitos = FastStringReplace(digitos, kInicioHexa, "", {rfReplaceAll});
-    digitos = FastStringReplace(digitos, ";", "", {rfReplaceAll});
-    std::string bytes;
-    out += TentarHexToAscii(digitos, bytes) ? bytes : digitos;
-    i = fim;
-  }
-  out.append(texto, i, std::string::npos);
-  return out;
+// One hexadecimal reference from `p` (at "&#x"): the bytes its pairs of
+// digits write, or the digits themselves when they are not hexadecimal. `fim`
+// becomes the position after its ';' (or the end of the text).
+std::string ReferenciaHexa(const std::string& texto, size_t p, size_t& fim) {
+  const size_t pv = texto.find(';', p + 3);
+  fim = pv == std::string::npos ? texto.size() : pv + 1;
+  std::string digitos = texto.substr(p, fim - p);
+  digitos = FastStringReplace(digitos, kInicioHexa, "", {rfReplaceAll});
+  digitos = FastStringReplace(digitos, ";", "", {rfReplaceAll});
+  std::string bytes;
+  return TentarHexToAscii(digitos, bytes) ? bytes : digitos;
 }
 
 }  // namespace
@@ -54,10 +47,33 @@ std::string DecodificarEntidadesXML(const std::string& Texto) {
     r = FastStringReplace(r, kFimCDATA, "");
     return Trim(r);
   }
+  // One pass, so what a reference produces is never read again: "&amp;lt;"
+  // is the text "&lt;", as the writer escaped it.
   static constexpr const char* kEntidades[][2] = {
       {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}};
-  for (const auto& e : kEntidades) r = FastStringReplace(r, e[0], e[1], {rfReplaceAll});
-  return Trim(DecodificarReferenciasHexa(r));
+  std::string out;
+  out.reserve(r.size());
+  size_t i = 0;
+  for (size_t p; (p = r.find('&', i)) != std::string::npos;) {
+    out.append(r, i, p - i);
+    i = p + 1;
+    if (r.compare(p, 3, kInicioHexa) == 0) {
+      out += ReferenciaHexa(r, p, i);
+      continue;
+    }
+    const char* troca = "&";
+    for (const auto& e : kEntidades) {
+      const size_t n = std::char_traits<char>::length(e[0]);
+      if (r.compare(p, n, e[0]) == 0) {
+        troca = e[1];
+        i = p + n;
+        break;
+      }
+    }
+    out += troca;
+  }
+  out.append(r, i, std::string::npos);
+  return Trim(out);
 }
 
 int32_t PosicaoAPartirDe(const std::string& SubTexto, const std::string& Texto, int32_t Inicio) {

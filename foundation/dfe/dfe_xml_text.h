@@ -17,11 +17,12 @@ std::string LimparTextoParaXML(bool ColapsarEspacos, const std::string& Texto,
                                const std::string& SubstituicaoQuebraLinha);
 
 // A text holding "<![CDATA[" loses its first "<![CDATA[" and its first "]]>"
-// and nothing else changes. Otherwise "&amp;" (first, so "&amp;lt;" ends as
-// "<"), "&lt;", "&gt;", "&quot;" and "&#39;" are decoded, then every "&#x..;"
-// reference becomes the bytes its pairs of hexadecimal digits write (each
-// byte read as Windows-1252, so "&#xE9;" is "é"; digits that are not
-// hexadecimal stay as they are, without "&#x" and ";"). Other decimal
+// and nothing else changes. Otherwise, in one pass from left to right,
+// "&amp;", "&lt;", "&gt;", "&quot;" and "&#39;" are decoded and every
+// "&#x..;" reference becomes the bytes its pairs of hexadecimal digits write
+// (each byte read as Windows-1252, so "&#xE9;" is "é"; digits that are not
+// hexadecimal stay as they are, without "&#x" and ";"). What a reference
+// produces is not decoded again: "&amp;lt;" gives "&lt;". Other decimal
 // references are kept. The result is trimmed.
 std::string DecodificarEntidadesXML(const std::string& Texto);
 

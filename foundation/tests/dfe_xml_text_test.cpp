@@ -41,7 +41,8 @@ struct CasoDecodificar {
 };
 const CasoDecodificar kCasosDecodificar[] = {
     {"UmaPassagemPorEntidade", "a &amp;amp; b", "a &amp; b"},
-    {"AmpAntesDeLt", "&amp;lt;", "<"},
+    {"EscapadoDuasVezesDecodificaUmaVez", "&amp;lt;total&amp;gt;", "&lt;total&gt;"},
+    {"AmpAntesDeHexadecimal", "&amp;#x41;", "&#x41;"},
     {"Basicas", "&lt;a&gt; &quot;b&quot; &#39;c&#39;", "<a> \"b\" 'c'"},
     {"Hexadecimal", "x&#x41;y", "xAy"},
     {"HexadecimalRepetido", "&#x41;&#x41;&#x42;", "AAB"},

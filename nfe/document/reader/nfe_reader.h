@@ -1,0 +1,76 @@
+// nfe/document/reader/nfe_reader.h - TNFeR: fills a TNFe from the XML text of
+// an NF-e or NFC-e (bare, or inside nfeProc with its protocol) through a
+// TLeitor, which cuts groups out of the text by their tags. Missing elements
+// read as empty or zero and unknown codes as their converter's fallback;
+// only a note without Id or versao, a bad guide type, a bad item number or a
+// bad date stops the reading.
+#pragma once
+#include <string>
+
+#include "foundation/xml/xml_reader.h"
+#include "nfe/document/nfe.h"
+
+namespace orv {
+
+class TNFeR {
+ public:
+  explicit TNFeR(TNFe& ANFe);
+  TNFeR(const TNFeR&) = delete;
+  TNFeR& operator=(const TNFeR&) = delete;
+
+  TLeitor Leitor;  // Leitor.Arquivo holds the text to read
+  TNFe& NFe;       // not owned
+
+  // Reads Leitor.Arquivo into NFe; every list it reads is cleared first.
+  // Raises EOrvNFeException "Não encontrei o atributo: Id" / "...: versao"
+  // and the errors of the conversions. Returns true.
+  bool ReadNFeXml();
+
+ private:
+  double Versao() const { return NFe.infNFe.versao; }
+
+  void LerInfNFe();
+  void LerIde();
+  void LerNFref();
+  void LerEmit();
+  void LerEndereco(TenderEmit& Endereco);
+  void LerAvulsa();
+  void LerDest();
+  void LerLocal(const std::string& Tag, TRetirada& Local);
+  void LerAutXML();
+  void LerTotal();
+  void LerTransp();
+  void LerCobr();
+  void LerPag();
+  void LerInfIntermed();
+  void LerInfAdic();
+  void LerExporta();
+  void LerCompra();
+  void LerCana();
+  void LerInfRespTec();
+  void LerSignature();
+  void LerInfNFeSupl();
+  void LerAgropecuario();
+  void LerProtNFe();
+
+  // Items (nfe_reader_items.cpp).
+  void LerItens();
+  void LerItem(const std::string& TextoItem, const std::string& NumeroItem);
+  void LerProd(TProd& Prod);
+  void LerDI(TProd& Prod);
+  void LerDetExport(TProd& Prod);
+  void LerRastroEMed(TProd& Prod);
+  void LerArma(TProd& Prod);
+  void LerVeicProd(TveicProd& Veic);
+  void LerComb(TComb& Comb);
+  void LerImposto(TDetCollectionItem& Item);
+  void LerICMS(TICMS& ICMS);
+  void LerIPI(TIPI& IPI);
+  void LerPISeCOFINS(TImposto& Imposto);
+  void LerISSQN(TISSQN& ISSQN);
+  void LerObsItem(TDetCollectionItem& Item);
+
+  char Aspas = '"';  // quote of the item numbers
+};
+
+}  // namespace orv

@@ -1,0 +1,365 @@
+// The NF-e reader: real signed notes read field by field, the tolerances and
+// defaults of the reading, the errors, and texts whose values hold escaped
+// markup.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "foundation/base/exceptions.h"
+#include "foundation/conversions/general_enums.h"
+#include "foundation/conversions/nfe_layout_enums.h"
+#include "foundation/conversions/nfe_tax_codes.h"
+#include "foundation/conversions/tax_situation_codes.h"
+#include "foundation/util/date_time.h"
+#include "nfe/document/nfe_exception.h"
+#include "nfe/document/reader/nfe_reader.h"
+
+namespace orv {
+namespace {
+
+std::string LerArquivo(const std::string& nome) {
+  std::ifstream f(std::string(ORV_SHARED_TESTDATA) + "/samples/" + nome, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+Currency C(double v) { return Currency::FromDouble(v); }
+
+class LeitorNFe : public ::testing::Test {
+ protected:
+  TNFe nfe;
+  TNFeR leitor{nfe};
+
+  void Ler(const std::string& texto) {
+    leitor.Leitor.Arquivo = texto;
+    ASSERT_TRUE(leitor.ReadNFeXml());
+  }
+  // A note of the version with the given groups inside infNFe.
+  static std::string Nota(const std::string& versao, const std::string& grupos,
+                          const std::string& depois = "") {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe><infNFe versao=\"" + versao +
+           "\" Id=\"NFe35240112345678000195650010000000011000000017\">" + grupos + "</infNFe>" +
+           depois + "</NFe>";
+  }
+  static std::string Item(const std::string& n, const std::string& prod,
+                          const std::string& imposto = "") {
+    return "<det nItem=\"" + n + "\"><prod>" + prod + "</prod><imposto>" + imposto +
+           "</imposto></det>";
+  }
+};
+
+TEST_F(LeitorNFe, NFeAutorizadaComProtocolo) {
+  Ler(LerArquivo("nfe/nfeProc_layout4.compact.xml"));
+  EXPECT_EQ(nfe.infNFe.Id, "NFe43180906929383000163550010000000261000010301");
+  EXPECT_EQ(nfe.infNFe.versao, 4.0);
+  EXPECT_EQ(nfe.ide.cUF, 43);
+  EXPECT_EQ(nfe.ide.cNF, 1030);
+  EXPECT_EQ(nfe.ide.natOp, "Venda de producao do estabelecimento");
+  EXPECT_EQ(nfe.ide.mod, 55);
+  EXPECT_EQ(nfe.ide.nNF, 26);
+  EXPECT_EQ(nfe.ide.dhEmi, EncodeDate(2018, 9, 25));
+  EXPECT_EQ(nfe.ide.dhSaiEnt, EncodeDateTime(2018, 9, 25, 15, 14, 0, 0));
+  EXPECT_EQ(nfe.ide.tpNF, tnSaida);
+  EXPECT_EQ(LocalDestinoOperacaoParaCodigo(nfe.ide.idDest), "2");
+  EXPECT_EQ(nfe.ide.cMunFG, 4307609);
+  EXPECT_EQ(nfe.ide.tpAmb, taHomologacao);
+  EXPECT_EQ(nfe.ide.cDV, 1);
+  EXPECT_EQ(nfe.ide.verProc, "fernando");
+  EXPECT_EQ(nfe.emit.CNPJCPF, "06929383000163");
+  EXPECT_EQ(nfe.emit.IE, "0018000762");
+  EXPECT_EQ(RegimeTributarioParaCodigo(nfe.emit.CRT), "1");
+  EXPECT_EQ(nfe.emit.enderEmit.xCpl, "0");
+  EXPECT_EQ(nfe.emit.enderEmit.CEP, 93800000);
+  EXPECT_EQ(nfe.emit.enderEmit.fone, "5190909090");
+  EXPECT_EQ(nfe.dest.CNPJCPF, "58716523000119");
+  EXPECT_EQ(nfe.dest.IE, "112006603110");
+  EXPECT_EQ(nfe.dest.enderDest.xMun, "SAO PAULO");
+  EXPECT_EQ(nfe.dest.enderDest.CEP, 4207040);
+  ASSERT_EQ(nfe.det.Count(), 1);
+  const TDetCollectionItem& item = nfe.det[0];
+  EXPECT_EQ(item.prod.nItem, 1);
+  EXPECT_EQ(item.prod.cEAN, "SEM GTIN");
+  EXPECT_EQ(item.prod.CEST, "1234567");
+  EXPECT_EQ(item.prod.CFOP, "6101");
+  EXPECT_EQ(item.prod.qCom, 10.0);
+  EXPECT_EQ(item.prod.vUnCom, 50.0);
+  EXPECT_EQ(item.prod.vProd, C(500));
+  EXPECT_EQ(item.imposto.ICMS.CSOSN, csosn202);
+  EXPECT_EQ(ModalidadeBaseICMSSTParaCodigo(item.imposto.ICMS.modBCST), "4");
+  EXPECT_EQ(SituacaoTributariaPISParaCodigo(item.imposto.PIS.CST), "49");
+  EXPECT_EQ(SituacaoTributariaCOFINSParaCodigo(item.imposto.COFINS.CST), "49");
+  EXPECT_EQ(nfe.total.ICMSTot.vNF, C(500));
+  EXPECT_EQ(ModalidadeFreteParaCodigo(nfe.transp.modFrete), "9");
+  EXPECT_EQ(nfe.cobr.fat.nFat, "173");
+  EXPECT_EQ(nfe.cobr.fat.vLiq, C(1));
+  ASSERT_EQ(nfe.cobr.dup.Count(), 1);
+  EXPECT_EQ(nfe.cobr.dup[0].nDup, "001");
+  EXPECT_EQ(nfe.cobr.dup[0].dVenc, EncodeDate(2018, 12, 31));
+  ASSERT_EQ(nfe.pag.Count(), 1);
+  EXPECT_EQ(MeioPagamentoParaCodigo(nfe.pag[0].tPag), "01");
+  EXPECT_EQ(nfe.pag[0].vPag, C(500));
+  EXPECT_EQ(nfe.Signature.URI, "#NFe43180906929383000163550010000000261000010301");
+  EXPECT_EQ(nfe.Signature.DigestValue, "Hwr3X8T6PR7EUzdSHZYeHpn14e4=");
+  EXPECT_EQ(nfe.Signature.SignatureValue.substr(0, 12), "EK204hk3Mb13");
+  EXPECT_EQ(nfe.Signature.X509Certificate.substr(0, 12), "MIIH2DCCBcCg");
+  EXPECT_EQ(nfe.procNFe.tpAmb, taHomologacao);
+  EXPECT_EQ(nfe.procNFe.verAplic, "RS201809141107");
+  EXPECT_EQ(nfe.procNFe.chNFe, "43180906929383000163550010000000261000010301");
+  EXPECT_EQ(nfe.procNFe.dhRecbto, EncodeDateTime(2018, 9, 25, 16, 21, 5, 0));
+  EXPECT_EQ(nfe.procNFe.nProt, "143180006932433");
+  EXPECT_EQ(nfe.procNFe.digVal, "Hwr3X8T6PR7EUzdSHZYeHpn14e4=");
+  EXPECT_EQ(nfe.procNFe.cStat, 100);
+  EXPECT_EQ(nfe.procNFe.xMotivo, "Autorizado o uso da NF-e");
+  EXPECT_EQ(nfe.procNFe.cMsg, 0);
+}
+
+TEST_F(LeitorNFe, NFCeEmContingenciaComQRCode) {
+  Ler(LerArquivo("nfce/nfce_com_qrcode.compact.xml"));
+  EXPECT_EQ(nfe.ide.mod, 65);
+  EXPECT_EQ(nfe.ide.tpEmis, teOffLine);
+  EXPECT_EQ(nfe.ide.tpImp, tiNFCe);
+  EXPECT_EQ(nfe.ide.dhEmi, EncodeDateTime(2018, 10, 1, 7, 28, 14, 0));
+  EXPECT_EQ(nfe.ide.dhCont, EncodeDateTime(2018, 10, 1, 14, 54, 34, 0));
+  EXPECT_EQ(nfe.ide.xJust, "PROBLEMAS TECNICOS");
+  EXPECT_EQ(nfe.emit.IM, "8216");
+  EXPECT_EQ(nfe.emit.CNAE, "4530703");
+  // No recipient in the note.
+  EXPECT_EQ(ContribuinteICMSDestParaCodigo(nfe.dest.indIEDest), "9");
+  EXPECT_TRUE(nfe.dest.CNPJCPF.empty());
+  ASSERT_EQ(nfe.det.Count(), 2);
+  EXPECT_EQ(nfe.det[0].prod.cEAN, "7893049207584");
+  EXPECT_EQ(nfe.det[0].imposto.ICMS.CST, cst60);
+  EXPECT_EQ(nfe.det[0].imposto.vTotTrib, C(17.32));
+  EXPECT_EQ(nfe.det[0].infAdProd, "Valor Aprox. dos Tributos : R$ 17.32");
+  EXPECT_EQ(nfe.det[1].prod.nItem, 2);
+  EXPECT_EQ(nfe.det[1].prod.cEAN, "");
+  EXPECT_EQ(nfe.det[1].imposto.PIS.pPIS, C(1.65));
+  EXPECT_EQ(nfe.det[1].imposto.COFINS.vCOFINS, C(4.09));
+  EXPECT_EQ(nfe.total.ICMSTot.vProd, C(150));
+  EXPECT_EQ(nfe.infNFeSupl.qrCode.rfind("http", 0), 0u);
+  EXPECT_EQ(nfe.infNFeSupl.qrCode.find("CDATA"), std::string::npos);
+  EXPECT_FALSE(nfe.infNFeSupl.urlChave.empty());
+  EXPECT_TRUE(nfe.procNFe.nProt.empty());
+}
+
+// Every sample note reads whole: its items, its key and its signature.
+TEST_F(LeitorNFe, TodasAsAmostrasSaoLidas) {
+  for (const char* nome :
+       {"nfe/nfe_layout4.compact.xml", "nfe/nfeProc_cancelada_55.compact.xml",
+        "nfe/nfelib_26180875335849000115550010000016871192213331-nfe.xml",
+        "nfe/nfelib_35180834128745000152550010000474281920007498-nfe.xml",
+        "nfe/nfelib_41170706117473000150550010000463202612756525-procNFe.xml",
+        "nfce/nfce_sem_qrcode.compact.xml", "nfce/nfce_unsigned_modelo_65.xml",
+        "nfce/nfce_exemplo_envia_lote_modelo_65.xml", "nfce/nfeProc_nfce_pr_4.00.xml",
+        "nfce/nfeProc_nfce_v3.10_hom.compact.xml", "nfce/nfeProc_nfce_v3.10_prod.compact.xml"}) {
+    const std::string texto = LerArquivo(nome);
+    ASSERT_FALSE(texto.empty()) << nome;
+    Ler(texto);
+    size_t itens = 0;
+    for (size_t p = 0; (p = texto.find("<det nItem=", p)) != std::string::npos; ++p) ++itens;
+    EXPECT_EQ(static_cast<size_t>(nfe.det.Count()), itens) << nome;
+    EXPECT_EQ(nfe.infNFe.Id.size(), 47u) << nome;
+    for (int32_t i = 0; i < nfe.det.Count(); ++i) EXPECT_FALSE(nfe.det[i].prod.cProd.empty()) << nome;
+    EXPECT_GT(nfe.total.ICMSTot.vNF, Currency()) << nome;
+    if (texto.find("<DigestValue>") != std::string::npos)
+      EXPECT_EQ(nfe.Signature.DigestValue.size(), 28u) << nome;
+  }
+}
+
+// Values hold escaped markup; each is decoded once, and an escaped "<total"
+// must not end the items.
+TEST_F(LeitorNFe, TextosComMarcacaoEscapadaSaoDecodificadosUmaVez) {
+  Ler(Nota("4.00",
+           Item("1", "<cProd>1</cProd><xProd>caixa &lt;total&gt; A&amp;B</xProd>") +
+               Item("2", "<cProd>2</cProd><xProd>&amp;lt;</xProd>") +
+               Item("3", "<cProd>3</cProd><xProd>&lt;det nItem=\"9\"&gt;</xProd>") +
+               "<total><ICMSTot><vNF>1.00</vNF></ICMSTot></total>"));
+  ASSERT_EQ(nfe.det.Count(), 3);
+  EXPECT_EQ(nfe.det[0].prod.xProd, "caixa <total> A&B");
+  EXPECT_EQ(nfe.det[1].prod.xProd, "&lt;");
+  EXPECT_EQ(nfe.det[2].prod.xProd, "<det nItem=\"9\">");
+  EXPECT_EQ(nfe.total.ICMSTot.vNF, C(1));
+}
+
+TEST_F(LeitorNFe, ItensNumeradosPeloAtributoEAteOTotal) {
+  Ler(Nota("4.00", Item("3", "<cProd>C</cProd>") + Item("1", "<cProd>A</cProd>") +
+                       "<total></total>"));
+  ASSERT_EQ(nfe.det.Count(), 2);
+  EXPECT_EQ(nfe.det[0].prod.nItem, 3);
+  EXPECT_EQ(nfe.det[0].prod.cProd, "C");
+  EXPECT_EQ(nfe.det[1].prod.nItem, 1);
+
+  // Without the totals no item is found; an unclosed item ends the list.
+  Ler(Nota("4.00", Item("1", "<cProd>A</cProd>")));
+  EXPECT_EQ(nfe.det.Count(), 0);
+  Ler(Nota("4.00", Item("1", "<cProd>A</cProd>") + "<det nItem=\"2\"><prod>" + "<total/>"));
+  EXPECT_EQ(nfe.det.Count(), 1);
+}
+
+TEST_F(LeitorNFe, AspasSimplesNosAtributos) {
+  Ler("<NFe><infNFe versao='3.10' Id='NFe35240112345678000195650010000000011000000017'>"
+      "<det nItem='7'><prod><cProd>X</cProd></prod></det><total/></infNFe></NFe>");
+  EXPECT_EQ(nfe.infNFe.versao, 3.1);
+  ASSERT_EQ(nfe.det.Count(), 1);
+  EXPECT_EQ(nfe.det[0].prod.nItem, 7);
+  EXPECT_EQ(nfe.det[0].prod.cProd, "X");
+}
+
+TEST_F(LeitorNFe, IdEVersaoObrigatorios) {
+  struct Caso {
+    std::string texto, mensagem;
+  } casos[] = {
+      {"<NFe><infNFe versao=\"4.00\"></infNFe></NFe>", "Não encontrei o atributo: Id"},
+      {"<NFe><infNFe versao=\"4.00\" Id=\"NFe\"></infNFe></NFe>", "Não encontrei o atributo: Id"},
+      {"<NFe><infNFe Id=\"NFe123\"></infNFe></NFe>", "Não encontrei o atributo: versao"},
+      {"<NFe><infNFe versao=\"x\" Id=\"NFe123\"></infNFe></NFe>",
+       "Não encontrei o atributo: versao"},
+  };
+  for (const Caso& c : casos) {
+    leitor.Leitor.Arquivo = c.texto;
+    try {
+      leitor.ReadNFeXml();
+      ADD_FAILURE() << c.texto;
+    } catch (const EOrvNFeException& e) {
+      EXPECT_EQ(e.Message(), c.mensagem) << c.texto;
+    }
+  }
+}
+
+TEST_F(LeitorNFe, DatasPelaVersao) {
+  const std::string ide =
+      "<ide><cNF>0</cNF><dEmi>2010-05-04</dEmi><dSaiEnt>2010-05-06</dSaiEnt>"
+      "<hSaiEnt>10:20:30</hSaiEnt><dhEmi>2024-01-02T03:04:05-03:00</dhEmi>"
+      "<dhSaiEnt>2024-01-03T04:05:06-03:00</dhSaiEnt><idDest>2</idDest></ide>";
+  Ler(Nota("2.00", ide));
+  EXPECT_EQ(nfe.ide.dhEmi, EncodeDate(2010, 5, 4));
+  EXPECT_EQ(nfe.ide.dhSaiEnt, EncodeDate(2010, 5, 6));
+  EXPECT_EQ(nfe.ide.hSaiEnt, EncodeTime(10, 20, 30, 0));
+  EXPECT_EQ(nfe.ide.idDest, ldoInterna);  // not read before 3.00
+  // A code 0 is kept as the key builder's "code 0".
+  EXPECT_EQ(nfe.ide.cNF, -2);
+
+  Ler(Nota("4.00", ide));
+  EXPECT_EQ(nfe.ide.dhEmi, EncodeDateTime(2024, 1, 2, 3, 4, 5, 0));
+  EXPECT_EQ(nfe.ide.dhSaiEnt, EncodeDateTime(2024, 1, 3, 4, 5, 6, 0));
+  EXPECT_EQ(nfe.ide.idDest, ldoInterestadual);
+
+  leitor.Leitor.Arquivo = Nota("4.00", "<ide><dhEmi>2024-xx-02T03:04:05</dhEmi></ide>");
+  EXPECT_THROW(leitor.ReadNFeXml(), EConvertError);
+}
+
+TEST_F(LeitorNFe, PaisPadraoSoNosEnderecosDoEmitenteEDestinatario) {
+  const std::string endereco = "<xLgr>Rua</xLgr><cMun>3550308</cMun>";
+  nfe.dest.enderDest.cPais = 0;
+  Ler(Nota("4.00", "<emit><CPF>12345678909</CPF><enderEmit>" + endereco + "</enderEmit></emit>" +
+                       "<dest><CPF>1</CPF><enderDest>" + endereco + "</enderDest></dest>" +
+                       "<retirada><CNPJ>2</CNPJ>" + endereco + "</retirada>"));
+  EXPECT_EQ(nfe.emit.CNPJCPF, "12345678909");
+  for (const TenderEmit* e : {&nfe.emit.enderEmit, &nfe.dest.enderDest}) {
+    EXPECT_EQ(e->cPais, 1058);
+    EXPECT_EQ(e->xPais, "BRASIL");
+  }
+  EXPECT_EQ(nfe.retirada.cMun, 3550308);
+  EXPECT_EQ(nfe.retirada.cPais, 0);
+  EXPECT_EQ(nfe.retirada.xPais, "");
+}
+
+TEST_F(LeitorNFe, QRCodeComESemCDATA) {
+  const std::string qr = "https://www.sefaz.rs.gov.br/NFCE/NFCE-COM.aspx?p=4324|2|1|1|AB";
+  Ler(Nota("4.00", "", "<infNFeSupl><qrCode><![CDATA[" + qr + "]]></qrCode></infNFeSupl>"));
+  EXPECT_EQ(nfe.infNFeSupl.qrCode, qr);
+  Ler(Nota("4.00", "", "<infNFeSupl><qrCode>" + qr + "</qrCode><urlChave>x</urlChave>"
+                       "</infNFeSupl>"));
+  EXPECT_EQ(nfe.infNFeSupl.qrCode, qr);
+  EXPECT_EQ(nfe.infNFeSupl.urlChave, "x");
+}
+
+// The situation is refined by the inner group the writer chose.
+TEST_F(LeitorNFe, VariantesDoCSTPeloGrupoInterno) {
+  struct Caso {
+    std::string icms;
+    TSituacaoTributariaICMS cst;
+  } casos[] = {
+      {"<ICMSPart><orig>0</orig><CST>90</CST></ICMSPart>", cstPart90},
+      {"<ICMSPart><orig>0</orig><CST>10</CST></ICMSPart>", cstPart10},
+      {"<ICMSST><orig>0</orig><CST>60</CST></ICMSST>", cstRep60},
+      {"<ICMSST><orig>0</orig><CST>41</CST></ICMSST>", cstRep41},
+      {"<ICMS90><orig>0</orig><CST>90</CST></ICMS90>", cst90},
+      {"<ICMS60><orig>0</orig><CST>60</CST></ICMS60>", cst60},
+  };
+  for (const Caso& c : casos) {
+    Ler(Nota("4.00", Item("1", "", "<ICMS>" + c.icms + "</ICMS>") + "<total/>"));
+    ASSERT_EQ(nfe.det.Count(), 1);
+    EXPECT_EQ(nfe.det[0].imposto.ICMS.CST, c.cst) << c.icms;
+  }
+}
+
+TEST_F(LeitorNFe, CSTDoIPIPresumidoPeloTipoDaNota) {
+  struct Caso {
+    std::string tpNF, ipi, cst;
+  } casos[] = {
+      {"1", "<cEnq>999</cEnq>", "03"},
+      {"0", "<cEnq>999</cEnq>", "53"},
+      {"1", "<cEnq>999</cEnq><IPITrib><CST>50</CST><vIPI>1.00</vIPI></IPITrib>", "50"},
+      {"0", "<cEnq>999</cEnq><IPINT><CST>52</CST></IPINT>", "52"},
+  };
+  for (const Caso& c : casos) {
+    Ler(Nota("4.00", "<ide><tpNF>" + c.tpNF + "</tpNF></ide>" +
+                         Item("1", "", "<IPI>" + c.ipi + "</IPI>") + "<total/>"));
+    ASSERT_EQ(nfe.det.Count(), 1);
+    EXPECT_EQ(SituacaoTributariaIPIParaCodigo(nfe.det[0].imposto.IPI.CST), c.cst) << c.ipi;
+    EXPECT_EQ(nfe.det[0].imposto.IPI.cEnq, "999");
+  }
+}
+
+TEST_F(LeitorNFe, CombustivelDaVersao310) {
+  Ler(Nota("3.10", Item("1", "<comb><cProdANP>210203001</cProdANP><pMixGN>12.3456</pMixGN>"
+                             "<UFCons>SP</UFCons><CIDE><vCIDE>1.50</vCIDE></CIDE></comb>") +
+                       "<total/>"));
+  ASSERT_EQ(nfe.det.Count(), 1);
+  const TComb& comb = nfe.det[0].prod.comb;
+  EXPECT_EQ(comb.cProdANP, 210203001);
+  EXPECT_EQ(comb.pMixGN, C(12.3456));
+  EXPECT_EQ(comb.UFCons, "SP");
+  EXPECT_EQ(comb.ICMSCons.UFcons, "SP");
+  EXPECT_EQ(comb.CIDE.vCIDE, C(1.5));
+}
+
+TEST_F(LeitorNFe, PagamentosPelaVersao) {
+  const std::string pags =
+      "<pag><tPag>01</tPag><vPag>1.00</vPag></pag><pag><tPag>03</tPag><vPag>2.00</vPag>"
+      "<card><tpIntegra>2</tpIntegra><tBand>02</tBand></card></pag>";
+  Ler(Nota("3.10", pags));
+  ASSERT_EQ(nfe.pag.Count(), 2);
+  EXPECT_EQ(nfe.pag[1].vPag, C(2));
+  EXPECT_EQ(nfe.pag[1].tBand, ocMasterCard);
+  Ler(Nota("2.00", pags));
+  EXPECT_EQ(nfe.pag.Count(), 0);
+
+  Ler(Nota("4.00", "<pag><detPag><tPag>01</tPag><vPag>5.00</vPag></detPag>"
+                   "<vTroco>0.50</vTroco></pag>"));
+  ASSERT_EQ(nfe.pag.Count(), 1);
+  EXPECT_EQ(nfe.pag.vTroco, C(0.5));
+  EXPECT_EQ(nfe.pag[0].tBand, ocNenhuma);
+}
+
+TEST_F(LeitorNFe, GuiaDeTransito) {
+  Ler(Nota("4.00", "<agropecuario><guiaTransito><tpGuia>1</tpGuia><UFGuia>MT</UFGuia>"
+                   "<nGuia>000123</nGuia></guiaTransito></agropecuario>"));
+  EXPECT_EQ(nfe.agropecuario.guiaTransito.tpGuia, tpgGTA);
+  EXPECT_EQ(nfe.agropecuario.guiaTransito.nGuia, "123");
+  leitor.Leitor.Arquivo =
+      Nota("4.00", "<agropecuario><guiaTransito><tpGuia>9</tpGuia></guiaTransito></agropecuario>");
+  try {
+    leitor.ReadNFeXml();
+    ADD_FAILURE();
+  } catch (const EOrvException& e) {
+    EXPECT_EQ(e.Message(), "Valor string inválido para TtpGuia: 9");
+  }
+}
+
+}  // namespace
+}  // namespace orv
