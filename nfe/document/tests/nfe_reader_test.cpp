@@ -164,8 +164,9 @@ TEST_F(LeitorNFe, TodasAsAmostrasSaoLidas) {
     EXPECT_EQ(nfe.infNFe.Id.size(), 47u) << nome;
     for (int32_t i = 0; i < nfe.det.Count(); ++i) EXPECT_FALSE(nfe.det[i].prod.cProd.empty()) << nome;
     EXPECT_GT(nfe.total.ICMSTot.vNF, Currency()) << nome;
-    if (texto.find("<DigestValue>") != std::string::npos)
+    if (texto.find("<DigestValue>") != std::string::npos) {
       EXPECT_EQ(nfe.Signature.DigestValue.size(), 28u) << nome;
+    }
   }
 }
 
