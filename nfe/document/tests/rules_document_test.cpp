@@ -384,6 +384,9 @@ const char* const k867 =
     "867-Rejeição: Data de vencimento da parcela não informada ou menor que a Data de "
     "vencimento da parcela anterior";
 
+const char* const k896 =
+    "896-Rejeição: Valor Liquido da Fatura difere do Valor Original menos o Valor do Desconto";
+
 void DuasParcelas(N& n, double vencimento1, double vencimento2) {
   n.cobr.dup[0].dVenc = DateOf(n.ide.dhEmi) + vencimento1;
   n.cobr.dup[0].vDup = Valor(5);
@@ -408,6 +411,48 @@ const CasoRegra kParcelasEAutorizados[] = {
     {"R872_ParcelasAbaixoDoLiquido", kNFe, [](N& n, C&) { n.cobr.dup[0].vDup = Valor(10.99); },
      {"872-Rejeição: Soma do valor das parcelas difere do Valor Líquido da Fatura"}},
     {"R872_ParcelasAcimaDoLiquido", kNFe, [](N& n, C&) { n.cobr.dup[0].vDup = Valor(12); }, {}},
+    // The instalment rules run on every note, whatever its version or purpose.
+    {"R857_ParcelaEmDevolucao", kNFe,
+     [](N& n, C&) {
+       n.ide.finNFe = fnDevolucao;
+       n.ide.NFref.IncluirItem().refNFe = n.infNFe.Id.substr(3);
+       n.pag[0].tPag = mpSemPagamento;
+       n.cobr.dup[0].nDup = "";
+     },
+     {"857-Rejeição: Número da parcela inválido ou não informado"}},
+    {"R857_ParcelaAntesDa400", kNFe,
+     [](N& n, C&) {
+       n.infNFe.versao = 3.10;
+       n.pag.Clear();
+       n.cobr.dup[0].nDup = "";
+     },
+     {"857-Rejeição: Número da parcela inválido ou não informado"}},
+    // A net value of zero is taken as not given: the instalments must then
+    // cover the original value less the discount.
+    {"R872_LiquidoZeroParcelasAbaixoDoOriginalMenosDesconto", kNFe,
+     [](N& n, C&) {
+       n.cobr.fat.vLiq = Valor(0);
+       n.cobr.fat.vDesc = Valor(1);
+       n.cobr.dup[0].vDup = Valor(9.99);
+     },
+     {k896, "872-Rejeição: Soma do valor das parcelas difere do Valor Líquido da Fatura"}},
+    {"R872_LiquidoZeroParcelasCobremOriginalMenosDesconto", kNFe,
+     [](N& n, C&) {
+       n.cobr.fat.vLiq = Valor(0);
+       n.cobr.fat.vDesc = Valor(1);
+       n.cobr.dup[0].vDup = Valor(10);
+     },
+     {k896}},
+    {"R872_LiquidoInformadoPrevaleceSobreOriginal", kNFe,
+     [](N& n, C&) { n.cobr.fat.vOrig = Valor(20); },
+     {k896}},
+    {"R872_ParcelasSemFatura", kNFe,
+     [](N& n, C&) {
+       n.cobr.fat.nFat = "";
+       n.cobr.fat.vOrig = Valor(0);
+       n.cobr.fat.vLiq = Valor(0);
+     },
+     {}},
     {"R325_CPFAutorizado", kNFCe, [](N& n, C&) { n.autXML.IncluirItem().CNPJCPF = "52998224724"; },
      {"325-Rejeição: CPF autorizado para download inválido"}},
     {"R323_CNPJAutorizado", kNFCe,
