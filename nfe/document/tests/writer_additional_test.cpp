@@ -25,7 +25,7 @@ TEST_F(EscritorAdicionais, IntermediadorEResponsavelSoDesdeQuatro) {
   nfe.infRespTec.email = "a@b.com";
   nfe.infRespTec.fone = "1133334444";
   std::string xml = Escrever();
-  EXPECT_NE(xml.find("</det><infIntermed><CNPJ>11222333000181</CNPJ><idCadIntTran>LOJA123"
+  EXPECT_NE(xml.find("</pag><infIntermed><CNPJ>11222333000181</CNPJ><idCadIntTran>LOJA123"
                      "</idCadIntTran></infIntermed><infRespTec><CNPJ>11222333000181</CNPJ>"
                      "<xContato>SUPORTE</xContato><email>a@b.com</email><fone>1133334444</fone>"
                      "</infRespTec></infNFe>"),

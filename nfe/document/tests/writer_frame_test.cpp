@@ -38,9 +38,9 @@ TEST_F(EscritorNFe, ChaveMontadaEGuardadaNaNota) {
 }
 
 TEST_F(EscritorNFe, CNPJDaAvulsaEntraNaChave) {
-  nfe.avulsa.CNPJ = "99888777000155";
+  nfe.avulsa.CNPJ = "99888777000100";
   Escrever();
-  EXPECT_EQ(nfe.infNFe.Id.substr(9, 14), "99888777000155");
+  EXPECT_EQ(nfe.infNFe.Id.substr(9, 14), "99888777000100");
 }
 
 TEST_F(EscritorNFe, CodigoNumericoZeroEhSorteadoUmaVez) {
@@ -220,6 +220,27 @@ TEST_F(EscritorNFe, QuebraDeLinhaViraBarraSoNosTextosEscapados) {
   const std::string xml = Escrever();
   EXPECT_NE(xml.find("<infAdProd>linha 1|linha 2</infAdProd>"), std::string::npos);
   EXPECT_NE(xml.find(std::string(100, 'Q') + "\n?p=1</qrCode>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(EscritorNFeRepetido, AssinaturaNaoCresceEntreExecucoes) {
+  TNFe nfe;
+  teste::PreencherNFCe(nfe);
+  nfe.Signature.DigestValue = "ZGlnZXN0";
+  nfe.Signature.SignatureValue = "dmFsb3I=";
+  nfe.Signature.X509Certificate = "Y2VydA==";
+  TNFeW w(nfe);
+  w.WriteNFeXml();
+  const std::string primeira = w.Gerador.ArquivoFormatoXML;
+  const size_t caminho = nfe.Signature.Gerador.TagNivel.size();
+  for (int i = 0; i < 3; ++i) w.WriteNFeXml();
+  EXPECT_EQ(w.Gerador.ArquivoFormatoXML, primeira);
+  EXPECT_EQ(nfe.Signature.Gerador.TagNivel.size(), caminho);
 }
 
 }  // namespace

@@ -86,6 +86,10 @@ void TNFeW::WriteInfNFeGroups() {
   if (NFe.det.Count() > 990)
     Gerador.RegistrarAlerta("H02", "nItem", "Numero do item",
                             "Número de ocorrências maior que o máximo permitido - Máximo 990");
+  GerarTotal();
+  GerarTransp();
+  GerarCobr();
+  if ((Versao() >= 3.00 && NFe.ide.mod != 55) || Versao() >= 4.00) GerarPag();
   if (Versao() >= 4.00) GerarInfIntermed();
   GerarInfAdic();
   GerarExporta();
@@ -126,6 +130,9 @@ void TNFeW::GerarSignature() {
   if (!gerar) return;
   assinatura.URI = "#NFe" + OnlyNumber(NFe.infNFe.Id);
   assinatura.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
+  // Its generator keeps the path of its groups from one build to the next;
+  // left alone it grows with every run of the note.
+  assinatura.Gerador.TagNivel.clear();
   assinatura.MontarXMLAssinatura();
   Gerador.EscreverTextoLivre(assinatura.Gerador.ArquivoFormatoXML);
 }

@@ -112,7 +112,41 @@ class TNFeW {
   void GerarEncerrante(const Tencerrante& Enc);
   void GerarOrigComb(const TComb& Comb);
   void GerarICMSComb(const TComb& Comb);
+
+  // Taxes of an item.
   void GerarImposto(int32_t i);
+  void GerarICMS(const TICMS& ICMS);
+  void GerarIPI(TIPI& IPI);
+  void GerarII(const TII& II, const std::string& CFOP);
+  void GerarPIS(const TPIS& PIS);
+  void GerarPISST(const TPISST& PISST);
+  void GerarCOFINS(const TCOFINS& COFINS);
+  void GerarCOFINSST(const TCOFINSST& COFINSST);
+  void GerarISSQN(const TISSQN& ISSQN);
+  void GerarICMSUFDest(const TICMSUFDest& ICMSUFDest);
+  void GerarImpostoDevol(const TDetCollectionItem& Det);
+  void GerarObsItem(const TDetCollectionItem& Det);
+  friend class TEscritorICMS;
+  friend class TEscritorContribuicao;
+  // The two rules under which fields the tax authority demands are written
+  // even when zero.
+  bool RegraForcada(TForcarGeracaoTag Opcao) const;
+  bool Regra938() const { return RegraForcada(Opcoes.ForcarGerarTagRejeicao938); }
+  bool Regra906() const;
+
+  // Totals, transport, billing and payment.
+  void GerarTotal();
+  void GerarICMSTot();
+  void GerarISSQNtot();
+  void GerarRetTrib();
+  void GerarTransp();
+  void GerarTransporta();
+  void GerarRetTransp();
+  void GerarVeiculo(const std::string& Grupo, const std::string& IDGrupo,
+                    const std::string& IDs, const TveicTransp& Veiculo);
+  void GerarVol();
+  void GerarCobr();
+  void GerarPag();
 
   // Additional groups.
   void GerarInfIntermed();

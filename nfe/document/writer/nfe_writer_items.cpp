@@ -25,18 +25,12 @@ void TNFeW::GerarDet(int32_t i) {
   Gerador.EscreverTagGrupo("det nItem=\"" + std::to_string(det.prod.nItem) + "\"", "H01");
   GerarDetProd(i);
   GerarImposto(i);
+  if (det.pDevol > kZero) GerarImpostoDevol(det);
   Gerador.IDNivel = "H01";
   Campo(fcTexto, "V01", "infAdProd", 1, 500, 0, det.infAdProd,
         "Informações adicionais do Produto");
+  GerarObsItem(det);
   Gerador.EscreverTagGrupo("/det", "");
-}
-
-void TNFeW::GerarImposto(int32_t i) {
-  const TImposto& imposto = NFe.det.ItemNaPosicao(i).imposto;
-  Gerador.EscreverTagGrupo("imposto", "M01");
-  Campo(fcDecimal2, "M02", "vTotTrib", 1, 15, 0, imposto.vTotTrib,
-        "Valor Aproximado Total de Tributos");
-  Gerador.EscreverTagGrupo("/imposto", "");
 }
 
 void TNFeW::GerarDetProd(int32_t i) {
