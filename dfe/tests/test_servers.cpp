@@ -112,11 +112,4 @@ std::vector<std::string> ServidorSMTPTeste::LinhasMail() const {
   return LinhasDoArquivo(FPasta + "/mail.txt");
 }
 
-ServidorJSONTeste::ServidorJSONTeste(const std::string& APasta)
-    : FPasta(APasta), FProcesso("json_server.py", {"--pasta", APasta}) {}
-
-std::vector<std::string> ServidorJSONTeste::Pedidos() const {
-  return LinhasDoArquivo(FPasta + "/pedidos.txt");
-}
-
 }  // namespace orv::teste

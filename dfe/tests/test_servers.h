@@ -1,6 +1,6 @@
-// dfe/tests/test_servers.h - the local servers of the dfe tests: python3
-// scripts (the system's, with Debian's packages) on 127.0.0.1 that print
-// their port and write down what they receive.
+// dfe/tests/test_servers.h - the local SMTP server of the mail tests: python3
+// (the system's, with Debian's aiosmtpd) on 127.0.0.1 that prints its port
+// and writes down what it receives.
 #pragma once
 #include <sys/types.h>
 
@@ -55,22 +55,6 @@ class ServidorSMTPTeste {
  private:
   static std::vector<std::string> Argumentos(const OpcoesServidorSMTP& AOpcoes,
                                              const std::string& APasta);
-  std::string FPasta;
-  ProcessoServidorTeste FProcesso;
-};
-
-// Answers GET requests with the files of APasta: the path's "/" become "_"
-// ("/api/v1/x/" is the file "_api_v1_x_"); 404 for a missing file. Each
-// request's path goes as a line into APasta/pedidos.txt, its
-// Accept-Encoding header into APasta/cabecalhos.txt.
-class ServidorJSONTeste {
- public:
-  explicit ServidorJSONTeste(const std::string& APasta);
-  int Porta() const { return FProcesso.Porta(); }
-  std::string URL() const { return "http://127.0.0.1:" + std::to_string(Porta()); }
-  std::vector<std::string> Pedidos() const;
-
- private:
   std::string FPasta;
   ProcessoServidorTeste FProcesso;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLocale>
 
+#include "dfe/ibge/orv_ibge.h"
 #include "pos/data/data_module.h"
 #include "pos/data/vendor_notice.h"
 #include "pos/screens/quick_customer_form.h"
@@ -12,6 +13,8 @@
 namespace pdv {
 
 TInicioPrograma::TInicioPrograma() {
+  // The foundation's municipality look-ups go through the IBGE component.
+  orv::RegistrarConsultaIBGE();
   frm_splash = new Tfrm_splash;
   frm_CadVendas = new Tfrm_CadVendas;
   // The data module connects while it is created; its errors are shown and
