@@ -2,9 +2,12 @@
 // adjustment.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/dfe/hash_csrt.h"
+#include "foundation/dfe/municipality_lookup.h"
 #include "nfe/document/tests/writer_fixture.h"
 
 namespace orv {
@@ -149,7 +152,66 @@ TEST(AjusteDeMunicipio, EnderecoEstrangeiroTemValoresFixos) {
   EXPECT_EQ(uf + "/" + xMun + "/" + std::to_string(cMun), "EX/EXTERIOR/9999999");
 }
 
+// A municipality table of two entries standing for the look-up component.
+class TabelaDeMunicipios : public TOrvIBGEPesquisa {
+ public:
+  std::string CacheArquivo() override { return FCache; }
+  void SetCacheArquivo(const std::string& AValue) override { FCache = AValue; }
+  int32_t PesquisarCodigoMunicipio(int32_t ACodigo) override {
+    FAchados.clear();
+    for (const TMunicipioIBGE& m : kTabela)
+      if (m.CodMunicipio == ACodigo) FAchados.push_back(m);
+    return static_cast<int32_t>(FAchados.size());
+  }
+  int32_t PesquisarNomeMunicipio(const std::string& ACidade, const std::string& AUF,
+                                 bool) override {
+    FAchados.clear();
+    for (const TMunicipioIBGE& m : kTabela)
+      if (m.UF == AUF && m.Municipio.rfind(ACidade, 0) == 0) FAchados.push_back(m);
+    return static_cast<int32_t>(FAchados.size());
+  }
+  TMunicipioIBGE MunicipioEncontrado(int32_t AIndice) const override {
+    return FAchados.at(static_cast<size_t>(AIndice));
+  }
+
+ private:
+  inline static const std::vector<TMunicipioIBGE> kTabela = {{3550308, "SP", "SAO PAULO"},
+                                                             {3509502, "SP", "CAMPINAS"}};
+  std::string FCache;
+  std::vector<TMunicipioIBGE> FAchados;
+};
+
+class AjusteComTabela : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegistrarFabricaIBGE([] { return std::make_unique<TabelaDeMunicipios>(); });
+  }
+  void TearDown() override { RegistrarFabricaIBGE(nullptr); }
+};
+
+TEST_F(AjusteComTabela, CompletaCodigoOuNomeSoComAOpcao) {
+  TNFe nfe;
+  TNFeW w(nfe);
+  w.Opcoes.PathArquivoMunicipios = ::testing::TempDir();
+  std::string uf, xMun;
+  int32_t cMun = -1;
+  w.AjustarMunicipioUF(0, "CAMPINAS", "SP", 1058, uf, xMun, cMun);
+  EXPECT_EQ(cMun, 0);  // option off: as given
+  w.Opcoes.NormatizarMunicipios = true;
+  w.AjustarMunicipioUF(0, "CAMPINAS", "SP", 1058, uf, xMun, cMun);
+  EXPECT_EQ(uf + "/" + xMun + "/" + std::to_string(cMun), "SP/CAMPINAS/3509502");
+  w.AjustarMunicipioUF(3550308, "", "", 1058, uf, xMun, cMun);
+  EXPECT_EQ(uf + "/" + xMun + "/" + std::to_string(cMun), "SP/SAO PAULO/3550308");
+  w.AjustarMunicipioUF(0, "ATLANTIDA", "SP", 1058, uf, xMun, cMun);
+  EXPECT_EQ(cMun, 0);
+  w.AjustarMunicipioUF(3304557, "", "RJ", 1058, uf, xMun, cMun);
+  EXPECT_EQ(uf + "/" + xMun, "/");  // unknown code: both emptied
+  w.AjustarMunicipioUF(0, "", "", 2496, uf, xMun, cMun);
+  EXPECT_EQ(uf + "/" + xMun + "/" + std::to_string(cMun), "EX/EXTERIOR/9999999");
+}
+
 TEST(AjusteDeMunicipio, TabelaIndisponivelNaoInterrompeOEscritor) {
+  RegistrarFabricaIBGE(nullptr);
   TNFe nfe;
   PreencherNFCe(nfe);
   nfe.emit.enderEmit.cMun = 0;
