@@ -25,6 +25,9 @@ class TNFeR {
   // Raises EOrvNFeException "Não encontrei o atributo: Id" / "...: versao"
   // and the errors of the conversions. Returns true.
   bool ReadNFeXml();
+  // Only the signature values of Leitor.Arquivo (also of a freshly signed
+  // text).
+  void LerSignature();
 
  private:
   double Versao() const { return NFe.infNFe.versao; }
@@ -48,7 +51,6 @@ class TNFeR {
   void LerCompra();
   void LerCana();
   void LerInfRespTec();
-  void LerSignature();
   void LerInfNFeSupl();
   void LerAgropecuario();
   void LerProtNFe();
