@@ -36,8 +36,9 @@ bool TNFeW::WriteNFeXml() {
   // The stamped-form issuer's CNPJ, when there is one, identifies the note.
   const std::string documento = NFe.avulsa.CNPJ.empty() ? NFe.emit.CNPJCPF : NFe.avulsa.CNPJ;
   const TIde& ide = NFe.ide;
+  const int32_t tipoEmissao = DigitosComoInteiro(TipoEmissaoParaCodigo(ide.tpEmis));
   ChaveGerada = MontarChaveAcessoDFe(ide.cUF, ide.dhEmi, documento, ide.mod, ide.serie, ide.nNF,
-                                     std::stoi(TipoEmissaoParaCodigo(ide.tpEmis)), ide.cNF, -1);
+                                     tipoEmissao, ide.cNF, -1);
   NFe.infNFe.Id = "NFe" + ChaveGerada;
   NFe.ide.cDV = DigitoDaChaveAcesso(NFe.infNFe.Id);
   NFe.ide.cNF = CodigoNumericoDaChave(NFe.infNFe.Id);

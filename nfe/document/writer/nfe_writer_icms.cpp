@@ -248,7 +248,9 @@ class TEscritorICMS {
     w.Campo(fcTexto, "N13", "modBC", 1, 1, 1, ModalidadeBaseICMSParaCodigo(i.modBC),
             "Modalidade de determinação da BC do ICMS");
   }
-  void PRedBC(int32_t occ) { w.Percentual("N14", "pRedBC", occ, i.pRedBC, "Percentual da Redução de BC"); }
+  void PRedBC(int32_t occ) {
+    w.Percentual("N14", "pRedBC", occ, i.pRedBC, "Percentual da Redução de BC");
+  }
   void VBC() { w.Campo(fcDecimal2, "N15", "vBC", 1, 15, 1, i.vBC, "Valor da BC do ICMS"); }
   void PICMS() { w.Percentual("N16", "pICMS", 1, i.pICMS, "Alíquota do imposto"); }
   void VICMS(int32_t occ = 1) {

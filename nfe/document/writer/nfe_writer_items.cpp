@@ -47,7 +47,8 @@ void TNFeW::GerarDetProd(int32_t i) {
   Gerador.EscreverTagGrupo("prod", "I01");
   Campo(fcTexto, "I02", "cProd", 1, 60, 1, prod.cProd, "Código do produto ou serviço");
   gtin(prod.cEAN, "I03", "cEAN", "Código de Barra do Item");
-  Campo(fcTexto, "I03a", "cBarra", 3, 30, 0, prod.cBarra, "Código de Barras próprio ou de terceiros");
+  Campo(fcTexto, "I03a", "cBarra", 3, 30, 0, prod.cBarra,
+        "Código de Barras próprio ou de terceiros");
   const bool homologacaoNFCe = NFe.ide.mod == 65 && NFe.ide.tpAmb == taHomologacao;
   Campo(fcTexto, "I04", "xProd", 1, 120, 1,
         homologacaoNFCe && prod.nItem == 1 ? std::string(kXProdHomologacao) : prod.xProd,

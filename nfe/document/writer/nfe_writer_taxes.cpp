@@ -2,6 +2,8 @@
 // item's taxes other than ICMS: IPI (O01), II (P01), PIS/COFINS (Q01/S01),
 // PIS ST/COFINS ST (R01/T01), ISSQN (U01), ICMSUFDest (NA01), then
 // impostoDevol (U50) and obsItem (VA01).
+#include <algorithm>
+
 #include "foundation/conversions/nfe_tax_codes.h"
 #include "foundation/conversions/tax_situation_codes.h"
 #include "foundation/dfe/fiscal_code_validators.h"
@@ -295,7 +297,8 @@ void TNFeW::GerarISSQN(const TISSQN& ISSQN) {
   Campo(fcTexto, "U06", "cListServ", antiga ? 3 : 5, antiga ? 4 : 5, 1, item,
         "Lista Prestação de Serviços");
   if (Opcoes.ValidarListaServicos() && !item.empty()) {
-    const std::string numero = antiga ? item : item.substr(0, 2) + item.substr(std::min<size_t>(3, item.size()), 2);
+    const std::string numero =
+        antiga ? item : item.substr(0, 2) + item.substr(std::min<size_t>(3, item.size()), 2);
     int32_t codigo = 0;
     try {
       codigo = std::stoi(numero);
