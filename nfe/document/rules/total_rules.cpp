@@ -15,7 +15,7 @@ bool DifereAlemDe(Currency A, Currency B, double Tolerancia) {
 Currency TotalEsperado(const TSomasItens& S, Currency vServ) {
   const Currency Comum = S.vProd + S.vFrete + S.vSeg + S.vOutro + S.vII + S.vIPI + vServ +
                          S.vPISST + S.vCOFINSST - (S.vICMSDeson + S.vDesc);
-  // A vehicle billed directly by its maker carries no ST in the note's total.
+  // A vehicle billed directly by its maker leaves the ST values out of the total.
   if (S.VendaDiretaVeiculo) return Comum;
   return Comum + S.vST + S.vFCPST + S.vICMSMonoReten + S.vIPIDevol;
 }
