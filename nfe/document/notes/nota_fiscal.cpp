@@ -15,6 +15,8 @@
 #include "nfe/document/nfe_exception.h"
 #include "nfe/document/notes/danfe_printer.h"
 #include "nfe/document/notes/notas_fiscais.h"
+#include "nfe/document/rules/business_rules.h"
+#include "nfe/document/rules/note_rules_context.h"
 
 namespace orv {
 
@@ -188,6 +190,12 @@ bool NotaFiscal::SalvarXmlEmArquivo(const std::string& NomeArq, const std::strin
   if (XmlOriginal.empty()) RegerarXml();
   NomeArquivo = CaminhoCompletoArquivo(NomeArq, Pasta);
   return Dono().SalvarArquivoXml(NomeArquivo, XmlOriginal, "", true);
+}
+
+bool NotaFiscal::VerificarRegrasRejeicao() {
+  ErroRegrasNegocio = VerificarRegrasNegocio(
+      NFe, ContextoRegrasDasNotas(Dono().ConfiguracoesNotas(), ConferirChave()));
+  return ErroRegrasNegocio.empty();
 }
 
 bool NotaFiscal::ConferirChave() {

@@ -47,6 +47,9 @@ class NotaFiscal {
   // Raises EOrvNFeException with the composed error when the XML fails the
   // schema of its layout.
   void ValidarContraSchema();
+  // Checks the model against the authority's rejection rules; true when none
+  // failed. ErroRegrasNegocio gets the error text, empty on success.
+  bool VerificarRegrasRejeicao();
   // Fills the model from an XML text; values are decoded as they are read,
   // never the whole text. Returns true.
   bool LerXmlDaNota(const std::string& XML);

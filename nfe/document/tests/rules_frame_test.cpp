@@ -2,6 +2,7 @@
 // the order the groups run.
 #include <gtest/gtest.h>
 
+#include "nfe/document/tests/nfe_corpus.h"
 #include "nfe/document/tests/rules_table.h"
 
 namespace orv::teste {
@@ -28,6 +29,40 @@ TEST(RegrasNegocio, UmaSegundaVerificacaoDaOMesmoTexto) {
   EXPECT_EQ(primeira, CabecalhoErros(nfe) +
                           "252-Rejeição: Ambiente informado diverge do Ambiente de recebimento "
                           "(Tipo do ambiente da NF-e difere do ambiente do Web Service)\r\n");
+}
+
+// The writer's corpus is built for the schema: completed with what the
+// authority also checks (a valid IE, the tax totals, a non-taxpayer consumer)
+// its notes of several items pass every rule.
+void CompletarParaAsRegras(TNFe& nfe) {
+  nfe.infNFe.Id = "NFe" + corpus::ChaveDaNota(nfe);
+  nfe.emit.IE = "110.042.490.114";
+  if (nfe.ide.mod == 65) nfe.dest.indIEDest = cdNaoContribuinte;
+  TICMSTot& tot = nfe.total.ICMSTot;
+  for (const auto& det : nfe.det) {
+    tot.vBC += det->imposto.ICMS.vBC;
+    tot.vICMS += det->imposto.ICMS.vICMS;
+    tot.vPIS += det->imposto.PIS.vPIS;
+    tot.vCOFINS += det->imposto.COFINS.vCOFINS;
+    tot.vTotTrib += det->imposto.vTotTrib;
+  }
+}
+
+TEST(RegrasNegocio, NotasDoCorpusPassamEmTodasAsRegras) {
+  for (int32_t modelo : {55, 65}) {
+    SCOPED_TRACE(modelo);
+    TNFe nfe;
+    if (modelo == 65)
+      corpus::NotaNFCe(nfe, 3);
+    else
+      corpus::NotaNFe(nfe, 3);
+    CompletarParaAsRegras(nfe);
+    TContextoRegrasNegocio contexto = ContextoRegras();
+    contexto.Ambiente = nfe.ide.tpAmb;
+    const TDateTime agora = nfe.ide.dhEmi + kMinuto;
+    contexto.Agora = [agora] { return agora; };
+    EXPECT_EQ(VerificarRegrasNegocio(nfe, contexto), "");
+  }
 }
 
 const CasoRegra kOrdemDasRegras[] = {
