@@ -1,0 +1,153 @@
+// nfe/services/component/orv_nfe.cpp
+#include "nfe/services/component/orv_nfe.h"
+
+#include <cstdio>
+
+#include "dfe/configuration/web_services_conf.h"
+#include "foundation/util/text_utils.h"
+#include "foundation/util/uf_codes.h"
+#include "nfe/services/qrcode/nfce_qrcode.h"
+
+namespace orv {
+
+namespace {
+
+std::string VersaoComPonto(double versao) {
+  char texto[32];
+  std::snprintf(texto, sizeof texto, "%.2f", versao);
+  return texto;
+}
+
+}  // namespace
+
+TOrvNFe::TOrvNFe(TComponent* AOwner) : TOrvDFe(AOwner, TSemConfiguracao{}) {
+  CriarConfiguracaoEServicos();
+}
+
+TOrvNFe::~TOrvNFe() = default;
+
+TConfiguracoes* TOrvNFe::CriarConfiguracoes() { return new TConfiguracoesNFe(this); }
+
+void TOrvNFe::DefinirStatus(uint8_t AStatus) {
+  if (AStatus == FStatus) return;
+  FStatus = AStatus;
+  if (OnStatusChange) OnStatusChange(this);
+}
+
+std::string TOrvNFe::NomeSchema(const std::string& Servico) {
+  bool ok = false;
+  const TLayOut layout = ServicoParaLayOut(ok, Servico);
+  if (!ok) return "";
+  return SchemaNFeParaNome(LayOutParaSchemaNFe(layout));
+}
+
+std::string TOrvNFe::NomeModeloDFe() {
+  return Configuracoes().Geral().ModeloDF() == moNFCe ? "NFCe" : "NFe";
+}
+
+std::string TOrvNFe::NameSpaceDFe() { return "http://www.portalfiscal.inf.br/nfe"; }
+
+void TOrvNFe::EnviarPorEmail(const std::string& sPara, const std::string& sAssunto,
+                             const TStringList* sMensagem, const TStringList* sCC,
+                             const TStringList* Anexos, std::istream* StreamDFe,
+                             const std::string& NomeArqDFe, const TStringList* sReplyTo,
+                             const TStringList* sBCC) {
+  DefinirStatus(9);
+  try {
+    TOrvDFe::EnviarPorEmail(sPara, sAssunto, sMensagem, sCC, Anexos, StreamDFe, NomeArqDFe,
+                            sReplyTo, sBCC);
+  } catch (...) {
+    DefinirStatus(0);
+    throw;
+  }
+  DefinirStatus(0);
+}
+
+bool TOrvNFe::CStatIndicaConfirmacao(int32_t CStat) { return CStat == 100 || CStat == 150; }
+bool TOrvNFe::CStatIndicaProcessamento(int32_t CStat) { return CStat == 100 || CStat == 150; }
+bool TOrvNFe::CStatIndicaCancelamento(int32_t CStat) {
+  return CStat == 101 || CStat == 135 || CStat == 151 || CStat == 155;
+}
+
+bool TOrvNFe::UsaLayoutAutorizacao(TpcnVersaoDF AVersaoDF, TpcnModeloDF AModeloDF, int32_t AUF) {
+  if (AModeloDF == moNFCe && AVersaoDF == ve310) return AUF != 13;
+  return AVersaoDF == ve310 || AVersaoDF == ve400;
+}
+
+std::string TOrvNFe::ArquivoSchemaDoLayout(TLayOut Layout, double Versao) {
+  const std::string nome = NomeSchema(LayOutParaServico(Layout));
+  if (nome.empty()) return "";
+  return LocalizarArquivoSchema(nome, Versao);
+}
+
+std::string TOrvNFe::ArquivoSchemaEvento(TSchemaNFe Schema, double Versao) {
+  if (Versao == 0) return "";
+  return Configuracoes().Arquivos().PathSchemas() + SchemaNFeParaIdEvento(Schema) +
+         (Schema == schEnvEPEC ? NomeModeloDFe() : "") + "_v" + VersaoComPonto(Versao) + ".xsd";
+}
+
+std::string TOrvNFe::VersaoServicoTexto(TLayOut Layout) {
+  const TConfiguracoesNFe& conf = Configuracoes();
+  // The services table is keyed by the state's letters, not its IBGE code.
+  const double versao =
+      VersaoServico(NomeModeloDFe(), conf.WebServices().UF(), conf.WebServices().Ambiente,
+                    LayOutParaServico(Layout), VersaoDFParaNumero(conf.Geral().VersaoDF));
+  return VersaoComPonto(versao);
+}
+
+void TOrvNFe::LocalizarServicoNFe(TLayOut Layout, double& Versao, std::string& URL,
+                                  std::string& Servico, std::string& SoapAction) {
+  const TConfiguracoesNFe& conf = Configuracoes();
+  std::string autorizador;
+  switch (conf.Geral().FormaEmissao) {
+    case teSVCAN: autorizador = "SVC-AN"; break;
+    case teSVCRS: autorizador = "SVC-RS"; break;
+    default: autorizador = conf.WebServices().UF(); break;
+  }
+  Versao = VersaoDFParaNumero(conf.Geral().VersaoDF);
+  URL.clear();
+  Servico.clear();
+  SoapAction.clear();
+  LocalizarServico(NomeModeloDFe(), autorizador, conf.WebServices().Ambiente,
+                   LayOutParaServico(Layout), Versao, URL, Servico, SoapAction);
+}
+
+std::string TOrvNFe::UrlNFCe(int32_t CUF, TpcnTipoAmbiente TipoAmbiente, double VersaoNFe,
+                             const std::string& Chave) {
+  bool ok = false;
+  const TpcnVersaoDF versaoDF = NumeroParaVersaoDF(ok, VersaoNFe);
+  const TpcnVersaoQrCode versaoQR =
+      VersaoQRCodeEfetiva(Configuracoes().Geral().VersaoQRCode, versaoDF);
+  return UrlServico("NFCe", CodigoUFparaUF(CUF), TipoAmbiente, Chave,
+                    VersaoQrCodeParaNumero(versaoQR));
+}
+
+std::string TOrvNFe::EnderecoConsultaNFCe(int32_t CUF, TpcnTipoAmbiente TipoAmbiente,
+                                          double Versao) {
+  return UrlNFCe(CUF, TipoAmbiente, Versao, "URL-ConsultaNFCe");
+}
+
+std::string TOrvNFe::MontarURLQRCode(int32_t CUF, TpcnTipoAmbiente TipoAmbiente,
+                                     const std::string& ChaveNFe, const std::string& Destinatario,
+                                     TDateTime DataHoraEmissao, Currency ValorTotalNF,
+                                     Currency ValorTotalICMS, const std::string& DigestValue,
+                                     double VersaoNFe) {
+  bool ok = false;
+  const TGeralConfNFe& geral = Configuracoes().Geral();
+  TDadosQRCode dados;
+  dados.URLBase = UrlNFCe(CUF, TipoAmbiente, VersaoNFe, "URL-QRCode");
+  dados.Versao = VersaoQRCodeEfetiva(geral.VersaoQRCode, NumeroParaVersaoDF(ok, VersaoNFe));
+  dados.CUF = CUF;
+  dados.Ambiente = TipoAmbiente;
+  dados.Chave = ChaveNFe;
+  dados.Destinatario = Destinatario;
+  dados.DataHoraEmissao = DataHoraEmissao;
+  dados.vNF = ValorTotalNF;
+  dados.vICMS = ValorTotalICMS;
+  dados.DigestValue = DigestValue;
+  dados.IdCSC = geral.IdCSC();
+  dados.CSC = geral.CSC();
+  return MontarTextoQRCode(dados);
+}
+
+}  // namespace orv

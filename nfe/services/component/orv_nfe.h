@@ -1,0 +1,81 @@
+// nfe/services/component/orv_nfe.h - TOrvNFe, the NF-e component: its
+// configuration, the status of the service running, the services-table
+// look-ups by model, authoriser and environment, schema files, the
+// contingency code and the NFC-e QR code.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "dfe/dfe_component.h"
+#include "foundation/base/currency.h"
+#include "foundation/conversions/nfe_layouts.h"
+#include "nfe/services/configuration/configuracoes_nfe.h"
+
+namespace orv {
+
+class TNFe;
+
+class TOrvNFe : public TOrvDFe {
+ public:
+  explicit TOrvNFe(TComponent* AOwner = nullptr);
+  ~TOrvNFe() override;
+
+  TConfiguracoesNFe& Configuracoes() const {
+    return static_cast<TConfiguracoesNFe&>(TOrvDFe::Configuracoes());
+  }
+
+  // The operation in progress (0 idle, 1 service status, ... 16 generic send).
+  uint8_t Status() const { return FStatus; }
+  // Stores a changed code and tells OnStatusChange.
+  void DefinirStatus(uint8_t AStatus);
+
+  std::string NomeSchema(const std::string& Servico) override;
+  std::string NomeModeloDFe() override;
+  std::string NameSpaceDFe() override;
+  void EnviarPorEmail(const std::string& sPara, const std::string& sAssunto,
+                      const TStringList* sMensagem = nullptr, const TStringList* sCC = nullptr,
+                      const TStringList* Anexos = nullptr, std::istream* StreamDFe = nullptr,
+                      const std::string& NomeArqDFe = "", const TStringList* sReplyTo = nullptr,
+                      const TStringList* sBCC = nullptr) override;
+
+  static bool CStatIndicaConfirmacao(int32_t CStat);
+  static bool CStatIndicaProcessamento(int32_t CStat);
+  static bool CStatIndicaCancelamento(int32_t CStat);
+  static bool UsaLayoutAutorizacao(TpcnVersaoDF AVersaoDF, TpcnModeloDF AModeloDF, int32_t AUF);
+
+  // Empty when the layout has no schema.
+  std::string ArquivoSchemaDoLayout(TLayOut Layout, double Versao);
+  // Empty for version 0.
+  std::string ArquivoSchemaEvento(TSchemaNFe Schema, double Versao);
+  // The version the services table gives the layout's service, "0.00".
+  std::string VersaoServicoTexto(TLayOut Layout);
+  // URL, WSDL namespace and SOAP action of the service for the configured
+  // state (or contingency authoriser) and environment; Versao starts as the
+  // configured layout version and becomes the one found.
+  void LocalizarServicoNFe(TLayOut Layout, double& Versao, std::string& URL,
+                           std::string& Servico, std::string& SoapAction);
+
+  // The 36 digits of the second bar code of a DANFe in contingency.
+  static std::string MontarCodigoContingencia(const TNFe& ANFe);
+
+  // The state's NFC-e consultation page.
+  std::string EnderecoConsultaNFCe(int32_t CUF, TpcnTipoAmbiente TipoAmbiente, double Versao);
+  // The NFC-e QR-code text.
+  std::string MontarURLQRCode(int32_t CUF, TpcnTipoAmbiente TipoAmbiente,
+                              const std::string& ChaveNFe, const std::string& Destinatario,
+                              TDateTime DataHoraEmissao, Currency ValorTotalNF,
+                              Currency ValorTotalICMS, const std::string& DigestValue,
+                              double VersaoNFe);
+
+ protected:
+  TConfiguracoes* CriarConfiguracoes() override;
+
+ private:
+  // The services table's URL under the key for the NFC-e of the state.
+  std::string UrlNFCe(int32_t CUF, TpcnTipoAmbiente TipoAmbiente, double VersaoNFe,
+                      const std::string& Chave);
+
+  uint8_t FStatus = 0;
+};
+
+}  // namespace orv
