@@ -1,24 +1,14 @@
 // nfe/services/component/orv_nfe.cpp
 #include "nfe/services/component/orv_nfe.h"
 
-#include <cstdio>
-
+#include "dfe/configuration/resp_tec_conf.h"
 #include "dfe/configuration/web_services_conf.h"
 #include "foundation/util/text_utils.h"
 #include "foundation/util/uf_codes.h"
+#include "nfe/services/component/danfe_report.h"
 #include "nfe/services/qrcode/nfce_qrcode.h"
 
 namespace orv {
-
-namespace {
-
-std::string VersaoComPonto(double versao) {
-  char texto[32];
-  std::snprintf(texto, sizeof texto, "%.2f", versao);
-  return texto;
-}
-
-}  // namespace
 
 TOrvNFe::TOrvNFe(TComponent* AOwner) : TOrvDFe(AOwner, TSemConfiguracao{}) {
   CriarConfiguracaoEServicos();
@@ -27,6 +17,64 @@ TOrvNFe::TOrvNFe(TComponent* AOwner) : TOrvDFe(AOwner, TSemConfiguracao{}) {
 TOrvNFe::~TOrvNFe() = default;
 
 TConfiguracoes* TOrvNFe::CriarConfiguracoes() { return new TConfiguracoesNFe(this); }
+
+TImpressoraDANFe* TOrvNFe::DANFE() const { return FDANFE; }
+
+void TOrvNFe::SetDANFE(TRelatorioDANFe* AValue) {
+  if (AValue == FDANFE) return;
+  TRelatorioDANFe* anterior = FDANFE;
+  if (anterior) RemoveFreeNotification(anterior);
+  FDANFE = AValue;
+  if (anterior && anterior->OrvNFe()) anterior->SetOrvNFe(nullptr);
+  if (AValue) {
+    AValue->FreeNotification(this);
+    AValue->SetOrvNFe(this);
+  }
+}
+
+void TOrvNFe::Notification(TComponent* AComponent, TOperation Operation) {
+  TOrvDFe::Notification(AComponent, Operation);
+  // A component being freed has lost its derived type already: compare the
+  // address.
+  if (Operation == opRemove && FDANFE && AComponent == static_cast<TComponent*>(FDANFE))
+    FDANFE = nullptr;
+}
+
+TConfiguracoesNotas TOrvNFe::ConfiguracoesNotas() const {
+  const TConfiguracoesNFe& conf = Configuracoes();
+  const TGeralConfNFe& geral = conf.Geral();
+  const TArquivosConfNFe& arquivos = conf.Arquivos();
+  const TWebServicesConf& ws = conf.WebServices();
+  TConfiguracoesNotas c;
+  c.Geral.ModeloDF = geral.ModeloDF();
+  c.Geral.VersaoDF = geral.VersaoDF;
+  c.Geral.FormaEmissao = geral.FormaEmissao;
+  c.Geral.FormatoAlerta = geral.FormatoAlerta();
+  c.Geral.RetirarAcentos = geral.RetirarAcentos;
+  c.Geral.RetirarEspacos = geral.RetirarEspacos;
+  c.Geral.IdentarXML = geral.IdentarXML;
+  c.Geral.ExibirErroSchema = geral.ExibirErroSchema;
+  c.Geral.CamposFatObrigatorios = geral.CamposFatObrigatorios;
+  c.Geral.ForcarGerarTagRejeicao938 = geral.ForcarGerarTagRejeicao938;
+  c.Geral.ForcarGerarTagRejeicao906 = geral.ForcarGerarTagRejeicao906;
+  c.Arquivos.Salvar = arquivos.Salvar;
+  c.Arquivos.SalvarApenasNFeProcessadas = arquivos.SalvarApenasNFeProcessadas;
+  c.Arquivos.EmissaoPathNFe = arquivos.EmissaoPathNFe;
+  c.Arquivos.NormatizarMunicipios = arquivos.NormatizarMunicipios;
+  c.Arquivos.PathArquivoMunicipios = arquivos.PathArquivoMunicipios;
+  c.WebServices.UFCodigo = ws.UFCodigo();
+  c.WebServices.Ambiente = ws.Ambiente;
+  c.WebServices.QuebradeLinha = ws.QuebradeLinha;
+  c.WebServices.TimeZoneConf.Assign(&ws.TimeZoneConf);
+  c.RespTec.IdCSRT = conf.RespTec().IdCSRT();
+  c.RespTec.CSRT = conf.RespTec().CSRT();
+  return c;
+}
+
+std::string TOrvNFe::CaminhoNFe(TDateTime Data, const std::string& CNPJ, const std::string& IE,
+                                int32_t Modelo) {
+  return Configuracoes().Arquivos().CaminhoNFe(Data, CNPJ, IE, Modelo);
+}
 
 void TOrvNFe::DefinirStatus(uint8_t AStatus) {
   if (AStatus == FStatus) return;
@@ -63,15 +111,8 @@ void TOrvNFe::EnviarPorEmail(const std::string& sPara, const std::string& sAssun
   DefinirStatus(0);
 }
 
-bool TOrvNFe::CStatIndicaConfirmacao(int32_t CStat) { return CStat == 100 || CStat == 150; }
-bool TOrvNFe::CStatIndicaProcessamento(int32_t CStat) { return CStat == 100 || CStat == 150; }
 bool TOrvNFe::CStatIndicaCancelamento(int32_t CStat) {
   return CStat == 101 || CStat == 135 || CStat == 151 || CStat == 155;
-}
-
-bool TOrvNFe::UsaLayoutAutorizacao(TpcnVersaoDF AVersaoDF, TpcnModeloDF AModeloDF, int32_t AUF) {
-  if (AModeloDF == moNFCe && AVersaoDF == ve310) return AUF != 13;
-  return AVersaoDF == ve310 || AVersaoDF == ve400;
 }
 
 std::string TOrvNFe::ArquivoSchemaDoLayout(TLayOut Layout, double Versao) {
@@ -83,7 +124,7 @@ std::string TOrvNFe::ArquivoSchemaDoLayout(TLayOut Layout, double Versao) {
 std::string TOrvNFe::ArquivoSchemaEvento(TSchemaNFe Schema, double Versao) {
   if (Versao == 0) return "";
   return Configuracoes().Arquivos().PathSchemas() + SchemaNFeParaIdEvento(Schema) +
-         (Schema == schEnvEPEC ? NomeModeloDFe() : "") + "_v" + VersaoComPonto(Versao) + ".xsd";
+         (Schema == schEnvEPEC ? NomeModeloDFe() : "") + "_v" + FormatarVersao(Versao) + ".xsd";
 }
 
 std::string TOrvNFe::VersaoServicoTexto(TLayOut Layout) {
@@ -92,7 +133,7 @@ std::string TOrvNFe::VersaoServicoTexto(TLayOut Layout) {
   const double versao =
       VersaoServico(NomeModeloDFe(), conf.WebServices().UF(), conf.WebServices().Ambiente,
                     LayOutParaServico(Layout), VersaoDFParaNumero(conf.Geral().VersaoDF));
-  return VersaoComPonto(versao);
+  return FormatarVersao(versao);
 }
 
 void TOrvNFe::LocalizarServicoNFe(TLayOut Layout, double& Versao, std::string& URL,

@@ -9,13 +9,15 @@
 #include "dfe/dfe_component.h"
 #include "foundation/base/currency.h"
 #include "foundation/conversions/nfe_layouts.h"
+#include "nfe/document/notes/notes_owner.h"
 #include "nfe/services/configuration/configuracoes_nfe.h"
 
 namespace orv {
 
 class TNFe;
+class TRelatorioDANFe;
 
-class TOrvNFe : public TOrvDFe {
+class TOrvNFe : public TOrvDFe, public TDonoNotasFiscais {
  public:
   explicit TOrvNFe(TComponent* AOwner = nullptr);
   ~TOrvNFe() override;
@@ -23,6 +25,11 @@ class TOrvNFe : public TOrvDFe {
   TConfiguracoesNFe& Configuracoes() const {
     return static_cast<TConfiguracoesNFe&>(TOrvDFe::Configuracoes());
   }
+
+  // The report bound as DANFe (not owned); setting it links the report back.
+  TImpressoraDANFe* DANFE() const override;
+  TRelatorioDANFe* RelatorioDANFE() const { return FDANFE; }
+  void SetDANFE(TRelatorioDANFe* AValue);
 
   // The operation in progress (0 idle, 1 service status, ... 16 generic send).
   uint8_t Status() const { return FStatus; }
@@ -38,13 +45,21 @@ class TOrvNFe : public TOrvDFe {
                       const std::string& NomeArqDFe = "", const TStringList* sReplyTo = nullptr,
                       const TStringList* sBCC = nullptr) override;
 
-  static bool CStatIndicaConfirmacao(int32_t CStat);
-  static bool CStatIndicaProcessamento(int32_t CStat);
+  // Cancelled (101, 135, 151, 155).
   static bool CStatIndicaCancelamento(int32_t CStat);
-  static bool UsaLayoutAutorizacao(TpcnVersaoDF AVersaoDF, TpcnModeloDF AModeloDF, int32_t AUF);
+
+  // --- What the note list asks of its owner ----------------------------------
+  TConfiguracoesNotas ConfiguracoesNotas() const override;
+  TDFeSSL& SSL() override { return Seguranca(); }
+  std::string CaminhoNFe(TDateTime Data, const std::string& CNPJ, const std::string& IE,
+                         int32_t Modelo) override;
+  bool SalvarArquivoXml(const std::string& NomeArquivo, const std::string& ConteudoXML,
+                        const std::string& APath = "", bool ConteudoEhUTF8 = true) override {
+    return TOrvDFe::SalvarArquivoXml(NomeArquivo, ConteudoXML, APath, ConteudoEhUTF8);
+  }
 
   // Empty when the layout has no schema.
-  std::string ArquivoSchemaDoLayout(TLayOut Layout, double Versao);
+  std::string ArquivoSchemaDoLayout(TLayOut Layout, double Versao) override;
   // Empty for version 0.
   std::string ArquivoSchemaEvento(TSchemaNFe Schema, double Versao);
   // The version the services table gives the layout's service, "0.00".
@@ -59,22 +74,25 @@ class TOrvNFe : public TOrvDFe {
   static std::string MontarCodigoContingencia(const TNFe& ANFe);
 
   // The state's NFC-e consultation page.
-  std::string EnderecoConsultaNFCe(int32_t CUF, TpcnTipoAmbiente TipoAmbiente, double Versao);
+  std::string EnderecoConsultaNFCe(int32_t CUF, TpcnTipoAmbiente TipoAmbiente,
+                                   double Versao) override;
   // The NFC-e QR-code text.
   std::string MontarURLQRCode(int32_t CUF, TpcnTipoAmbiente TipoAmbiente,
                               const std::string& ChaveNFe, const std::string& Destinatario,
                               TDateTime DataHoraEmissao, Currency ValorTotalNF,
                               Currency ValorTotalICMS, const std::string& DigestValue,
-                              double VersaoNFe);
+                              double VersaoNFe) override;
 
  protected:
   TConfiguracoes* CriarConfiguracoes() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   // The services table's URL under the key for the NFC-e of the state.
   std::string UrlNFCe(int32_t CUF, TpcnTipoAmbiente TipoAmbiente, double VersaoNFe,
                       const std::string& Chave);
 
+  TRelatorioDANFe* FDANFE = nullptr;
   uint8_t FStatus = 0;
 };
 

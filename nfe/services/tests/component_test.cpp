@@ -4,6 +4,7 @@
 
 #include "foundation/util/date_time.h"
 #include "nfe/document/nfe.h"
+#include "nfe/services/component/danfe_report.h"
 #include "nfe/services/tests/services_test_util.h"
 
 namespace orv {
@@ -94,6 +95,45 @@ TEST(ComponenteNFe, ServicoPorEstadoOuAutorizadorDeContingencia) {
   nfe.Configuracoes().Geral().FormaEmissao = teSVCRS;
   nfe.LocalizarServicoNFe(LayNfeStatusServico, versao, url, servico, acao);
   EXPECT_NE(url.find("svrs.rs.gov.br"), std::string::npos) << url;
+}
+
+// A report that keeps its side of the link as the printers do.
+class TRelatorioTeste : public TRelatorioDANFe {
+ public:
+  using TRelatorioDANFe::TRelatorioDANFe;
+  TOrvNFe* OrvNFe() const override { return FNFe; }
+  void SetOrvNFe(TOrvNFe* AValue) override {
+    if (AValue == FNFe) return;
+    TOrvNFe* anterior = FNFe;
+    FNFe = AValue;
+    if (anterior && anterior->RelatorioDANFE() == this) anterior->SetDANFE(nullptr);
+    if (AValue) AValue->SetDANFE(this);
+  }
+  void ImprimirDANFE(TNFe*) override {}
+  TpcnTipoImpressao TipoDANFE() const override { return tiNFCe; }
+
+ private:
+  TOrvNFe* FNFe = nullptr;
+};
+
+TEST(ComponenteNFe, VinculoComODANFeNosDoisSentidos) {
+  TNFeTeste nfe;
+  auto* primeiro = new TRelatorioTeste(&nfe);
+  auto* segundo = new TRelatorioTeste(&nfe);
+  nfe.SetDANFE(primeiro);
+  EXPECT_EQ(nfe.DANFE(), primeiro);
+  EXPECT_EQ(primeiro->OrvNFe(), &nfe);
+
+  segundo->SetOrvNFe(&nfe);
+  EXPECT_EQ(nfe.DANFE(), segundo);
+  EXPECT_EQ(primeiro->OrvNFe(), nullptr);
+  EXPECT_EQ(segundo->OrvNFe(), &nfe);
+
+  delete segundo;
+  EXPECT_EQ(nfe.DANFE(), nullptr);
+  nfe.SetDANFE(primeiro);
+  nfe.SetDANFE(nullptr);
+  EXPECT_EQ(primeiro->OrvNFe(), nullptr);
 }
 
 class CodigoContingencia : public ::testing::Test {
