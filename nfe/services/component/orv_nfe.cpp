@@ -12,9 +12,11 @@ namespace orv {
 
 TOrvNFe::TOrvNFe(TComponent* AOwner) : TOrvDFe(AOwner, TSemConfiguracao{}) {
   CriarConfiguracaoEServicos();
+  FListaNotas = std::make_unique<TNotasFiscais>(this);
 }
 
-TOrvNFe::~TOrvNFe() = default;
+// The notes go before the configuration they read.
+TOrvNFe::~TOrvNFe() { FListaNotas.reset(); }
 
 TConfiguracoes* TOrvNFe::CriarConfiguracoes() { return new TConfiguracoesNFe(this); }
 

@@ -4,11 +4,13 @@
 // contingency code and the NFC-e QR code.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "dfe/dfe_component.h"
 #include "foundation/base/currency.h"
 #include "foundation/conversions/nfe_layouts.h"
+#include "nfe/document/notes/notas_fiscais.h"
 #include "nfe/document/notes/notes_owner.h"
 #include "nfe/services/configuration/configuracoes_nfe.h"
 
@@ -30,6 +32,9 @@ class TOrvNFe : public TOrvDFe, public TDonoNotasFiscais {
   TImpressoraDANFe* DANFE() const override;
   TRelatorioDANFe* RelatorioDANFE() const { return FDANFE; }
   void SetDANFE(TRelatorioDANFe* AValue);
+
+  // The notes to sign, validate, send and print.
+  TNotasFiscais& ListaNotas() const { return *FListaNotas; }
 
   // The operation in progress (0 idle, 1 service status, ... 16 generic send).
   uint8_t Status() const { return FStatus; }
@@ -93,6 +98,7 @@ class TOrvNFe : public TOrvDFe, public TDonoNotasFiscais {
                       const std::string& Chave);
 
   TRelatorioDANFe* FDANFE = nullptr;
+  std::unique_ptr<TNotasFiscais> FListaNotas;
   uint8_t FStatus = 0;
 };
 

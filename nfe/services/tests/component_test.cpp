@@ -36,6 +36,18 @@ TEST(ComponenteNFe, EnvioDeEmailFalhoVoltaAoStatusZero) {
   EXPECT_EQ(vistos, (std::vector<uint8_t>{9, 0}));
 }
 
+TEST(ComponenteNFe, NovaNotaTomaAsConfiguracoesDoComponente) {
+  TNFeTeste nfe;
+  nfe.Configuracoes().Geral().SetModeloDF(moNFCe);
+  nfe.Configuracoes().Geral().FormaEmissao = teOffLine;
+  nfe.Configuracoes().WebServices().Ambiente = taProducao;
+  const NotaFiscal& nota = nfe.ListaNotas().NovaNota();
+  EXPECT_EQ(nota.NFe.ide.mod, 65);
+  EXPECT_EQ(nota.NFe.ide.tpEmis, teOffLine);
+  EXPECT_EQ(nota.NFe.ide.tpAmb, taProducao);
+  EXPECT_EQ(nfe.ListaNotas().Count(), 1);
+}
+
 TEST(ComponenteNFe, UsaLayoutAutorizacao) {
   const struct {
     TpcnVersaoDF versao;
