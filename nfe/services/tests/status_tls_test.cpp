@@ -90,8 +90,8 @@ TEST_F(StatusPorTLS, ServidorInalcancavel) {
   EXPECT_GT(falha.size(), kInativo.size());
 }
 
-TEST_F(StatusPorTLS, CertificadoDeOutraACERecusadoPeloServidor) {
-  // Without the test CA the client does not trust the stand-in either.
+TEST_F(StatusPorTLS, ServidorForaDasACsConfiadasERecusado) {
+  // Without the test CA in the CA file the stand-in is not trusted.
   nfe.Seguranca().ArquivoCA.clear();
   EXPECT_THAT(FalhaDe([&] { servico.ExecutarChamada(); }), StartsWith(kInativo));
 }
