@@ -90,7 +90,9 @@ std::string NotaFiscal::RegerarXml() {
 }
 
 void NotaFiscal::AtribuirXmlOriginal(const std::string& XML) {
-  XmlOriginal = ConverteXMLtoUTF8(XML);
+  // A declaration that does not name UTF-8 is replaced, not kept behind the
+  // new one: a second declaration would make the note unreadable.
+  XmlOriginal = DeclaracaoXMLemUTF8(XML) ? XML : ConverteXMLtoUTF8(RemoverDeclaracaoXML(XML));
   XmlAssinado = XmlContemAssinatura(XmlOriginal) ? XmlOriginal : "";
 }
 

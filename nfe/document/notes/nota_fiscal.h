@@ -53,8 +53,9 @@ class NotaFiscal {
   // Fills the model from an XML text; values are decoded as they are read,
   // never the whole text. Returns true.
   bool LerXmlDaNota(const std::string& XML);
-  // XmlOriginal := the text with a UTF-8 declaration; XmlAssinado := the
-  // same when it holds a signature, else empty.
+  // XmlOriginal := the text with a UTF-8 declaration (in place of one that
+  // names no encoding or another); XmlAssinado := the same when it holds a
+  // signature, else empty.
   void AtribuirXmlOriginal(const std::string& XML);
 
   // Key digits + "-nfe.xml"; raises "ID Inválido. Impossível Salvar XML"

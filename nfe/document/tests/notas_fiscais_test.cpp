@@ -203,7 +203,9 @@ TEST_F(Notas, ArquivoComESemMarcaDeOrdem) {
   std::string nfe = Amostra("nfe/nfe_layout4.compact.xml");
   const std::string semDeclaracao = nfe.substr(nfe.find("?>") + 2);
   const std::string bom = "\xEF\xBB\xBF";
-  const std::string textos[] = {nfe, bom + nfe, semDeclaracao, bom + semDeclaracao};
+  // A declaration without encoding is replaced, never left behind a new one.
+  const std::string textos[] = {nfe, bom + nfe, semDeclaracao, bom + semDeclaracao,
+                                "<?xml version=\"1.0\"?>\n" + semDeclaracao};
   for (size_t i = 0; i < std::size(textos); ++i) {
     const std::string nome = pasta / ("n" + std::to_string(i) + ".xml");
     std::ofstream(nome, std::ios::binary) << textos[i];
@@ -214,6 +216,7 @@ TEST_F(Notas, ArquivoComESemMarcaDeOrdem) {
     EXPECT_EQ(notas[0].NFe.infNFe.Id, "NFe43180906929383000163550010000000261000010301");
     EXPECT_EQ(notas[0].XmlOriginal.find(bom), std::string::npos) << i;
     EXPECT_EQ(notas[0].XmlOriginal.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
+    EXPECT_EQ(notas[0].XmlOriginal.find("<?xml", 1), std::string::npos) << i;
   }
 }
 
@@ -259,13 +262,7 @@ TEST_F(Notas, AssinarNFCeAcrescentaOQRCode) {
   EXPECT_EQ(n.LerXmlAssinado(), n.XmlAssinado);
 
   // The signature covers infNFe only, so it still holds with the supplement.
-  teste::PastaTemp pasta;
-  const std::string arquivo = pasta / "assinada.xml";
-  std::ofstream(arquivo, std::ios::binary) << n.XmlAssinado;
-  const std::string comando =
-      "xmlsec1 --verify --insecure --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe '" +
-      arquivo + "' >/dev/null 2>&1";
-  EXPECT_EQ(std::system(comando.c_str()), 0);
+  EXPECT_TRUE(teste::AssinaturaConfere(n.XmlAssinado));
 }
 
 TEST_F(Notas, AssinarNFeNaoTemQRCode) {

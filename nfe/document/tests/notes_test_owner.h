@@ -2,6 +2,7 @@
 // with the test PKI's e-CNPJ, files under a temporary folder, a fixed QR
 // text and the shipped 4.00 schema; and a printer that records its calls.
 #pragma once
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,6 +21,17 @@ namespace orv::teste {
 
 inline std::string Amostra(const std::string& nome) {
   return LerArquivo(std::string(ORV_SHARED_TESTDATA) + "/samples/" + nome);
+}
+
+// True when xmlsec1 verifies the signature of infNFe in the text.
+inline bool AssinaturaConfere(const std::string& xml) {
+  PastaTemp pasta;
+  const std::string arquivo = pasta / "assinada.xml";
+  std::ofstream(arquivo, std::ios::binary) << xml;
+  const std::string comando =
+      "xmlsec1 --verify --insecure --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe '" +
+      arquivo + "' >/dev/null 2>&1";
+  return std::system(comando.c_str()) == 0;
 }
 
 class TImpressoraTeste : public TImpressoraDANFe {
