@@ -88,6 +88,24 @@ INSTANTIATE_TEST_SUITE_P(Situacoes, CSOSNReleitura, ::testing::ValuesIn(corpus::
                          [](const auto& i) { return SituacaoSimplesNacionalParaCodigo(i.param); });
 
 
+// Each means of payment, cards with their card group.
+class PagamentoReleitura : public ::testing::TestWithParam<int> {};
+TEST_P(PagamentoReleitura, MesmosBytes) {
+  Releitura r;
+  const std::string xml = r.Escrever([](TNFe& n) {
+    corpus::NotaNFCe(n, 1);
+    TpagCollectionItem& pag = n.pag.ItemNaPosicao(0);
+    pag.tPag = static_cast<TMeioPagamento>(GetParam());
+    pag.xPag = "MEIO";
+    pag.tpIntegra = itNaoIntegrado;
+    pag.CNPJ = "99888777000100";
+    pag.tBand = ocElo;
+    pag.cAut = "AUT123";
+  });
+  EXPECT_EQ(r.Reescrever(xml), xml);
+}
+INSTANTIATE_TEST_SUITE_P(Meios, PagamentoReleitura, ::testing::Range(0, mpFalhaHardware + 1));
+
 // What the reading does not give back as written: the first rewrite differs
 // as stated, and from then on the note stays as it is.
 struct CasoDiferenca {

@@ -313,6 +313,25 @@ TEST_F(Notas, ValidarContraOSchema) {
             inicio + "\r\nNFe não encontrada no XML");
 }
 
+TEST_F(Notas, GerarEAssinarTodas) {
+  NotaFiscal& a = NotaNFCe();
+  NotaFiscal& b = NotaNFCe();
+  b.NFe.ide.nNF = 43;
+  notas.GerarTodas();
+  EXPECT_NE(a.XmlOriginal.find("<nNF>42</nNF>"), std::string::npos);
+  EXPECT_NE(b.XmlOriginal.find("<nNF>43</nNF>"), std::string::npos);
+  EXPECT_TRUE(a.XmlAssinado.empty());
+  notas.AssinarTodas();
+  EXPECT_TRUE(teste::AssinaturaConfere(a.XmlAssinado));
+  EXPECT_TRUE(teste::AssinaturaConfere(b.XmlAssinado));
+
+  // The certificate's error passes on.
+  dono.Ssl.SetSenha("senha errada");
+  NotaFiscal& c = NotaNFCe();
+  EXPECT_THROW(notas.AssinarTodas(), EOrvDFeException);
+  EXPECT_TRUE(c.XmlAssinado.empty());
+}
+
 TEST_F(Notas, ImprimirPrecisaDeUmDANFE) {
   NotaFiscal& n = NotaNFCe();
   EXPECT_EQ(Mensagem([&] { notas.ImprimirTodas(); }), "Componente DANFE não associado.");
