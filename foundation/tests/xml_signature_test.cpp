@@ -36,6 +36,20 @@ TEST(TSignatureTest, ValoresVaziosIgualAoModeloDoAssinador) {
   EXPECT_EQ(s.Gerador.ListaDeAlertas.Count(), 0);
 }
 
+// One block rebuilt many times (a note re-signed) stays the same block: the
+// generator's group path must not carry over from the last build.
+TEST(TSignatureTest, MontarDeNovoDaOMesmoBloco) {
+  TSignature s;
+  s.URI = "#NFe1";
+  s.DigestValue = "ZGlnZXN0";
+  ASSERT_TRUE(s.MontarXMLAssinatura());
+  const std::string primeiro = s.Gerador.ArquivoFormatoXML;
+  const std::string caminho = s.Gerador.TagNivel;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(s.MontarXMLAssinatura());
+  EXPECT_EQ(s.Gerador.ArquivoFormatoXML, primeiro);
+  EXPECT_EQ(s.Gerador.TagNivel, caminho);
+}
+
 // Reads the four values of a signed note, writes them back and compares
 // with the note's own element; its certificate is over 999 characters.
 class TSignatureAmostraTest : public ::testing::TestWithParam<const char*> {};

@@ -14,6 +14,9 @@ std::string ComAlgoritmo(const std::string& elemento, const char* uri) {
 
 bool TSignature::MontarXMLAssinatura() {
   Gerador.ArquivoFormatoXML.clear();
+  // The self-closing groups below are never closed in the path; start it
+  // afresh so that it does not grow with every build of the block.
+  Gerador.TagNivel.clear();
   Gerador.Opcoes.TagVaziaNoFormatoResumido = false;
   // With indentation on, the siblings written as self-closing groups stay on
   // the level of their predecessor.

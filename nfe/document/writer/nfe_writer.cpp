@@ -131,9 +131,6 @@ void TNFeW::GerarSignature() {
   if (!gerar) return;
   assinatura.URI = "#NFe" + OnlyNumber(NFe.infNFe.Id);
   assinatura.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
-  // Its generator keeps the path of its groups from one build to the next;
-  // left alone it grows with every run of the note.
-  assinatura.Gerador.TagNivel.clear();
   assinatura.MontarXMLAssinatura();
   Gerador.EscreverTextoLivre(assinatura.Gerador.ArquivoFormatoXML);
 }
