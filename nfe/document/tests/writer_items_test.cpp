@@ -47,8 +47,9 @@ TEST_P(GTINDoProduto, RegraDoSemGTINEConferencia) {
   EXPECT_NE(xml.find(c.escrito), std::string::npos) << xml;
   EXPECT_EQ(AlertasCom(w, "ID:I03/cEAN(Código de Barra do Item) - "), c.alerta ? 1 : 0);
   EXPECT_EQ(AlertasCom(w, "ID:I12/cEANTrib"), c.alerta ? 1 : 0);
-  if (c.versao >= 4.00 && std::string(c.codigo).find_first_not_of(' ') == std::string::npos)
+  if (c.versao >= 4.00 && std::string(c.codigo).find_first_not_of(' ') == std::string::npos) {
     EXPECT_EQ(nfe.det.ItemNaPosicao(0).prod.cEAN, "SEM GTIN");
+  }
 }
 INSTANTIATE_TEST_SUITE_P(Casos, GTINDoProduto, ::testing::ValuesIn(kCasosGTIN),
                          [](const auto& i) { return std::string(i.param.nome); });

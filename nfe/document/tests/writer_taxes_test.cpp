@@ -116,7 +116,8 @@ TEST_P(GrupoPIS, PorModeloESituacao) {
     corpus::NotaNFCe(nfe, 1);
   else
     corpus::NotaNFe(nfe, 1);
-  nfe.det.ItemNaPosicao(0).imposto.PIS = TPIS{GetParam().cst};
+  nfe.det.ItemNaPosicao(0).imposto.PIS = TPIS{};
+  nfe.det.ItemNaPosicao(0).imposto.PIS.CST = GetParam().cst;
   TNFeW w(nfe);
   w.WriteNFeXml();
   EXPECT_EQ(Trecho(w.Gerador.ArquivoFormatoXML, "PIS"), GetParam().esperado);
