@@ -133,8 +133,10 @@ inline const CasoCorpus kCorpus[] = {
      }},
     {"PISCOFINSNaoTributados", 55,
      [](TNFe& n) {
-       Item(n).imposto.PIS = TPIS{pis07};
-       Item(n).imposto.COFINS = TCOFINS{cof07};
+       Item(n).imposto.PIS = TPIS{};
+       Item(n).imposto.PIS.CST = pis07;
+       Item(n).imposto.COFINS = TCOFINS{};
+       Item(n).imposto.COFINS.CST = cof07;
      }},
     {"PISCOFINSOutrasPorAliquota", 55,
      [](TNFe& n) {
@@ -360,7 +362,7 @@ inline const CasoCorpus kCorpus[] = {
     {"ResponsavelTecnicoComCSRT", 55,
      [](TNFe& n) {
        n.infRespTec = TinfRespTec{"11222333000181", "SUPORTE", "suporte@orvelin.com.br",
-                                  "1133334444"};
+                                  "1133334444", 0, ""};
      }},
     {"PartesReferenciasEObservacoes", 55,
      [](TNFe& n) {

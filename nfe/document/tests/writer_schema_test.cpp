@@ -86,7 +86,7 @@ TEST(CorpusSchemaCSRT, HashDoResponsavelValida) {
   TNFe nfe;
   corpus::NotaNFe(nfe, 1);
   nfe.infRespTec = TinfRespTec{"11222333000181", "SUPORTE", "suporte@orvelin.com.br",
-                               "1133334444"};
+                               "1133334444", 0, ""};
   corpus::AssinaturaFicticia(nfe);
   TNFeW w(nfe);
   w.IdCSRT = 1;
