@@ -6,6 +6,7 @@
 #include "dfe/backends/http_openssl.h"
 #include "dfe/backends/libxml2_xml_sign.h"
 #include "dfe/backends/openssl_crypt.h"
+#include "dfe/backends/win_crypt.h"
 #include "dfe/backends/xml_sign_backend.h"
 #include "foundation/base/exceptions.h"
 
@@ -27,7 +28,7 @@ std::unique_ptr<TDFeSSLCryptClass> CriarClasseCripto(TSSLCryptLib ALib, TDFeSSL&
   switch (ALib) {
     case cryOpenSSL: return std::make_unique<TDFeOpenSSL>(ADFeSSL);
     case cryCapicom: Desativado("libCapicom", "DFE_SEM_CAPICOM");
-    case cryWinCrypt: ApenasWindows("cryWinCrypt");
+    case cryWinCrypt: return std::make_unique<TDFeWinCrypt>(ADFeSSL);
     case cryNone: break;
   }
   return std::make_unique<TDFeSSLCryptClass>(ADFeSSL);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "dfe/cert_store/store_folders.h"
 #include "dfe/masked_password.h"
 #include "dfe/ssl_types.h"
 #include "foundation/util/date_time.h"
@@ -19,6 +20,7 @@
 namespace orv {
 
 class TDadosCertificado;
+class TListaCertificados;
 class TDFeSSLCryptClass;
 class TDFeSSLHttpClass;
 class TDFeSSLXmlSignClass;
@@ -30,6 +32,11 @@ using TDFeSSLAntesDeAssinar =
     std::function<void(std::string& ConteudoXML, const std::string& docElement,
                        const std::string& infElement, const std::string& SignatureNode,
                        const std::string& SelectionNamespaces, const std::string& IdSignature)>;
+
+// Shows the certificates of a store with a title and a prompt; returns the
+// index of the one picked, or -1 when the user cancels.
+using TDialogoSelecaoCertificado = std::function<int32_t(
+    const std::string& Titulo, const std::string& Texto, const TListaCertificados& Certificados)>;
 
 class TDFeSSL {
  public:
@@ -47,6 +54,12 @@ class TDFeSSL {
   TSSLType SSLType = LT_TLSv1_2;
   TSSLStoreLocation StoreLocation = slCurrentUser;
   std::string StoreName = "My";
+  // The certificate stores' folders, of the machine (slLocalMachine) and of
+  // the user (every other location); a store is their subfolder StoreName.
+  std::string PastaStoreUsuario = PastaPadraoStoreUsuario();
+  std::string PastaStoreMaquina = PastaPadraoStoreMaquina();
+  // The store's selection dialog; without one nothing is picked.
+  TDialogoSelecaoCertificado DialogoSelecaoCertificado;
   int32_t TimeOut = 5000;  // milliseconds
   bool TimeOutPorThread = false;
   bool UseCertificateHTTP = true;  // present the client certificate in HTTPS

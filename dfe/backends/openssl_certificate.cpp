@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dfe/backends/icp_brasil_fields.h"
+#include "foundation/base/exceptions.h"
 #include "foundation/dfe/base64.h"
 #include "foundation/util/binary_hex.h"
 #include "foundation/util/date_text.h"
@@ -54,6 +55,17 @@ std::string BytesDe(const ASN1_STRING* s) {
   const int tamanho = orv::ASN1_STRING_length(s);
   if (dados == nullptr || tamanho <= 0) return "";
   return std::string(reinterpret_cast<const char*>(dados), static_cast<size_t>(tamanho));
+}
+
+X509* LerX509DeBase64(const std::string& DadosX509Base64) {
+  std::string der;
+  try {
+    der = DecodificarBase64(DadosX509Base64);
+  } catch (const EOrvDFeException&) {
+    return nullptr;
+  }
+  TBioMemoria bio(der);
+  return orv::d2i_X509_bio(bio.b, nullptr);
 }
 
 std::string DerDoCertificado(X509* cert) {

@@ -23,6 +23,9 @@ struct TBioMemoria {
 
 // The bytes of an ASN.1 string; empty for none.
 std::string BytesDe(const ASN1_STRING* s);
+// The certificate in DER bytes written in Base64; null when the text is no
+// Base64 or its bytes no certificate. The caller frees it.
+X509* LerX509DeBase64(const std::string& DadosX509Base64);
 // The certificate's DER bytes.
 std::string DerDoCertificado(X509* cert);
 

@@ -3,10 +3,10 @@
 
 #include "dfe/backends/openssl_certificate.h"
 #include "dfe/backends/openssl_digest.h"
+#include "dfe/cert_store/certificate_store.h"
 #include "dfe/dfe_ssl.h"
 #include "dfe/openssl/openssl_binding.h"
 #include "foundation/base/exceptions.h"
-#include "foundation/dfe/base64.h"
 #include "foundation/util/files.h"
 
 namespace orv {
@@ -27,6 +27,7 @@ void TDFeOpenSSL::LiberarObjetos() {
   orv::X509_free(FCertificadoX509);
   FChavePrivada = nullptr;
   FCertificadoX509 = nullptr;
+  FContextoStore.reset();
 }
 
 void TDFeOpenSSL::LiberarCertificado() {
@@ -71,16 +72,15 @@ void TDFeOpenSSL::CarregarCertificadoDeDadosPFX() {
   }
 }
 
+void* TDFeOpenSSL::ObterContextoCertificado() {
+  CarregarCertificadoSeNecessario();
+  if (!FContextoStore) FContextoStore = ImportarDadosPFX(DFeSSL.DadosPFX(), DFeSSL.Senha());
+  return FContextoStore.get();
+}
+
 bool TDFeOpenSSL::CarregarCertificadoPublico(const std::string& DadosX509Base64) {
   LiberarCertificado();
-  std::string der;
-  try {
-    der = DecodificarBase64(DadosX509Base64);
-  } catch (const EOrvDFeException&) {
-    return false;
-  }
-  TBioMemoria bio(der);
-  FCertificadoX509 = orv::d2i_X509_bio(bio.b, nullptr);
+  FCertificadoX509 = LerX509DeBase64(DadosX509Base64);
   if (FCertificadoX509 == nullptr) return false;
   LerDadosDoCertificado();
   return true;

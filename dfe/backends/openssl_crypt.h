@@ -2,6 +2,7 @@
 // certificate and its private key from PKCS#12 data, the certificate data,
 // digests and RSA signatures.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "dfe/backends/crypt_backend.h"
@@ -10,6 +11,8 @@ typedef struct evp_pkey_st EVP_PKEY;
 typedef struct x509_st X509;
 
 namespace orv {
+
+class TContextoCertificado;
 
 class TDFeOpenSSL : public TDFeSSLCryptClass {
  public:
@@ -25,6 +28,10 @@ class TDFeOpenSSL : public TDFeSSLCryptClass {
   // informações do Certificado." (with OpenSSL's error) on undecodable data,
   // a wrong password or no certificate in it.
   void CarregarCertificadoDeDadosPFX() override;
+  // The certificate as a store context (a TContextoCertificado) imported
+  // from the facade's DadosPFX, for transports that take one; made on the
+  // first call.
+  void* ObterContextoCertificado() override;
   void LimparDados() override;
   // The library's version line, or "Erro ao carregar bibliotecas do
   // OpenSSL" without it.
@@ -45,6 +52,7 @@ class TDFeOpenSSL : public TDFeSSLCryptClass {
 
   EVP_PKEY* FChavePrivada = nullptr;
   X509* FCertificadoX509 = nullptr;
+  std::shared_ptr<TContextoCertificado> FContextoStore;
 };
 
 }  // namespace orv

@@ -39,7 +39,9 @@ constexpr TParBibliotecas kBibliotecas[] = {
   X(EVP_VerifyFinal) X(OSSL_PROVIDER_load) X(EVP_CIPHER_CTX_new) X(EVP_CIPHER_CTX_free)   \
   X(EVP_CIPHER_CTX_ctrl) X(EVP_aes_256_gcm) X(EVP_EncryptInit_ex) X(EVP_EncryptUpdate)   \
   X(EVP_EncryptFinal_ex) X(EVP_DecryptInit_ex) X(EVP_DecryptUpdate)                      \
-  X(EVP_DecryptFinal_ex) X(PKCS5_PBKDF2_HMAC) X(RAND_bytes)
+  X(EVP_DecryptFinal_ex) X(PKCS5_PBKDF2_HMAC) X(RAND_bytes) X(i2d_ASN1_INTEGER)         \
+  X(PKCS12_verify_mac) X(PKCS12_create) X(i2d_PKCS12_bio) X(OPENSSL_sk_new_null)         \
+  X(OPENSSL_sk_push) X(OPENSSL_sk_num) X(OPENSSL_sk_value) X(OPENSSL_sk_free)
 
 struct TEntradasOpenSSL {
 #define ORV_CAMPO(nome) decltype(&::nome) nome = nullptr;
@@ -351,5 +353,27 @@ int PKCS5_PBKDF2_HMAC(const char* pass, int passlen, const unsigned char* salt, 
   ORV_ENCAMINHAR(PKCS5_PBKDF2_HMAC, 0, pass, passlen, salt, saltlen, iter, digest, keylen, out)
 }
 int RAND_bytes(unsigned char* buf, int num) { ORV_ENCAMINHAR(RAND_bytes, 0, buf, num) }
+int i2d_ASN1_INTEGER(const ASN1_INTEGER* a, unsigned char** out) {
+  ORV_ENCAMINHAR(i2d_ASN1_INTEGER, -1, a, out)
+}
+int PKCS12_verify_mac(PKCS12* p12, const char* pass, int passlen) {
+  ORV_ENCAMINHAR(PKCS12_verify_mac, 0, p12, pass, passlen)
+}
+PKCS12* PKCS12_create(const char* pass, const char* name, EVP_PKEY* pkey, X509* cert,
+                      STACK_OF(X509)* ca, int nid_key, int nid_cert, int iter, int mac_iter,
+                      int keytype) {
+  ORV_ENCAMINHAR(PKCS12_create, nullptr, pass, name, pkey, cert, ca, nid_key, nid_cert, iter,
+                 mac_iter, keytype)
+}
+int i2d_PKCS12_bio(BIO* bp, const PKCS12* p12) { ORV_ENCAMINHAR(i2d_PKCS12_bio, 0, bp, p12) }
+OPENSSL_STACK* OPENSSL_sk_new_null() { ORV_ENCAMINHAR(OPENSSL_sk_new_null, nullptr) }
+int OPENSSL_sk_push(OPENSSL_STACK* st, const void* data) {
+  ORV_ENCAMINHAR(OPENSSL_sk_push, 0, st, data)
+}
+int OPENSSL_sk_num(const OPENSSL_STACK* st) { ORV_ENCAMINHAR(OPENSSL_sk_num, -1, st) }
+void* OPENSSL_sk_value(const OPENSSL_STACK* st, int i) {
+  ORV_ENCAMINHAR(OPENSSL_sk_value, nullptr, st, i)
+}
+void OPENSSL_sk_free(OPENSSL_STACK* st) { ORV_ENCAMINHAR(OPENSSL_sk_free, , st) }
 
 }  // namespace orv

@@ -134,4 +134,19 @@ int PKCS5_PBKDF2_HMAC(const char* pass, int passlen, const unsigned char* salt, 
                       int iter, const EVP_MD* digest, int keylen, unsigned char* out);
 int RAND_bytes(unsigned char* buf, int num);
 
+// Certificate stores: serial numbers as encoded, PKCS#12 checks and export,
+// stacks of certificates. Failure value: nullptr, 0, or -1 for
+// i2d_ASN1_INTEGER and OPENSSL_sk_num.
+int i2d_ASN1_INTEGER(const ASN1_INTEGER* a, unsigned char** out);
+int PKCS12_verify_mac(PKCS12* p12, const char* pass, int passlen);
+PKCS12* PKCS12_create(const char* pass, const char* name, EVP_PKEY* pkey, X509* cert,
+                      STACK_OF(X509)* ca, int nid_key, int nid_cert, int iter, int mac_iter,
+                      int keytype);
+int i2d_PKCS12_bio(BIO* bp, const PKCS12* p12);
+OPENSSL_STACK* OPENSSL_sk_new_null();
+int OPENSSL_sk_push(OPENSSL_STACK* st, const void* data);
+int OPENSSL_sk_num(const OPENSSL_STACK* st);
+void* OPENSSL_sk_value(const OPENSSL_STACK* st, int i);
+void OPENSSL_sk_free(OPENSSL_STACK* st);
+
 }  // namespace orv
