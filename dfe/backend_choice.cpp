@@ -4,6 +4,7 @@
 #include "dfe/backends/crypt_backend.h"
 #include "dfe/backends/http_backend.h"
 #include "dfe/backends/http_openssl.h"
+#include "dfe/backends/http_win_http.h"
 #include "dfe/backends/libxml2_xml_sign.h"
 #include "dfe/backends/openssl_crypt.h"
 #include "dfe/backends/win_crypt.h"
@@ -15,11 +16,6 @@ namespace {
 
 [[noreturn]] void Desativado(const std::string& nome, const std::string& diretivas) {
   throw EOrvDFeException("Suporte a " + nome + " foi desativado por compilação " + diretivas);
-}
-
-// The Windows stacks have no counterpart on this system.
-[[noreturn]] void ApenasWindows(const std::string& nome) {
-  throw EOrvDFeException("Suporte a \"" + nome + "\" disponível apenas em MSWINDOWS");
 }
 
 }  // namespace
@@ -36,8 +32,8 @@ std::unique_ptr<TDFeSSLCryptClass> CriarClasseCripto(TSSLCryptLib ALib, TDFeSSL&
 
 std::unique_ptr<TDFeSSLHttpClass> CriarClasseHttp(TSSLHttpLib ALib, TDFeSSL& ADFeSSL) {
   switch (ALib) {
-    case httpWinINet: ApenasWindows("httpWinINet");
-    case httpWinHttp: ApenasWindows("httpWinHttp");
+    case httpWinINet:
+    case httpWinHttp: return std::make_unique<TDFeHttpWinHttp>(ADFeSSL, ALib);
     case httpOpenSSL: return std::make_unique<TDFeHttpOpenSSL>(ADFeSSL);
     case httpIndy:
       throw EOrvDFeException("Suporte a \"httpIndy\" não está disponível nesta versão");

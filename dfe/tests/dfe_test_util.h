@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dfe/dfe_ssl.h"
+#include "foundation/base/exceptions.h"
 #include "dfe/tests/fixtures/test_certificates.h"
 #include "foundation/dfe/base64.h"
 
@@ -36,6 +37,17 @@ class TFusoFixo {
   std::string FAnterior;
   bool FTinha = false;
 };
+
+// The message of the failure, or "" when the call did not fail.
+template <typename F>
+std::string Falha(F f) {
+  try {
+    f();
+  } catch (const EOrvDFeException& e) {
+    return e.what();
+  }
+  return "";
+}
 
 // A facade whose HTTP back-end the test may replace.
 class TDFeSSLTeste : public TDFeSSL {

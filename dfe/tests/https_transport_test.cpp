@@ -8,6 +8,7 @@
 
 #include "dfe/backends/http_backend.h"
 #include "dfe/dfe_ssl.h"
+#include "dfe/tests/dfe_test_util.h"
 #include "dfe/tests/fixtures/test_certificates.h"
 #include "dfe/tests/fixtures/tls_test_server.h"
 #include "foundation/base/exceptions.h"
@@ -16,6 +17,7 @@ namespace orv {
 namespace {
 
 using teste::CaminhoCertificadoTeste;
+using teste::Falha;
 using teste::LerArquivoTeste;
 using teste::TOpcoesServidor;
 using teste::TRespostaServidor;
@@ -37,17 +39,6 @@ std::unique_ptr<TDFeSSL> NovoFacade(const std::string& pfx = "ecnpj.pfx") {
   ssl->SetSenha(teste::kSenhaCertificadosTeste);
   ssl->SetDadosPFX(LerArquivoTeste(CaminhoCertificadoTeste(pfx)));
   return ssl;
-}
-
-// The message of the failure, or "" when the call did not fail.
-template <typename F>
-std::string Falha(F f) {
-  try {
-    f();
-  } catch (const EOrvDFeException& e) {
-    return e.what();
-  }
-  return "";
 }
 
 class TransporteHTTPSTest : public ::testing::Test {
