@@ -1,0 +1,48 @@
+// bench/danfce_bench.cpp - renders the 80 mm DANFCe of a 3-item authorised
+// NFC-e to PDF 100 times (layout, QR code and PDF into memory, as the sales
+// screen's print after each sale) and prints the time per document.
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+
+#include "nfe/danfe/danfce_fortes.h"
+#include "nfe/document/tests/nfe_corpus.h"
+
+namespace {
+constexpr int kVezes = 100;
+}
+
+int main() {
+  using namespace orv;
+  TNFe nfe;
+  corpus::NotaNFCe(nfe, 3);
+  nfe.infNFe.Id = "NFe" + corpus::ChaveDaNota(nfe);
+  corpus::PreencherQRCode(nfe);
+  nfe.procNFe.cStat = 100;
+  nfe.procNFe.nProt = "135240000123456";
+  nfe.procNFe.dhRecbto = nfe.ide.dhEmi;
+
+  TOrvNFeDANFCeFortes danfce;
+  danfce.MostraPreview = false;
+  danfce.MostraStatus = false;
+  danfce.FormularioContinuo = true;
+  danfce.MargemEsquerda = 0.6;
+  danfce.MargemDireita = 0.51;
+  danfce.MargemSuperior = 0.8;
+  danfce.MargemInferior = 0.8;
+
+  size_t bytes = 0;
+  std::stringstream aquecimento;
+  danfce.ImprimirDANFEPDF(aquecimento, &nfe);  // fonts and the GUI application load once
+  const auto inicio = std::chrono::steady_clock::now();
+  for (int i = 0; i < kVezes; ++i) {
+    std::stringstream pdf;
+    danfce.ImprimirDANFEPDF(pdf, &nfe);
+    bytes += pdf.str().size();
+  }
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
+  std::printf("DANFCe 80 mm, 3 itens, PDF: %.2f ms por documento (%d documentos, %zu bytes em média)\n",
+              ms / kVezes, kVezes, bytes / kVezes);
+  return 0;
+}

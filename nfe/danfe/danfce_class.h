@@ -1,0 +1,50 @@
+// nfe/danfe/danfce_class.h - TOrvNFeDANFCEClass, the common base of the
+// DANFCe printers: roll and layout options, the change and copy the caller
+// sets, and the text of a payment line.
+#pragma once
+#include <bitset>
+#include <cstdint>
+
+#include "foundation/base/currency.h"
+#include "nfe/danfe/danfe_report.h"
+
+namespace orv {
+
+class TpagCollectionItem;
+
+enum TInformacoesCartao : uint8_t { icaTipo, icaBandeira, icaAutorizacao };
+using TDescricaoPagamentos = std::bitset<3>;
+
+class TOrvNFeDANFCEClass : public TOrvDFeDANFeReport {
+ public:
+  explicit TOrvNFeDANFCEClass(TComponent* AOwner = nullptr);
+
+  int32_t LarguraBobina = 302;  // roll width in pixels at 96 per inch
+  bool ImprimeDescAcrescItem = true;
+  bool ImprimeItens = true;
+  bool ImprimeQRCodeLateral = false;
+  bool ImprimeLogoLateral = false;
+  int32_t EspacoFinal = 38;  // blank pixels after the last line
+  TDescricaoPagamentos DescricaoPagamentos;  // tipo and bandeira
+  bool FormatarNumeroDocumento = true;
+
+  // At most one of the two is true; both false: the layout's own arrangement.
+  bool ImprimeEmUmaLinha() const { return FImprimeEmUmaLinha; }
+  void SetImprimeEmUmaLinha(bool AValue);
+  bool ImprimeEmDuasLinhas() const { return FImprimeEmDuasLinhas; }
+  void SetImprimeEmDuasLinhas(bool AValue);
+
+  // Set by the caller before printing.
+  bool ViaConsumidor = false;
+  Currency vTroco;
+
+  virtual std::string TextoFormaPagamento(const TpagCollectionItem& APag);
+
+  std::string NomeClasse() const override { return "TOrvNFeDANFCEClass"; }
+
+ private:
+  bool FImprimeEmUmaLinha = false;
+  bool FImprimeEmDuasLinhas = false;
+};
+
+}  // namespace orv
