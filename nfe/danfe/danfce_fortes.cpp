@@ -10,7 +10,7 @@
 #include "nfe/danfe/danfce_fortes_form.h"
 #include "nfe/danfe/report_settings.h"
 #include "nfe/document/nfe.h"
-#include "nfe/document/notes/notes_owner.h"
+#include "nfe/services/component/orv_nfe.h"
 #include "report/report_error.h"
 #include "report/report_output.h"
 #include "report/report_preview.h"
@@ -56,7 +56,7 @@ void TOrvNFeDANFCeFortes::DefinirNota(TNFe* NFE) {
 std::string TOrvNFeDANFCeFortes::TextoQRCode() const {
   const TNFe& nfe = Nota();
   if (!Trim(nfe.infNFeSupl.qrCode).empty()) return nfe.infNFeSupl.qrCode;
-  TDonoNotasFiscais* dono = DonoNotas();
+  TOrvNFe* dono = OrvNFe();
   if (!dono) throw Exception("Componente OrvNFe não atribuído");
   const std::string destinatario =
       !nfe.dest.idEstrangeiro.empty() ? nfe.dest.idEstrangeiro : OnlyNumber(nfe.dest.CNPJCPF);
@@ -68,7 +68,7 @@ std::string TOrvNFeDANFCeFortes::TextoQRCode() const {
 std::string TOrvNFeDANFCeFortes::URLConsulta() const {
   const TNFe& nfe = Nota();
   if (!nfe.infNFeSupl.urlChave.empty()) return nfe.infNFeSupl.urlChave;
-  TDonoNotasFiscais* dono = DonoNotas();
+  TOrvNFe* dono = OrvNFe();
   if (!dono) throw Exception("Componente OrvNFe não atribuído");
   return dono->EnderecoConsultaNFCe(nfe.ide.cUF, nfe.ide.tpAmb, nfe.infNFe.versao);
 }

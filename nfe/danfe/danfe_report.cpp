@@ -4,9 +4,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "dfe/configuration/arquivos_conf.h"
-#include "dfe/configuration/configuracoes.h"
-#include "dfe/dfe_component.h"
 #include "foundation/conversions/printed_descriptions.h"
 #include "foundation/util/date_time.h"
 #include "foundation/util/fast_replace.h"
@@ -15,7 +12,10 @@
 #include "foundation/validation/document_formatters.h"
 #include "nfe/document/nfe.h"
 #include "nfe/document/nfe_exception.h"
-#include "nfe/document/notes/notes_owner.h"
+#include "nfe/document/notes/nota_fiscal.h"
+#include "nfe/document/notes/notas_fiscais.h"
+#include "dfe/configuration/web_services_conf.h"
+#include "nfe/services/component/orv_nfe.h"
 
 namespace orv {
 
@@ -33,48 +33,51 @@ TOrvDFeDANFeReport::TOrvDFeDANFeReport(TComponent* AOwner) : TOrvDFeReport(AOwne
 
 TOrvDFeDANFeReport::~TOrvDFeDANFeReport() { SetOrvNFe(nullptr); }
 
-void TOrvDFeDANFeReport::SetOrvNFe(TComponent* AValue) {
+void TOrvDFeDANFeReport::SetOrvNFe(TOrvNFe* AValue) {
   if (AValue == FOrvNFe) return;
-  if (AValue && (!dynamic_cast<TOrvDFe*>(AValue) || !dynamic_cast<TDonoNotasFiscais*>(AValue)))
-    throw EOrvNFeException("OrvDANFE.NFE deve ser do tipo TOrvNFe");
-  if (FOrvNFe) RemoveFreeNotification(FOrvNFe);
+  if (TOrvNFe* anterior = FOrvNFe) {
+    RemoveFreeNotification(anterior);
+    // Cleared before the link moves, so that the component's mirror call
+    // finds it still pointing at the old component.
+    if (anterior->RelatorioDANFE() == this) anterior->SetDANFE(nullptr);
+  }
   FOrvNFe = AValue;
-  if (FOrvNFe) FreeNotification(FOrvNFe);
+  if (AValue) {
+    FreeNotification(AValue);
+    AValue->SetDANFE(this);
+  }
 }
 
 void TOrvDFeDANFeReport::Notification(TComponent* AComponent, TOperation Operation) {
   TOrvDFeReport::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FOrvNFe) FOrvNFe = nullptr;
+  // A component being freed has lost its derived type already: compare the address.
+  if (Operation == opRemove && FOrvNFe && AComponent == static_cast<TComponent*>(FOrvNFe))
+    FOrvNFe = nullptr;
 }
 
-TOrvDFe* TOrvDFeDANFeReport::ComponenteDFe() const { return dynamic_cast<TOrvDFe*>(FOrvNFe); }
-
-TDonoNotasFiscais* TOrvDFeDANFeReport::DonoNotas() const {
-  return dynamic_cast<TDonoNotasFiscais*>(FOrvNFe);
+int32_t TOrvDFeDANFeReport::QuantidadeNotasCarregadas() const {
+  return FOrvNFe ? FOrvNFe->ListaNotas().Count() : 0;
 }
-
-int32_t TOrvDFeDANFeReport::QuantidadeNotasCarregadas() const { return 0; }
 
 TNFe& TOrvDFeDANFeReport::NotaCarregada(int32_t AIndex) const {
-  throw std::out_of_range("Índice da nota fora da lista: " + std::to_string(AIndex));
+  if (!FOrvNFe) throw std::out_of_range("Nenhuma nota carregada");
+  return FOrvNFe->ListaNotas().NotaPorIndice(AIndex).NFe;
 }
 
 void TOrvDFeDANFeReport::SetTipoDANFE(TpcnTipoImpressao AValue) { FTipoDANFE = AValue; }
 
 std::string TOrvDFeDANFeReport::CaminhoPDF(const std::string& APath) {
-  TOrvDFe* dfe = ComponenteDFe();
-  if (!dfe || QuantidadeNotasCarregadas() == 0) return APath;
+  if (QuantidadeNotasCarregadas() == 0) return APath;
   const TNFe& nfe = NotaCarregada(IndiceNota);
-  const TConfiguracoesNotas conf = DonoNotas()->ConfiguracoesNotas();
-  const TDateTime data = conf.Arquivos.EmissaoPathNFe ? nfe.ide.dhEmi : Now();
+  TArquivosConfNFe& arquivos = FOrvNFe->Configuracoes().Arquivos();
+  const TDateTime data = arquivos.EmissaoPathNFe ? nfe.ide.dhEmi : Now();
   std::string modelo;
   if (nfe.ide.mod == 55)
     modelo = "NFe";
   else if (nfe.ide.mod == 65)
     modelo = "NFCe";
   else if (nfe.ide.mod == 0)
-    modelo = dfe->NomeModeloDFe();
-  TArquivosConf& arquivos = dfe->Configuracoes().Arquivos();
+    modelo = FOrvNFe->NomeModeloDFe();
   const std::string literal = arquivos.AdicionarLiteral ? modelo : "";
   return arquivos.MontarPasta(APath, literal, nfe.emit.CNPJCPF, nfe.emit.IE, data, modelo);
 }
@@ -119,8 +122,7 @@ void TOrvDFeDANFeReport::ImprimirINUTILIZACAOPDF(std::ostream&, TNFe*) {
 // --- Text builders -------------------------------------------------------------
 
 std::string TOrvDFeDANFeReport::QuebraLinha() const {
-  if (TDonoNotasFiscais* dono = DonoNotas()) return dono->ConfiguracoesNotas().WebServices.QuebradeLinha;
-  return "|";
+  return FOrvNFe ? FOrvNFe->Configuracoes().WebServices().QuebradeLinha : "|";
 }
 
 std::string TOrvDFeDANFeReport::SeparadorDetalhamentos() {

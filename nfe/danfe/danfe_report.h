@@ -18,23 +18,22 @@
 namespace orv {
 
 class TNFe;
-class TOrvDFe;
-class TDonoNotasFiscais;
+class TOrvNFe;
 
 // The approximate-tax line: none, the total only, or its three parts.
 enum TpcnTributos : uint8_t { trbNenhum, trbNormal, trbSeparadamente };
 // Where an item's infAdProd is printed.
 enum TinfAdcProd : uint8_t { infNenhum, infDescricao, infSeparadamente };
 
-class TOrvDFeDANFeReport : public TOrvDFeReport, public TImpressoraDANFe {
+class TOrvDFeDANFeReport : public TOrvDFeReport {
  public:
   explicit TOrvDFeDANFeReport(TComponent* AOwner = nullptr);
   ~TOrvDFeDANFeReport() override;
 
-  // The NF-e component printed for; anything else raises EOrvNFeException
-  // "OrvDANFE.NFE deve ser do tipo TOrvNFe".
-  TComponent* OrvNFe() const { return FOrvNFe; }
-  void SetOrvNFe(TComponent* AValue);
+  // The NF-e component printed for. Linking sets the component's DANFE to
+  // this printer and clears the previous component's.
+  TOrvNFe* OrvNFe() const override { return FOrvNFe; }
+  void SetOrvNFe(TOrvNFe* AValue) override;
 
   TpcnTipoImpressao TipoDANFE() const override { return FTipoDANFE; }
   virtual void SetTipoDANFE(TpcnTipoImpressao AValue);
@@ -114,16 +113,12 @@ class TOrvDFeDANFeReport : public TOrvDFeReport, public TImpressoraDANFe {
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
-  // The linked component's sides: configuration and services-table look-ups,
-  // and what the note list and the reports ask of it. nullptr without a link.
-  TOrvDFe* ComponenteDFe() const;
-  TDonoNotasFiscais* DonoNotas() const;
-  // The component's loaded notes.
+  // The linked component's loaded notes (none without a component).
   int32_t QuantidadeNotasCarregadas() const;
   TNFe& NotaCarregada(int32_t AIndex) const;  // std::out_of_range outside the list
 
  private:
-  TComponent* FOrvNFe = nullptr;
+  TOrvNFe* FOrvNFe = nullptr;
   TpcnTipoImpressao FTipoDANFE = tiRetrato;
 };
 

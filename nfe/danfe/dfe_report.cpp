@@ -24,7 +24,7 @@ TExpandeLogoMarcaConfig::TExpandeLogoMarcaConfig(TComponent* AOwner) : TComponen
 }
 
 TOrvDFeReport::TOrvDFeReport(TComponent* AOwner)
-    : TOrvComponent(AOwner),
+    : TRelatorioDANFe(AOwner),
       FCasasDecimais(new TCasasDecimais(this)),
       FExpandeLogoMarcaConfig(new TExpandeLogoMarcaConfig(this)) {}
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/base/component.h"
+#include "nfe/services/component/danfe_report.h"
 
 namespace orv {
 
@@ -49,7 +49,9 @@ class TExpandeLogoMarcaConfig : public TComponent {
   bool Esticar = true;
 };
 
-class TOrvDFeReport : public TOrvComponent {
+// Every document printer derives from it through TOrvDFeDANFeReport, which
+// implements the link to the NF-e component.
+class TOrvDFeReport : public TRelatorioDANFe {
  public:
   explicit TOrvDFeReport(TComponent* AOwner = nullptr);
   ~TOrvDFeReport() override;

@@ -9,7 +9,11 @@
 #include "foundation/dfe/access_key.h"
 #include "foundation/util/files.h"
 #include "foundation/util/text_utils.h"
+#include "dfe/configuration/geral_conf.h"
 #include "nfe/danfe/danfce_fortes.h"
+#include "nfe/document/notes/notas_fiscais.h"
+#include "nfe/services/component/orv_nfe.h"
+#include "nfe/services/configuration/geral_conf_nfe.h"
 #include "nfe/danfe/tests/danfce_fixture.h"
 #include "report/report_text.h"
 #include "report/report_types.h"
@@ -108,8 +112,11 @@ TEST_F(DANFCe80, SemFormularioContinuoPaginasDoComprimentoDoProjeto) {
 }
 
 TEST_F(DANFCe80, AmostrasAutorizadasLidasDoXml) {
-  // These carry their consultation address; the 3.10 samples take theirs from the component.
-  for (const char* arquivo : {"nfeProc_nfce_pr_4.00.xml", "nfeProc_nfce_pr_4.00_cancelada.xml"}) {
+  // The 3.10 samples carry no consultation address: the component gives it.
+  TOrvNFe componente;
+  d.SetOrvNFe(&componente);
+  for (const char* arquivo : {"nfeProc_nfce_pr_4.00.xml", "nfeProc_nfce_pr_4.00_cancelada.xml",
+                              "nfeProc_nfce_v3.10_prod.compact.xml", "nfeProc_nfce_v3.10_hom.compact.xml"}) {
     TNFe amostra;
     LerAmostra(amostra, arquivo);
     d.SetNomeDocumento(arquivo);
@@ -122,7 +129,48 @@ TEST_F(DANFCe80, AmostrasAutorizadasLidasDoXml) {
       EXPECT_NE(texto.find(Trim(amostra.det[i].prod.xProd).substr(0, 12)), std::string::npos) << arquivo;
     EXPECT_EQ(texto.find("HOMOLOGAÇÃO") != std::string::npos, amostra.ide.tpAmb == taHomologacao) << arquivo;
     EXPECT_EQ(QRCodesDaPagina(pdf, pasta / ""), amostra.infNFeSupl.qrCode + "\n") << arquivo;
+    if (amostra.infNFeSupl.urlChave.empty())
+      EXPECT_NE(texto.find(componente.EnderecoConsultaNFCe(amostra.ide.cUF, amostra.ide.tpAmb, amostra.infNFe.versao)),
+                std::string::npos)
+          << arquivo;
   }
+}
+
+TEST_F(DANFCe80, NotasCarregadasNoComponente) {
+  TOrvNFe componente;
+  componente.Configuracoes().Geral().SetModeloDF(moNFCe);
+  componente.Configuracoes().Geral().SetIdCSC("1");
+  componente.Configuracoes().Geral().SetCSC("0123456789");
+  d.SetOrvNFe(&componente);
+  for (int32_t numero : {101, 102}) {
+    TNFe& carregada = componente.ListaNotas().NovaNota().NFe;
+    NotaAutorizada(carregada);
+    carregada.ide.nNF = numero;
+    carregada.infNFe.Id = "NFe" + corpus::ChaveDaNota(carregada);
+    carregada.infNFeSupl.qrCode.clear();  // the component builds it
+  }
+  const TNFe& segunda = componente.ListaNotas().NotaPorIndice(1).NFe;
+
+  // Without a note the first loaded note prints.
+  std::stringstream s;
+  d.ImprimirDANFEResumidoPDF(s);
+  GravarTextoNoArquivo(pasta / "primeira.pdf", s.str());
+  const std::string texto = TextoPdf(pasta / "primeira.pdf");
+  EXPECT_NE(texto.find("NFC-e nº 000000101"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("PRODUTO 1"), std::string::npos);  // short: no items
+  EXPECT_NE(texto.find("75,00"), std::string::npos);
+
+  // Every loaded note to its own file; the QR code built by the component.
+  d.ImprimirDANFEPDF();
+  EXPECT_EQ(d.IndiceNota, 0);
+  const std::string ultimo = pasta / (OnlyNumber(segunda.infNFe.Id) + "-nfe.pdf");
+  EXPECT_EQ(d.ArquivoPDF(), ultimo);
+  EXPECT_NE(TextoPdf(ultimo).find("NFC-e nº 000000102"), std::string::npos);
+  EXPECT_EQ(PaginasPdf(pasta / (OnlyNumber(componente.ListaNotas().NotaPorIndice(0).NFe.infNFe.Id) + "-nfe.pdf")), 1);
+  const std::string qr = componente.MontarURLQRCode(
+      segunda.ide.cUF, segunda.ide.tpAmb, OnlyNumber(segunda.infNFe.Id), "", segunda.ide.dhEmi,
+      segunda.total.ICMSTot.vNF, segunda.total.ICMSTot.vICMS, segunda.Signature.DigestValue, segunda.infNFe.versao);
+  EXPECT_EQ(QRCodesDaPagina(ultimo, pasta / ""), qr + "\n");
 }
 
 TEST_F(DANFCe80, HomologacaoContingenciaENaoEnviada) {

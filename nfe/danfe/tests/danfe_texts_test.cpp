@@ -3,11 +3,19 @@
 // class's options and payment lines.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+
 #include "foundation/base/component.h"
 #include "nfe/danfe/danfce_class.h"
 #include "nfe/document/nfe.h"
 #include "nfe/document/nfe_exception.h"
+#include "nfe/document/notes/notas_fiscais.h"
 #include "nfe/document/tests/nfe_corpus.h"
+#include "dfe/configuration/arquivos_conf.h"
+#include "foundation/util/files.h"
+#include "dfe/configuration/web_services_conf.h"
+#include "nfe/services/component/orv_nfe.h"
 
 namespace orv {
 namespace {
@@ -175,17 +183,47 @@ TEST(DANFeImpressao, OperacoesNaoImplementadasDizemQualEOnde) {
   EXPECT_FALSE(r.Cancelada);
 }
 
-TEST(DANFeImpressao, SoOComponenteNFePodeSerLigado) {
-  TOrvDFeDANFeReport r;
-  TOrvComponent outro;
-  try {
-    r.SetOrvNFe(&outro);
-    ADD_FAILURE();
-  } catch (const EOrvNFeException& e) {
-    EXPECT_EQ(e.Message(), "OrvDANFE.NFE deve ser do tipo TOrvNFe");
-  }
+TEST(DANFeImpressao, LigacaoComOComponenteNosDoisSentidos) {
+  TOrvNFeDANFCEClass r;
+  EXPECT_EQ(r.QuebraLinha(), "|");
+  EXPECT_EQ(r.CaminhoPDF("/srv/pdf/"), "/srv/pdf/");  // no component
+  auto primeiro = std::make_unique<TOrvNFe>();
+  TOrvNFe segundo;
+  r.SetOrvNFe(primeiro.get());
+  EXPECT_EQ(primeiro->DANFE(), &r);
+  primeiro->Configuracoes().WebServices().QuebradeLinha = "#";
+  EXPECT_EQ(r.QuebraLinha(), "#");
+  r.SetOrvNFe(&segundo);
+  EXPECT_EQ(primeiro->DANFE(), nullptr);
+  EXPECT_EQ(segundo.DANFE(), &r);
+  EXPECT_EQ(r.OrvNFe(), &segundo);
+  primeiro->SetDANFE(&r);  // either side may link
+  EXPECT_EQ(r.OrvNFe(), primeiro.get());
+  EXPECT_EQ(segundo.DANFE(), nullptr);
+  primeiro.reset();
   EXPECT_EQ(r.OrvNFe(), nullptr);
-  EXPECT_EQ(r.CaminhoPDF("/srv/pdf/"), "/srv/pdf/");
+  {
+    TOrvNFeDANFCEClass outro;
+    segundo.SetDANFE(&outro);
+  }
+  EXPECT_EQ(segundo.DANFE(), nullptr);
+}
+
+TEST(DANFeImpressao, PastaDoPdfPelaConfiguracaoDoComponente) {
+  TOrvNFe componente;
+  TOrvNFeDANFCEClass r;
+  r.SetOrvNFe(&componente);
+  TNFe& nfe = componente.ListaNotas().NovaNota().NFe;
+  corpus::NotaNFCe(nfe, 1);
+  componente.Configuracoes().Arquivos().EmissaoPathNFe = true;
+  componente.Configuracoes().Arquivos().SetSepararPorMes(true);
+  componente.Configuracoes().Arquivos().AdicionarLiteral = true;
+  const std::string pasta = ::testing::TempDir() + "danfe_pdf";
+  EXPECT_EQ(PathWithDelim(r.CaminhoPDF(pasta)), pasta + "/202405/NFCe/");
+  r.UsaSeparadorPathPDF = true;
+  r.SetPathPDF(pasta);
+  EXPECT_EQ(r.PathPDF(), pasta + "/202405/NFCe/");
+  std::filesystem::remove_all(pasta);
 }
 
 TEST(DANFCeClasse, UmaOuDuasLinhasNuncaAmbas) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/util/files.h"
-#include "nfe/danfe/dfe_report.h"
+#include "nfe/danfe/danfe_report.h"
 
 namespace orv {
 namespace {
@@ -18,7 +18,7 @@ TEST(CasasDecimais, LimitesDasCasas) {
       {3, 10, 4, 3, 10, 4},
   };
   for (const auto& c : casos) {
-    TOrvDFeReport r;
+    TOrvDFeDANFeReport r;
     r.CasasDecimais().SetqCom(c.qCom);
     r.CasasDecimais().SetvUnCom(c.vUnCom);
     r.CasasDecimais().SetAliquota(c.aliquota);
@@ -29,7 +29,7 @@ TEST(CasasDecimais, LimitesDasCasas) {
 }
 
 TEST(DFeReport, NovoRelatorioEsubcomponentes) {
-  TOrvDFeReport r;
+  TOrvDFeDANFeReport r;
   EXPECT_EQ(r.NumCopias(), 1);
   EXPECT_TRUE(r.MostraPreview);
   EXPECT_TRUE(r.MostraStatus);
@@ -42,7 +42,7 @@ TEST(DFeReport, NovoRelatorioEsubcomponentes) {
 }
 
 TEST(DFeReport, NumeroDeCopiasNegativoEhIgnorado) {
-  TOrvDFeReport r;
+  TOrvDFeDANFeReport r;
   r.SetNumCopias(3);
   r.SetNumCopias(-1);
   EXPECT_EQ(r.NumCopias(), 3);
@@ -51,7 +51,7 @@ TEST(DFeReport, NumeroDeCopiasNegativoEhIgnorado) {
 }
 
 TEST(DFeReport, FormatacaoDeQuantidadesValoresEAliquotas) {
-  TOrvDFeReport r;
+  TOrvDFeDANFeReport r;
   EXPECT_EQ(r.QuantidadeFormatada(3), "3");
   EXPECT_EQ(r.QuantidadeFormatada(3, true), "3,00");
   EXPECT_EQ(r.QuantidadeFormatada(1234.5), "1.234,50");
@@ -87,7 +87,7 @@ TEST(DFeReport, PastaEnomeDoPdf) {
       {"/srv/notas", " nota.PDF ", "/srv/notas/", "nota.PDF"},
   };
   for (const auto& c : casos) {
-    TOrvDFeReport r;
+    TOrvDFeDANFeReport r;
     if (c.pathPDF) r.SetPathPDF(c.pathPDF);
     if (c.nome) r.SetNomeDocumento(c.nome);
     EXPECT_EQ(r.PathPDF(), c.pasta) << (c.pathPDF ? c.pathPDF : "-") << " " << (c.nome ? c.nome : "-");
@@ -96,7 +96,7 @@ TEST(DFeReport, PastaEnomeDoPdf) {
 }
 
 TEST(DFeReport, ValorEmBrancoMantemOanterior) {
-  TOrvDFeReport r;
+  TOrvDFeDANFeReport r;
   r.SetPathPDF("/srv/notas/nota.pdf");
   r.SetPathPDF("   ");
   r.SetNomeDocumento("");

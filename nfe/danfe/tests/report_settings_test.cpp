@@ -9,7 +9,7 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/util/files.h"
 #include "foundation/util/text_utils.h"
-#include "nfe/danfe/dfe_report.h"
+#include "nfe/danfe/danfe_report.h"
 #include "nfe/danfe/report_settings.h"
 #include "nfe/danfe/tests/danfce_fixture.h"
 #include "report/report_text.h"
@@ -31,7 +31,7 @@ std::string ImagemPng(int largura, int altura) {
 }
 
 TEST(ReportSettings, ImpressoraCopiasEDialogo) {
-  TOrvDFeReport r;
+  TOrvDFeDANFeReport r;
   r.Impressora = "Termica";
   r.SetNumCopias(2);
   r.MostraSetup = true;
