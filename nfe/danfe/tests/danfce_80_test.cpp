@@ -129,10 +129,11 @@ TEST_F(DANFCe80, AmostrasAutorizadasLidasDoXml) {
       EXPECT_NE(texto.find(Trim(amostra.det[i].prod.xProd).substr(0, 12)), std::string::npos) << arquivo;
     EXPECT_EQ(texto.find("HOMOLOGAÇÃO") != std::string::npos, amostra.ide.tpAmb == taHomologacao) << arquivo;
     EXPECT_EQ(QRCodesDaPagina(pdf, pasta / ""), amostra.infNFeSupl.qrCode + "\n") << arquivo;
-    if (amostra.infNFeSupl.urlChave.empty())
+    if (amostra.infNFeSupl.urlChave.empty()) {
       EXPECT_NE(texto.find(componente.EnderecoConsultaNFCe(amostra.ide.cUF, amostra.ide.tpAmb, amostra.infNFe.versao)),
                 std::string::npos)
           << arquivo;
+    }
   }
 }
 

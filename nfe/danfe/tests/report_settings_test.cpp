@@ -96,7 +96,9 @@ TEST(ReportSettings, LogoDeArquivoOuDosProprioBytes) {
     TDFeReportFortes::CarregarLogo(img, pasta / "logo.png");  // a previous picture is cleared
     EXPECT_EQ(TDFeReportFortes::CarregarLogo(img, c.logo), c.carregou) << c.logo.substr(0, 40);
     EXPECT_EQ(img.Picture.Empty(), !c.carregou);
-    if (c.carregou) EXPECT_DOUBLE_EQ(img.Picture.NaturalWidth(), 40);
+    if (c.carregou) {
+      EXPECT_DOUBLE_EQ(img.Picture.NaturalWidth(), 40);
+    }
   }
 }
 
