@@ -3,6 +3,8 @@
 // adjustments, contingency, cancelled note, a note too long for one page).
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <sstream>
 
 #include "foundation/base/exceptions.h"
@@ -317,6 +319,35 @@ TEST_F(DANFCe80, QRCodeAoLadoDosTextos) {
   EXPECT_GE(p.Find("rlbQRLateral") ? 0 : 120, 0);
   d.ImprimirDANFEPDF(&nfe);
   EXPECT_EQ(QRCodesDaPagina(d.ArquivoPDF(), pasta / ""), nfe.infNFeSupl.qrCode + "\n");
+}
+
+TEST_F(DANFCe80, LogoAcimaOuAoLadoDoEmitente) {
+  EnsureReportApplication();
+  QImage logo(200, 100, QImage::Format_RGB32);
+  logo.fill(Qt::darkBlue);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  logo.save(&buffer, "PNG");
+  d.Logo = bytes.toStdString();
+
+  TPreparedPage p = Pagina();
+  const TPlacedItem* img = p.Find("imgLogo");
+  ASSERT_NE(img, nullptr);
+  EXPECT_LE(img->Box.Bottom(), p.Find("lNomeFantasia")->Box.Top);
+  // Across the top of the band, the picture centred in its height.
+  EXPECT_DOUBLE_EQ(img->Box.Height, d.TamanhoLogoHeight);
+  EXPECT_NEAR(img->PictureRect.Left + img->PictureRect.Width / 2, img->Box.Left + img->Box.Width / 2, 0.01);
+
+  d.ImprimeLogoLateral = true;
+  p = Pagina();
+  img = p.Find("imgLogo");
+  ASSERT_NE(img, nullptr);
+  EXPECT_GE(p.Find("lNomeFantasia")->Box.Left, img->Box.Right() - 0.01);
+  EXPECT_EQ(p.Find("lRazaoSocial")->Alignment, taLeftJustify);
+
+  d.Logo = "logo-que-nao-existe.png";
+  EXPECT_EQ(Pagina().Find("imgLogo"), nullptr);
 }
 
 TEST_F(DANFCe80, TributosERodape) {
