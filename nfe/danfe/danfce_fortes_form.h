@@ -41,6 +41,10 @@ class TOrvNFeDANFCeFortesFr {
   void MontarRodapeVenda();
   void IniciarVenda();
   void PreencherItem();
+  // The item's net value under an adjustment line, when no other adjustment
+  // line follows it (the band is then two lines high).
+  void ValorLiquido(TReportBand& ABand, const std::string& ATitulo, const std::string& AValor,
+                    bool AUltimaLinha, int32_t AAjustes);
   void PreencherChaveConsumidorMensagem();
   void PreencherRodape();
 

@@ -149,12 +149,8 @@ void TOrvNFeDANFCeFortesFr::MontarItens() {
     imprimir = !Resumido && FPrinter.ImprimeDescAcrescItem && d > 0;
     if (!imprimir) return;
     Controle<TReportLabel>(rlVenda, "lDesconto").Caption = FormatFloatBr(d, "-,0.00");
-    const bool outros = (prod.vSeg + prod.vFrete + prod.vOutro) > Currency();
-    Controle<TReportLabel>(rlVenda, "lTitDescValLiq").Visible = !outros;
-    auto& liq = Controle<TReportLabel>(rlVenda, "lDescValLiq");
-    liq.Visible = !outros;
-    desc.Height = outros ? 12 : 24;
-    if (!outros) liq.Caption = FormatFloatBr(FPrinter.ValorItemAjustado(nfe, IndiceItem, 2));
+    const bool ultima = (prod.vSeg + prod.vFrete + prod.vOutro) == Currency();
+    ValorLiquido(desc, "lTitDescValLiq", "lDescValLiq", ultima, 2);
   };
   auto& frete = ajuste("rlbFreteItem", "Frete", "lTitFreteItemValLiq", "lFreteItem", "lFreteItemValLiq", 64);
   frete.BeforePrint = [this, &frete](bool& imprimir) {
@@ -163,12 +159,8 @@ void TOrvNFeDANFCeFortesFr::MontarItens() {
     imprimir = !Resumido && FPrinter.ImprimeDescAcrescItem && prod.vFrete > Currency();
     if (!imprimir) return;
     Controle<TReportLabel>(rlVenda, "lFreteItem").Caption = Fmt(prod.vFrete, "+,0.00");
-    const bool outros = (prod.vOutro + prod.vSeg) > Currency();
-    Controle<TReportLabel>(rlVenda, "lTitFreteItemValLiq").Visible = !outros;
-    auto& liq = Controle<TReportLabel>(rlVenda, "lFreteItemValLiq");
-    liq.Visible = !outros;
-    frete.Height = outros ? 12 : 24;
-    if (!outros) liq.Caption = FormatFloatBr(FPrinter.ValorItemAjustado(nfe, IndiceItem, 3));
+    const bool ultima = (prod.vOutro + prod.vSeg) == Currency();
+    ValorLiquido(frete, "lTitFreteItemValLiq", "lFreteItemValLiq", ultima, 3);
   };
   auto& outro = ajuste("rlbOutroItem", "Acréscimo", "lTitOutroValLiq", "lOutro", "lOutroValLiq", 64);
   outro.Height = 24;
@@ -186,6 +178,15 @@ void TOrvNFeDANFCeFortesFr::MontarItens() {
   auto& gap = det.AddBand(btSummary, "rlbGap");
   gap.Height = 2;
   gap.BeforePrint = [this](bool& imprimir) { imprimir = !Resumido; };
+}
+
+void TOrvNFeDANFCeFortesFr::ValorLiquido(TReportBand& ABand, const std::string& ATitulo, const std::string& AValor,
+                                         bool AUltimaLinha, int32_t AAjustes) {
+  Controle<TReportLabel>(rlVenda, ATitulo).Visible = AUltimaLinha;
+  auto& liquido = Controle<TReportLabel>(rlVenda, AValor);
+  liquido.Visible = AUltimaLinha;
+  ABand.Height = AUltimaLinha ? 24 : 12;
+  if (AUltimaLinha) liquido.Caption = FormatFloatBr(FPrinter.ValorItemAjustado(FPrinter.Nota(), IndiceItem, AAjustes));
 }
 
 void TOrvNFeDANFCeFortesFr::PreencherItem() {
@@ -280,9 +281,11 @@ void TOrvNFeDANFCeFortesFr::MontarPagamentos() {
         imprimir = (tot.vSeg + tot.vFrete + tot.vOutro) > Currency() || tot.vDesc > Currency();
         Controle<TReportLabel>(rlVenda, "lTotalAPagar").Caption = Fmt(tot.vNF);
       };
-  auto& titulo = linha(btPageHeader, "rlbPagamentoTitulo", "FORMA DE PAGAMENTO", "lTitValorPago", false, false);
-  Controle<TReportLabel>(rlVenda, "lTitValorPago").Caption = "Valor Pago";
-  (void)titulo;
+  auto& titulo = pag.AddBand(btPageHeader, "rlbPagamentoTitulo");
+  titulo.AutoSize = true;
+  auto colTitulo = Colunas(titulo, "pTitValorPago", 64);
+  Rotulo(*colTitulo.Esquerda, "lTitFormaPagamento", "FORMA DE PAGAMENTO", std::nullopt);
+  Rotulo(*colTitulo.Direita, "lTitValorPago", "Valor Pago", std::nullopt, taRightJustify);
 
   auto& pagamento = pag.AddBand(btDetail, "rlbPagamento");
   pagamento.AutoSize = true;

@@ -316,7 +316,9 @@ TEST_F(DANFCe80, QRCodeAoLadoDosTextos) {
   // The texts sit beside the picture, not under it.
   EXPECT_GE(p.Find("lConsumidor1")->Box.Left, img->Box.Right() - 1);
   EXPECT_LT(p.Find("lConsumidor1")->Box.Top, img->Box.Bottom());
-  EXPECT_GE(p.Find("rlbQRLateral") ? 0 : 120, 0);
+  // The band is at least as high as the picture's panel: the footer comes below it.
+  EXPECT_NEAR(img->Box.Height, 120, 0.01);
+  EXPECT_GE(p.Find("lSistema")->Box.Top, img->Box.Bottom());
   d.ImprimirDANFEPDF(&nfe);
   EXPECT_EQ(QRCodesDaPagina(d.ArquivoPDF(), pasta / ""), nfe.infNFeSupl.qrCode + "\n");
 }
