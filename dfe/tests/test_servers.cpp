@@ -33,7 +33,9 @@ ProcessoServidorTeste::ProcessoServidorTeste(const std::string& AScript,
 void ProcessoServidorTeste::Iniciar(const std::string& AScript,
                                     const std::vector<std::string>& AArgumentos,
                                     const std::vector<std::string>& AAmbiente) {
-  std::vector<std::string> args = {"/usr/bin/python3", std::string(ORV_TEST_DATA) + "/" + AScript};
+  // By the source tree, so that the program's tests can start these servers too.
+  std::vector<std::string> args = {"/usr/bin/python3",
+                                   std::string(ORV_SOURCE_DIR) + "/dfe/tests/data/" + AScript};
   args.insert(args.end(), AArgumentos.begin(), AArgumentos.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());

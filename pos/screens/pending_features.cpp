@@ -9,6 +9,4 @@ void FuncaoIndisponivel(const std::string& funcao) {
       "Atenção", funcao + ": esta função ainda não está disponível nesta versão do PDV.");
 }
 
-void EnviarXmlDoMes(Tfrm_CadVendas&) { FuncaoIndisponivel("Enviar XML"); }
-
 }  // namespace pdv

@@ -8,11 +8,6 @@
 
 namespace pdv {
 
-class Tfrm_CadVendas;
-
-// "Enviar XML": the month's archive of NFC-e files by e-mail.
-void EnviarXmlDoMes(Tfrm_CadVendas& vendas);
-
 // The message of a feature that is not available yet, titled "Atenção".
 void FuncaoIndisponivel(const std::string& funcao);
 

@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "dfe/mail/orv_mail.h"
 #include "pos/data/abort.h"
 #include "pos/data/cart_model.h"
 #include "pos/data/data_module.h"
@@ -27,7 +28,7 @@
 #include "pos/screens/customer_search_form.h"
 #include "pos/screens/form_helpers.h"
 #include "pos/screens/logo.h"
-#include "pos/screens/pending_features.h"
+#include "pos/screens/monthly_archive_mail.h"
 #include "pos/screens/sale_closing.h"
 #include "pos/screens/sales_list_form.h"
 #include "pos/screens/ticket_board.h"
@@ -70,7 +71,10 @@ Tfrm_CadVendas::Tfrm_CadVendas(QWidget* parent) : QWidget(parent) {
   setWindowTitle("Vendas");
   MontarComponentes();
   LigarEventos();
+  OrvMail1 = CriarOrvMail1();
 }
+
+Tfrm_CadVendas::~Tfrm_CadVendas() = default;
 
 void Tfrm_CadVendas::MontarComponentes() {
   auto* janela = new QVBoxLayout(this);
@@ -292,7 +296,7 @@ void Tfrm_CadVendas::LigarEventos() {
   connect(btn_listarvendas, &QPushButton::clicked, this, handler([] { AbrirListaVendas(*ModuloDadosVendas); }));
   connect(btn_finalizar, &QPushButton::clicked, this, handler([this] { btn_finalizarClick(); }));
   connect(btn_fechar, &QPushButton::clicked, this, handler([this] { btn_fecharClick(); }));
-  connect(btn_enviar_xml, &QPushButton::clicked, this, handler([this] { EnviarXmlDoMes(*this); }));
+  connect(btn_enviar_xml, &QPushButton::clicked, this, handler([this] { btn_enviar_xmlClick(); }));
   connect(img_comandas, &QToolButton::clicked, this, handler([] { AbrirQuadroComandas(*ModuloDadosVendas); }));
   connect(MenuItem1, &QAction::triggered, this, handler([this] { MenuItem1Click(); }));
   connect(DBGVendas, &QTableView::customContextMenuRequested, this,

@@ -4,6 +4,7 @@
 #pragma once
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -19,6 +20,10 @@ class QStatusBar;
 class QTableView;
 class QToolButton;
 
+namespace orv {
+class TOrvMail;
+}
+
 namespace pdv {
 
 class TColunasCarrinho;
@@ -27,6 +32,7 @@ class TEditorNumerico;
 class Tfrm_CadVendas : public QWidget {
  public:
   explicit Tfrm_CadVendas(QWidget* parent = nullptr);
+  ~Tfrm_CadVendas() override;
 
   // Components by their given names; objectName == member name.
   QStatusBar* StatusBar1 = nullptr;
@@ -78,6 +84,7 @@ class Tfrm_CadVendas : public QWidget {
   QMenu* PopupMenu1 = nullptr;
   QAction* MenuItem1 = nullptr;
   TColunasCarrinho* ds_VendasTemp = nullptr;   // the grid's view of the cart query
+  std::unique_ptr<orv::TOrvMail> OrvMail1;     // the month's archive to the accountant
 
   // Fields of the form.
   int32_t NrVenda = 0;
@@ -99,6 +106,12 @@ class Tfrm_CadVendas : public QWidget {
   void DBGVendasKeyDown(int& Key, Qt::KeyboardModifiers Shift);
   void MenuItem1Click();
   void ds_VendasTempDataChange();
+  // "Enviar XML" (pos/screens/monthly_archive_mail.cpp).
+  void btn_enviar_xmlClick();
+  void ConfigurarEmail(const std::string& host, const std::string& porta,
+                       const std::string& nomeRemetente, bool tls, bool ssl,
+                       const std::string& remetente, const std::string& senha,
+                       const std::string& usuario);
 
   // Item entry (the Enter of edt_Produto).
   void SelecionarProdutoNaLista();

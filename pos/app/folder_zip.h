@@ -1,0 +1,16 @@
+// pos/app/folder_zip.h - a folder's contents packed into a zip archive.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace pdv {
+
+// Writes every file and subfolder of `pasta` (not the folder itself) into the
+// zip archive `arquivoZip`, entry names relative to `pasta` with '/', in name
+// order. The archive is built beside its final name and renamed into place,
+// so a failure leaves an earlier archive of that name untouched. Returns the
+// number of entries; a folder without entries writes nothing and gives 0.
+// Raises orv::Exception with the reason when the archive cannot be written.
+int32_t CompactarPasta(const std::string& pasta, const std::string& arquivoZip);
+
+}  // namespace pdv

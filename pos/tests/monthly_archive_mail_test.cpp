@@ -1,0 +1,212 @@
+// pos/tests/monthly_archive_mail_test.cpp - "Enviar XML": the month's NFC-e
+// files zipped beside the program and mailed to a local SMTP server.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <QInputDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <filesystem>
+#include <map>
+
+#include "dfe/mail/orv_mail.h"
+#include "dfe/tests/test_servers.h"
+#include "pos/screens/monthly_archive_mail.h"
+#include "pos/tests/sales_screen_fixture.h"
+
+namespace pdv::teste {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const std::string kCnpj = "11222333000181";  // the demo issuer's
+const std::string kPki = std::string(ORV_SHARED_TESTDATA) + "/certs/tls-test-pki/";
+
+// Name and content of every entry; folders end in '/' and hold "".
+std::map<std::string, std::string> EntradasDoZip(const std::string& bytes) {
+  std::map<std::string, std::string> entradas;
+  zip_error_t erro;
+  zip_error_init(&erro);
+  zip_source_t* fonte = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &erro);
+  zip_t* zip = fonte ? zip_open_from_source(fonte, ZIP_RDONLY | ZIP_CHECKCONS, &erro) : nullptr;
+  zip_error_fini(&erro);
+  if (!zip) {
+    if (fonte) zip_source_free(fonte);
+    ADD_FAILURE() << "não é um zip válido";
+    return entradas;
+  }
+  for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+    zip_stat_t st;
+    zip_stat_index(zip, i, 0, &st);
+    std::string conteudo(st.size, '\0');
+    zip_file_t* f = zip_fopen_index(zip, i, 0);
+    if (st.size) zip_fread(f, conteudo.data(), st.size);
+    zip_fclose(f);
+    entradas[st.name] = conteudo;
+  }
+  zip_close(zip);
+  return entradas;
+}
+
+class ArquivoDoMesTest : public TelaDeVendasTest {
+ protected:
+  void SetUp() override {
+    TelaDeVendasTest::SetUp();
+    if (HasFatalFailure()) return;
+    // Test servers listen on five-digit ports; real ones fit the column.
+    Sql("ALTER TABLE EMITENTE ALTER COLUMN EMAIL_PORTA TYPE VARCHAR(5)");
+    Tela().OrvMail1->TimeOut = 10000;
+  }
+
+  std::unique_ptr<orv::teste::ServidorSMTPTeste> Servidor(const orv::teste::OpcoesServidorSMTP& o = {}) {
+    fs::create_directories(Pasta() / "smtp");
+    auto servidor = std::make_unique<orv::teste::ServidorSMTPTeste>(o, (Pasta() / "smtp").string());
+    Sql("UPDATE EMITENTE SET EMAIL_HOST = '127.0.0.1', EMAIL_PORTA = '" +
+        std::to_string(servidor->Porta()) + "'");
+    return servidor;
+  }
+
+  fs::path PastaDoEmitente() { return fs::path(Modulo().PastaBase()) / "NFCE" / kCnpj; }
+  void Nota(const std::string& mes, const std::string& nome, const std::string& texto) {
+    fs::create_directories(PastaDoEmitente() / mes);
+    GravarArquivo(PastaDoEmitente() / mes / nome, texto);
+  }
+  fs::path Arquivo(const std::string& periodo) const {
+    return Pasta() / ("ArquivosNFCe_" + kCnpj + "_" + periodo + ".zip");
+  }
+
+  // Clicks "Enviar XML", types the period and accepts; the dialogs after it
+  // take their first button. Gives the texts of every dialog but the input box.
+  std::vector<std::string> Enviar(const std::string& periodo) {
+    TCapturaDialogos dialogos({[periodo](QWidget* w) {
+      auto* caixa = qobject_cast<QInputDialog*>(w);
+      if (!caixa) return TCapturaDialogos::Fechar(w);
+      caixa->setTextValue(QString::fromStdString(periodo));
+      QMetaObject::invokeMethod(caixa, "accept", Qt::QueuedConnection);
+    }});
+    Tela().btn_enviar_xml->click();
+    std::vector<std::string> textos = dialogos.Textos();
+    EXPECT_FALSE(textos.empty()) << "a caixa do período não abriu";
+    if (!textos.empty()) textos.erase(textos.begin());
+    return textos;
+  }
+};
+
+TEST_F(ArquivoDoMesTest, CompactaOMesEEnviaAoContadorACadaPedido) {
+  auto servidor = Servidor();
+  Nota("202401", "35240111222333000181650010000000011000000017-nfe.xml", "<nfeProc>1</nfeProc>");
+  Nota("202401", "35240111222333000181650010000000021000000024-nfe.xml", "<nfeProc>2</nfeProc>");
+  Nota("202402", "outro-mes-nfe.xml", "<nfeProc>3</nfeProc>");
+
+  EXPECT_THAT(Enviar("202401"), ElementsAre("e-mail enviado com sucesso para contador@example.com"));
+  EXPECT_EQ(Tela().StatusBar1Painel[2]->text().toStdString(), "Pasta compactada com sucesso!");
+  EXPECT_TRUE(fs::exists(Arquivo("202401")));
+  EXPECT_THAT(servidor->LinhasRcpt(), ElementsAre("TO:<contador@example.com>"));
+  const std::string base = (Pasta() / "smtp/mensagem-1").string();
+  EXPECT_EQ(LerArquivo(base + "-cabecalho.txt"),
+            "Subject: NFC-e Cliente LANCHONETE DEMONSTRACAO LTDA periodo 202401\n"
+            "From: LANCHONETE DEMO <nfce@example.com>\nTo: contador@example.com\n");
+  EXPECT_EQ(LerArquivo(base + "-partes.txt"),
+            "text/plain||inline|utf-8\n"
+            "application/zip|ArquivosNFCe_" + kCnpj + "_202401.zip|inline|\n");
+  EXPECT_EQ(LerArquivo(base + "-parte-0.bin"), "Segue anexo NFC-e emitidas no periodo - Orvelin\r\n");
+  EXPECT_EQ(EntradasDoZip(LerArquivo(base + "-parte-1.bin")),
+            (std::map<std::string, std::string>{
+                {"35240111222333000181650010000000011000000017-nfe.xml", "<nfeProc>1</nfeProc>"},
+                {"35240111222333000181650010000000021000000024-nfe.xml", "<nfeProc>2</nfeProc>"}}));
+
+  // Asked again once the archive exists: made again with the note issued
+  // since, and mailed alone to the one recipient.
+  Nota("202401", "mais-uma-nfe.xml", "<nfeProc>4</nfeProc>");
+  EXPECT_THAT(Enviar("202401"), ElementsAre("e-mail enviado com sucesso para contador@example.com"));
+  EXPECT_THAT(servidor->LinhasRcpt(),
+              ElementsAre("TO:<contador@example.com>", "TO:<contador@example.com>"));
+  const std::string segunda = (Pasta() / "smtp/mensagem-2").string();
+  EXPECT_EQ(LerArquivo(segunda + "-partes.txt"), LerArquivo(base + "-partes.txt"));
+  EXPECT_EQ(EntradasDoZip(LerArquivo(segunda + "-parte-1.bin")).size(), 3u);
+}
+
+TEST_F(ArquivoDoMesTest, PeriodoVazioEnviaAPastaInteiraDoEmitente) {
+  auto servidor = Servidor();
+  Nota("202401", "a-nfe.xml", "A");
+  Nota("202402", "b-nfe.xml", "B");
+  EXPECT_THAT(Enviar(""), ElementsAre("e-mail enviado com sucesso para contador@example.com"));
+  const std::string base = (Pasta() / "smtp/mensagem-1").string();
+  EXPECT_EQ(LerArquivo(base + "-partes.txt"),
+            "text/plain||inline|utf-8\napplication/zip|ArquivosNFCe_" + kCnpj + "_.zip|inline|\n");
+  EXPECT_EQ(EntradasDoZip(LerArquivo(base + "-parte-1.bin")),
+            (std::map<std::string, std::string>{
+                {"202401/", ""}, {"202401/a-nfe.xml", "A"}, {"202402/", ""}, {"202402/b-nfe.xml", "B"}}));
+  EXPECT_NE(LerArquivo(base + ".eml").find("Subject: NFC-e Cliente LANCHONETE DEMONSTRACAO LTDA periodo \r\n"),
+            std::string::npos);
+}
+
+TEST_F(ArquivoDoMesTest, PeriodoForaDoFormatoERecusadoAntesDeQualquerCaminho) {
+  auto servidor = Servidor();
+  Nota("202401", "a-nfe.xml", "A");
+  // "../.." would reach the base folder itself; "202413" names no month.
+  for (const std::string periodo : {"../..", "202413"}) {
+    SCOPED_TRACE(periodo);
+    EXPECT_THAT(Enviar(periodo),
+                ElementsAre("Período inválido: informe o ano e o mês no formato AAAAMM (por exemplo "
+                            "202401), ou deixe em branco para enviar todos."));
+  }
+  EXPECT_THAT(servidor->LinhasRcpt(), IsEmpty());
+  for (const auto& e : fs::directory_iterator(Pasta())) EXPECT_NE(e.path().extension(), ".zip") << e.path();
+  EXPECT_TRUE(Tela().StatusBar1Painel[2]->text().isEmpty());
+}
+
+TEST_F(ArquivoDoMesTest, SemPastaDoMesOuSemNotasNadaAconteceEmSilencio) {
+  auto servidor = Servidor();
+  fs::create_directories(PastaDoEmitente() / "202403");  // a month without notes
+  EXPECT_THAT(Enviar("202402"), IsEmpty());
+  EXPECT_THAT(Enviar("202403"), IsEmpty());
+  EXPECT_THAT(servidor->LinhasRcpt(), IsEmpty());
+  EXPECT_FALSE(fs::exists(Arquivo("202402")));
+  EXPECT_FALSE(fs::exists(Arquivo("202403")));
+}
+
+TEST_F(ArquivoDoMesTest, ArquivoQueNaoPodeSerGravadoNaoEnviaNada) {
+  auto servidor = Servidor();
+  Nota("202401", "a-nfe.xml", "A");
+  fs::create_directories(Arquivo("202401"));  // a folder where the archive goes
+  EXPECT_THAT(Enviar("202401"), ElementsAre("Erro ao compactar a pasta."));
+  EXPECT_THAT(servidor->LinhasRcpt(), IsEmpty());
+  EXPECT_FALSE(fs::exists(Arquivo("202401").string() + ".parcial"));
+}
+
+TEST_F(ArquivoDoMesTest, UsaOsDadosDeEmailDoEmitenteComTlsESenha) {
+  orv::teste::OpcoesServidorSMTP o;
+  o.Tls = "starttls";
+  o.Cert = kPki + "server.crt";
+  o.Chave = kPki + "server.key";
+  o.Usuario = "loja";
+  o.Senha = "s3nha-do-emitente";
+  auto servidor = Servidor(o);
+  Sql("UPDATE EMITENTE SET EMAIL_USUARIO = 'loja', EMAIL_SENHA = 's3nha-do-emitente', EMAIL_AUTOTLS = 1");
+  Tela().OrvMail1->ArquivoCA = kPki + "ca.crt";
+  Nota("202401", "a-nfe.xml", "A");
+  EXPECT_THAT(Enviar("202401"), ElementsAre("e-mail enviado com sucesso para contador@example.com"));
+  EXPECT_THAT(servidor->LinhasRcpt(), ElementsAre("TO:<contador@example.com>"));
+
+  // A refused login reaches the operator as the error it is, never as success.
+  Sql("UPDATE EMITENTE SET EMAIL_SENHA = 'errada'");
+  const std::vector<std::string> textos = Enviar("202401");
+  ASSERT_EQ(textos.size(), 1u);
+  EXPECT_EQ(textos[0].find("sucesso"), std::string::npos) << textos[0];
+  EXPECT_THAT(servidor->LinhasRcpt(), ElementsAre("TO:<contador@example.com>"));
+}
+
+TEST(PeriodoDoArquivoTest, AceitaVazioOuAnoEMesValidos) {
+  for (const std::string periodo : {"", "202401", "202412", "199910"})
+    EXPECT_TRUE(PeriodoDoArquivoValido(periodo)) << periodo;
+  for (const std::string periodo :
+       {"202400", "202413", "20241", "2024011", " 202401", "2024-1", "abcdef", "..////", "/tmp/x"})
+    EXPECT_FALSE(PeriodoDoArquivoValido(periodo)) << periodo;
+}
+
+}  // namespace
+}  // namespace pdv::teste
