@@ -131,12 +131,11 @@ TEST_F(TelaTest, BotaoFinalizarRecusaCPFInvalido) {
   EXPECT_EQ(Carrinho().size(), 1u);
 }
 
-TEST_F(TelaTest, FuncoesAindaNaoDisponiveisAvisam) {
+TEST_F(TelaTest, EnviarXmlSemNotasNaoMexeNaVenda) {
   Digitar("1");
-  TCapturaDialogos dialogos;
+  TCapturaDialogos dialogos;  // an empty period, and no notes under the issuer yet
   Tela().btn_enviar_xml->click();
-  ASSERT_EQ(dialogos.Textos().size(), 1u);
-  EXPECT_NE(dialogos.Textos()[0].find("ainda não está disponível"), std::string::npos);
+  EXPECT_EQ(dialogos.Textos().size(), 1u);
   EXPECT_EQ(Carrinho().size(), 1u);
 }
 
