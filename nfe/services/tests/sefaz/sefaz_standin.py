@@ -11,7 +11,8 @@ The answer is computed from the message in the SOAP body: consStatServ (107),
 enviNFe (synchronous: 104 with protocol 100 per note; asynchronous: 103 with a
 receipt), consReciNFe, consSitNFe (100 for a note it authorised, 101 once
 cancelled, else 217) and envEvento (135 per event; 110111 cancels the note).
-A request that is not SOAP 1.2 gets 415, an unknown message 500.
+A request that is not SOAP 1.2 gets 415, an unknown message 500; a request to
+a path ending in "/perdida" is served but answered 504, as a lost answer.
 """
 import datetime
 import itertools
@@ -166,6 +167,9 @@ def main():
         resposta = sefaz.responder(corpo.decode("utf-8", "replace"))
         if resposta is None:
             return 500, "Mensagem desconhecida".encode(), "text/plain; charset=utf-8"
+        # A path ending in "/perdida" is served, but its answer never arrives.
+        if caminho.endswith("/perdida"):
+            return 504, "Resposta perdida".encode(), "text/plain; charset=utf-8"
         return 200, resposta.encode("utf-8"), "application/soap+xml; charset=utf-8"
 
     tls_test_server.main(responder)

@@ -1,0 +1,47 @@
+// nfe/services/aggregate/web_services.cpp
+#include "nfe/services/aggregate/web_services.h"
+
+#include "nfe/services/authorisation/nfe_recepcao.h"
+#include "nfe/services/authorisation/receipt_query.h"
+#include "nfe/services/component/orv_nfe.h"
+#include "nfe/services/generic/generic_sender.h"
+#include "nfe/services/query/nfe_consulta.h"
+#include "nfe/services/status/status_service.h"
+
+namespace orv {
+
+TWebServices::TWebServices(TOrvNFe* AOwner, TNotasFiscais& ANotas)
+    : FOwner(AOwner),
+      FServicoStatus(std::make_unique<TNFeStatusServico>(AOwner)),
+      FServicoAutorizacao(std::make_unique<TNFeRecepcao>(AOwner, ANotas)),
+      FServicoRetornoAutorizacao(std::make_unique<TNFeRetRecepcao>(AOwner, ANotas)),
+      FServicoRecibo(std::make_unique<TNFeRecibo>(AOwner, ANotas)),
+      FServicoConsultaProtocolo(std::make_unique<TNFeConsulta>(AOwner, ANotas)),
+      FServicoGenerico(std::make_unique<TNFeEnvioWebService>(AOwner)) {}
+
+TWebServices::~TWebServices() = default;
+
+bool TWebServices::AutorizarLote(const std::string& Lote, bool ASincrono, bool Zipado) {
+  TNFeRecepcao& autorizacao = *FServicoAutorizacao;
+  TNFeRetRecepcao& retorno = *FServicoRetornoAutorizacao;
+  autorizacao.Limpar();
+  retorno.Limpar();
+  autorizacao.SetLote(Lote);
+  autorizacao.Sincrono = ASincrono;
+  autorizacao.Zipado = Zipado;
+
+  const bool autorizado = autorizacao.ExecutarChamada();
+  // A synchronous answer 103 carries a receipt instead of the protocol.
+  const bool recebido = autorizacao.cStat == 103 && !autorizacao.Recibo().empty();
+  if (!autorizado && !recebido) FOwner->LevantarErro(autorizacao.Msg);
+  // The caller's flag decides, not the service's: an NFC-e asked as
+  // asynchronous is sent synchronously and its receipt, when the answer is
+  // 103, is polled.
+  if (ASincrono && (autorizacao.Recibo().empty() || autorizacao.cStat != 103)) return true;
+
+  retorno.Recibo = autorizacao.Recibo();
+  if (!retorno.ExecutarChamada()) FOwner->LevantarErro(retorno.Msg);
+  return true;
+}
+
+}  // namespace orv

@@ -1,0 +1,48 @@
+// nfe/services/aggregate/web_services.h - TWebServices: one object for each
+// SEFAZ service of the NF-e component, and the authorisation of a batch
+// followed, when needed, by the polling of its receipt.
+#pragma once
+#include <memory>
+#include <string>
+
+namespace orv {
+
+class TOrvNFe;
+class TNotasFiscais;
+class TNFeStatusServico;
+class TNFeRecepcao;
+class TNFeRetRecepcao;
+class TNFeRecibo;
+class TNFeConsulta;
+class TNFeEnvioWebService;
+
+class TWebServices {
+ public:
+  TWebServices(TOrvNFe* AOwner, TNotasFiscais& ANotas);
+  ~TWebServices();
+  TWebServices(const TWebServices&) = delete;
+  TWebServices& operator=(const TWebServices&) = delete;
+
+  TNFeStatusServico& ServicoStatus() { return *FServicoStatus; }
+  TNFeRecepcao& ServicoAutorizacao() { return *FServicoAutorizacao; }
+  TNFeRetRecepcao& ServicoRetornoAutorizacao() { return *FServicoRetornoAutorizacao; }
+  TNFeRecibo& ServicoRecibo() { return *FServicoRecibo; }
+  TNFeConsulta& ServicoConsultaProtocolo() { return *FServicoConsultaProtocolo; }
+  TNFeEnvioWebService& ServicoGenerico() { return *FServicoGenerico; }
+
+  // Sends the batch; an asynchronous batch, or a synchronous one answered
+  // 103 with a receipt, is then polled. A rejection or a failed polling
+  // raises with the service's message through the component's error routine.
+  bool AutorizarLote(const std::string& Lote, bool ASincrono = false, bool Zipado = false);
+
+ private:
+  TOrvNFe* FOwner;
+  std::unique_ptr<TNFeStatusServico> FServicoStatus;
+  std::unique_ptr<TNFeRecepcao> FServicoAutorizacao;
+  std::unique_ptr<TNFeRetRecepcao> FServicoRetornoAutorizacao;
+  std::unique_ptr<TNFeRecibo> FServicoRecibo;
+  std::unique_ptr<TNFeConsulta> FServicoConsultaProtocolo;
+  std::unique_ptr<TNFeEnvioWebService> FServicoGenerico;
+};
+
+}  // namespace orv

@@ -1,0 +1,81 @@
+// nfe/services/query/ret_cons_sit.cpp
+#include "nfe/services/query/ret_cons_sit.h"
+
+#include "foundation/xml/xml_document.h"
+#include "nfe/services/messages/answer_fields.h"
+
+namespace orv {
+
+namespace {
+
+TpcnTipoAmbiente Ambiente(const TOrvXmlNode& No) {
+  bool ok = false;
+  return CodigoParaTipoAmbiente(ok, TextoDoFilho(No, "tpAmb"));
+}
+
+bool Em(int32_t valor, std::initializer_list<int32_t> lista) {
+  for (int32_t v : lista)
+    if (v == valor) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string TConsSitNFe::MontarXml(const std::string& NameSpace) const {
+  return "<consSitNFe xmlns=\"" + NameSpace + "\" versao=\"" + Versao + "\"><tpAmb>" +
+         TipoAmbienteParaCodigo(tpAmb) + "</tpAmb><xServ>CONSULTAR</xServ><chNFe>" + chNFe +
+         "</chNFe></consSitNFe>";
+}
+
+void TRetConsSitNFe::InterpretarResposta() {
+  if (XmlRetorno.empty()) return;
+  try {
+    TOrvXmlDocument documento;
+    documento.CarregarTexto(XmlRetorno);
+    const TOrvXmlNode* raiz = documento.Raiz();
+    if (!raiz) return;
+    versao = AtributoDoNo(*raiz, "versao");
+    verAplic = TextoDoFilho(*raiz, "verAplic");
+    tpAmb = Ambiente(*raiz);
+    cUF = InteiroDoFilho(*raiz, "cUF");
+    nRec = TextoDoFilho(*raiz, "nRec");
+    // A synchronous authorisation answered 103 carries its receipt in infRec.
+    if (const TOrvXmlNode* rec = raiz->Filhos().PrimeiroPorNomeLocal("infRec"); rec && nRec.empty())
+      nRec = TextoDoFilho(*rec, "nRec");
+    cStat = InteiroDoFilho(*raiz, "cStat");
+    xMotivo = TextoDoFilho(*raiz, "xMotivo");
+    dhRecbto = DataHoraDoFilho(*raiz, "dhRecbto");
+    chNFe = TextoDoFilho(*raiz, "chNFe");
+
+    const TOrvXmlNode* prot = raiz->Filhos().PrimeiroPorNomeLocal("protNFe");
+    if (prot && Em(cStat, {100, 101, 104, 150, 151, 155})) {
+      XMLprotNFe = prot->XmlDoNo();
+      if (const TOrvXmlNode* inf = prot->Filhos().PrimeiroPorNomeLocal("infProt"))
+        LerInfProt(*inf, protNFe);
+    }
+
+    retCancNFe.cStat = 0;
+    const TOrvXmlNode* canc = raiz->Filhos().PrimeiroPorNomeLocal("infCanc");
+    if (canc && Em(cStat, {101, 151, 155})) {
+      retCancNFe.tpAmb = Ambiente(*canc);
+      retCancNFe.verAplic = TextoDoFilho(*canc, "verAplic");
+      retCancNFe.cStat = InteiroDoFilho(*canc, "cStat");
+      retCancNFe.xMotivo = TextoDoFilho(*canc, "xMotivo");
+      retCancNFe.cUF = InteiroDoFilho(*canc, "cUF");
+      retCancNFe.chNFe = TextoDoFilho(*canc, "chNFe");
+      retCancNFe.dhRecbto = DataHoraDoFilho(*canc, "dhRecbto");
+      retCancNFe.nProt = TextoDoFilho(*canc, "nProt");
+    }
+
+    procEventoNFe = std::make_unique<TRetEventoNFeCollection>();
+    for (const TOrvXmlNode* proc : raiz->Filhos().TodosPorNomeLocal("procEventoNFe")) {
+      TRetEventoNFe& evento = procEventoNFe->IncluirItem().RetEventoNFe;
+      evento.XML = proc->XmlDoNo();
+      evento.XmlRetorno = evento.XML;
+      evento.InterpretarResposta();
+    }
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace orv
