@@ -104,6 +104,7 @@ TEST_F(DANFCe80, PdfDeUmaNotaAutorizadaNoRolo) {
 TEST_F(DANFCe80, SemFormularioContinuoPaginasDoComprimentoDoProjeto) {
   d.FormularioContinuo = false;
   d.LarguraBobina = 283;
+  d.MostraStatus = true;  // no window without a widgets application; the PDF is still written
   std::stringstream s;
   d.ImprimirDANFEPDF(s, &nfe);
   EXPECT_EQ(d.ArquivoPDF(), "");
