@@ -1,6 +1,7 @@
 #include "pos/screens/sales_list_form.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -138,10 +139,12 @@ Tfrm_lista_vendas::Tfrm_lista_vendas(TModuloDadosVendas& modulo, QWidget* parent
   rodape->addWidget(lbl_total);
   coluna->addLayout(rodape);
 
-  // The fiscal actions come with the NFC-e road.
-  connect(btn_imprimir_nfce, &QPushButton::clicked, this, [this] { Indisponivel("Imprimir NFC-e"); });
-  connect(btn_cancelar_nfce, &QPushButton::clicked, this, [this] { Indisponivel("Cancelar NFC-e"); });
-  connect(btn_gerar_nfce, &QPushButton::clicked, this, [this] { Indisponivel("Gerar NFC-e da venda"); });
+  MontarJustificativa();
+  coluna->insertWidget(1, gb_Justificativa);
+  connect(btn_imprimir_nfce, &QPushButton::clicked, this, [this] { Executar([this] { btn_imprimir_nfceClick(); }); });
+  connect(btn_cancelar_nfce, &QPushButton::clicked, this, [this] { Executar([this] { btn_cancelar_nfceClick(); }); });
+  connect(btn_Ok, &QPushButton::clicked, this, [this] { Executar([this] { btn_OkClick(); }); });
+  connect(btn_gerar_nfce, &QPushButton::clicked, this, [this] { Executar([this] { btn_gerar_nfceClick(); }); });
   connect(btn_imprimir_dav, &QPushButton::clicked, this, [this] { Executar([this] { btn_imprimir_davClick(); }); });
   connect(btn_cancelar_venda, &QPushButton::clicked, this,
           [this] { Executar([this] { btn_cancelar_vendaClick(); }); });
@@ -162,10 +165,6 @@ void Tfrm_lista_vendas::Executar(F&& acao) {
   } catch (const std::exception& e) {
     ShowMessage(e.what());
   }
-}
-
-void Tfrm_lista_vendas::Indisponivel(const char* funcao) {
-  FModulo.MostrarMensagem("Atenção", std::string(funcao) + ": função ainda não disponível nesta versão.");
 }
 
 void Tfrm_lista_vendas::showEvent(QShowEvent* evento) {

@@ -3,8 +3,11 @@
 #pragma once
 #include <QDialog>
 #include <QVariant>
+#include <cstdint>
+#include <string>
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -13,6 +16,14 @@ class QTableView;
 namespace pdv {
 
 class TModuloDadosVendas;
+
+// What the tax authority answered to a cancellation event.
+struct TRetornoCancelamento {
+  int32_t cStatLote = 0;    // the batch's status (128: processed)
+  int32_t cStatEvento = 0;  // the event's own status
+  std::string xMotivo;      // the event's reason text
+  std::string nProt;        // the registered event's protocol; empty when refused
+};
 
 class Tfrm_lista_vendas : public QDialog {
  public:
@@ -30,12 +41,28 @@ class Tfrm_lista_vendas : public QDialog {
   QPushButton* btn_cancelar_venda = nullptr;
   QPushButton* btn_gerar_nfce = nullptr;
   QPushButton* btn_extrato = nullptr;
+  // The justification of an NFC-e cancellation, hidden until one starts.
+  QGroupBox* gb_Justificativa = nullptr;
+  QComboBox* cb_justificativa = nullptr;
+  QPushButton* btn_Ok = nullptr;
 
   // Lists the period (when neither date is blank) and shows TotalVenda.
   void FiltrarVendas();
   void btn_imprimir_davClick();
   void btn_cancelar_vendaClick();
   void btn_extratoClick();
+  // The NFC-e actions (pos/screens/sales_list_nfce.cpp).
+  void btn_imprimir_nfceClick();
+  void btn_cancelar_nfceClick();  // first step: the justification box
+  void btn_OkClick();             // second step: the event
+  void btn_gerar_nfceClick();
+  void CancelarNFCe(const std::string& arquivoXml, const std::string& chave,
+                    const std::string& protocolo, const std::string& cnpj,
+                    const std::string& lote, const std::string& justificativa);
+  // Stores the answer; the sale NrVendaCancelamento is marked "CANCELADA"
+  // only when the event was registered, otherwise the reason is shown.
+  void RegistrarCancelamento(const std::string& chave, const std::string& protocolo,
+                             const TRetornoCancelamento& retorno);
 
  protected:
   void showEvent(QShowEvent* evento) override;
@@ -43,7 +70,12 @@ class Tfrm_lista_vendas : public QDialog {
 
  private:
   QVariant Campo(const char* coluna) const;  // of the selected sale
-  void Indisponivel(const char* funcao);
+  void MontarJustificativa();
+  // The sale's NFC-e is authorised: a sale without a key shows `semChave`,
+  // a pending one (key, no protocol) is asked of the tax authority first.
+  bool NFCeAutorizada(int32_t NrVenda, const std::string& semChave);
+  // The period again, every situation.
+  void ListarSemFiltro();
   template <class F> void Executar(F&& acao);
 
   TModuloDadosVendas& FModulo;

@@ -1,0 +1,162 @@
+// The sales list's NFC-e actions: reprint, the two-step cancellation with its
+// justification box, and the NFC-e of a sale issued afterwards.
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTableView>
+
+#include "pos/app/facade.h"
+#include "pos/data/data_module.h"
+#include "pos/screens/operator_dialogs.h"
+#include "pos/screens/pending_features.h"
+#include "pos/screens/sales_list_form.h"
+
+namespace pdv {
+
+namespace {
+
+const char* const kJustificativas[] = {
+    "CPF do consumidor informado errado.",
+    "Produto ou serviço emitido incorretamente (descrição, quantidade ou valor).",
+    "Divergência nos impostos calculados.",
+    "O consumidor desistiu da compra antes de o pagamento ser finalizado, e a NFC-e já havia sido "
+    "emitida.",
+    "A mesma venda foi registrada mais de uma vez no sistema, resultando na emissão de NFC-e "
+    "duplicadas.",
+    "O consumidor identificou um erro na nota ou solicitou o cancelamento por razões justificáveis.",
+    "Problemas técnicos no sistema de ponto de venda (PDV) ou na comunicação com o sistema emissor "
+    "da NFC-e.",
+    "A NFC-e foi emitida, mas o pagamento não foi concretizado, seja por desistência ou falha no "
+    "pagamento.",
+    "Foi registrada uma forma de pagamento errada, como cartão em vez de dinheiro, ou vice-versa.",
+    "O cliente decide trocar o produto ou devolver a mercadoria imediatamente após a emissão da "
+    "NFC-e.",
+};
+
+}  // namespace
+
+void Tfrm_lista_vendas::MontarJustificativa() {
+  gb_Justificativa = new QGroupBox("Justificativa", this);
+  gb_Justificativa->setObjectName("gb_Justificativa");
+  auto* linha = new QHBoxLayout(gb_Justificativa);
+  cb_justificativa = new QComboBox(gb_Justificativa);
+  cb_justificativa->setObjectName("cb_justificativa");
+  cb_justificativa->setEditable(true);
+  for (const char* texto : kJustificativas) cb_justificativa->addItem(QString::fromUtf8(texto));
+  cb_justificativa->setCurrentIndex(-1);
+  btn_Ok = new QPushButton("Ok", gb_Justificativa);
+  btn_Ok->setObjectName("btn_Ok");
+  btn_Ok->setAutoDefault(false);
+  linha->addWidget(cb_justificativa, 1);
+  linha->addWidget(btn_Ok);
+  gb_Justificativa->hide();
+}
+
+bool Tfrm_lista_vendas::NFCeAutorizada(int32_t NrVenda, const std::string& semChave) {
+  // The stored row, not the list's: another workstation may have changed it.
+  TVendaManual venda;
+  FModulo.LerVendaManual(NrVenda, venda);
+  if (venda.CHAVENFCE.empty()) {
+    FModulo.MostrarMensagem("Atenção", semChave);
+    return false;
+  }
+  if (venda.PROTOCOLO.empty()) {
+    RecuperarNFCe(NrVenda);
+    FModulo.LerVendaManual(NrVenda, venda);
+  }
+  if (venda.PROTOCOLO.empty()) {
+    FModulo.MostrarMensagem("Atenção", "A NFC-e desta venda não foi autorizada pela SEFAZ.");
+    return false;
+  }
+  return true;
+}
+
+void Tfrm_lista_vendas::btn_imprimir_nfceClick() {
+  if (!DBGrid1->currentIndex().isValid()) return;
+  if (Campo("SITUACAO").toString() == "CANCELADA") {
+    FModulo.MostrarMensagem("Atenção", "Não é indicado imprimir uma NFC-e que foi cancelada");
+    if (!FModulo.Pergunta("Atenção", "Deseja imprimir essa NFC-e?")) return;
+  }
+  const int32_t NrVenda = Campo("NRVENDA").toInt();
+  if (!NFCeAutorizada(NrVenda, "Essa venda é manual, e não fiscal")) return;
+  ReimprimirNFCe(NrVenda);
+}
+
+void Tfrm_lista_vendas::btn_cancelar_nfceClick() {
+  if (!DBGrid1->currentIndex().isValid()) return;
+  const int32_t NrVenda = Campo("NRVENDA").toInt();
+  if (!NFCeAutorizada(NrVenda, "Não é um venda FISCAL")) return;
+  // The sale stays as it is until the authority registers the event.
+  FModulo.NrVendaCancelamento = NrVenda;
+  gb_Justificativa->show();
+  cb_justificativa->setFocus();
+}
+
+void Tfrm_lista_vendas::btn_OkClick() {
+  const std::string texto = cb_justificativa->currentText().toStdString();
+  if (texto.empty()) {
+    ShowMessage("Voce precisa informar alguma justificativa para o cancelamento");
+    return;
+  }
+  FModulo.JustificativaCancelamento = texto;
+  TVendaManual venda;
+  FModulo.LerVendaManual(FModulo.NrVendaCancelamento, venda);
+  TEmitente emitente;
+  FModulo.LerEmitentePadrao(emitente);
+  gb_Justificativa->hide();
+  CancelarNFCe(venda.ARQUIVOXML, venda.CHAVENFCE, venda.PROTOCOLO, emitente.CNPJ, "1",
+               FModulo.JustificativaCancelamento);
+}
+
+void Tfrm_lista_vendas::CancelarNFCe(const std::string& arquivoXml, const std::string& chave,
+                                     const std::string& protocolo, const std::string& cnpj,
+                                     const std::string& lote, const std::string& justificativa) {
+  const TRetornoCancelamento retorno =
+      EnviarCancelamentoNFCe(arquivoXml, chave, protocolo, cnpj, StrToInt(lote), justificativa);
+  RegistrarCancelamento(chave, protocolo, retorno);
+}
+
+void Tfrm_lista_vendas::RegistrarCancelamento(const std::string& chave, const std::string& protocolo,
+                                              const TRetornoCancelamento& retorno) {
+  FModulo.GravarEvento(chave, protocolo, std::to_string(retorno.cStatLote));
+  if (retorno.nProt.empty()) {
+    FModulo.MostrarMensagem("Atenção", "A SEFAZ não registrou o cancelamento da NFC-e: " +
+                                           std::to_string(retorno.cStatEvento) + " - " + retorno.xMotivo);
+    return;
+  }
+  FModulo.GravarRetornoCancelamento(chave, protocolo, retorno.nProt);
+  FModulo.CancelarVenda(FModulo.NrVendaCancelamento);
+  ShowMessage("NFC-e cancelada com sucesso!");
+  ListarSemFiltro();
+}
+
+void Tfrm_lista_vendas::ListarSemFiltro() {
+  const QSignalBlocker bloqueio(cb_situacao);
+  cb_situacao->setCurrentIndex(-1);
+  cb_situacao->setEditText("");
+  FiltrarVendas();
+}
+
+void Tfrm_lista_vendas::btn_gerar_nfceClick() {
+  if (!DBGrid1->currentIndex().isValid()) return;
+  const int32_t NrVenda = Campo("NRVENDA").toInt();
+  TVendaManual venda;
+  FModulo.LerVendaManual(NrVenda, venda);
+  if (venda.SITUACAO != "FECHADA") {
+    FModulo.MostrarMensagem("Atenção", "Venda cancelada");
+    return;
+  }
+  // A note that was authorised, or may have been, is never issued again.
+  if (!venda.PROTOCOLO.empty()) {
+    FModulo.MostrarMensagem("Atenção", "Esta venda já tem NFC-e autorizada.");
+    return;
+  }
+  if (!venda.CHAVENFCE.empty()) {
+    RecuperarNFCe(NrVenda);
+    return;
+  }
+  EmitirNFCeDaVenda(NrVenda);
+}
+
+}  // namespace pdv

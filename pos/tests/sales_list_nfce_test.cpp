@@ -1,0 +1,132 @@
+// The sales list's NFC-e actions: which sales they treat as fiscal, the
+// justification box, and what an event's answer does to the sale.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "pos/screens/sales_list_form.h"
+#include "pos/tests/test_database.h"
+
+namespace pdv::teste {
+namespace {
+
+const std::string kChave = "35261211222333000181650010000000421000000427";
+const std::string kIndisponivel = ": esta função ainda não está disponível nesta versão do PDV.";
+
+class ListaVendasNFCeTest : public BancoDeTesteTest {
+ protected:
+  // Sale 41 of 01/12/2026 with one item; a key and a protocol when given.
+  void Venda(const std::string& situacao, const std::string& chave, const std::string& protocolo) {
+    Modulo().ExecutarSQL("INSERT", "ITENS_VENDA_MANUAL",
+                         {"CDVENDA", "CDPRODUTO", "QTDE", "VALORUNITARIO", "VALORTOTAL", "UN"},
+                         {"41", "1", "1", "18", "18", "UN"}, {});
+    Modulo().ExecutarSQL("INSERT", "VENDAMANUAL",
+                         {"NRVENDA", "SITUACAO", "DATAVENDA", "CHAVENFCE", "PROTOCOLO", "ARQUIVOXML"},
+                         {"41", situacao, "01.12.2026", chave, protocolo, "/nfce/" + chave + "-nfe.xml"}, {});
+    FForm = std::make_unique<Tfrm_lista_vendas>(Modulo());
+    FForm->edt_dtinicial->setText("01/12/2026");
+    FForm->edt_dtfinal->setText("01/12/2026");
+    FForm->FiltrarVendas();
+  }
+  Tfrm_lista_vendas& Form() { return *FForm; }
+  std::string Coluna(const std::string& coluna) {
+    return Modulo().ConsultaValor("SELECT " + coluna + " FROM VENDAMANUAL WHERE NRVENDA = 41", {})
+        .toString().toStdString();
+  }
+  std::vector<std::string> Clicar(QPushButton* botao, std::vector<std::string> respostas = {}) {
+    TCapturaDialogos dialogos(std::move(respostas));
+    botao->click();
+    return dialogos.Textos();
+  }
+
+ private:
+  std::unique_ptr<Tfrm_lista_vendas> FForm;
+};
+
+using Textos = std::vector<std::string>;
+
+TEST_F(ListaVendasNFCeTest, SoVendaComProtocoloEFiscalEAPendenteEConsultadaAntes) {
+  struct Caso {
+    std::string nome, situacao, chave, protocolo;
+    Textos imprimir, cancelar, gerar;
+    bool caixa;  // the justification box opens
+  };
+  const std::string consulta = "Consulta da NFC-e pendente" + kIndisponivel;
+  for (const Caso& c : {
+           Caso{"manual", "FECHADA", "", "", {"Essa venda é manual, e não fiscal"}, {"Não é um venda FISCAL"},
+                {"Gerar NFC-e da venda" + kIndisponivel}, false},
+           Caso{"pendente", "FECHADA", kChave, "", {consulta}, {consulta}, {consulta}, false},
+           Caso{"autorizada", "FECHADA", kChave, "135260000000001", {"Imprimir NFC-e" + kIndisponivel}, {},
+                {"Esta venda já tem NFC-e autorizada."}, true},
+           Caso{"cancelada", "CANCELADA", "", "",
+                {"Não é indicado imprimir uma NFC-e que foi cancelada", "Deseja imprimir essa NFC-e?",
+                 "Essa venda é manual, e não fiscal"},
+                {"Não é um venda FISCAL"}, {"Venda cancelada"}, false}}) {
+    SCOPED_TRACE(c.nome);
+    Venda(c.situacao, c.chave, c.protocolo);
+    EXPECT_EQ(Clicar(Form().btn_imprimir_nfce, {"&Sim", "&Sim"}), c.imprimir);
+    EXPECT_EQ(Clicar(Form().btn_gerar_nfce), c.gerar);
+    EXPECT_EQ(Clicar(Form().btn_cancelar_nfce), c.cancelar);
+    EXPECT_EQ(Form().gb_Justificativa->isVisibleTo(&Form()), c.caixa);
+    EXPECT_EQ(Coluna("SITUACAO"), c.situacao);  // starting a cancellation changes nothing
+    Modulo().ExecutarSQL("DELETE", "VENDAMANUAL", {}, {}, {{"NRVENDA", "41"}});
+    Modulo().ExecutarSQL("DELETE", "ITENS_VENDA_MANUAL", {}, {}, {{"CDVENDA", "41"}});
+  }
+}
+
+TEST_F(ListaVendasNFCeTest, ImprimirCanceladaSoComSim) {
+  Venda("CANCELADA", kChave, "135260000000001");
+  EXPECT_EQ(Clicar(Form().btn_imprimir_nfce, {"OK", "Não"}),
+            (Textos{"Não é indicado imprimir uma NFC-e que foi cancelada", "Deseja imprimir essa NFC-e?"}));
+}
+
+TEST_F(ListaVendasNFCeTest, JustificativaObrigatoriaEEnviadaComoEscolhida) {
+  Venda("FECHADA", kChave, "135260000000001");
+  Clicar(Form().btn_cancelar_nfce);
+  EXPECT_EQ(Modulo().NrVendaCancelamento, 41);
+  ASSERT_EQ(Form().cb_justificativa->count(), 10);
+  EXPECT_EQ(Clicar(Form().btn_Ok), Textos{"Voce precisa informar alguma justificativa para o cancelamento"});
+  EXPECT_TRUE(Form().gb_Justificativa->isVisibleTo(&Form()));
+
+  Form().cb_justificativa->setCurrentIndex(3);
+  EXPECT_EQ(Clicar(Form().btn_Ok), Textos{"Cancelar NFC-e" + kIndisponivel});
+  EXPECT_EQ(Modulo().JustificativaCancelamento,
+            "O consumidor desistiu da compra antes de o pagamento ser finalizado, e a NFC-e já havia "
+            "sido emitida.");
+  EXPECT_FALSE(Form().gb_Justificativa->isVisibleTo(&Form()));
+  EXPECT_EQ(Coluna("SITUACAO"), "FECHADA");  // no event, no cancellation
+  EXPECT_EQ(Coluna("EVENTO"), "");
+}
+
+TEST_F(ListaVendasNFCeTest, SoOEventoRegistradoCancelaAVenda) {
+  const std::string protocolo = "135260000000001";
+  Venda("FECHADA", kChave, protocolo);
+  Form().cb_situacao->setEditText("FECHADA");
+  Modulo().NrVendaCancelamento = 41;
+  {
+    TCapturaDialogos dialogos;
+    Form().RegistrarCancelamento(kChave, protocolo, {128, 573, "Rejeição: Duplicidade de evento", ""});
+    EXPECT_EQ(dialogos.Textos(),
+              Textos{"A SEFAZ não registrou o cancelamento da NFC-e: 573 - Rejeição: Duplicidade de evento"});
+  }
+  EXPECT_EQ(Coluna("SITUACAO"), "FECHADA");
+  EXPECT_EQ(Coluna("RETORNOEVENTOCANCELAMENTO"), "");
+
+  TCapturaDialogos dialogos;
+  Form().RegistrarCancelamento(kChave, protocolo, {128, 135, "Evento registrado e vinculado a NF-e", "135260000000099"});
+  EXPECT_EQ(dialogos.Textos(), Textos{"NFC-e cancelada com sucesso!"});
+  EXPECT_EQ(Coluna("SITUACAO"), "CANCELADA");
+  EXPECT_EQ(Coluna("EVENTO"), "128");
+  EXPECT_EQ(Coluna("RETORNOEVENTOCANCELAMENTO"), "135260000000099");
+  // Listed again, every situation: the sale shows cancelled.
+  EXPECT_EQ(Form().cb_situacao->currentText().toStdString(), "");
+  ASSERT_EQ(Form().DBGrid1->model()->rowCount(), 1);
+  EXPECT_EQ(Form().DBGrid1->model()->index(0, 3).data().toString().toStdString(), "CANCELADA");
+}
+
+}  // namespace
+}  // namespace pdv::teste
