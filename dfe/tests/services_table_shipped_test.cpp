@@ -51,13 +51,13 @@ std::set<std::string> Redirecionadas(const TMemIniFile& t, const std::string& mo
 
 TEST_F(TabelaEmbutidaTest, SecoesPorModeloEAuxiliares) {
   const std::vector<std::string> secoes = tabela.ReadSections();
-  EXPECT_EQ(secoes.size(), 127u);
+  EXPECT_EQ(secoes.size(), 129u);
   std::set<std::string> nomes(secoes.begin(), secoes.end());
   EXPECT_EQ(nomes.size(), secoes.size()) << "seções repetidas";
 
   std::vector<std::string> lugaresNFe = kUFs, lugaresNFCe = kUFs;
   for (const char* v : {"SVAN", "SVRS", "SVC-AN", "SVC-RS", "AN"}) lugaresNFe.push_back(v);
-  for (const char* v : {"SVAN", "SVRS"}) lugaresNFCe.push_back(v);
+  for (const char* v : {"SVAN", "SVRS", "AN"}) lugaresNFCe.push_back(v);
   size_t esperadas = 0;
   for (const auto& [modelo, lugares] :
        {std::pair{"NFe", lugaresNFe}, std::pair{"NFCe", lugaresNFCe}})
@@ -66,7 +66,7 @@ TEST_F(TabelaEmbutidaTest, SecoesPorModeloEAuxiliares) {
         EXPECT_TRUE(nomes.count(std::string(modelo) + "_" + lugar + amb)) << modelo << lugar << amb;
         ++esperadas;
       }
-  EXPECT_EQ(esperadas, 122u);
+  EXPECT_EQ(esperadas, 124u);
   for (const char* aux : {"WSDL_V4", "SOAP_V4", "WSDL_V4_SP", "SOAP_V4_SP", "SOAP_V4_BA"})
     EXPECT_TRUE(nomes.count(aux)) << aux;
 }

@@ -26,8 +26,27 @@ TDateTime DataHoraDoFilho(const TOrvXmlNode& No, const std::string& Nome) {
   return std::get<double>(Valor(No, Nome, ncDataHora));
 }
 
+TDateTime DataDoFilho(const TOrvXmlNode& No, const std::string& Nome) {
+  return std::get<double>(Valor(No, Nome, ncData));
+}
+
 std::string AtributoDoNo(const TOrvXmlNode& No, const std::string& Nome) {
   return LerTextoDoAtributo(No.Atributos().PorNome(Nome));
+}
+
+bool LerRaizDaResposta(const std::string& Xml,
+                       const std::function<void(const TOrvXmlNode&)>& Ler) {
+  if (Xml.empty()) return false;
+  try {
+    TOrvXmlDocument documento;
+    documento.CarregarTexto(Xml);
+    const TOrvXmlNode* raiz = documento.Raiz();
+    if (!raiz) return false;
+    Ler(*raiz);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 }  // namespace orv

@@ -14,27 +14,19 @@ std::string TConsStatServ::MontarXml() const {
 }
 
 bool TRetConsStatServ::InterpretarResposta() {
-  if (XmlRetorno.empty()) return false;
-  try {
-    TOrvXmlDocument documento;
-    documento.CarregarTexto(XmlRetorno);
-    const TOrvXmlNode* raiz = documento.Raiz();
-    if (!raiz) return false;
-    versao = AtributoDoNo(*raiz, "versao");
+  return LerRaizDaResposta(XmlRetorno, [this](const TOrvXmlNode& raiz) {
+    versao = AtributoDoNo(raiz, "versao");
     bool ok = false;
-    tpAmb = CodigoParaTipoAmbiente(ok, TextoDoFilho(*raiz, "tpAmb"));
-    verAplic = TextoDoFilho(*raiz, "verAplic");
-    cStat = InteiroDoFilho(*raiz, "cStat");
-    xMotivo = TextoDoFilho(*raiz, "xMotivo");
-    cUF = InteiroDoFilho(*raiz, "cUF");
-    dhRecbto = DataHoraDoFilho(*raiz, "dhRecbto");
-    tMed = InteiroDoFilho(*raiz, "tMed");
-    dhRetorno = DataHoraDoFilho(*raiz, "dhRetorno");
-    xObs = TextoDoFilho(*raiz, "xObs");
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+    tpAmb = CodigoParaTipoAmbiente(ok, TextoDoFilho(raiz, "tpAmb"));
+    verAplic = TextoDoFilho(raiz, "verAplic");
+    cStat = InteiroDoFilho(raiz, "cStat");
+    xMotivo = TextoDoFilho(raiz, "xMotivo");
+    cUF = InteiroDoFilho(raiz, "cUF");
+    dhRecbto = DataHoraDoFilho(raiz, "dhRecbto");
+    tMed = InteiroDoFilho(raiz, "tMed");
+    dhRetorno = DataHoraDoFilho(raiz, "dhRetorno");
+    xObs = TextoDoFilho(raiz, "xObs");
+  });
 }
 
 }  // namespace orv

@@ -157,11 +157,11 @@ void TDFeWebService::GravarArquivos(const std::string& Sufixo, const std::string
                                     const std::string& Envelope, bool MensagemAssinada) {
   const std::string prefixo = PrefixoArquivo();
   if (FConfiguracoes->Geral().Salvar)
-    FComponenteDFe->SalvarArquivoXml(prefixo + "-" + Sufixo + ".xml", Mensagem, "",
-                                     MensagemAssinada);
+    FComponenteDFe->SalvarArquivoXml(prefixo + "-" + Sufixo + ".xml", TextoParaArquivo(Mensagem),
+                                     "", MensagemAssinada);
   if (FConfiguracoes->WebServices().Salvar)
-    FComponenteDFe->SalvarArquivoXml(prefixo + "-" + Sufixo + "-soap.xml", Envelope, "",
-                                     MensagemAssinada);
+    FComponenteDFe->SalvarArquivoXml(prefixo + "-" + Sufixo + "-soap.xml",
+                                     TextoParaArquivo(Envelope), "", MensagemAssinada);
 }
 
 void TDFeWebService::GravarArquivoEnvio() {

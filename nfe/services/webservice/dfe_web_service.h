@@ -82,6 +82,8 @@ class TDFeWebService {
   virtual std::string GerarVersaoDadosSoap();
   virtual std::string CabecalhoUFSoap();
   virtual std::string PrefixoArquivo();
+  // What the saved copy of a message or an envelope holds.
+  virtual std::string TextoParaArquivo(const std::string& Texto) { return Texto; }
 
   // Reports "... não implementado para: " + the running class's name.
   void NaoImplementado(const std::string& Operacao);

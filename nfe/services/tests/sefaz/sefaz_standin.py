@@ -10,11 +10,17 @@ client certificate from the test CA is required.
 The answer is computed from the message in the SOAP body: consStatServ (107),
 enviNFe (synchronous: 104 with protocol 100 per note; asynchronous: 103 with a
 receipt), consReciNFe, consSitNFe (100 for a note it authorised, 101 once
-cancelled, else 217) and envEvento (135 per event; 110111 cancels the note).
+cancelled, else 217), envEvento (135 per event; 110111 cancels the note),
+ConsCad (111 for the test PKI's company, else 259), admCscNFCe (150 list, 151
+new code, 152 revoked, 459 unknown code; in admCscNFCeResult) and distDFeInt
+(138 with the documents after an NSU, of one NSU or of one key, gzipped and in
+Base64; 137 when there are none).
 A request that is not SOAP 1.2 gets 415, an unknown message 500; a request to
 a path ending in "/perdida" is served but answered 504, as a lost answer.
 """
+import base64
 import datetime
+import gzip
 import itertools
 import os
 import re
@@ -31,8 +37,52 @@ ENVELOPE = ('<?xml version="1.0" encoding="utf-8"?>'
             '<soap:Envelope xmlns:soap="http://www.w3.org/2003/05/soap-envelope" '
             'xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" '
             'xmlns:xsd="http://www.w3.org/2001/XMLSchema"><soap:Body>'
-            '<nfeResultMsg xmlns="%s">%s</nfeResultMsg></soap:Body></soap:Envelope>')
+            '<%s xmlns="%s">%s</%s></soap:Body></soap:Envelope>')
 VER_APLIC = "ORV-SEFAZ-TESTE"
+CNPJ_CADASTRADO = "11222333000181"  # the test PKI's company
+CUF = dict(zip("RO AC AM RR PA AP TO MA PI CE RN PB PE AL SE BA MG ES RJ SP PR SC RS MS MT GO DF"
+               .split(), [11, 12, 13, 14, 15, 16, 17, 21, 22, 23, 24, 25, 26, 27, 28, 29, 31, 32,
+                          33, 35, 41, 42, 43, 50, 51, 52, 53]))
+# The documents the distribution hands out, by NSU: a note's summary, an
+# event's summary, a processed event and the processed note.
+CHAVE_DIST = "35200309091076000144550010001807401003642343"
+DOCUMENTOS = [
+    ("resNFe_v1.01.xsd",
+     '<resNFe xmlns="%s" versao="1.01"><chNFe>%s</chNFe><CNPJ>09091076000144</CNPJ>'
+     '<xNome>EMPRESA &amp; FILHOS LTDA</xNome><IE>111222333444</IE>'
+     '<dhEmi>2020-03-10T10:00:00-03:00</dhEmi><tpNF>1</tpNF><vNF>150.25</vNF>'
+     '<digVal>abc=</digVal><dhRecbto>2020-03-10T10:00:05-03:00</dhRecbto>'
+     '<nProt>135200000000001</nProt><cSitNFe>1</cSitNFe></resNFe>' % (NS_NFE, CHAVE_DIST)),
+    ("resEvento_v1.01.xsd",
+     '<resEvento xmlns="%s" versao="1.01"><cOrgao>35</cOrgao><CNPJ>09091076000144</CNPJ>'
+     '<chNFe>%s</chNFe><dhEvento>2020-03-11T09:00:00-03:00</dhEvento>'
+     '<tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento><xEvento>Cancelamento</xEvento>'
+     '<dhRecbto>2020-03-11T09:00:02-03:00</dhRecbto><nProt>135200000000002</nProt>'
+     '</resEvento>' % (NS_NFE, CHAVE_DIST)),
+    ("procEventoNFe_v1.00.xsd",
+     '<procEventoNFe xmlns="%s" versao="1.00"><evento versao="1.00">'
+     '<infEvento Id="ID1102103520030909107600014455001000180740100364234301"><cOrgao>91</cOrgao>'
+     '<tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>%s</chNFe>'
+     '<dhEvento>2020-03-12T08:00:00-03:00</dhEvento><tpEvento>210210</tpEvento>'
+     '<nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao="1.00">'
+     '<descEvento>Ciencia da Operacao</descEvento></detEvento></infEvento></evento>'
+     '<retEvento versao="1.00"><infEvento Id="ID891200000000003"><tpAmb>2</tpAmb>'
+     '<verAplic>AN_1.0</verAplic><cOrgao>91</cOrgao><cStat>135</cStat>'
+     '<xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>%s</chNFe>'
+     '<tpEvento>210210</tpEvento><xEvento>Ciencia da Operacao</xEvento>'
+     '<nSeqEvento>1</nSeqEvento><dhRegEvento>2020-03-12T08:00:03-03:00</dhRegEvento>'
+     '<nProt>891200000000003</nProt></infEvento></retEvento></procEventoNFe>'
+     % (NS_NFE, CHAVE_DIST, CHAVE_DIST)),
+    ("procNFe_v4.00.xsd",
+     '<nfeProc xmlns="%s" versao="4.00"><NFe><infNFe Id="NFe%s" versao="4.00"><ide>'
+     '<cUF>35</cUF><dhEmi>2020-03-10T10:00:00-03:00</dhEmi><tpNF>1</tpNF></ide><emit>'
+     '<CNPJ>09091076000144</CNPJ><xNome>EMPRESA &amp; FILHOS LTDA</xNome>'
+     '<IE>111222333444</IE></emit><total><ICMSTot><vNF>150.25</vNF></ICMSTot></total>'
+     '</infNFe></NFe><protNFe versao="4.00"><infProt><tpAmb>2</tpAmb><chNFe>%s</chNFe>'
+     '<dhRecbto>2020-03-10T10:00:05-03:00</dhRecbto><nProt>135200000000001</nProt>'
+     '<digVal>abc=</digVal><cStat>101</cStat></infProt></protNFe></nfeProc>'
+     % (NS_NFE, CHAVE_DIST, CHAVE_DIST)),
+]
 
 
 def campo(xml, nome):
@@ -54,6 +104,7 @@ class Sefaz:
         self.notas = {}     # key -> protNFe
         self.recibos = {}   # receipt -> list of protNFe
         self.canceladas = set()
+        self.cscs = {1: "CSC0000000000001"}  # the issuer's active codes by id
 
     def protocolo(self, cuf):
         return "%s%s%09d" % (cuf or "35", "1" * 4, next(self.sequencia))
@@ -145,16 +196,89 @@ class Sefaz:
                 % (NS_NFE, campo(msg, "idLote"), campo(msg, "tpAmb"), VER_APLIC,
                    campo(msg, "cOrgao"), "".join(retornos)))
 
+    def cadastro(self, msg):
+        uf, cnpj = campo(msg, "UF"), campo(msg, "CNPJ")
+        cabeca = ('<retConsCad versao="2.00" xmlns="%s"><infCons><verAplic>%s</verAplic>'
+                  % (NS_NFE, VER_APLIC))
+        ident = "".join("<%s>%s</%s>" % (t, campo(msg, t), t) for t in ("IE", "CNPJ", "CPF")
+                        if re.search(r"<%s>" % t, msg))
+        fim = "<dhCons>%s</dhCons><cUF>%s</cUF>" % (agora(), CUF.get(uf.upper(), 0))
+        if cnpj != CNPJ_CADASTRADO:
+            return ("CadConsultaCadastro4", cabeca +
+                    '<cStat>259</cStat><xMotivo>Rejeição: CNPJ da consulta não cadastrado '
+                    'como contribuinte na UF</xMotivo><UF>%s</UF>%s%s</infCons></retConsCad>'
+                    % (uf, ident, fim))
+        return ("CadConsultaCadastro4", cabeca +
+                '<cStat>111</cStat><xMotivo>Consulta cadastro com uma ocorrência</xMotivo>'
+                '<UF>%s</UF>%s%s<infCad><IE>111222333444</IE><CNPJ>%s</CNPJ><UF>%s</UF>'
+                '<cSit>1</cSit><indCredNFe>1</indCredNFe><indCredCTe>4</indCredCTe>'
+                '<xNome>EMPRESA TESTE LTDA</xNome><CNAE>4751201</CNAE>'
+                '<dIniAtiv>2010-05-03</dIniAtiv><ender><xLgr>RUA DO TESTE</xLgr><nro>100</nro>'
+                '<xBairro>CENTRO</xBairro><cMun>3550308</cMun><xMun>SAO PAULO</xMun>'
+                '<CEP>1001000</CEP></ender></infCad></infCons></retConsCad>'
+                % (uf, ident, fim, cnpj, uf))
+
+    def csc(self, msg):
+        op, tp_amb = campo(msg, "indOp"), campo(msg, "tpAmb")
+        if op == "2":
+            novo = max(self.cscs, default=0) + 1
+            self.cscs[novo] = "CSC%013d" % next(self.sequencia)
+            situacao, codigos = "<cStat>151</cStat><xMotivo>CSC gerado</xMotivo>", [novo]
+        elif op == "3":
+            ident, codigo = int(campo(msg, "idCsc") or 0), campo(msg, "codigoCsc")
+            if self.cscs.get(ident) != codigo:
+                situacao = "<cStat>459</cStat><xMotivo>Rejeição: CSC não encontrado</xMotivo>"
+            else:
+                del self.cscs[ident]
+                situacao = "<cStat>152</cStat><xMotivo>CSC revogado</xMotivo>"
+            codigos = []
+        else:
+            situacao, codigos = ("<cStat>150</cStat><xMotivo>CSC consultado</xMotivo>",
+                                 sorted(self.cscs))
+        dados = "".join("<dadosCsc><idCsc>%06d</idCsc><codigoCsc>%s</codigoCsc></dadosCsc>"
+                        % (i, self.cscs[i]) for i in codigos)
+        return ("CscNFCe",
+                '<retAdmCscNFCe versao="1.00" xmlns="%s"><tpAmb>%s</tpAmb><indOp>%s</indOp>'
+                '%s%s</retAdmCscNFCe>' % (NS_NFE, tp_amb, op, situacao, dados),
+                "admCscNFCeResult")
+
+    def distribuicao(self, msg):
+        nsu, chave = campo(msg, "NSU"), campo(msg, "chNFe")
+        numerados = list(enumerate(DOCUMENTOS, 1))
+        if nsu:
+            docs = [d for d in numerados if d[0] == int(nsu)]
+        elif chave:
+            docs = [d for d in numerados if chave == CHAVE_DIST and d[1][0].startswith("procNFe")]
+        else:
+            docs = [d for d in numerados if d[0] > int(campo(msg, "ultNSU") or 0)]
+        zipados = "".join(
+            '<docZip NSU="%015d" schema="%s">%s</docZip>'
+            % (n, esquema, base64.b64encode(gzip.compress(doc.encode("utf-8"))).decode())
+            for n, (esquema, doc) in docs)
+        situacao = ("<cStat>138</cStat><xMotivo>Documento(s) localizado(s)</xMotivo>" if docs
+                    else "<cStat>137</cStat><xMotivo>Nenhum documento localizado</xMotivo>")
+        ult = docs[-1][0] if docs else int(campo(msg, "ultNSU") or 0)
+        return ("NFeDistribuicaoDFe",
+                '<retDistDFeInt versao="1.01" xmlns="%s"><tpAmb>%s</tpAmb><verAplic>%s</verAplic>'
+                '%s<dhResp>%s</dhResp><ultNSU>%015d</ultNSU><maxNSU>%015d</maxNSU>%s%s'
+                '</retDistDFeInt>'
+                % (NS_NFE, campo(msg, "tpAmb"), VER_APLIC, situacao, agora(), ult,
+                   len(DOCUMENTOS), "<loteDistDFeInt>" if docs else "",
+                   zipados + ("</loteDistDFeInt>" if docs else "")),
+                "nfeDistDFeInteresseResult")
+
     def responder(self, corpo):
         """The SOAP answer for a request body; None for an unknown message."""
         servicos = [("consStatServ", self.status), ("enviNFe", self.autorizacao),
                     ("consReciNFe", self.recibo), ("consSitNFe", self.consulta),
-                    ("envEvento", self.evento)]
+                    ("envEvento", self.evento), ("ConsCad", self.cadastro),
+                    ("admCscNFCe", self.csc), ("distDFeInt", self.distribuicao)]
         for raiz, servico in servicos:
             if re.search(r"<(?:\w+:)?%s[\s>]" % raiz, corpo):
                 with self.trava:
-                    wsdl, resposta = servico(corpo)
-                return ENVELOPE % (NS_WSDL + wsdl, resposta)
+                    wsdl, resposta, *elemento = servico(corpo)
+                elemento = elemento[0] if elemento else "nfeResultMsg"
+                return ENVELOPE % (elemento, NS_WSDL + wsdl, resposta, elemento)
         return None
 
 
