@@ -4,8 +4,11 @@
 #include "nfe/services/authorisation/nfe_recepcao.h"
 #include "nfe/services/authorisation/receipt_query.h"
 #include "nfe/services/component/orv_nfe.h"
+#include "nfe/services/csc/administrar_csc.h"
+#include "nfe/services/distribution/distribuicao_dfe.h"
 #include "nfe/services/generic/generic_sender.h"
 #include "nfe/services/query/nfe_consulta.h"
+#include "nfe/services/register/consulta_cadastro.h"
 #include "nfe/services/status/status_service.h"
 
 namespace orv {
@@ -17,6 +20,9 @@ TWebServices::TWebServices(TOrvNFe* AOwner, TNotasFiscais& ANotas)
       FServicoRetornoAutorizacao(std::make_unique<TNFeRetRecepcao>(AOwner, ANotas)),
       FServicoRecibo(std::make_unique<TNFeRecibo>(AOwner, ANotas)),
       FServicoConsultaProtocolo(std::make_unique<TNFeConsulta>(AOwner, ANotas)),
+      FServicoConsultaCadastro(std::make_unique<TNFeConsultaCadastro>(AOwner)),
+      FServicoCSC(std::make_unique<TAdministrarCSCNFCe>(AOwner)),
+      FServicoDistribuicao(std::make_unique<TDistribuicaoDFe>(AOwner)),
       FServicoGenerico(std::make_unique<TNFeEnvioWebService>(AOwner)) {}
 
 TWebServices::~TWebServices() = default;

@@ -14,6 +14,9 @@ class TNFeRecepcao;
 class TNFeRetRecepcao;
 class TNFeRecibo;
 class TNFeConsulta;
+class TNFeConsultaCadastro;
+class TAdministrarCSCNFCe;
+class TDistribuicaoDFe;
 class TNFeEnvioWebService;
 
 class TWebServices {
@@ -28,6 +31,9 @@ class TWebServices {
   TNFeRetRecepcao& ServicoRetornoAutorizacao() { return *FServicoRetornoAutorizacao; }
   TNFeRecibo& ServicoRecibo() { return *FServicoRecibo; }
   TNFeConsulta& ServicoConsultaProtocolo() { return *FServicoConsultaProtocolo; }
+  TNFeConsultaCadastro& ServicoConsultaCadastro() { return *FServicoConsultaCadastro; }
+  TAdministrarCSCNFCe& ServicoCSC() { return *FServicoCSC; }
+  TDistribuicaoDFe& ServicoDistribuicao() { return *FServicoDistribuicao; }
   TNFeEnvioWebService& ServicoGenerico() { return *FServicoGenerico; }
 
   // Sends the batch; an asynchronous batch, or a synchronous one answered
@@ -42,6 +48,9 @@ class TWebServices {
   std::unique_ptr<TNFeRetRecepcao> FServicoRetornoAutorizacao;
   std::unique_ptr<TNFeRecibo> FServicoRecibo;
   std::unique_ptr<TNFeConsulta> FServicoConsultaProtocolo;
+  std::unique_ptr<TNFeConsultaCadastro> FServicoConsultaCadastro;
+  std::unique_ptr<TAdministrarCSCNFCe> FServicoCSC;
+  std::unique_ptr<TDistribuicaoDFe> FServicoDistribuicao;
   std::unique_ptr<TNFeEnvioWebService> FServicoGenerico;
 };
 

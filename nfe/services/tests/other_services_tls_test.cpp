@@ -1,5 +1,6 @@
 // The register query, the CSC administration and the document distribution
-// end to end: HTTPS with the client certificate against the SEFAZ stand-in.
+// end to end, as the component's services aggregate holds them: HTTPS with
+// the client certificate against the SEFAZ stand-in.
 #include <filesystem>
 
 #include <gmock/gmock.h>
@@ -7,6 +8,7 @@
 
 #include "dfe/configuration/arquivos_conf.h"
 #include "dfe/tests/dfe_test_util.h"
+#include "nfe/services/aggregate/web_services.h"
 #include "nfe/services/csc/administrar_csc.h"
 #include "nfe/services/distribution/distribuicao_dfe.h"
 #include "nfe/services/register/consulta_cadastro.h"
@@ -34,11 +36,12 @@ class OutrosServicosPorTLS : public ::testing::Test {
   static TSefazSimulada* sefaz;
   teste::TFusoFixo fuso;
   TNFeTeste nfe;
+  TWebServices servicos{&nfe, nfe.ListaNotas()};
 };
 TSefazSimulada* OutrosServicosPorTLS::sefaz = nullptr;
 
 TEST_F(OutrosServicosPorTLS, ConsultaCadastro) {
-  TNFeConsultaCadastro servico(&nfe);
+  TNFeConsultaCadastro& servico = servicos.ServicoConsultaCadastro();
   servico.CNPJ = "11222333000181";
   ASSERT_TRUE(servico.ExecutarChamada()) << servico.Msg;
   EXPECT_EQ(Ultimo().Caminho, "/ws/NfeConsultaCadastro");
@@ -58,7 +61,7 @@ TEST_F(OutrosServicosPorTLS, ConsultaCadastro) {
 
 TEST_F(OutrosServicosPorTLS, CSCConsultadoGeradoERevogado) {
   nfe.Configuracoes().Geral().SetModeloDF(moNFCe);
-  TAdministrarCSCNFCe servico(&nfe);
+  TAdministrarCSCNFCe& servico = servicos.ServicoCSC();
   servico.raizCNPJ = "11222333";
 
   servico.indOp = cscSolicitarNovo;
@@ -90,7 +93,7 @@ TEST_F(OutrosServicosPorTLS, DistribuicaoPorNSUEPorChave) {
   arquivos.DownloadDFe.PathDownload = pasta / "down";
   arquivos.Salvar = true;
   arquivos.SalvarEvento = true;
-  TDistribuicaoDFe servico(&nfe);
+  TDistribuicaoDFe& servico = servicos.ServicoDistribuicao();
   servico.CNPJCPF = "11222333000181";
   servico.cUFAutor = 35;
 
