@@ -162,6 +162,15 @@ TEST_F(DANFCeEscPosTest, LogoAoLadoDoEmitenteEmModoPagina) {
   EXPECT_TRUE(teste::EscPosBemFormado(NaPorta()));
 }
 
+TEST_F(DANFCeEscPosTest, LogoEmBitmapMonocromatico) {
+  danfce.Logo = std::string(ORV_TEST_DATA) + "/logo_monocromatico.bmp";
+  danfce.ImprimirDANFE(&nfe);
+  EXPECT_EQ(entradas.front(), "</zera></ce><bmp>" + danfce.Logo + "</bmp>");
+  const std::string bytes = NaPorta();
+  EXPECT_TRUE(teste::EscPosBemFormado(bytes));
+  EXPECT_THAT(teste::NomesEscPos(bytes), HasSubstr("ESC a|GS ( L|GS ( L|LF"));  // stored and printed
+}
+
 // A model that cannot render page mode, or a printer without the condensed
 // font, prints everything in the plain layout.
 TEST_F(DANFCeEscPosTest, SemModoPaginaOuSemCondensado) {
