@@ -1,8 +1,11 @@
 // nfe/danfe/danfce_class.cpp
 #include "nfe/danfe/danfce_class.h"
 
+#include "foundation/base/exceptions.h"
 #include "foundation/conversions/printed_descriptions.h"
+#include "foundation/util/text_utils.h"
 #include "nfe/document/nfe.h"
+#include "nfe/services/component/orv_nfe.h"
 
 namespace orv {
 
@@ -35,6 +38,24 @@ std::string TOrvNFeDANFCEClass::TextoFormaPagamento(const TpagCollectionItem& AP
   } catch (const std::exception&) {
     return meio + " ";
   }
+}
+
+std::string TOrvNFeDANFCEClass::TextoQRCode(const TNFe& ANFe) const {
+  if (!Trim(ANFe.infNFeSupl.qrCode).empty()) return ANFe.infNFeSupl.qrCode;
+  TOrvNFe* dono = OrvNFe();
+  if (!dono) throw Exception("Componente OrvNFe não atribuído");
+  const std::string destinatario =
+      !ANFe.dest.idEstrangeiro.empty() ? ANFe.dest.idEstrangeiro : OnlyNumber(ANFe.dest.CNPJCPF);
+  return dono->MontarURLQRCode(ANFe.ide.cUF, ANFe.ide.tpAmb, OnlyNumber(ANFe.infNFe.Id), destinatario,
+                               ANFe.ide.dhEmi, ANFe.total.ICMSTot.vNF, ANFe.total.ICMSTot.vICMS,
+                               ANFe.Signature.DigestValue, ANFe.infNFe.versao);
+}
+
+std::string TOrvNFeDANFCEClass::URLConsulta(const TNFe& ANFe) const {
+  if (!ANFe.infNFeSupl.urlChave.empty()) return ANFe.infNFeSupl.urlChave;
+  TOrvNFe* dono = OrvNFe();
+  if (!dono) throw Exception("Componente OrvNFe não atribuído");
+  return dono->EnderecoConsultaNFCe(ANFe.ide.cUF, ANFe.ide.tpAmb, ANFe.infNFe.versao);
 }
 
 }  // namespace orv

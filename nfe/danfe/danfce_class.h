@@ -40,6 +40,12 @@ class TOrvNFeDANFCEClass : public TOrvDFeDANFeReport {
 
   virtual std::string TextoFormaPagamento(const TpagCollectionItem& APag);
 
+  // The QR-code text and consultation address of the note: its own, or the
+  // ones the linked component builds ("Componente OrvNFe não atribuído"
+  // without one).
+  std::string TextoQRCode(const TNFe& ANFe) const;
+  std::string URLConsulta(const TNFe& ANFe) const;
+
   std::string NomeClasse() const override { return "TOrvNFeDANFCEClass"; }
 
  private:

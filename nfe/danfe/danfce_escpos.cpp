@@ -11,7 +11,6 @@
 #include "foundation/util/text_utils.h"
 #include "foundation/validation/document_formatters.h"
 #include "nfe/document/nfe.h"
-#include "nfe/services/component/orv_nfe.h"
 #include "posprinter/printer/pos_printer.h"
 
 namespace orv {
@@ -161,16 +160,6 @@ bool TOrvNFeDANFeESCPOS::PodeUsarModoPagina() const {
          FPosPrinter->GetTagsSemSuporte().IndexOf("<mp>") < 0;
 }
 
-std::string TOrvNFeDANFeESCPOS::TextoQRCode() {
-  const TNFe& nfe = *FNFe;
-  if (!Trim(nfe.infNFeSupl.qrCode).empty()) return nfe.infNFeSupl.qrCode;
-  TOrvNFe* dono = OrvNFe();
-  if (!dono) throw Exception("Componente OrvNFe não atribuído");
-  const std::string destinatario =
-      !nfe.dest.idEstrangeiro.empty() ? nfe.dest.idEstrangeiro : OnlyNumber(nfe.dest.CNPJCPF);
-  return dono->MontarURLQRCode(nfe.ide.cUF, nfe.ide.tpAmb, OnlyNumber(nfe.infNFe.Id), destinatario,
-                               nfe.ide.dhEmi, nfe.total.ICMSTot.vNF, nfe.total.ICMSTot.vICMS,
-                               nfe.Signature.DigestValue, nfe.infNFe.versao);
-}
+std::string TOrvNFeDANFeESCPOS::TextoQRCode() { return TOrvNFeDANFCEClass::TextoQRCode(*FNFe); }
 
 }  // namespace orv

@@ -25,6 +25,12 @@ class TOrvNFeDANFeESCPOS : public TOrvNFeDANFCEClass {
 
   void ImprimirDANFE(TNFe* NFE = nullptr) override;
   void ImprimirDANFEResumido(TNFe* NFE = nullptr) override;
+  // The cancellation receipt: the note with the first event of the
+  // component's event request and its answer.
+  void ImprimirNotaCancelada(TNFe* NFE = nullptr) override;
+  void ImprimirEVENTO(TNFe* NFE = nullptr) override;
+  // The number-voiding receipt; the note, when there is one, gives the issuer.
+  void ImprimirINUTILIZACAO(TNFe* NFE = nullptr) override;
 
   std::string NomeClasse() const override { return "TOrvNFeDANFeESCPOS"; }
 
@@ -35,6 +41,8 @@ class TOrvNFeDANFeESCPOS : public TOrvNFeDANFCEClass {
   void AtivarImpressora();
   // The given note, else the first loaded one.
   void DefinirNota(TNFe* NFE);
+  // The given note, else the first loaded one, else none.
+  void DefinirNotaOuNenhuma(TNFe* NFE);
   void ComporDANFCe(TNFe* NFE, bool Resumido);
   // The buffer of the linked printer, printed and emptied.
   void ImprimirBuffer();

@@ -16,7 +16,6 @@
 #include "foundation/validation/document_formatters.h"
 #include "nfe/danfe/danfce_escpos.h"
 #include "nfe/document/nfe.h"
-#include "nfe/services/component/orv_nfe.h"
 #include "posprinter/printer/pos_printer.h"
 
 namespace orv {
@@ -183,11 +182,7 @@ void TOrvNFeDANFeESCPOS::ComporPagamentos() {
 void TOrvNFeDANFeESCPOS::ComporConsultaChave() {
   const std::string c = TagCondensado();
   Adicionar("</ce>" + c + "<n>Consulte pela Chave de Acesso em</n>");
-  std::string url = FNFe->infNFeSupl.urlChave;
-  if (url.empty()) {
-    if (!OrvNFe()) throw Exception("Componente OrvNFe não atribuído");
-    url = OrvNFe()->EnderecoConsultaNFCe(FNFe->ide.cUF, FNFe->ide.tpAmb, FNFe->infNFe.versao);
-  }
+  const std::string url = URLConsulta(*FNFe);
   Adicionar("</ce>" + c + QuebraLinhas(url, ColunasUteis()));
   Adicionar("</ce>" + c + QuebraLinhas(ChaveAcessoEmGrupos(OnlyNumber(FNFe->infNFe.Id)), ColunasUteis()));
 }

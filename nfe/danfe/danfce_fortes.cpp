@@ -53,25 +53,9 @@ void TOrvNFeDANFCeFortes::DefinirNota(TNFe* NFE) {
   FpNFe = &NotaCarregada(0);
 }
 
-std::string TOrvNFeDANFCeFortes::TextoQRCode() const {
-  const TNFe& nfe = Nota();
-  if (!Trim(nfe.infNFeSupl.qrCode).empty()) return nfe.infNFeSupl.qrCode;
-  TOrvNFe* dono = OrvNFe();
-  if (!dono) throw Exception("Componente OrvNFe não atribuído");
-  const std::string destinatario =
-      !nfe.dest.idEstrangeiro.empty() ? nfe.dest.idEstrangeiro : OnlyNumber(nfe.dest.CNPJCPF);
-  return dono->MontarURLQRCode(nfe.ide.cUF, nfe.ide.tpAmb, OnlyNumber(nfe.infNFe.Id), destinatario,
-                               nfe.ide.dhEmi, nfe.total.ICMSTot.vNF, nfe.total.ICMSTot.vICMS,
-                               nfe.Signature.DigestValue, nfe.infNFe.versao);
-}
+std::string TOrvNFeDANFCeFortes::TextoQRCode() const { return TOrvNFeDANFCEClass::TextoQRCode(Nota()); }
 
-std::string TOrvNFeDANFCeFortes::URLConsulta() const {
-  const TNFe& nfe = Nota();
-  if (!nfe.infNFeSupl.urlChave.empty()) return nfe.infNFeSupl.urlChave;
-  TOrvNFe* dono = OrvNFe();
-  if (!dono) throw Exception("Componente OrvNFe não atribuído");
-  return dono->EnderecoConsultaNFCe(nfe.ide.cUF, nfe.ide.tpAmb, nfe.infNFe.versao);
-}
+std::string TOrvNFeDANFCeFortes::URLConsulta() const { return TOrvNFeDANFCEClass::URLConsulta(Nota()); }
 
 void TOrvNFeDANFCeFortes::ImprimirDANFE(TNFe* NFE) {
   DefinirNota(NFE);
