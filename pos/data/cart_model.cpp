@@ -63,7 +63,7 @@ void TCarrinhoModelo::AlterarItem(int linha, double qtde, double valorUnitario) 
     item.VALORUNITARIO = CampoNumero(q, "VALORUNITARIO");
     item.VALORTOTAL = CampoNumero(q, "VALORTOTAL");
   }
-  emit dataChanged(index(linha, colQTDE), index(linha, colVALORTOTAL));
+  Q_EMIT dataChanged(index(linha, colQTDE), index(linha, colVALORTOTAL));
 }
 
 void TCarrinhoModelo::ExcluirLinha(int linha) {

@@ -61,6 +61,8 @@ class TModuloDadosVendas : public QObject {
   // (pos/data/schema_upgrade.cpp); run by DataModuleCreate once connected.
   void AtualizarEstrutura();
   bool TabelaExiste(const std::string& tabela);
+  // Width of a text column; -1 when the table has no such column.
+  int32_t LarguraDaColuna(const std::string& tabela, const std::string& coluna);
   // Shows the pending vendor notice of an issuer's CNPJ; empty: none.
   std::function<void(const std::string& cnpj)> MostrarAvisoFornecedor;
 
@@ -81,8 +83,12 @@ class TModuloDadosVendas : public QObject {
 
   // ---- readers
   void LerParametro(const std::string& nome, TConfiguracoes& configuracao);
+  // The parameter's value; empty when missing.
+  std::string Parametro(const std::string& nome);
   // "Não existe Config.INI" in a plain message box when the file is missing.
   void LerConfigIni(const std::string& secao, const std::string& chave, std::string& valor);
+  // The secrets (SENHACERTIFICADO, CSC, CSC_HOMOLOGACAO, EMAIL_SENHA) come
+  // deciphered; a clear value of an older row is read as it stands.
   void LerEmitente(int32_t controle, TEmitente& emitente);
   // The issuer whose CONTROLE is EMITENTEPADRAONFCE read as an integer
   // (EConvertError when it is not one).
@@ -151,6 +157,15 @@ class TModuloDadosVendas : public QObject {
   double TotalDaVenda(int32_t NRVENDA);
   void LerVendaManual(int32_t NRVENDA, TVendaManual& venda);
   void LerItemVenda(int32_t CDCONTROLE, TItemVenda& item);
+  // The sale's items in the order they were stored.
+  std::vector<TItemVenda> ItensDaVenda(int32_t NRVENDA);
+  // The consumer's CPF and name typed for the sale, inside the closing's
+  // transaction (a longer save) or committed.
+  void GravarConsumidorDaVenda(int32_t NRVENDA, const std::string& CPF, const std::string& NOME);
+  // Takes the next NFC-e number (NRULTIMANFCE + 1) and stores it back as one
+  // step that no other workstation can interleave. EConvertError when the
+  // parameter is not an integer.
+  int32_t ConsumirNumeroNFCe();
   int32_t UltimoCodigoFormaPagamento();
   void GravarArquivoXML(int32_t NRVENDA, const std::string& arquivo);
   void GravarXML(int32_t NRVENDA, const std::string& xml);
@@ -177,6 +192,8 @@ class TModuloDadosVendas : public QObject {
   double ValorAPrazoDaVenda(int32_t NRVENDA);
   void LerFormaPagamentoDaVenda(int32_t NRVENDA, TFormaPagamento& forma);
   void LerFormaPagamentoPorControle(int32_t CDCONTROLE, TFormaPagamento& forma);
+  // The sale's payments in the order they were stored.
+  std::vector<TFormaPagamento> FormasPagamentoDaVenda(int32_t NRVENDA);
   // Opens the sale's payments on qry_Pesq2 at its first row.
   void AbrirFormasPagamentoDaVenda(int32_t NRVENDA);
   void SaldoDevedorCliente(int32_t CDCLIENTE, std::string& saldo);

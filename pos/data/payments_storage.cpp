@@ -58,6 +58,17 @@ void TModuloDadosVendas::LerFormaPagamentoDaVenda(int32_t NRVENDA, TFormaPagamen
   forma = f;
 }
 
+std::vector<TFormaPagamento> TModuloDadosVendas::FormasPagamentoDaVenda(int32_t NRVENDA) {
+  QSqlQuery q(Conexao.Banco());
+  PrepararOuFalhar(q, "SELECT * FROM FORMA_PAGAMENTO_NA_VENDA WHERE NRVENDA = :NRVENDA"
+                      " ORDER BY CDCONTROLE");
+  q.bindValue(":NRVENDA", NRVENDA);
+  ExecutarOuFalhar(q);
+  std::vector<TFormaPagamento> formas;
+  while (q.next()) LerFormaPagamento(q, formas.emplace_back());
+  return formas;
+}
+
 void TModuloDadosVendas::LerFormaPagamentoPorControle(int32_t CDCONTROLE, TFormaPagamento& forma) {
   QSqlQuery q(Conexao.Banco());
   TFormaPagamento f;

@@ -2,6 +2,8 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 
+#include "dfe/configuration/ini_secrets.h"
+#include "foundation/base/exceptions.h"
 #include "pos/data/data_module.h"
 #include "pos/data/field_reader.h"
 #include "pos/data/latin1_text.h"
@@ -24,6 +26,19 @@ const QString kColunasProdutos =
     "SELECT CDPRODUTO, PRODUTO, CODBARRAS, CAST(VLPRECOVENDA AS DOUBLE PRECISION) AS VLPRECOVENDA,"
     " CAST(QTESTOQUE AS DOUBLE PRECISION) AS QTESTOQUE FROM PRODUTO";
 
+// A secret column of the issuer: stored enciphered under the installation's
+// key; a row written before that holds the clear text.
+std::string CampoSecreto(const QSqlQuery& q, const char* coluna) {
+  const std::string valor = CampoTexto(q, coluna);
+  if (!orv::SegredoEstaCifrado(valor)) return valor;
+  try {
+    return orv::DecifrarSegredo(valor, "");
+  } catch (const std::exception&) {
+    throw orv::Exception(std::string("Não foi possível decifrar o campo ") + coluna +
+                         " do emitente: ele foi gravado com a chave de outra instalação ou alterado.");
+  }
+}
+
 }  // namespace
 
 void TModuloDadosVendas::LerParametro(const std::string& nome, TConfiguracoes& configuracao) {
@@ -33,6 +48,12 @@ void TModuloDadosVendas::LerParametro(const std::string& nome, TConfiguracoes& c
                          ":NOPARAMETRO", QString::fromStdString(nome)))
     valor = CampoTexto(q, "VALORPARAMETRO");
   configuracao.valor = valor;
+}
+
+std::string TModuloDadosVendas::Parametro(const std::string& nome) {
+  TConfiguracoes c;
+  LerParametro(nome, c);
+  return c.valor;
 }
 
 void TModuloDadosVendas::LerEmitente(int32_t controle, TEmitente& emitente) {
@@ -57,21 +78,21 @@ void TModuloDadosVendas::LerEmitente(int32_t controle, TEmitente& emitente) {
     e.IE = CampoTexto(q, "IE");
     e.CODIGO_DO_TIPO_EMPRESA = CampoInteiro(q, "CODIGO_DO_TIPO_EMPRESA");
     e.NUMEROSERIECERTIFICADODIGITAL = CampoTexto(q, "NUMEROSERIECERTIFICADODIGITAL");
-    e.SENHACERTIFICADO = CampoTexto(q, "SENHACERTIFICADO");
+    e.SENHACERTIFICADO = CampoSecreto(q, "SENHACERTIFICADO");
     e.IDCSC = CampoTexto(q, "IDCSC");
-    e.CSC = CampoTexto(q, "CSC");
+    e.CSC = CampoSecreto(q, "CSC");
     e.SSLLIB = CampoInteiro(q, "SSLLIB");
     e.CRYPTLIB = CampoInteiro(q, "CRYPTLIB");
     e.HTTPLIB = CampoInteiro(q, "HTTPLIB");
     e.XMLSIGNLIB = CampoInteiro(q, "XMLSIGNLIB");
     e.SSLTYPE = CampoInteiro(q, "SSLTYPE");
     e.IDCSC_HOMOLOGACAO = CampoTexto(q, "IDCSC_HOMOLOGACAO");
-    e.CSC_HOMOLOGACAO = CampoTexto(q, "CSC_HOMOLOGACAO");
+    e.CSC_HOMOLOGACAO = CampoSecreto(q, "CSC_HOMOLOGACAO");
     e.MODELODOCFISCAL = CampoTexto(q, "MODELODOCFISCAL");
     e.EMAIL_HOST = CampoTexto(q, "EMAIL_HOST");
     e.EMAIL_PORTA = CampoTexto(q, "EMAIL_PORTA");
     e.EMAIL_USUARIO = CampoTexto(q, "EMAIL_USUARIO");
-    e.EMAIL_SENHA = CampoTexto(q, "EMAIL_SENHA");
+    e.EMAIL_SENHA = CampoSecreto(q, "EMAIL_SENHA");
     e.EMAIL_ORIGEM = CampoTexto(q, "EMAIL_ORIGEM");
     e.EMAIL_SSL = CampoInteiro(q, "EMAIL_SSL");
     e.EMAIL_AUTOTLS = CampoInteiro(q, "EMAIL_AUTOTLS");

@@ -81,6 +81,7 @@ struct TVendaManual {
   std::string SITUACAO, PC, ARQUIVOXML, CHAVENFCE, PROTOCOLO;
   int32_t NRO_NFCE = 0;
   double TROCO = 0;
+  std::string CPF_CONSUMIDOR, NOME_CONSUMIDOR;  // as typed at the closing
 };
 
 // An item of a stored sale (ITENS_VENDA_MANUAL).

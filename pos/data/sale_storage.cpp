@@ -178,24 +178,44 @@ void TModuloDadosVendas::LerVendaManual(int32_t NRVENDA, TVendaManual& venda) {
     v.PROTOCOLO = CampoTexto(q, "PROTOCOLO");
     v.NRO_NFCE = CampoInteiro(q, "NRO_NFCE");
     v.TROCO = CampoNumero(q, "TROCO");
+    v.CPF_CONSUMIDOR = CampoTexto(q, "CPF_CONSUMIDOR");
+    v.NOME_CONSUMIDOR = CampoTexto(q, "NOME_CONSUMIDOR");
   }
   venda = v;
 }
+
+namespace {
+
+void LerLinhaItemVenda(const QSqlQuery& q, TItemVenda& i) {
+  i.CDCONTROLE = CampoInteiro(q, "CDCONTROLE");
+  i.CDVENDA = CampoInteiro(q, "CDVENDA");
+  i.CDPRODUTO = CampoInteiro(q, "CDPRODUTO");
+  i.QTDE = CampoNumero(q, "QTDE");
+  i.VALORUNITARIO = CampoNumero(q, "VALORUNITARIO");
+  i.VALORTOTAL = CampoNumero(q, "VALORTOTAL");
+  i.UN = CampoTexto(q, "UN");
+}
+
+}  // namespace
 
 void TModuloDadosVendas::LerItemVenda(int32_t CDCONTROLE, TItemVenda& item) {
   QSqlQuery q(Conexao.Banco());
   TItemVenda i;
   if (AbrirPrimeiraLinha(q, "SELECT * FROM ITENS_VENDA_MANUAL WHERE CDCONTROLE = :CDCONTROLE",
                          ":CDCONTROLE", CDCONTROLE)) {
-    i.CDCONTROLE = CampoInteiro(q, "CDCONTROLE");
-    i.CDVENDA = CampoInteiro(q, "CDVENDA");
-    i.CDPRODUTO = CampoInteiro(q, "CDPRODUTO");
-    i.QTDE = CampoNumero(q, "QTDE");
-    i.VALORUNITARIO = CampoNumero(q, "VALORUNITARIO");
-    i.VALORTOTAL = CampoNumero(q, "VALORTOTAL");
-    i.UN = CampoTexto(q, "UN");
+    LerLinhaItemVenda(q, i);
   }
   item = i;
+}
+
+std::vector<TItemVenda> TModuloDadosVendas::ItensDaVenda(int32_t NRVENDA) {
+  QSqlQuery q(Conexao.Banco());
+  PrepararOuFalhar(q, "SELECT * FROM ITENS_VENDA_MANUAL WHERE CDVENDA = :NRVENDA ORDER BY CDCONTROLE");
+  q.bindValue(":NRVENDA", NRVENDA);
+  ExecutarOuFalhar(q);
+  std::vector<TItemVenda> itens;
+  while (q.next()) LerLinhaItemVenda(q, itens.emplace_back());
+  return itens;
 }
 
 int32_t TModuloDadosVendas::UltimoCodigoFormaPagamento() {

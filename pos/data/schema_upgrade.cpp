@@ -1,5 +1,5 @@
-// Tables that later versions of the program added: a database made before
-// them gets them when the program opens it.
+// Tables and columns that later versions of the program added or widened: a
+// database made before them gets them when the program opens it.
 #include <QSqlQuery>
 
 #include "pos/data/data_module.h"
@@ -20,6 +20,23 @@ constexpr TTabelaAcrescentada kTabelasAcrescentadas[] = {
      " COMPUTADOR VARCHAR(64))"},
 };
 
+// A text column that must exist with at least this width (as in schema.sql).
+struct TColunaDeTexto {
+  const char* tabela;
+  const char* coluna;
+  int largura;
+};
+
+constexpr TColunaDeTexto kColunasDeTexto[] = {
+    {"VENDAMANUAL", "CPF_CONSUMIDOR", 20},
+    {"VENDAMANUAL", "NOME_CONSUMIDOR", 60},
+    // Secrets are stored enciphered, longer than the clear text.
+    {"EMITENTE", "SENHACERTIFICADO", 400},
+    {"EMITENTE", "CSC", 400},
+    {"EMITENTE", "CSC_HOMOLOGACAO", 400},
+    {"EMITENTE", "EMAIL_SENHA", 400},
+};
+
 }  // namespace
 
 bool TModuloDadosVendas::TabelaExiste(const std::string& tabela) {
@@ -33,21 +50,55 @@ bool TModuloDadosVendas::TabelaExiste(const std::string& tabela) {
   return existe;
 }
 
+// Width of a text column; -1 when the table has no such column.
+int32_t TModuloDadosVendas::LarguraDaColuna(const std::string& tabela, const std::string& coluna) {
+  const QVariant largura = ConsultaValor(
+      "SELECT COALESCE(F.RDB$CHARACTER_LENGTH, 0) FROM RDB$RELATION_FIELDS RF"
+      " JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE"
+      " WHERE RF.RDB$RELATION_NAME = :TABELA AND RF.RDB$FIELD_NAME = :COLUNA",
+      {tabela, coluna});
+  Transacao.Commit();
+  return largura.isNull() ? -1 : largura.toInt();
+}
+
+namespace {
+
+void ExecutarDDL(TTransacao& transacao, QSqlDatabase banco, const std::string& ddl) {
+  TEscrita escrita(transacao);
+  QSqlQuery q(banco);
+  PrepararOuFalhar(q, QString::fromLatin1(ddl.c_str()));
+  ExecutarOuFalhar(q);
+  q.finish();
+  escrita.Concluir();
+}
+
+}  // namespace
+
 void TModuloDadosVendas::AtualizarEstrutura() {
   for (const auto& tabela : kTabelasAcrescentadas) {
     if (TabelaExiste(tabela.nome)) continue;
     try {
-      TEscrita escrita(Transacao);
-      QSqlQuery q(Conexao.Banco());
-      PrepararOuFalhar(q, QString::fromLatin1(tabela.criacao));
-      ExecutarOuFalhar(q);
-      q.finish();
-      escrita.Concluir();
+      ExecutarDDL(Transacao, Conexao.Banco(), tabela.criacao);
     } catch (const EDatabaseError&) {
       // Another workstation opening the same database created it first.
       if (!TabelaExiste(tabela.nome)) throw;
     }
     FLarguras.erase(tabela.nome);
+  }
+  for (const auto& c : kColunasDeTexto) {
+    const int32_t largura = LarguraDaColuna(c.tabela, c.coluna);
+    if (largura >= c.largura) continue;
+    const std::string tipo = "VARCHAR(" + std::to_string(c.largura) + ")";
+    const std::string ddl = largura < 0
+        ? std::string("ALTER TABLE ") + c.tabela + " ADD " + c.coluna + " " + tipo
+        : std::string("ALTER TABLE ") + c.tabela + " ALTER COLUMN " + c.coluna + " TYPE " + tipo;
+    try {
+      ExecutarDDL(Transacao, Conexao.Banco(), ddl);
+    } catch (const EDatabaseError&) {
+      // Another workstation opening the same database changed it first.
+      if (LarguraDaColuna(c.tabela, c.coluna) < c.largura) throw;
+    }
+    FLarguras.erase(c.tabela);
   }
 }
 

@@ -38,7 +38,7 @@ CREATE TABLE EMITENTE (
   CODIGO_DO_TIPO_EMPRESA        INTEGER,
   CPF                           VARCHAR(11),
   NUMEROSERIECERTIFICADODIGITAL VARCHAR(100),
-  SENHACERTIFICADO              VARCHAR(80),
+  SENHACERTIFICADO              VARCHAR(400),
   ULTIMANOTAEMITIDA             INTEGER,
   SSLLIB                        INTEGER,
   CRYPTLIB                      INTEGER,
@@ -48,14 +48,14 @@ CREATE TABLE EMITENTE (
   CFOP_PADRAO                   VARCHAR(4),
   CSOSN_PADRAO                  VARCHAR(3),
   IDCSC                         VARCHAR(10),
-  CSC                           VARCHAR(100),
+  CSC                           VARCHAR(400),
   MODELODOCFISCAL               INTEGER,
   IDCSC_HOMOLOGACAO             VARCHAR(10),
-  CSC_HOMOLOGACAO               VARCHAR(100),
+  CSC_HOMOLOGACAO               VARCHAR(400),
   EMAIL_HOST                    VARCHAR(60),
   EMAIL_PORTA                   VARCHAR(4),
   EMAIL_USUARIO                 VARCHAR(100),
-  EMAIL_SENHA                   VARCHAR(100),
+  EMAIL_SENHA                   VARCHAR(400),
   EMAIL_ORIGEM                  VARCHAR(200),
   EMAIL_SSL                     INTEGER,
   EMAIL_AUTOTLS                 INTEGER,
@@ -177,7 +177,9 @@ CREATE TABLE VENDAMANUAL (
   PROTOCOLO                 VARCHAR(30),
   CHAVENFCE                 VARCHAR(300),
   EVENTO                    VARCHAR(255),
-  RETORNOEVENTOCANCELAMENTO VARCHAR(100)
+  RETORNOEVENTOCANCELAMENTO VARCHAR(100),
+  CPF_CONSUMIDOR            VARCHAR(20),
+  NOME_CONSUMIDOR           VARCHAR(60)
 );
 
 CREATE TABLE ITENS_VENDA_MANUAL (

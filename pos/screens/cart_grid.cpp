@@ -102,12 +102,12 @@ void TEditorNumerico::destroyEditor(QWidget* editor, const QModelIndex& index) c
 void TEditorNumerico::Postar() {
   QWidget* editor = FEditor;
   if (!editor) return;
-  emit commitData(editor);
-  emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+  Q_EMIT commitData(editor);
+  Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void TEditorNumerico::Cancelar() {
-  if (QWidget* editor = FEditor) emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+  if (QWidget* editor = FEditor) Q_EMIT closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
 std::string TEditorNumerico::TomarRecusa() {

@@ -70,13 +70,17 @@ double ValorAPrazoPendente(const TModuloDadosVendas& m) {
 
 // Payments, sale, items, cart, "FECHADA", stock, receivable and tickets: one
 // transaction.
-void GravarNaTransacao(TModuloDadosVendas& m, int32_t nrVenda, int32_t cliente, bool consumidor) {
+void GravarNaTransacao(TModuloDadosVendas& m, int32_t nrVenda, int32_t cliente, bool consumidor,
+                       const std::string& cpf, const std::string& nome) {
   TTransacaoGuard transacao(m.Transacao);
   Etapa([&] { m.GravarFormasPagamento(); }, "Atenção", "Ocorreu falha ao salvar a Forma de Pagamento ");
   std::string pc;
   m.NomeMaquina(pc);
   Etapa([&] { m.GravarVendaSemMensagem(nrVenda, cliente, "ABERTA", pc, m.Troco); }, "",
         "Ocorreu uma falha : ", true);
+  // Kept with the sale, so that an NFC-e issued later names this consumer.
+  if (!cpf.empty() || !nome.empty())
+    Etapa([&] { m.GravarConsumidorDaVenda(nrVenda, cpf, nome); }, "Atenção", "");
 
   Etapa([&] {
     const double prazo = m.ValorAPrazoDaVenda(nrVenda);
@@ -102,11 +106,12 @@ void GravarNaTransacao(TModuloDadosVendas& m, int32_t nrVenda, int32_t cliente, 
 
 }  // namespace
 
-void GravarFechamento(int32_t nrVenda, int32_t cliente, bool consumidor) {
+void GravarFechamento(int32_t nrVenda, int32_t cliente, bool consumidor, const std::string& cpf,
+                      const std::string& nome) {
   TModuloDadosVendas& m = *ModuloDadosVendas;
   for (int tentativa = 1;; ++tentativa) {
     try {
-      GravarNaTransacao(m, nrVenda, cliente, consumidor);
+      GravarNaTransacao(m, nrVenda, cliente, consumidor, cpf, nome);
       return;
     } catch (const TFalhaDoFechamento& falha) {
       m.Transacao.Rollback();
@@ -180,7 +185,9 @@ void FinalizarVenda(const TTelaDoFechamento& tela, int32_t NrVenda) {
       Abort();
     }
   }
-  GravarFechamento(NrVenda, m.CodigoCliente, consumidor);
+  GravarFechamento(NrVenda, m.CodigoCliente, consumidor,
+                   tela.CPFConsumidor ? tela.CPFConsumidor() : std::string(),
+                   tela.NomeConsumidor ? tela.NomeConsumidor() : std::string());
   m.PagamentosPendentes.clear();
 
   if (consumidor) {
@@ -211,6 +218,8 @@ void ConfirmarVenda(Tfrm_CadVendas& vendas) {
   tela.BuscarCliente = [&vendas] { vendas.edt_ClienteDblClick(); };
   tela.NovaVenda = [&vendas] { vendas.lbl_fechar_vendaClick(); };
   tela.DefinirNrVenda = [&vendas](int32_t nr) { vendas.NrVenda = nr; };
+  tela.CPFConsumidor = [&vendas] { return vendas.edt_cpf->text().toStdString(); };
+  tela.NomeConsumidor = [&vendas] { return vendas.edt_Nome_do_consumidor->text().toStdString(); };
   ConfirmarVenda(tela);
 }
 

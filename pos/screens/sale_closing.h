@@ -16,6 +16,8 @@ struct TTelaDoFechamento {
   std::function<void()> BuscarCliente;           // the customer search (edt_ClienteDblClick)
   std::function<void()> NovaVenda;               // the new-sale reset of F10
   std::function<void(int32_t)> DefinirNrVenda;   // the screen's NrVenda
+  std::function<std::string()> CPFConsumidor;    // the text of edt_cpf
+  std::function<std::string()> NomeConsumidor;   // the text of edt_Nome_do_consumidor
 };
 
 // F5: numbers the sale, opens the payment form, asks "Confirma essa venda ?"
@@ -27,11 +29,12 @@ void ConfirmarVenda(Tfrm_CadVendas& vendas);
 void FinalizarVenda(const TTelaDoFechamento& tela, int32_t NrVenda);
 
 // The storage of a confirmed closing: the payments taken, the sale and its
-// items, the cart removal, "FECHADA", the stock, the store-credit receivable
-// and the tickets of the cart, in one transaction, tried again when another
+// items, the consumer typed, the cart removal, "FECHADA", the stock, the
+// store-credit receivable and the tickets of the cart, in one transaction, tried again when another
 // workstation held a row meanwhile. A failure shows its message, leaves
 // nothing stored and the cart as it was, and stops the caller (EAbort).
-void GravarFechamento(int32_t NrVenda, int32_t CodigoCliente, bool consumidor);
+void GravarFechamento(int32_t NrVenda, int32_t CodigoCliente, bool consumidor,
+                      const std::string& cpfConsumidor = "", const std::string& nomeConsumidor = "");
 
 // The NFC-e step of the road, which is not part of the program yet: it tells
 // the operator so and the road goes on.

@@ -71,10 +71,12 @@ inline std::string Executar(const std::string& comando, const std::filesystem::p
 }
 
 // Creates `arquivo` with scripts/create-database; "" on success, else its output.
-inline std::string CriarBancoDeDados(const std::filesystem::path& arquivo, bool demo = true) {
+// The demo's folders are taken under `pastaBase` (by default the file's folder).
+inline std::string CriarBancoDeDados(const std::filesystem::path& arquivo, bool demo = true,
+                                     const std::string& pastaBase = "") {
   std::filesystem::create_directories(arquivo.parent_path());
   return Executar("'" ORV_SOURCE_DIR "/scripts/create-database' '" + arquivo.string() + "'" +
-                      (demo ? " --demo" : ""),
+                      (demo ? " --demo" : "") + (pastaBase.empty() ? "" : " --pasta-base '" + pastaBase + "'"),
                   arquivo.parent_path() / "criar-banco.log");
 }
 
@@ -95,7 +97,8 @@ inline std::string CopiarBancoModelo(const std::filesystem::path& arquivo, bool 
     // Built beside and renamed into place, so parallel tests never see half a file.
     TPastaTemporaria rascunho;
     const std::filesystem::path novo = rascunho.Caminho() / "BANCO.FDB";
-    std::string erro = CriarBancoDeDados(novo, demo);
+    // Folders named after the model's own folder, which each test replaces by its own.
+    std::string erro = CriarBancoDeDados(novo, demo, pasta.string());
     if (erro.empty())
       erro = Executar("gfix -write async '" + novo.string() + "'", rascunho.Caminho() / "gfix.log");
     if (!erro.empty()) return erro;

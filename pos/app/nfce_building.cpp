@@ -1,0 +1,220 @@
+// The NFC-e of a stored sale, field by field in the NF-e model.
+#include <cmath>
+#include <string>
+
+#include "foundation/base/exceptions.h"
+#include "foundation/conversions/nfe_tax_codes.h"
+#include "foundation/dfe/access_key.h"
+#include "foundation/util/date_time.h"
+#include "foundation/util/integer_text.h"
+#include "foundation/util/text_utils.h"
+#include "nfe/services/component/orv_nfe.h"
+#include "pos/app/nfce_issuer.h"
+#include "pos/data/data_module.h"
+
+namespace pdv {
+
+namespace {
+
+using orv::Currency;
+
+// Rounded to cents, half away from zero, as the writer prints two places:
+// the items then add up to the printed totals.
+Currency EmCentavos(Currency valor) {
+  const int64_t bruto = valor.Raw();
+  const int64_t centavos = (bruto >= 0 ? bruto + 50 : bruto - 50) / 100;
+  return Currency::FromRaw(centavos * 100);
+}
+
+// base x rate / 100, rounded to cents (half away from zero) in integers.
+Currency ValorDoImposto(Currency base, Currency aliquota) {
+  const __int128 produto = static_cast<__int128>(base.Raw()) * aliquota.Raw();  // 1e-8 units x 100
+  const __int128 divisor = 100000000;  // to cents of the percentage
+  const __int128 centavos = (produto >= 0 ? produto + divisor / 2 : produto - divisor / 2) / divisor;
+  return Currency::FromRaw(static_cast<int64_t>(centavos) * 100);
+}
+
+struct TMeioDaForma {
+  const char* nome;
+  orv::TMeioPagamento tPag;
+  const char* xPag;
+};
+
+constexpr TMeioDaForma kMeiosDePagamento[] = {
+    {"DINHEIRO", orv::mpDinheiro, ""},
+    {"CHEQUE", orv::mpCheque, ""},
+    {"PIX", orv::mpPixDinamico, "PIX"},
+    {"CARTAO DE CREDITO", orv::mpCartaoCredito, ""},
+    {"CARTAO DE DEBITO", orv::mpCartaoDebito, ""},
+    {"PRAZO", orv::mpOutro, "CADERNETA"},
+};
+
+const TMeioDaForma& MeioDaForma(const std::string& forma) {
+  for (const auto& meio : kMeiosDePagamento)
+    if (forma == meio.nome) return meio;
+  // A payment the note cannot name would go out as cash of 0,00.
+  throw orv::Exception("A forma de pagamento \"" + forma +
+                       "\" não tem correspondente na NFC-e; a nota não foi gerada.");
+}
+
+void LimparLocal(orv::TRetirada& local) { local = orv::TRetirada{}; }
+
+}  // namespace
+
+void TEmissorNFCe::GerarNFCe(int32_t NrVenda) {
+  FNFe->ListaNotas().Clear();
+  FNFe->Configuracoes().Geral().SetModeloDF(orv::moNFCe);
+  MontarNFCe(NrVenda);
+}
+
+void TEmissorNFCe::MontarEmitente(orv::TNFe& nfe, const TEmitente& e) {
+  nfe.emit.CNPJCPF = e.CNPJ;
+  nfe.emit.IE = e.IE;
+  nfe.emit.xNome = e.RAZAOSOCIAL;
+  nfe.emit.xFant = e.FANTASIA;
+  auto& ender = nfe.emit.enderEmit;
+  ender.fone = e.CELULAR;
+  ender.CEP = orv::StrToInt(e.CEP);
+  ender.xLgr = e.LOGRADOURO;
+  ender.nro = e.NUMERO;
+  ender.xCpl = e.COMPLEMENTO;
+  ender.xBairro = e.BAIRRO;
+  ender.cMun = e.CODIGO_CIDADE;
+  ender.xMun = e.CIDADE;
+  ender.UF = e.UF;
+  ender.cPais = 1058;
+  ender.xPais = "BRASIL";
+  nfe.emit.IEST = "";
+  bool ok = false;
+  nfe.emit.CRT = orv::CodigoParaRegimeTributario(ok, std::to_string(e.CODIGO_DO_TIPO_EMPRESA));
+  if (!ok)
+    throw orv::Exception("Código do tipo de empresa do emitente inválido: " +
+                         std::to_string(e.CODIGO_DO_TIPO_EMPRESA));
+}
+
+void TEmissorNFCe::MontarNFCe(int32_t NrVenda) {
+  TModuloDadosVendas& m = FModulo;
+  orv::TNFe& nfe = FNFe->ListaNotas().NovaNota().NFe;
+  TVendaManual venda;
+  m.LerVendaManual(NrVenda, venda);
+  TEmitente e;
+  m.LerEmitentePadrao(e);
+
+  int32_t numero = venda.NRO_NFCE;
+  if (numero <= 0) {
+    // A sale issued from the sales list that never had a number.
+    numero = m.ConsumirNumeroNFCe();
+    m.ExecutarSQL("UPDATE", "VENDAMANUAL", {"NRO_NFCE"}, {std::to_string(numero)},
+                  {{"NRVENDA", std::to_string(NrVenda)}});
+  }
+
+  auto& ide = nfe.ide;
+  ide.natOp = "VENDA";
+  ide.indPag = orv::ipVista;
+  ide.mod = 65;
+  ide.serie = 1;
+  ide.nNF = numero;
+  ide.cNF = orv::SortearCodigoNumericoDFe(numero, 8);
+  ide.dhEmi = orv::Now();
+  ide.dhSaiEnt = ide.dhEmi;
+  ide.tpNF = orv::tnSaida;
+  ide.tpEmis = static_cast<orv::TpcnTipoEmissao>(orv::StrToInt(m.Parametro("FORMAEMISSAONFCE")));
+  ide.tpAmb = AmbienteNFCe(m);
+  ide.cUF = orv::SiglaUFParaCodigoIBGE(e.UF);
+  ide.cMunFG = e.CODIGO_CIDADE;
+  ide.finNFe = orv::fnNormal;
+  ide.tpImp = orv::tiNFCe;
+  ide.indFinal = orv::ocfConsumidorFinal;
+  ide.indPres = orv::presPresencial;
+  ide.indIntermed = orv::iiSemOperacao;
+
+  MontarEmitente(nfe, e);
+
+  // The consumer typed at the closing. A name alone is left out: the layout
+  // accepts no dest without a document.
+  const std::string cpf = orv::OnlyNumber(venda.CPF_CONSUMIDOR);
+  if (!cpf.empty()) {
+    nfe.dest.indIEDest = orv::cdNaoContribuinte;
+    nfe.dest.CNPJCPF = cpf;
+    nfe.dest.xNome = venda.NOME_CONSUMIDOR;
+  }
+  LimparLocal(nfe.retirada);
+  LimparLocal(nfe.entrega);
+
+  const bool regimeNormal = nfe.emit.CRT == orv::rtSimplesExcessoSublimite ||
+                            nfe.emit.CRT == orv::rtRegimeNormal;
+  auto& tot = nfe.total.ICMSTot;
+  int32_t nItem = 0;
+  for (const TItemVenda& item : m.ItensDaVenda(NrVenda)) {
+    tProduto p;
+    m.LerProduto(item.CDPRODUTO, p);
+    orv::TDetCollectionItem& det = nfe.det.IncluirItem();
+    auto& prod = det.prod;
+    prod.nItem = ++nItem;
+    prod.cProd = std::to_string(p.CDPRODUTO);
+    prod.cEAN = p.CODBARRAS;
+    prod.xProd = p.PRODUTO;
+    prod.NCM = p.NCM;
+    prod.EXTIPI = "";
+    prod.AtribuirCFOP(p.CFOP);
+    prod.uCom = p.UNIDADE;
+    prod.qCom = item.QTDE;
+    prod.vUnCom = item.VALORUNITARIO;
+    prod.vProd = EmCentavos(Currency::FromDouble(item.QTDE * item.VALORUNITARIO));
+    prod.cEANTrib = p.CODBARRAS;
+    prod.uTrib = p.UNIDADE;
+    prod.qTrib = item.QTDE;
+    prod.vUnTrib = item.VALORUNITARIO;
+    prod.cBarra = p.CODBARRAS;
+    prod.cBarraTrib = p.CODBARRAS;
+
+    auto& icms = det.imposto.ICMS;
+    icms.orig = orv::orig0;
+    icms.modBC = orv::mbValorOperacao;
+    icms.modBCST = orv::mstMargemValorAgregado;
+    const Currency aliquota = p.ALIQUOTAICMS > 0 ? Currency::FromDouble(p.ALIQUOTAICMS) : Currency();
+    if (regimeNormal) {
+      // The item's own amount at the product's rate (a percentage).
+      icms.CST = orv::cst00;
+      icms.vBC = prod.vProd;
+      icms.pICMS = aliquota;
+      icms.vICMS = ValorDoImposto(icms.vBC, icms.pICMS);
+    } else {
+      icms.CSOSN = p.CFOP == "5405" ? orv::csosn500 : orv::csosn900;
+      icms.pICMS = aliquota;
+    }
+    det.imposto.PIS.CST = orv::pis99;
+    det.imposto.COFINS.CST = orv::cof99;
+
+    tot.vBC += icms.vBC;
+    tot.vICMS += icms.vICMS;
+    tot.vProd += prod.vProd;
+  }
+  tot.vNF = tot.vProd;
+  m.TotalVenda = m.TotalDaVenda(NrVenda);
+
+  nfe.transp.modFrete = orv::mfSemFrete;
+
+  for (const TFormaPagamento& forma : m.FormasPagamentoDaVenda(NrVenda)) {
+    const TMeioDaForma& meio = MeioDaForma(forma.FORMAPAGAMENTO);
+    orv::TpagCollectionItem& pag = nfe.pag.IncluirItem();
+    pag.tPag = meio.tPag;
+    pag.xPag = meio.xPag;
+    pag.vPag = Currency::FromDouble(forma.VALOR);
+  }
+  nfe.pag.vTroco = Currency::FromDouble(venda.TROCO);
+
+  nfe.infAdic.infCpl = "";
+  nfe.infAdic.infAdFisco = "";
+  auto& obsCont = nfe.infAdic.obsCont.IncluirItem();
+  obsCont.xCampo = "QRCODE da Venda";
+  obsCont.xTexto = "_";
+  auto& obsFisco = nfe.infAdic.obsFisco.IncluirItem();
+  obsFisco.xCampo = "ObsFisco";
+  obsFisco.xTexto = "Texto";
+  nfe.infIntermed = orv::TinfIntermed{};
+
+  FNFe->ListaNotas().GerarTodas();
+}
+
+}  // namespace pdv

@@ -1,0 +1,117 @@
+// The NF-e component's settings: the design-time values, then before each
+// NFC-e the values of CONFIGURACOES, the issuer's row and "Config.INI".
+#include <string>
+
+#include "dfe/configuration/certificados_conf.h"
+#include "dfe/configuration/web_services_conf.h"
+#include "dfe/dfe_ssl.h"
+#include "foundation/base/exceptions.h"
+#include "foundation/util/number_format.h"
+#include "nfe/services/component/orv_nfe.h"
+#include "pos/app/nfce_issuer.h"
+#include "pos/data/data_module.h"
+
+namespace pdv {
+
+namespace {
+
+double Margem(TModuloDadosVendas& m, const std::string& secao) {
+  std::string valor;
+  m.LerConfigIni(secao, "VALOR", valor);
+  return orv::TextoParaFloat(valor);
+}
+
+}  // namespace
+
+orv::TpcnTipoAmbiente AmbienteNFCe(TModuloDadosVendas& m) {
+  const std::string ambiente = m.Parametro("AMBIENTE_NFCE");
+  // Any other value would be read as production by one step and as
+  // homologation by another.
+  if (ambiente == "1") return orv::taProducao;
+  if (ambiente == "2") return orv::taHomologacao;
+  throw orv::Exception("O parâmetro AMBIENTE_NFCE deve ser 1 (produção) ou 2 (homologação); valor atual: \"" +
+                       ambiente + "\".");
+}
+
+TEmissorNFCe::TEmissorNFCe(TModuloDadosVendas& m) : FModulo(m), FNFe(std::make_unique<orv::TOrvNFe>()) {
+  auto& cfg = FNFe->Configuracoes();
+  cfg.Geral().SetModeloDF(orv::moNFCe);
+  cfg.Geral().AtualizarXMLCancelado = true;
+  // The fixed folders of an installation live under its base folder.
+  cfg.Arquivos().SetPathSchemas(m.PastaBase() + "SCHEMAS/");
+  cfg.Arquivos().SetSepararPorMes(true);
+  cfg.Arquivos().PathEvento = m.PastaBase() + "NFCE/Evento";
+  cfg.WebServices().SetUF("SP");
+  cfg.WebServices().AguardarConsultaRet = 15000;
+  cfg.WebServices().AjustaAguardaConsultaRet = true;
+  cfg.WebServices().SetTimeOut(20000);
+  cfg.WebServices().QuebradeLinha = "|";
+}
+
+TEmissorNFCe::~TEmissorNFCe() = default;
+
+void TEmissorNFCe::ConfigurarNFCe() {
+  TModuloDadosVendas& m = FModulo;
+  TEmitente e;
+  m.LerEmitentePadrao(e);
+  auto& cfg = FNFe->Configuracoes();
+
+  cfg.Certificados().SetURLPFX(m.Parametro("URLARQUIVOPFX"));
+  cfg.Certificados().SetArquivoPFX(m.Parametro("CAMINHODOARQUIVOPFX"));
+  cfg.Certificados().SetSenha(e.SENHACERTIFICADO);
+  cfg.Certificados().SetNumeroSerie(e.NUMEROSERIECERTIFICADODIGITAL);
+
+  TMargensDANFCe margens;
+  margens.Direita = Margem(m, "MARGEM_DIREITA_NFCE");
+  margens.Esquerda = Margem(m, "MARGEM_ESQUERDA_NFCE");
+  margens.Inferior = Margem(m, "MARGEM_RODAPE_NFCE");
+  margens.Superior = Margem(m, "MARGEM_TOPO_NFCE");
+  Margens = margens;
+  const std::string preview = m.Parametro("PREVIEW_IMPRESSAO_DA_NFCE");
+  if (!preview.empty()) MostraPreview = preview == "S";
+
+  // The next use loads the certificate with these settings.
+  FNFe->Seguranca().LiberarCertificado();
+
+  cfg.Geral().SetSSLLib(static_cast<orv::TSSLLib>(e.SSLLIB));
+  cfg.Geral().SetSSLCryptLib(static_cast<orv::TSSLCryptLib>(e.CRYPTLIB));
+  cfg.Geral().SetSSLHttpLib(static_cast<orv::TSSLHttpLib>(e.HTTPLIB));
+  cfg.Geral().SetSSLXmlSignLib(static_cast<orv::TSSLXmlSignLib>(e.XMLSIGNLIB));
+  cfg.Geral().AtualizarXMLCancelado = false;
+  cfg.Geral().Salvar = false;
+  cfg.Geral().ExibirErroSchema = true;
+  cfg.Geral().RetirarAcentos = true;
+  cfg.Geral().SetFormatoAlerta(m.Parametro("FORMATOALERTA"));
+
+  const orv::TpcnTipoAmbiente ambiente = AmbienteNFCe(m);
+  if (ambiente == orv::taProducao) {
+    cfg.Geral().SetIdCSC(e.IDCSC);
+    cfg.Geral().SetCSC(e.CSC);
+    cfg.Geral().VersaoQRCode = orv::veqr200;
+  } else {
+    cfg.Geral().SetIdCSC(e.IDCSC_HOMOLOGACAO);
+    cfg.Geral().SetCSC(e.CSC_HOMOLOGACAO);
+  }
+
+  cfg.WebServices().SetUF(m.Parametro("UFNFCE"));
+  cfg.WebServices().Ambiente = ambiente;
+  cfg.WebServices().Visualizar = false;
+  cfg.WebServices().Salvar = false;
+  cfg.WebServices().AjustaAguardaConsultaRet = false;
+  FNFe->Seguranca().SSLType = static_cast<orv::TSSLType>(e.SSLTYPE);
+
+  cfg.Arquivos().Salvar = true;
+  cfg.Arquivos().SetSepararPorMes(m.Parametro("SEPARARPASTANFCEPORMES") == "S");
+  cfg.Arquivos().AdicionarLiteral = false;
+  cfg.Arquivos().EmissaoPathNFe = false;
+  cfg.Arquivos().SalvarEvento = false;
+  cfg.Arquivos().SepararPorCNPJ = true;
+  cfg.Arquivos().SepararPorModelo = false;
+  cfg.Arquivos().SetPathSchemas(m.Parametro("PASTASCHEMASNFCE"));
+  cfg.Arquivos().PathNFe = m.Parametro("PASTAARQUIVOSNFCEGERADAS");
+  cfg.Arquivos().PathInu = m.Parametro("PASTANFCEINUTILIZADA");
+  cfg.Arquivos().PathEvento = m.Parametro("PASTAEVENTOSNFCE");
+  cfg.Arquivos().SetPathSalvar(cfg.Arquivos().CaminhoNFe(0, "", "", 0));
+}
+
+}  // namespace pdv

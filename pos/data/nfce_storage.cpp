@@ -1,0 +1,60 @@
+// What the NFC-e of a sale writes besides its columns: the NFC-e number
+// and the sale's consumer.
+#include <QSqlError>
+#include <QSqlQuery>
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "foundation/util/integer_text.h"
+#include "pos/data/data_module.h"
+#include "pos/data/field_reader.h"
+
+namespace pdv {
+
+int32_t TModuloDadosVendas::ConsumirNumeroNFCe() {
+  // Compare and set: the update only counts when the value is still the one
+  // read, so two workstations never take the same number; the one that lost
+  // (or waited on the other's lock and then conflicted) reads again.
+  constexpr int kTentativas = 50;
+  for (int tentativa = 1;; ++tentativa) {
+    const std::string ultima = Parametro("NRULTIMANFCE");
+    Transacao.Commit();
+    const int32_t numero = orv::StrToInt(ultima) + 1;
+    QSqlQuery q(Conexao.Banco());
+    PrepararOuFalhar(q, "UPDATE CONFIGURACOES SET VALORPARAMETRO = :NOVO"
+                        " WHERE NOPARAMETRO = 'NRULTIMANFCE' AND VALORPARAMETRO = :ANTIGO");
+    q.bindValue(":NOVO", QString::number(numero));
+    q.bindValue(":ANTIGO", QString::fromStdString(ultima));
+    const bool feito = q.exec() && q.numRowsAffected() == 1;
+    const std::string erro = feito ? "" : TextoErro(q.lastError());
+    q.finish();
+    if (feito) {
+      Transacao.Commit();
+      return numero;
+    }
+    Transacao.Rollback();
+    if (tentativa == kTentativas)
+      throw EDatabaseError("Não foi possível reservar o número da NFC-e: " + erro);
+    std::random_device sorteio;
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 40)(sorteio)));
+  }
+}
+
+void TModuloDadosVendas::GravarConsumidorDaVenda(int32_t NRVENDA, const std::string& CPF,
+                                                 const std::string& NOME) {
+  VerificarTextoParaColuna("VENDAMANUAL", "CPF_CONSUMIDOR", CPF);
+  VerificarTextoParaColuna("VENDAMANUAL", "NOME_CONSUMIDOR", NOME);
+  TEscrita escrita(Transacao);
+  QSqlQuery q(Conexao.Banco());
+  PrepararOuFalhar(q, "UPDATE VENDAMANUAL SET CPF_CONSUMIDOR = :CPF, NOME_CONSUMIDOR = :NOME"
+                      " WHERE NRVENDA = :NRVENDA");
+  q.bindValue(":CPF", QString::fromStdString(CPF));
+  q.bindValue(":NOME", QString::fromStdString(NOME));
+  q.bindValue(":NRVENDA", NRVENDA);
+  ExecutarOuFalhar(q);
+  q.finish();
+  escrita.Concluir();
+}
+
+}  // namespace pdv

@@ -1,0 +1,83 @@
+// pos/tests/nfce_fixture.h - a sale closed on the demo database, ready for
+// its NFC-e: the test PKI's e-CNPJ as the issuer's certificate (password
+// enciphered), the national schemas, files under the test's folder, the
+// DANFCe margins in "Config.INI" and the preview off.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "dfe/configuration/ini_secrets.h"
+#include "dfe/tests/fixtures/test_certificates.h"
+#include "pos/app/nfce_issuer.h"
+#include "pos/screens/sale_closing.h"
+#include "pos/tests/sale_fixture.h"
+
+namespace pdv::teste {
+
+inline const std::string kSchemasNFCe = ORV_SHARED_TESTDATA "/schemas/PL_009_V4";
+
+class NFCeTest : public VendaTest {
+ protected:
+  void SetUp() override {
+    VendaTest::SetUp();
+    // The installation's key file of the enciphered secrets, per test.
+    FConfigAntes = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+    setenv("XDG_CONFIG_HOME", (Pasta() / "config").c_str(), 1);
+    GravarArquivo(Pasta() / "Config.INI",
+                  "[BANCO]\r\nLOCAL=" + ArquivoBanco().string() +
+                      "\r\n[MARGEM_DIREITA_NFCE]\r\nVALOR=0,51\r\n[MARGEM_ESQUERDA_NFCE]\r\nVALOR=0,6\r\n"
+                      "[MARGEM_RODAPE_NFCE]\r\nVALOR=0,8\r\n[MARGEM_TOPO_NFCE]\r\nVALOR=0,8\r\n");
+    Parametro("CAMINHODOARQUIVOPFX", orv::teste::CaminhoCertificadoTeste("ecnpj.pfx"));
+    Parametro("PASTASCHEMASNFCE", kSchemasNFCe);
+    Parametro("PREVIEW_IMPRESSAO_DA_NFCE", "N");
+    Parametro("NRULTIMANFCE", "41");
+    Segredo("SENHACERTIFICADO", orv::teste::kSenhaCertificadosTeste);
+    Segredo("CSC_HOMOLOGACAO", "123456789012345678901234567890123456");
+  }
+  void TearDown() override {
+    FEmissor.reset();
+    VendaTest::TearDown();
+    if (FConfigAntes.empty()) unsetenv("XDG_CONFIG_HOME");
+    else setenv("XDG_CONFIG_HOME", FConfigAntes.c_str(), 1);
+  }
+
+  // The sales screen's NFC-e side, made once the database is open.
+  TEmissorNFCe& Emissor() {
+    if (!FEmissor) FEmissor = std::make_unique<TEmissorNFCe>(Modulo());
+    return *FEmissor;
+  }
+
+  void Parametro(const std::string& nome, const std::string& valor) {
+    Modulo().ExecutarSQL("UPDATE", "CONFIGURACOES", {"VALORPARAMETRO"}, {valor}, {{"NOPARAMETRO", nome}});
+  }
+  void Emitente(const std::string& coluna, const std::string& valor) {
+    Modulo().ExecutarSQL("UPDATE", "EMITENTE", {coluna}, {valor}, {{"CONTROLE", "1"}});
+  }
+  void Segredo(const std::string& coluna, const std::string& valor) {
+    Emitente(coluna, orv::CifrarSegredo(valor, ""));
+  }
+
+  // Closes a sale of the standard cart (18,00) paid as given, with the
+  // consumer typed; returns its number.
+  int32_t VendaFechada(const std::vector<std::pair<std::string, double>>& pagamentos = {{"DINHEIRO", 18}},
+                       const std::string& cpf = "123.456.789-09", const std::string& nome = "MARIA DA SILVA",
+                       double troco = 0) {
+    CarrinhoPadrao();
+    const int32_t nr = Modulo().ProximoNumeroVenda();
+    Modulo().NrVendaPagamentos = nr;
+    Modulo().PagamentosPendentes.clear();
+    for (const auto& [forma, valor] : pagamentos) Modulo().PagamentosPendentes.push_back({forma, valor});
+    Modulo().Troco = troco;
+    GravarFechamento(nr, 0, true, cpf, nome);
+    return nr;
+  }
+
+ private:
+  std::unique_ptr<TEmissorNFCe> FEmissor;
+  std::string FConfigAntes;
+};
+
+}  // namespace pdv::teste

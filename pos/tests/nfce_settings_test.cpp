@@ -1,0 +1,168 @@
+// The NFC-e's settings read before each note, the issuer's enciphered
+// secrets, the NFC-e number taken by two workstations at once, and a
+// database made before the consumer and secret columns.
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+#include <atomic>
+#include <set>
+#include <thread>
+
+#include "dfe/configuration/certificados_conf.h"
+#include "dfe/configuration/web_services_conf.h"
+#include "dfe/dfe_ssl.h"
+#include "nfe/services/component/orv_nfe.h"
+#include "pos/app/nfce_issuer.h"
+#include "pos/tests/nfce_fixture.h"
+
+namespace pdv::teste {
+namespace {
+
+class ConfiguracaoNFCeTest : public NFCeTest {
+ protected:
+  orv::TConfiguracoesNFe& Cfg() { return Emissor().OrvNFe1().Configuracoes(); }
+};
+
+TEST_F(ConfiguracaoNFCeTest, AmbienteEscolheCSCEVersaoDoQRCode) {
+  Emitente("IDCSC", "000007");
+  Segredo("CSC", "PRODUCAO-CSC");
+  Cfg().Geral().VersaoQRCode = orv::veqr100;
+  Emissor().ConfigurarNFCe();
+  EXPECT_EQ(Cfg().Geral().CSC(), "123456789012345678901234567890123456");
+  EXPECT_EQ(Cfg().WebServices().Ambiente, orv::taHomologacao);
+  EXPECT_EQ(Cfg().Geral().VersaoQRCode, orv::veqr100);
+
+  Parametro("AMBIENTE_NFCE", "1");
+  Emissor().ConfigurarNFCe();
+  EXPECT_EQ(Cfg().Geral().IdCSC(), "000007");
+  EXPECT_EQ(Cfg().Geral().CSC(), "PRODUCAO-CSC");
+  EXPECT_EQ(Cfg().WebServices().Ambiente, orv::taProducao);
+  EXPECT_EQ(Cfg().Geral().VersaoQRCode, orv::veqr200);
+
+  for (const char* ambiente : {"3", "", "01"}) {
+    Parametro("AMBIENTE_NFCE", ambiente);
+    try {
+      Emissor().ConfigurarNFCe();
+      ADD_FAILURE() << "aceitou \"" << ambiente << "\"";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), "O parâmetro AMBIENTE_NFCE deve ser 1 (produção) ou 2 (homologação);"
+                                       " valor atual: \"" + std::string(ambiente) + "\".");
+    }
+  }
+}
+
+TEST_F(ConfiguracaoNFCeTest, ValoresDasTresFontes) {
+  Emissor().ConfigurarNFCe();
+  EXPECT_EQ(Cfg().Certificados().ArquivoPFX(), orv::teste::CaminhoCertificadoTeste("ecnpj.pfx"));
+  EXPECT_EQ(Cfg().Certificados().Senha(), orv::teste::kSenhaCertificadosTeste);
+  EXPECT_EQ(Cfg().Geral().SSLHttpLib(), orv::httpOpenSSL);
+  EXPECT_EQ(Emissor().OrvNFe1().Seguranca().SSLType, orv::LT_TLSv1_2);
+  EXPECT_EQ(Cfg().WebServices().UF(), "SP");
+  EXPECT_EQ(Cfg().Arquivos().PathSchemas().rfind(kSchemasNFCe, 0), 0u);
+  EXPECT_TRUE(Cfg().Arquivos().SepararPorCNPJ);
+  EXPECT_TRUE(Cfg().Arquivos().SepararPorMes());
+  EXPECT_DOUBLE_EQ(Emissor().Margens.Direita, 0.51);
+  EXPECT_DOUBLE_EQ(Emissor().Margens.Esquerda, 0.6);
+  EXPECT_FALSE(Emissor().MostraPreview);
+  // An empty preview parameter keeps the last choice.
+  Parametro("PREVIEW_IMPRESSAO_DA_NFCE", "");
+  Emissor().MostraPreview = true;
+  Emissor().ConfigurarNFCe();
+  EXPECT_TRUE(Emissor().MostraPreview);
+  // A margin that is not a number stops the configuration.
+  GravarArquivo(Pasta() / "Config.INI", "[BANCO]\r\nLOCAL=" + ArquivoBanco().string() + "\r\n");
+  EXPECT_THROW(Emissor().ConfigurarNFCe(), std::exception);
+}
+
+// The certificate is released before each configuration: a new password
+// serves the next note.
+TEST_F(ConfiguracaoNFCeTest, NovaSenhaDoCertificadoValeParaAProximaNota) {
+  const int32_t nr = VendaFechada();
+  Segredo("SENHACERTIFICADO", "senha-errada");
+  EXPECT_THROW(Emissor().PrepararNFCe(nr), std::exception);
+  EXPECT_TRUE(Valor("SELECT ARQUIVOXML FROM VENDAMANUAL").isNull());
+  Segredo("SENHACERTIFICADO", orv::teste::kSenhaCertificadosTeste);
+  EXPECT_NO_THROW(Emissor().PrepararNFCe(nr));
+  EXPECT_EQ(Valor("SELECT CHAVENFCE FROM VENDAMANUAL").toString().size(), 44);
+}
+
+TEST_F(ConfiguracaoNFCeTest, SegredosDoEmitente) {
+  TEmitente e;
+  Modulo().LerEmitente(1, e);
+  EXPECT_EQ(e.SENHACERTIFICADO, orv::teste::kSenhaCertificadosTeste);
+  // Stored enciphered, never as typed.
+  EXPECT_EQ(Valor("SELECT SENHACERTIFICADO FROM EMITENTE").toString().toStdString().find(
+                orv::teste::kSenhaCertificadosTeste),
+            std::string::npos);
+  // A row of an older version holds the clear text.
+  Emitente("EMAIL_SENHA", "senha-antiga");
+  Modulo().LerEmitente(1, e);
+  EXPECT_EQ(e.EMAIL_SENHA, "senha-antiga");
+  // Enciphered under another installation's key: said so, the secret never shown.
+  Emitente("CSC", orv::CifrarSegredo("segredo-do-csc", "outra chave"));
+  try {
+    Modulo().LerEmitente(1, e);
+    ADD_FAILURE() << "leu um segredo de outra instalação";
+  } catch (const std::exception& erro) {
+    EXPECT_NE(std::string(erro.what()).find("campo CSC do emitente"), std::string::npos) << erro.what();
+    EXPECT_EQ(std::string(erro.what()).find("segredo-do-csc"), std::string::npos);
+  }
+}
+
+// Two workstations take numbers at once: every number once, none lost.
+TEST_F(ConfiguracaoNFCeTest, DuasEstacoesNuncaTomamOMesmoNumero) {
+  constexpr int kPorEstacao = 15;
+  std::vector<int32_t> numeros[2];
+  std::atomic<int> prontas{0};
+  auto estacao = [&](int i) {
+    TModuloDadosVendas m;
+    m.DiretorioPrograma = Pasta().string();
+    m.DataModuleCreate();
+    ++prontas;
+    while (prontas < 2) std::this_thread::yield();
+    for (int n = 0; n < kPorEstacao; ++n) numeros[i].push_back(m.ConsumirNumeroNFCe());
+  };
+  std::thread a(estacao, 0), b(estacao, 1);
+  a.join();
+  b.join();
+  std::set<int32_t> todos(numeros[0].begin(), numeros[0].end());
+  todos.insert(numeros[1].begin(), numeros[1].end());
+  EXPECT_EQ(todos.size(), 2u * kPorEstacao);
+  EXPECT_EQ(*todos.begin(), 42);
+  EXPECT_EQ(*todos.rbegin(), 41 + 2 * kPorEstacao);
+  EXPECT_EQ(Valor("SELECT VALORPARAMETRO FROM CONFIGURACOES WHERE NOPARAMETRO = 'NRULTIMANFCE'").toInt(),
+            41 + 2 * kPorEstacao);
+}
+
+// A database made before the consumer columns and the wider secret columns
+// gains them when opened, keeps its rows, and issues.
+TEST_F(ConfiguracaoNFCeTest, BancoAntigoGanhaAsColunasNovas) {
+  const int32_t antiga = VendaFechada({{"DINHEIRO", 18}}, "", "");
+  Executar("ALTER TABLE VENDAMANUAL DROP CPF_CONSUMIDOR");
+  Executar("ALTER TABLE VENDAMANUAL DROP NOME_CONSUMIDOR");
+  Executar("ALTER TABLE EMITENTE DROP EMAIL_SENHA");
+  Executar("ALTER TABLE EMITENTE ADD EMAIL_SENHA VARCHAR(100)");
+  Modulo().Transacao.Commit();
+  Emitente("EMAIL_SENHA", "clara");
+  ASSERT_EQ(Modulo().LarguraDaColuna("VENDAMANUAL", "CPF_CONSUMIDOR"), -1);
+
+  auto aberto = NovoModulo();
+  EXPECT_EQ(aberto->LarguraDaColuna("VENDAMANUAL", "CPF_CONSUMIDOR"), 20);
+  EXPECT_EQ(aberto->LarguraDaColuna("VENDAMANUAL", "NOME_CONSUMIDOR"), 60);
+  EXPECT_EQ(aberto->LarguraDaColuna("EMITENTE", "EMAIL_SENHA"), 400);
+  EXPECT_EQ(aberto->LarguraDaColuna("EMITENTE", "SENHACERTIFICADO"), 400);
+  TEmitente e;
+  aberto->LerEmitente(1, e);
+  EXPECT_EQ(e.EMAIL_SENHA, "clara");
+  // A second workstation opening it afterwards changes nothing.
+  EXPECT_EQ(NovoModulo()->LarguraDaColuna("VENDAMANUAL", "CPF_CONSUMIDOR"), 20);
+
+  ModuloDadosVendas = aberto.get();
+  TEmissorNFCe outro(*aberto);
+  EXPECT_NO_THROW(outro.PrepararNFCe(antiga));
+  EXPECT_EQ(ValorNoBanco(*aberto, "SELECT NRO_NFCE FROM VENDAMANUAL").toInt(), 42);
+  ModuloDadosVendas = &Modulo();
+}
+
+}  // namespace
+}  // namespace pdv::teste
