@@ -18,7 +18,7 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
 
  private:
   // Design of the bands.
-  void MontarCanhoto();
+  void MontarCanhoto(TReportBandKind AKind);
   void MontarEmitente();
   void MontarDestinatario();
   void MontarLocal(const std::string& ABanda, const std::string& APrefixo, const std::string& ATitulo);
@@ -51,6 +51,8 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   void LarguraColunasValores();
   void TitulosCST();
   void QuebrarDadosAdicionais();
+  void PosicionarCanhoto();
+  void FormularioContinuo();
   void AlturaQuadro(const std::string& ABanda, const std::string& AMoldura, int AQuantidade);
 
   // Per item and per page.
@@ -67,6 +69,7 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   double FAltura = 30;   // height of a row of the framed blocks
   int FItemAtual = 0;
   std::string FTextoInfAdProduto;
+  std::string FMascaraRecebemosDe;  // the receipt text with %s for the issuer
 };
 
 // An item's infAdProd, trimmed, with the printer's line-break marker as CR LF.

@@ -64,12 +64,12 @@ TReportBand& TfrlDANFeRLRetrato::Banda(const std::string& ANome) const {
 void TfrlDANFeRLRetrato::InicializarDados() {
   const TNFe& nfe = *FNFe;
   TOrvNFeDANFeRL& d = *FDANFe;
-  RLNFe.Title = OnlyNumber(nfe.infNFe.Id);
+  if (FMascaraRecebemosDe.empty()) FMascaraRecebemosDe = Label("rllRecebemosDe").Caption;
 
   auto& logo = dynamic_cast<TReportImage&>(Controle("rliLogo"));
   if (!TDFeReportFortes::CarregarLogo(logo, d.Logo)) {
-    Memo("rlmEndereco").Left = Memo("rlmEmitente").Left = 4;
-    Memo("rlmEndereco").Width = Memo("rlmEmitente").Width = Controle("rliEmitente").Width - 8;
+    Memo("rlmEndereco").Left = Memo("rlmEmitente").Left;
+    Memo("rlmEndereco").Width = Memo("rlmEmitente").Width;
   }
   if (!d.MarcadAgua.empty() && std::filesystem::exists(d.MarcadAgua)) {
     auto& marca = dynamic_cast<TReportImage&>(Controle("rliMarcaDagua1"));
@@ -97,6 +97,15 @@ void TfrlDANFeRLRetrato::InicializarDados() {
 
   StatusNota();
   LarguraColunasValores();
+  if (d.FormularioContinuo) FormularioContinuo();
+  if (d.TamanhoLogoHeight == 0 && d.TamanhoLogoWidth == 0 && d.ExpandeLogoMarca) {
+    Memo("rlmEmitente").Visible = Memo("rlmEndereco").Visible = false;
+    logo.Height = 101;
+    logo.Width = 268;
+    logo.Top = 14;
+    logo.Left = 2;
+    TDFeReportFortes::AjustarLogo(logo, d.ExpandeLogoMarcaConfig());
+  }
   AjustarFontes();
   Memo("rlmDadosAdicionais").Lines.SetText(d.MontarDadosAdicionais(nfe));
   DadosNFe();
@@ -112,7 +121,74 @@ void TfrlDANFeRLRetrato::InicializarDados() {
   DadosPagamentos();
   TitulosCST();
   QuebrarDadosAdicionais();
+  PosicionarCanhoto();
   FQuantidadeItens = static_cast<int>(nfe.det.Count());
+
+  RLNFe.Title = OnlyNumber(nfe.infNFe.Id);
+  if (d.TamanhoLogoHeight == 0 && d.TamanhoLogoWidth == 0 && d.LogoemCima) {
+    // Logo, name and address stacked in the issuer block.
+    auto& nome = Memo("rlmEmitente");
+    auto& endereco = Memo("rlmEndereco");
+    logo.Top = 16, logo.Left = 8, logo.Height = 42, logo.Width = 258;
+    nome.Top = 58, nome.Left = 8, nome.Height = 28, nome.Width = 255;
+    endereco.Top = 80, endereco.Left = 8, endereco.Height = 25, endereco.Width = 255;
+  }
+}
+
+void TfrlDANFeRLRetrato::FormularioContinuo() {
+  // A pre-printed form: its texts, lines and frames are already on the paper.
+  for (const char* n : {"rllRecebemosDe", "rllResumo", "rllDataRecebimento", "rllIdentificacao", "rllNFe",
+                        "rliCanhoto", "rliCanhoto1", "rliCanhoto2", "rliCanhoto3", "rliDivisao", "rliTipoEntrada",
+                        "rliTipoEntrada0", "rllDANFE", "rllDocumento1", "rllDocumento2", "rllTipoEntrada",
+                        "rllTipoSaida", "rllEmitente", "rliLogo", "rlmEmitente", "rlmEndereco", "rliEmitente",
+                        "rllChaveAcesso", "rliChave", "rliChave2", "rliChave3"})
+    Controle(n).Visible = false;
+}
+
+void TfrlDANFeRLRetrato::PosicionarCanhoto() {
+  TOrvNFeDANFeRL& d = *FDANFe;
+  Banda("rlbReciboHeader").Visible = d.PosCanhotoLayout == prlPadrao;
+  auto& banda = Banda("rlbReciboHeaderBarra");
+  banda.Visible = d.PosCanhotoLayout == prlBarra;
+  if (!banda.Visible) return;
+  const double altura = d.ExibeResumoCanhoto ? 85 : 65;
+  banda.Height = altura + 2;
+  Controle("rlBarraiCanhoto").Height = altura;
+  auto& recibo = Memo("rlmBarraRecebemos");
+  recibo.Lines.SetText(Label("rllRecebemosDe").Caption);
+  recibo.Font = Label("rllRecebemosDe").Font;
+  auto& resumo = Memo("rlmBarraResumo");
+  auto& linha = Controle("rlBarraiCanhoto1");
+  double topoNumero = 1;
+  resumo.Visible = d.ExibeResumoCanhoto;
+  if (d.ExibeResumoCanhoto) {
+    resumo.Top = recibo.Top + 15;
+    resumo.Lines.SetText(Label("rllResumo").Caption);
+    resumo.Font = Label("rllResumo").Font;
+    linha.Top = resumo.Top + 20;
+    topoNumero = std::trunc(linha.Top / 2) - 5;
+  } else {
+    linha.Top = resumo.Top + 10;
+  }
+  for (const char* n : {"rllBarraDataRecebimento", "rllBarraIdentificacao"}) Controle(n).Top = linha.Top + 1;
+  auto& codigo = dynamic_cast<TReportImage&>(Controle("rlbBarraCodigoBarras"));
+  codigo.Top = linha.Top + 3;
+  codigo.Height = altura - codigo.Top - 3;
+  LoadCode128C(codigo.Picture, OnlyNumber(FNFe->infNFe.Id));
+  auto& esquerda = Controle("rlBarraiCanhoto2");
+  esquerda.Top = linha.Top;
+  esquerda.Height = altura - linha.Top;
+  for (const char* n : {"rllBarraNFe", "rllBarraNumNF", "rllBarraSERIE"}) Controle(n).Top = topoNumero;
+  Label("rllBarraNumNF").Caption = Label("rllNumNF0").Caption;
+  Label("rllBarraSERIE").Caption = Label("rllSERIE0").Caption;
+  for (const char* n : {"rllBarraNumNF", "rllBarraSERIE"}) {
+    Label(n).Font = Label("rllBarraNFe").Font;
+    Label(n).Font->Bold = true;
+  }
+  // The right divider closes the number row on its left.
+  auto& direita = Controle("rlBarraiCanhoto3");
+  direita.Left = Controle("rllBarraNFe").Left - 3;
+  direita.Height = altura;
 }
 
 void TfrlDANFeRLRetrato::StatusNota() {
@@ -228,22 +304,83 @@ void TfrlDANFeRLRetrato::DadosEmitente() {
   const TNFe& nfe = *FNFe;
   TOrvNFeDANFeRL& d = *FDANFe;
   const auto& e = nfe.emit;
+  const auto& end = e.enderEmit;
   auto& recebemos = Label("rllRecebemosDe");
-  const std::string mascara = recebemos.Caption;
-  const size_t p = mascara.find("%s");
-  if (p != std::string::npos) recebemos.Caption = mascara.substr(0, p) + e.xNome + mascara.substr(p + 2);
+  const size_t p = FMascaraRecebemosDe.find("%s");
+  recebemos.Caption =
+      p == std::string::npos ? FMascaraRecebemosDe
+                             : FMascaraRecebemosDe.substr(0, p) + e.xNome + FMascaraRecebemosDe.substr(p + 2);
   Label("rllInscricaoEstadual").Caption = e.IE;
   Label("rllInscrEstSubst").Caption = e.IEST;
-  Label("rllCNPJ").Caption = FormatarCNPJouCPF(e.CNPJCPF);
-  Memo("rlmEmitente").Lines.SetText(d.NomeEmitenteImpresso(e.xNome, e.xFant));
-  const auto& end = e.enderEmit;
-  std::string linha = Trim(Logradouro(end.xLgr, end.nro));
-  if (!Trim(end.xCpl).empty()) linha += " " + Trim(end.xCpl);
-  linha += " - " + Trim(end.xBairro) + " - CEP:" + FormatarCEP(end.CEP) + " - " + end.xMun + " - " + end.UF;
-  std::string texto = linha + "\r\nTEL: " + FormatarFone(end.fone);
-  if (!d.Site.empty()) texto += "\r\n" + d.Site;
-  if (!d.Email.empty()) texto += "\r\n" + d.Email;
-  Memo("rlmEndereco").Lines.SetText(texto);
+  auto& nome = Memo("rlmEmitente");
+  auto& endereco = Memo("rlmEndereco");
+  auto& logo = Controle("rliLogo");
+  const TReportControl& quadro = Controle("rliEmitente");
+  const std::string numero = end.nro == "0" ? "" : ", " + end.nro;
+
+  if (d.TamanhoLogoHeight <= 0 && d.TamanhoLogoWidth <= 0) {
+    nome.AutoSize = endereco.AutoSize = false;
+    Label("rllCNPJ").Caption = FormatarCNPJouCPF(e.CNPJCPF);
+    nome.Lines.SetText(d.NomeEmitenteImpresso(e.xNome, e.xFant));
+    endereco.Top = nome.Top + nome.Height;
+    std::string linha = Trim(end.xLgr) + numero;
+    if (!Trim(end.xCpl).empty()) linha += " " + Trim(end.xCpl);
+    linha += " - " + Trim(end.xBairro) + " - CEP:" + FormatarCEP(end.CEP) + " - " + end.xMun + " - " + end.UF;
+    std::string texto = linha + "\r\nTEL: " + FormatarFone(end.fone);
+    if (!d.Site.empty()) texto += "\r\n" + d.Site;
+    if (!d.Email.empty()) texto += "\r\n" + d.Email;
+    endereco.Lines.SetText(texto);
+    endereco.Height = quadro.Height - endereco.Top - 15;
+    return;
+  }
+
+  // An explicit logo size: the logo beside or above the name, the address on one line.
+  Label("rllCNPJ").Caption = FormatarCNPJ(e.CNPJCPF);
+  nome.Lines.SetText(e.xNome);
+  endereco.AutoSize = true;
+  endereco.Lines.SetText(end.xLgr + numero + " " + end.xCpl + " - " + end.xBairro + " - " + end.xMun + " - " +
+                         end.UF + " - " + FormatarCEP(end.CEP) + " - " + FormatarFone(end.fone) + " " + d.Site +
+                         " " + d.Email);
+  logo.Left = 4;
+  logo.Top = 3;
+  logo.Width = d.TamanhoLogoWidth;
+  logo.Height = d.TamanhoLogoHeight;
+  endereco.Left = 3;
+  nome.Top = 3;
+  nome.Left = logo.Left + logo.Width + 2;
+  nome.Width = quadro.Width - logo.Width - 8;
+  endereco.Font->Size = PointsToReportPixels(d.Fonte().TamanhoFonteEndereco);
+  endereco.Top = logo.Width == 0 ? nome.Top + nome.Height + 1 : logo.Top + logo.Height + 1;
+  auto& imagem = dynamic_cast<TReportImage&>(logo);
+  imagem.Center = false;
+  imagem.Stretch = true;
+  if (d.LogoemCima) {
+    logo.Left = std::trunc(quadro.Width / 2) - std::trunc(logo.Width / 2);
+    logo.Top += d.RecuoLogo;
+    nome.AutoSize = true;
+    nome.Left = quadro.Left + 2;
+    nome.Width = quadro.Width - 4;
+    nome.Top = logo.Top + logo.Height + 3;
+    nome.Lines.SetText(Trim(nome.Lines.Text()));
+    endereco.Alignment = taCenter;
+    endereco.Left = nome.Left;
+    endereco.Width = nome.Width;
+    endereco.Top = nome.Top + nome.NaturalHeight(nome.Width) + 5;
+  } else {
+    nome.Left = 4;
+    nome.Top = 12;
+    logo.Left = 4;
+    logo.Top = nome.Top + nome.Height + d.RecuoLogo + 5;
+    nome.Width = quadro.Width - 4;
+    nome.Top += d.RecuoEmpresa;
+    endereco.Left = logo.Left + logo.Width + 5;
+    endereco.Top = nome.Top + nome.Height + 5;
+    endereco.Width = quadro.Width - endereco.Left - 4;
+    nome.Lines.SetText(Trim(nome.Lines.Text()));
+  }
+  // Both indents apply once more, so the name beside the logo moves twice.
+  nome.Top += d.RecuoEmpresa;
+  endereco.Top += d.RecuoEndereco;
 }
 
 void TfrlDANFeRLRetrato::DadosDestinatario() {
@@ -284,7 +421,8 @@ void TfrlDANFeRLRetrato::DadosImposto() {
   const auto& t = FNFe->total.ICMSTot;
   auto& b = Banda("rlbImposto");
   const bool tributos = t.vTotTrib > Currency() && FDANFe->ImprimeTributos == trbNormal;
-  // The first row: five or six cells of equal width.
+  // The first row is divided from the right: with the approximate taxes
+  // five cells of 115 pixels before the products' total, else four of 143.
   struct TCelula {
     const char* Rotulo;
     const char* Nome;
@@ -296,11 +434,20 @@ void TfrlDANFeRLRetrato::DadosImposto() {
                                   {"VALOR DO ICMS SUBST.", "rllValorICMSST", t.vST}};
   if (tributos) celulas.push_back({"VALOR APROX. DOS TRIBUTOS", "rllTotalTributos", t.vTotTrib});
   celulas.push_back({"VALOR TOTAL DOS PRODUTOS", "rllTotalProdutos", t.vProd});
-  const double largura = FLargura / static_cast<double>(celulas.size());
-  for (size_t i = 0; i < celulas.size(); ++i)
-    Celula(b, std::string(celulas[i].Nome) + "Rotulo", celulas[i].Rotulo, celulas[i].Nome, i * largura, 13,
-           i + 1 == celulas.size() ? FLargura - i * largura : largura, FAltura, taRightJustify)
+  constexpr double kDivisorTotal = 602;
+  const double passo = tributos ? 115 : 143;
+  std::vector<double> divisores = {kDivisorTotal};
+  if (tributos) divisores.insert(divisores.begin(), 460);
+  while (divisores.size() + 1 < celulas.size()) divisores.insert(divisores.begin(), divisores.front() - passo - 1);
+  divisores.insert(divisores.begin(), 0);
+  divisores.push_back(742);
+  const double escala = FLargura / 742;
+  for (size_t i = 0; i < celulas.size(); ++i) {
+    const double de = divisores[i] * escala, ate = divisores[i + 1] * escala;
+    Celula(b, std::string(celulas[i].Nome) + "Rotulo", celulas[i].Rotulo, celulas[i].Nome, de, 13, ate - de,
+           FAltura, taRightJustify)
         .Caption = Valor(celulas[i].Valor);
+  }
   Label("rllValorFrete").Caption = Valor(t.vFrete);
   Label("rllValorSeguro").Caption = Valor(t.vSeg);
   Label("rllDescontos").Caption = Valor(t.vDesc);
@@ -506,8 +653,8 @@ void TfrlDANFeRLRetrato::QuebrarDadosAdicionais() {
 void TfrlDANFeRLRetrato::PaginaEmitente() {
   Controle("rlbCodigoBarras").BringToFront();
   if (RLNFe.PageNumber() < 2) return;
-  Banda("rlbISSQN").Visible = false;
-  Banda("rlbDadosAdicionais").Visible = false;
+  for (const char* n : {"rlbISSQN", "rlbDadosAdicionais", "rlbReciboHeader", "rlbReciboHeaderBarra", "rlbDivisaoRecibo"})
+    Banda(n).Visible = false;
   auto& cabecalho = Banda("rlbCabecalhoItens");
   if (FQuantidadeItens > 0) {
     cabecalho.Visible = true;

@@ -82,7 +82,9 @@ void TfrlDANFeRLRetrato::Montar() {
   marca.Left = (FLargura - marca.Width) / 2;
   marca.Visible = false;
 
-  MontarCanhoto();
+  // The stub heads page 1, or closes it under the additional information.
+  const bool canhotoNoRodape = FDANFe->PosCanhoto == prRodape;
+  if (!canhotoNoRodape) MontarCanhoto(btPageHeader);
   MontarEmitente();
   MontarDestinatario();
   MontarLocal("rlbRetirada", "RLLquadroRetirada", "INFORMAÇÕES DO LOCAL DE RETIRADA");
@@ -98,14 +100,24 @@ void TfrlDANFeRLRetrato::Montar() {
   MontarContinuacao();
   MontarISSQN();
   MontarDadosAdicionais();
+  if (canhotoNoRodape) MontarCanhoto(btPageFooter);
 }
 
-void TfrlDANFeRLRetrato::MontarCanhoto() {
+void TfrlDANFeRLRetrato::MontarCanhoto(TReportBandKind AKind) {
   const double w = FLargura;
   const double direita = w - 120;
-  auto& b = RLNFe.AddBand(btPageHeader, "rlbReciboHeader");
-  b.Height = 58;
-  b.BeforePrint = [this](bool& AImprimir) { AImprimir = RLNFe.PageNumber() == 1; };
+  auto primeiraPagina = [this](bool& AImprimir) { AImprimir = AImprimir && RLNFe.PageNumber() == 1; };
+  auto divisao = [&] {
+    auto& d = RLNFe.AddBand(AKind, "rlbDivisaoRecibo");
+    d.Height = 10;
+    d.BeforePrint = primeiraPagina;
+    Horizontal(d, "rliDivisao", 0, 4, w).Pen.Style = psDash;
+  };
+  if (AKind == btPageFooter) divisao();
+
+  auto& b = RLNFe.AddBand(AKind, "rlbReciboHeader");
+  b.Height = 54;
+  b.BeforePrint = primeiraPagina;
   Quadro(b, "rliCanhoto", 0, 0, w, 52);
   Texto(b, "rllRecebemosDe",
         "RECEBEMOS DE %s OS PRODUTOS / SERVIÇOS CONSTANTES DA NOTA FISCAL INDICADO AO LADO", 3, 2,
@@ -121,11 +133,45 @@ void TfrlDANFeRLRetrato::MontarCanhoto() {
   Texto(b, "rllNumNF0", "", direita, 20, 120, Arial(11, true), kTagValor, taCenter);
   Texto(b, "rllSERIE0", "", direita, 34, 120, Arial(11, true), kTagValor, taCenter);
 
-  auto& d = RLNFe.AddBand(btPageHeader, "rlbDivisaoRecibo");
-  d.Height = 10;
-  d.BeforePrint = [this](bool& AImprimir) { AImprimir = RLNFe.PageNumber() == 1; };
-  auto& corte = Horizontal(d, "rliDivisao", 0, 4, w);
-  corte.Pen.Style = psDash;
+  // The bar layout: receipt text over a line, the key's bar code beside
+  // the date and signature cells.
+  auto& barra = RLNFe.AddBand(AKind, "rlbReciboHeaderBarra");
+  barra.Height = 67;
+  barra.Visible = false;
+  barra.BeforePrint = primeiraPagina;
+  Quadro(barra, "rlBarraiCanhoto", 0, 0, w, 65);
+  auto& recibo = barra.Add<TReportMemo>("rlmBarraRecebemos");
+  recibo.Left = 3;
+  recibo.Top = 1;
+  recibo.Width = 445;
+  recibo.Height = 12;
+  recibo.AutoSize = false;
+  recibo.Tag = kTagInfAdicionais;
+  auto& resumo = barra.Add<TReportMemo>("rlmBarraResumo");
+  resumo.Left = 3;
+  resumo.Top = 14;
+  resumo.Width = 445;
+  resumo.Height = 12;
+  resumo.AutoSize = false;
+  resumo.Tag = kTagInfAdicionais;
+  resumo.Visible = false;
+  Horizontal(barra, "rlBarraiCanhoto1", 0, 24, 451);
+  Vertical(barra, "rlBarraiCanhoto2", 150, 24, 41);
+  Vertical(barra, "rlBarraiCanhoto3", 451, 0, 65);
+  Texto(barra, "rllBarraDataRecebimento", "DATA DE RECEBIMENTO", 3, 25, 144, Arial(7), kTagRotulo);
+  Texto(barra, "rllBarraIdentificacao", "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR", 153, 25, 295, Arial(7),
+        kTagRotulo);
+  auto& codigo = barra.Add<TReportImage>("rlbBarraCodigoBarras");
+  codigo.Left = 454 + 14;
+  codigo.Top = 27;
+  codigo.Width = w - codigo.Left - 14;
+  codigo.Height = 34;
+  codigo.Stretch = true;
+  Texto(barra, "rllBarraNFe", "NF-e", 450, 3, 40, Arial(11, true), kTagTitulo);
+  Texto(barra, "rllBarraNumNF", "", 490, 3, 110, Arial(11, true), kTagValor);
+  Texto(barra, "rllBarraSERIE", "", 600, 3, w - 600, Arial(11, true), kTagValor);
+
+  if (AKind == btPageHeader) divisao();
 }
 
 void TfrlDANFeRLRetrato::MontarEmitente() {
@@ -216,7 +262,8 @@ void TfrlDANFeRLRetrato::MontarEmitente() {
   barrasFS.Height = 28;
   barrasFS.Stretch = true;
   barrasFS.Visible = false;
-  auto& motivo = Texto(b, "rllXmotivo", "", chave, 108, larguraChave, Arial(19, true), 0, taCenter);
+  // The status text lies under the bar code, which is drawn over it.
+  auto& motivo = Texto(b, "rllXmotivo", "", chave, 13, larguraChave, Arial(19, true), 0, taCenter);
   motivo.Font->Color = clRed;
 
   const double t = kAlturaEmitente + 2;
@@ -300,6 +347,9 @@ void TfrlDANFeRLRetrato::MontarFatura() {
 void TfrlDANFeRLRetrato::MontarQuadroValores(const std::string& ABanda, const std::string& ATitulo,
                                              const std::string& AMoldura, int AQuantidade, bool ADuplicatas) {
   auto& b = RLNFe.AddBand(btTitle, ABanda);
+  // As high as the rows filled (the empty labels below stay out).
+  b.AutoExpand = false;
+  b.Height = 44;
   TituloBloco(b, ABanda + "Titulo", ATitulo);
   const double t = 13, coluna = FLargura / 4;
   Quadro(b, AMoldura, 0, t, FLargura, 27);
