@@ -2,6 +2,7 @@
 #include "nfe/danfe/danfe_rl.h"
 
 #include <ostream>
+#include <sstream>
 #include <vector>
 
 #include "foundation/base/exceptions.h"
@@ -22,6 +23,17 @@ TfrlDANFeRL::TFabrica FabricaDoTipo(const TOrvNFeDANFeRL& ADANFe) {
   if (ADANFe.TipoDANFE() == tiSimplificado) ADANFe.MetodoNaoImplementado("DANFE simplificado");
   if (ADANFe.Etiqueta) ADANFe.MetodoNaoImplementado("DANFE etiqueta");
   return [] { return std::make_unique<TfrlDANFeRLRetrato>(); };
+}
+
+// A memory stream is emptied; any other starts over at its beginning.
+void EsvaziarStream(std::ostream& AStream) {
+  AStream.clear();
+  if (auto* memoria = dynamic_cast<std::stringstream*>(&AStream))
+    memoria->str({});
+  else if (auto* saida = dynamic_cast<std::ostringstream*>(&AStream))
+    saida->str({});
+  else
+    AStream.seekp(0);
 }
 
 }  // namespace
@@ -95,8 +107,7 @@ void TOrvNFeDANFeRL::ImprimirDANFEPDF(std::ostream& AStream, TNFe* NFE) {
   }
   for (TNFe* nota : notas) {
     // Each note replaces the previous one: the stream ends with the last.
-    AStream.clear();
-    AStream.seekp(0);
+    EsvaziarStream(AStream);
     TfrlDANFeRL::SalvarPDF(FabricaDoTipo(*this), *this, *nota, AStream);
   }
 }

@@ -231,7 +231,13 @@ void TfrlDANFeRLRetrato::DadosNFe() {
   const TNFe& nfe = *FNFe;
   TOrvNFeDANFeRL& d = *FDANFe;
   const std::string chave = OnlyNumber(nfe.infNFe.Id);
-  Label("rllChave").Caption = ChaveAcessoEmGrupos(nfe.infNFe.Id);
+  auto& rotuloChave = Label("rllChave");
+  rotuloChave.Caption = ChaveAcessoEmGrupos(nfe.infNFe.Id);
+  // The key keeps 10 pixels off its frame's sides: the font shrinks a point at a time.
+  const double espaco = Controle("rliChave").Width - 20;
+  while (rotuloChave.Font->Size > PointsToReportPixels(4) &&
+         TextWidth(*rotuloChave.Font, rotuloChave.Caption) > espaco)
+    rotuloChave.Font->Size -= PointsToReportPixels(1);
   auto& barras = dynamic_cast<TReportImage&>(Controle("rlbCodigoBarras"));
   barras.Visible = true;
   LoadCode128C(barras.Picture, chave);
@@ -349,7 +355,8 @@ void TfrlDANFeRLRetrato::DadosEmitente() {
   nome.Top = 3;
   nome.Left = logo.Left + logo.Width + 2;
   nome.Width = quadro.Width - logo.Width - 8;
-  endereco.Font->Size = PointsToReportPixels(d.Fonte().TamanhoFonteEndereco);
+  // A size of 0 or less keeps the layout's own, as the font rules do.
+  if (d.Fonte().TamanhoFonteEndereco > 0) endereco.Font->Size = PointsToReportPixels(d.Fonte().TamanhoFonteEndereco);
   endereco.Top = logo.Width == 0 ? nome.Top + nome.Height + 1 : logo.Top + logo.Height + 1;
   auto& imagem = dynamic_cast<TReportImage&>(logo);
   imagem.Center = false;
@@ -609,6 +616,12 @@ void TfrlDANFeRLRetrato::AjustarFontes() {
       }
     }
   }
+  if (f.Nome == nfCourierNew) {
+    auto& numero = Label("rllNumNF1");
+    numero.Font->Size -= PointsToReportPixels(3);
+    numero.Top += 1;
+    Label("rllChave").Font->Size -= PointsToReportPixels(1);
+  }
   // Key values and the title stay in the design's bold face.
   for (const char* n : {"rllNumNF1", "rllSERIE1", "rllChave", "rllNumNF0", "rllSERIE0", "rllEntradaSaida"})
     Label(n).Font->Bold = true;
@@ -619,12 +632,12 @@ void TfrlDANFeRLRetrato::QuebrarDadosAdicionais() {
   auto& rodape = Memo("rlmDadosAdicionais");
   auto& banda = Banda("rlbContinuacaoInformacoesComplementares");
   const double cabe = rodape.Height;
-  auto altura = [&rodape] {
+  auto alturaTexto = [&rodape] {
     return static_cast<double>(rodape.WrappedLines(rodape.Width).size()) * LineHeight(rodape.EffectiveFont());
   };
   const std::string texto = rodape.Lines.Text();
   banda.Visible = false;
-  if (!FDANFe->ExpandirDadosAdicionaisAuto && altura() > cabe) {
+  if (!FDANFe->ExpandirDadosAdicionaisAuto && alturaTexto() > cabe) {
     // Cut at the last blank or line break that lets the rest fit.
     std::string parte = texto;
     size_t p = std::string::npos;
@@ -633,7 +646,7 @@ void TfrlDANFeRLRetrato::QuebrarDadosAdicionais() {
       if (p == std::string::npos || p == 0) break;
       parte = texto.substr(0, p);
       rodape.Lines.SetText(parte);
-    } while (altura() > cabe);
+    } while (alturaTexto() > cabe);
     if (p != std::string::npos && p > 0) {
       banda.Visible = true;
       Memo("rlmContinuacaoDadosAdicionais").Lines.SetText(TrimLeft(texto.substr(p + 1)));
@@ -642,8 +655,12 @@ void TfrlDANFeRLRetrato::QuebrarDadosAdicionais() {
     }
   }
   if (FDANFe->ExpandirDadosAdicionaisAuto) {
+    // The footer grows with the whole text; frame and credits follow.
     rodape.AutoSize = true;
-    Banda("rlbDadosAdicionais").AutoExpand = true;
+    auto& quadro = Controle("RLDraw50");
+    const double altura = std::max(quadro.Height, rodape.Top + alturaTexto() - Controle("rllInfComplementares").Top + 10);
+    quadro.Height = Controle("RLDraw51").Height = altura;
+    for (const char* n : {"rllSistema", "rllUsuario"}) Controle(n).Top = quadro.Top + altura + 1;
   }
   auto& fisco = Memo("rlmDadosFisco");
   fisco.Lines.Clear();

@@ -361,7 +361,7 @@ void TfrlDANFeRLRetrato::MontarQuadroValores(const std::string& ABanda, const st
     if (ADuplicatas) {
       Texto(b, AMoldura + "Num" + n, "Nº DUPLICATA", l + 3, t + 1, 70, Arial(7), kTagRotulo);
       Texto(b, AMoldura + "Venc" + n, "VENC.", l + 75, t + 1, 50, Arial(7), kTagRotulo);
-      Texto(b, AMoldura + "Valor" + n, "VALOR", l + 125, t + 1, coluna - 130, Arial(7), kTagRotulo,
+      Texto(b, AMoldura + "Valor" + n, "VALOR", l + 137, t + 1, coluna - 142, Arial(7), kTagRotulo,
             taRightJustify);
     } else {
       Texto(b, AMoldura + "Descricao" + n, "DESCRIÇÃO", l + 3, t + 1, 100, Arial(7), kTagRotulo);
@@ -375,8 +375,8 @@ void TfrlDANFeRLRetrato::MontarQuadroValores(const std::string& ABanda, const st
     const std::string n = std::to_string(primeiro + i);
     if (ADuplicatas) {
       Texto(b, "rllFatNum" + n, "", l + 3, top, 70, Arial(9), kTagValor);
-      Texto(b, "rllFatData" + n, "", l + 75, top, 50, Arial(9), kTagValor);
-      Texto(b, "rllFatValor" + n, "", l + 125, top, coluna - 130, Arial(9), kTagValor, taRightJustify);
+      Texto(b, "rllFatData" + n, "", l + 75, top, 62, Arial(9), kTagValor);
+      Texto(b, "rllFatValor" + n, "", l + 137, top, coluna - 142, Arial(9), kTagValor, taRightJustify);
     } else {
       Texto(b, "RLPagDescricao" + n, "", l + 3, top, 100, Arial(9), kTagValor);
       Texto(b, "RLPagValor" + n, "", l + 105, top, coluna - 110, Arial(9), kTagValor, taRightJustify);

@@ -166,6 +166,29 @@ TEST_F(DANFeBlocosTest, EnderecosSemNumeroZeroEDestinatarioEstrangeiro) {
   EXPECT_EQ(Texto(p, "rlmEndereco").rfind("RUA DAS FLORES - CENTRO", 0), 0u) << Texto(p, "rlmEndereco");
 }
 
+TEST_F(DANFeBlocosTest, LogoComTamanhoExplicitoMantemOEnderecoLegivel) {
+  TPastaTemp pasta;
+  QImage imagem(60, 40, QImage::Format_RGB32);
+  imagem.fill(QColor(0, 0, 0));
+  const std::string arquivo = pasta / "logo.png";
+  ASSERT_TRUE(imagem.save(QString::fromStdString(arquivo)));
+  danfe.Logo = arquivo;
+  danfe.TamanhoLogoWidth = 60;
+  danfe.TamanhoLogoHeight = 40;
+  for (int32_t tamanho : {0, 9}) {
+    danfe.Fonte().TamanhoFonteEndereco = tamanho;
+    const TPreparedReport r = Preparar();
+    const TPlacedItem* endereco = r.Pages.at(0).Find("rlmEndereco");
+    ASSERT_NE(endereco, nullptr) << tamanho;
+    EXPECT_DOUBLE_EQ(endereco->Font.Size, PointsToReportPixels(tamanho > 0 ? tamanho : 7)) << tamanho;
+    EXPECT_NE(endereco->Text.find("RUA DAS FLORES, 100"), std::string::npos);
+    const TPlacedItem* logo = r.Pages.at(0).Find("rliLogo");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_DOUBLE_EQ(logo->Box.Width, 60);
+    EXPECT_GE(endereco->Box.Left, logo->Box.Right());  // beside the logo
+  }
+}
+
 TEST_F(DANFeBlocosTest, ItensAlternamFundoEInfAdProdSeparado) {
   nfe.det.ItemNaPosicao(0).infAdProd = "LOTE 12|VALIDADE 05/2025";
   danfe.AlternaCoresProdutos = true;

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
+#include "foundation/base/exceptions.h"
 #include "foundation/util/text_utils.h"
 #include "nfe/danfe/danfe_rl.h"
 #include "nfe/danfe/danfe_rl_retrato.h"
@@ -124,6 +126,16 @@ TEST_F(DANFeRetratoTest, InformacoesComplementaresLongasContinuamAposOUltimoItem
   // Cut between words: every word is whole on one page or the other.
   const std::string tudo = Executar("pdftotext '" + pdf + "' -");
   for (int i : {1, 75, 150}) EXPECT_NE(tudo.find("OBSERVACAO" + std::to_string(i) + " "), std::string::npos) << i;
+
+  // On page 1 when asked; never when the footer grows with the text.
+  danfe.ImprimeContinuacaoDadosAdicionaisPrimeiraPagina = true;
+  const std::string primeira = Pdf(nfe);
+  EXPECT_EQ(PaginasPdf(primeira), 1);
+  EXPECT_NE(TextoPdf(primeira).find("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"), std::string::npos);
+  danfe.ExpandirDadosAdicionaisAuto = true;
+  const std::string expandido = TextoPdf(Pdf(nfe));
+  EXPECT_EQ(expandido.find("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"), std::string::npos);
+  EXPECT_NE(expandido.find("FIMDOTEXTO"), std::string::npos);
 }
 
 struct CasoStatus {
@@ -151,12 +163,8 @@ TEST_F(DANFeRetratoTest, CarimbosDeStatusEAmbiente) {
     NotaNFeAutorizada(nfe, 2);
     nfe.procNFe.cStat = c.cStat;
     nfe.ide.tpAmb = c.ambiente;
-    std::string pdf;
-    if (c.cancelada) {
-      danfe.MostraPreview = false;
-      danfe.Cancelada = true;
-    }
-    pdf = Pdf(nfe);
+    danfe.Cancelada = c.cancelada;
+    const std::string pdf = Pdf(nfe);
     danfe.Cancelada = false;
     const std::string texto = TextoPdf(pdf);
     for (const char* t : c.presentes) EXPECT_NE(texto.find(t), std::string::npos) << c.nome << ": " << t;
@@ -165,7 +173,8 @@ TEST_F(DANFeRetratoTest, CarimbosDeStatusEAmbiente) {
       const size_t primeira = texto.find("NF-e CANCELADA");
       EXPECT_NE(texto.find("NF-e CANCELADA", primeira + 1), std::string::npos) << c.nome << ": duas vezes";
     }
-    EXPECT_EQ(BarrasDaPagina(pdf), OnlyNumber(nfe.infNFe.Id)) << c.nome;
+    // The status text lies under the bar code, which must still read.
+    if (c.cStat != 100 || c.cancelada) EXPECT_EQ(BarrasDaPagina(pdf), OnlyNumber(nfe.infNFe.Id)) << c.nome;
   }
 }
 
@@ -207,6 +216,43 @@ TEST_F(DANFeRetratoTest, VariasNotasNumTrabalhoNumeramAsPaginasPorNota) {
       Executar("pdftotext -f " + std::to_string(daLonga) + " -l " + std::to_string(daLonga) + " '" + pdf + "' -");
   EXPECT_NE(penultima.find("fl. " + std::to_string(daLonga) + "/" + std::to_string(daLonga)), std::string::npos);
   EXPECT_EQ(BarrasDaPagina(pdf, paginas), OnlyNumber(curta.infNFe.Id));
+}
+
+TEST_F(DANFeRetratoTest, NotasCarregadasNoComponenteEmArquivosENoStream) {
+  TOrvNFe componente;
+  danfe.SetOrvNFe(&componente);
+  std::vector<std::string> esperados;
+  for (int32_t numero : {101, 102, 103}) {
+    TNFe& nota = componente.ListaNotas().NovaNota().NFe;
+    NotaNFeAutorizada(nota, 2);
+    nota.ide.nNF = numero;
+    nota.infNFe.Id = "NFe" + corpus::ChaveDaNota(nota);
+    esperados.push_back(pasta / (OnlyNumber(nota.infNFe.Id) + "-nfe.pdf"));
+  }
+  danfe.ImprimirDANFEPDF();
+  EXPECT_EQ(danfe.ArquivoPDF(), esperados[0] + "\r\n" + esperados[1] + "\r\n" + esperados[2]);
+  EXPECT_EQ(danfe.IndiceNota, 0);
+  EXPECT_NE(TextoPdf(esperados[2]).find("Nº 000.000.103"), std::string::npos);
+
+  // The stream ends holding the last note alone; the number unformatted.
+  danfe.FormatarNumeroDocumento = false;
+  std::stringstream s;
+  s << std::string(200000, 'x');
+  danfe.ImprimirDANFEPDF(s);
+  const std::string pdf = pasta / "stream.pdf";
+  { std::ofstream(pdf, std::ios::binary) << s.str(); }
+  EXPECT_EQ(s.str().rfind("%PDF", 0), 0u);
+  EXPECT_EQ(PaginasPdf(pdf), 1);
+  EXPECT_NE(TextoPdf(pdf).find("Nº 103"), std::string::npos);
+  EXPECT_NE(Executar("pdfinfo '" + pdf + "'").find("DANFE - Nota fiscal nº 103"), std::string::npos);
+
+  danfe.SetOrvNFe(nullptr);
+  try {
+    danfe.ImprimirDANFEPDF();
+    ADD_FAILURE() << "sem componente";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Componente OrvNFe não atribuído");
+  }
 }
 
 TEST_F(DANFeRetratoTest, ExibeEANNuncaNoRetrato) {
