@@ -30,11 +30,20 @@ class DANFeBlocosTest : public ::testing::Test {
   TPreparedReport Preparar() {
     return TfrlDANFeRL::PrepararNotas([] { return std::make_unique<TfrlDANFeRLRetrato>(); }, danfe, {&nfe});
   }
+  // A plain picture file of the test's own.
+  std::string Imagem(const std::string& ANome, int ALargura, int AAltura, const QColor& ACor) {
+    QImage imagem(ALargura, AAltura, QImage::Format_RGB32);
+    imagem.fill(ACor);
+    const std::string arquivo = pasta / ANome;
+    EXPECT_TRUE(imagem.save(QString::fromStdString(arquivo)));
+    return arquivo;
+  }
   static std::string Texto(const TPreparedPage& APagina, const std::string& ANome) {
     const TPlacedItem* item = APagina.Find(ANome);
     return item ? item->Text : "<ausente>";
   }
 
+  TPastaTemp pasta;
   TOrvNFeDANFeRL danfe;
   TNFe nfe;
 };
@@ -101,12 +110,7 @@ TEST_F(DANFeBlocosTest, CanhotoNoRodapeFicaAbaixoDosDadosAdicionais) {
 }
 
 TEST_F(DANFeBlocosTest, MarcaDaguaEntreOCabecalhoDosItensEORodape) {
-  TPastaTemp pasta;
-  QImage imagem(40, 30, QImage::Format_RGB32);
-  imagem.fill(QColor(200, 200, 200));
-  const std::string arquivo = pasta / "marca.png";
-  ASSERT_TRUE(imagem.save(QString::fromStdString(arquivo)));
-  danfe.MarcadAgua = arquivo;
+  danfe.MarcadAgua = Imagem("marca.png", 40, 30, QColor(200, 200, 200));
   const TPreparedReport r = Preparar();
   const TPreparedPage& p = r.Pages.at(0);
   const TPlacedItem* marca = p.Find("rliMarcaDagua1");
@@ -167,12 +171,7 @@ TEST_F(DANFeBlocosTest, EnderecosSemNumeroZeroEDestinatarioEstrangeiro) {
 }
 
 TEST_F(DANFeBlocosTest, LogoComTamanhoExplicitoMantemOEnderecoLegivel) {
-  TPastaTemp pasta;
-  QImage imagem(60, 40, QImage::Format_RGB32);
-  imagem.fill(QColor(0, 0, 0));
-  const std::string arquivo = pasta / "logo.png";
-  ASSERT_TRUE(imagem.save(QString::fromStdString(arquivo)));
-  danfe.Logo = arquivo;
+  danfe.Logo = Imagem("logo.png", 60, 40, QColor(0, 0, 0));
   danfe.TamanhoLogoWidth = 60;
   danfe.TamanhoLogoHeight = 40;
   for (int32_t tamanho : {0, 9}) {

@@ -174,7 +174,9 @@ TEST_F(DANFeRetratoTest, CarimbosDeStatusEAmbiente) {
       EXPECT_NE(texto.find("NF-e CANCELADA", primeira + 1), std::string::npos) << c.nome << ": duas vezes";
     }
     // The status text lies under the bar code, which must still read.
-    if (c.cStat != 100 || c.cancelada) EXPECT_EQ(BarrasDaPagina(pdf), OnlyNumber(nfe.infNFe.Id)) << c.nome;
+    if (c.cStat != 100 || c.cancelada) {
+      EXPECT_EQ(BarrasDaPagina(pdf), OnlyNumber(nfe.infNFe.Id)) << c.nome;
+    }
   }
 }
 
