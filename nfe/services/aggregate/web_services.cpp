@@ -6,21 +6,25 @@
 #include "nfe/services/component/orv_nfe.h"
 #include "nfe/services/csc/administrar_csc.h"
 #include "nfe/services/distribution/distribuicao_dfe.h"
+#include "nfe/services/events/nfe_env_evento.h"
 #include "nfe/services/generic/generic_sender.h"
 #include "nfe/services/query/nfe_consulta.h"
 #include "nfe/services/register/consulta_cadastro.h"
 #include "nfe/services/status/status_service.h"
+#include "nfe/services/voiding/nfe_inutilizacao.h"
 
 namespace orv {
 
-TWebServices::TWebServices(TOrvNFe* AOwner, TNotasFiscais& ANotas)
+TWebServices::TWebServices(TOrvNFe* AOwner, TNotasFiscais& ANotas, TEventoNFe& AEventos)
     : FOwner(AOwner),
       FServicoStatus(std::make_unique<TNFeStatusServico>(AOwner)),
       FServicoAutorizacao(std::make_unique<TNFeRecepcao>(AOwner, ANotas)),
       FServicoRetornoAutorizacao(std::make_unique<TNFeRetRecepcao>(AOwner, ANotas)),
       FServicoRecibo(std::make_unique<TNFeRecibo>(AOwner, ANotas)),
       FServicoConsultaProtocolo(std::make_unique<TNFeConsulta>(AOwner, ANotas)),
+      FServicoInutilizacao(std::make_unique<TNFeInutilizacao>(AOwner)),
       FServicoConsultaCadastro(std::make_unique<TNFeConsultaCadastro>(AOwner)),
+      FServicoEventos(std::make_unique<TNFeEnvEvento>(AOwner, AEventos)),
       FServicoCSC(std::make_unique<TAdministrarCSCNFCe>(AOwner)),
       FServicoDistribuicao(std::make_unique<TDistribuicaoDFe>(AOwner)),
       FServicoGenerico(std::make_unique<TNFeEnvioWebService>(AOwner)) {}

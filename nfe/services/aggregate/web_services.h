@@ -18,10 +18,13 @@ class TNFeConsultaCadastro;
 class TAdministrarCSCNFCe;
 class TDistribuicaoDFe;
 class TNFeEnvioWebService;
+class TNFeInutilizacao;
+class TNFeEnvEvento;
+class TEventoNFe;
 
 class TWebServices {
  public:
-  TWebServices(TOrvNFe* AOwner, TNotasFiscais& ANotas);
+  TWebServices(TOrvNFe* AOwner, TNotasFiscais& ANotas, TEventoNFe& AEventos);
   ~TWebServices();
   TWebServices(const TWebServices&) = delete;
   TWebServices& operator=(const TWebServices&) = delete;
@@ -31,7 +34,9 @@ class TWebServices {
   TNFeRetRecepcao& ServicoRetornoAutorizacao() { return *FServicoRetornoAutorizacao; }
   TNFeRecibo& ServicoRecibo() { return *FServicoRecibo; }
   TNFeConsulta& ServicoConsultaProtocolo() { return *FServicoConsultaProtocolo; }
+  TNFeInutilizacao& ServicoInutilizacao() { return *FServicoInutilizacao; }
   TNFeConsultaCadastro& ServicoConsultaCadastro() { return *FServicoConsultaCadastro; }
+  TNFeEnvEvento& ServicoEventos() { return *FServicoEventos; }
   TAdministrarCSCNFCe& ServicoCSC() { return *FServicoCSC; }
   TDistribuicaoDFe& ServicoDistribuicao() { return *FServicoDistribuicao; }
   TNFeEnvioWebService& ServicoGenerico() { return *FServicoGenerico; }
@@ -48,7 +53,9 @@ class TWebServices {
   std::unique_ptr<TNFeRetRecepcao> FServicoRetornoAutorizacao;
   std::unique_ptr<TNFeRecibo> FServicoRecibo;
   std::unique_ptr<TNFeConsulta> FServicoConsultaProtocolo;
+  std::unique_ptr<TNFeInutilizacao> FServicoInutilizacao;
   std::unique_ptr<TNFeConsultaCadastro> FServicoConsultaCadastro;
+  std::unique_ptr<TNFeEnvEvento> FServicoEventos;
   std::unique_ptr<TAdministrarCSCNFCe> FServicoCSC;
   std::unique_ptr<TDistribuicaoDFe> FServicoDistribuicao;
   std::unique_ptr<TNFeEnvioWebService> FServicoGenerico;

@@ -16,7 +16,7 @@
 #include "nfe/services/authorisation/batch_origin.h"
 #include "nfe/services/authorisation/note_protocol.h"
 #include "nfe/services/component/orv_nfe.h"
-#include "nfe/services/webservice/integrator_parameters.h"
+#include "nfe/services/webservice/integrator_note.h"
 #include "nfe/services/webservice/service_lookup.h"
 
 namespace orv {
@@ -138,13 +138,7 @@ void TNFeRecepcao::MontarParametrosIntegrador() {
   TNFeWebService::MontarParametrosIntegrador();
   TOrvIntegrador* integrador = OrvNFe()->Integrador();
   if (!integrador || FNotas.Count() == 0) return;
-  const TNFe& nfe = FNotas[0].NFe;
-  DefinirParametroIntegrador(*integrador, "versaoDados", FloatToString(nfe.infNFe.versao, '.', "0.00"));
-  DefinirParametroIntegrador(*integrador, "NumeroNFCe", OnlyNumber(nfe.infNFe.Id));
-  DefinirParametroIntegrador(*integrador, "DataHoraNFCeGerado",
-                             FormatDateTimeBr(nfe.ide.dhEmi, "yyyymmddhhnnss"));
-  DefinirParametroIntegrador(*integrador, "ValorNFCe",
-                             FloatToString(nfe.total.ICMSTot.vNF.ToDouble(), '.', "0.00"));
+  DefinirParametrosDaNota(*integrador, FNotas[0].NFe);
   integrador->DefinirNomeMetodo("NfeAutorizacaoLote12",
                                 ConfiguracoesNFe()->WebServices().AmbienteCodigo() == 2);
 }

@@ -5,18 +5,27 @@
 #include "dfe/configuration/web_services_conf.h"
 #include "foundation/util/text_utils.h"
 #include "foundation/util/uf_codes.h"
+#include "nfe/services/aggregate/web_services.h"
 #include "nfe/services/component/danfe_report.h"
+#include "nfe/services/events/evento_nfe.h"
 #include "nfe/services/qrcode/nfce_qrcode.h"
+#include "nfe/services/voiding/inut_nfe.h"
 
 namespace orv {
 
 TOrvNFe::TOrvNFe(TComponent* AOwner) : TOrvDFe(AOwner, TSemConfiguracao{}) {
   CriarConfiguracaoEServicos();
   FListaNotas = std::make_unique<TNotasFiscais>(this);
+  FEventos = std::make_unique<TEventoNFe>();
+  FInutilizacao = std::make_unique<TinutNFe>();
+  FServicos = std::make_unique<TWebServices>(this, *FListaNotas, *FEventos);
 }
 
-// The notes go before the configuration they read.
-TOrvNFe::~TOrvNFe() { FListaNotas.reset(); }
+// The services and the notes go before the configuration they read.
+TOrvNFe::~TOrvNFe() {
+  FServicos.reset();
+  FListaNotas.reset();
+}
 
 TConfiguracoes* TOrvNFe::CriarConfiguracoes() { return new TConfiguracoesNFe(this); }
 

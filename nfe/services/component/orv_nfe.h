@@ -18,6 +18,9 @@ namespace orv {
 
 class TNFe;
 class TRelatorioDANFe;
+class TEventoNFe;
+class TinutNFe;
+class TWebServices;
 
 class TOrvNFe : public TOrvDFe, public TDonoNotasFiscais {
  public:
@@ -35,6 +38,23 @@ class TOrvNFe : public TOrvDFe, public TDonoNotasFiscais {
 
   // The notes to sign, validate, send and print.
   TNotasFiscais& ListaNotas() const { return *FListaNotas; }
+  // The events TransmitirEventos sends, the range to void and the services.
+  TEventoNFe& Eventos() const { return *FEventos; }
+  TinutNFe& Inutilizacao() const { return *FInutilizacao; }
+  TWebServices& Servicos() const { return *FServicos; }
+
+  // Signs and validates the loaded notes (1 to 50) and sends them as one
+  // batch; prints the authorised ones when asked and a DANFe is bound.
+  bool TransmitirLote(int64_t ALote, bool AImprimir = true, bool ASincrono = false,
+                      bool AZipado = false);
+  bool TransmitirLoteTexto(const std::string& ALote, bool AImprimir = true,
+                           bool ASincrono = false, bool AZipado = false);
+  // Queries the protocol of the key, or of each loaded note without one.
+  bool ConsultarNotas(const std::string& AChave = "", bool AExtrairEventos = false);
+  // Sends the events (1 to 20), completing author, key and the protocol of a
+  // cancellation from the loaded notes. Each event's own answer is in its
+  // RetInfEvento: a processed batch may still refuse an event.
+  bool TransmitirEventos(int64_t AidLote);
 
   // The operation in progress (0 idle, 1 service status, ... 16 generic send).
   uint8_t Status() const { return FStatus; }
@@ -99,6 +119,9 @@ class TOrvNFe : public TOrvDFe, public TDonoNotasFiscais {
 
   TRelatorioDANFe* FDANFE = nullptr;
   std::unique_ptr<TNotasFiscais> FListaNotas;
+  std::unique_ptr<TEventoNFe> FEventos;
+  std::unique_ptr<TinutNFe> FInutilizacao;
+  std::unique_ptr<TWebServices> FServicos;
   uint8_t FStatus = 0;
 };
 

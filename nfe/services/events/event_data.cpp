@@ -91,6 +91,76 @@ std::string TInfEvento::EventDescription() const {
   return "";
 }
 
+void CopiarEvento(const TInfEvento& De, TInfEvento& Para) {
+  Para.CNPJ = De.CNPJ;
+  Para.cOrgao = De.OrgaoDoEvento();
+  Para.chNFe = De.chNFe;
+  Para.dhEvento = De.dhEvento;
+  Para.tpEvento = De.tpEvento;
+  Para.nSeqEvento = De.nSeqEvento;
+  Para.versaoEvento = De.versaoEvento;
+  const TDetEvento& d = De.detEvento;
+  TDetEvento& p = Para.detEvento;
+  p.xCorrecao = d.xCorrecao;
+  p.AtribuirCondicaoUso(d.xCondUso());
+  p.nProt = d.nProt;
+  p.xJust = d.xJust;
+  p.cOrgaoAutor = d.cOrgaoAutor;
+  p.tpAutor = d.tpAutor;
+  p.verAplic = d.verAplic;
+  p.dhEmi = d.dhEmi;
+  p.tpNF = d.tpNF;
+  p.IE = d.IE;
+  p.dest.UF = d.dest.UF;
+  p.dest.CNPJCPF = d.dest.CNPJCPF;
+  p.dest.idEstrangeiro = d.dest.idEstrangeiro;
+  p.dest.IE = d.dest.IE;
+  p.vNF = d.vNF;
+  p.vICMS = d.vICMS;
+  p.vST = d.vST;
+  for (int32_t i = 0; i < d.itemPedido.Count(); ++i) {
+    TitemPedidoCollectionItem& item = p.itemPedido.IncluirItem();
+    item.numItem = d.itemPedido[i].numItem;
+    item.qtdeItem = d.itemPedido[i].qtdeItem;
+  }
+  p.idPedidoCancelado = d.idPedidoCancelado;
+  p.chNFeRef = d.chNFeRef;
+  p.dhEntrega = d.dhEntrega;
+  p.nDoc = d.nDoc;
+  p.xNome = d.xNome;
+  p.latGPS = d.latGPS;
+  p.longGPS = d.longGPS;
+  p.hashComprovante = d.hashComprovante;
+  p.dhHashComprovante = d.dhHashComprovante;
+  p.nProtEvento = d.nProtEvento;
+  for (int32_t i = 0; i < d.autXML.Count(); ++i)
+    p.autXML.IncluirItem().CNPJCPF = d.autXML[i].CNPJCPF;
+  p.tpAutorizacao = d.tpAutorizacao;
+  p.dhTentativaEntrega = d.dhTentativaEntrega;
+  p.nTentativa = d.nTentativa;
+  p.tpMotivo = d.tpMotivo;
+  p.xJustMotivo = d.xJustMotivo;
+  p.hashTentativaEntrega = d.hashTentativaEntrega;
+  p.dhHashTentativaEntrega = d.dhHashTentativaEntrega;
+  p.UF = d.UF;
+  for (int32_t i = 0; i < d.detPag.Count(); ++i) {
+    const TdetPagCollectionItem& de = d.detPag[i];
+    TdetPagCollectionItem& pag = p.detPag.IncluirItem();
+    pag.indPag = de.indPag;
+    pag.tPag = de.tPag;
+    pag.xPag = de.xPag;
+    pag.vPag = de.vPag;
+    pag.dPag = de.dPag;
+    pag.CNPJPag = de.CNPJPag;
+    pag.UFPag = de.UFPag;
+    pag.CNPJIF = de.CNPJIF;
+    pag.tBand = de.tBand;
+    pag.cAut = de.cAut;
+    pag.CNPJReceb = de.CNPJReceb;
+    pag.UFReceb = de.UFReceb;
+  }
+}
+
 bool TRetInfEvento::CStatIndicaEventoRegistrado(int32_t CStat) {
   return CStat == 135 || CStat == 136 || CStat == 155;
 }

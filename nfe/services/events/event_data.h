@@ -152,4 +152,8 @@ class TRetInfEvento {
   static bool CStatIndicaEventoRegistrado(int32_t CStat);
 };
 
+// Every field of an event into another, the answer excepted; cOrgao becomes
+// the event's authority (OrgaoDoEvento) and tpAmb is left to the caller.
+void CopiarEvento(const TInfEvento& De, TInfEvento& Para);
+
 }  // namespace orv

@@ -61,8 +61,8 @@ class ServicosOffline : public ::testing::Test {
 
   teste::TFusoFixo fuso;
   teste::TNFeTeste nfe;
-  TNotasFiscais notas{&nfe};
-  TWebServices servicos{&nfe, notas};
+  TNotasFiscais& notas = nfe.ListaNotas();
+  TWebServices& servicos = nfe.Servicos();
   teste::TTransmissaoSimulada transmissao{nfe};
   std::vector<uint32_t> esperas;
 };

@@ -35,7 +35,7 @@ class AutorizacaoPorTLS : public teste::TServicosNaSefaz {
   }
 
   size_t pedidosAntes = sefaz->Pedidos().size();
-  TWebServices servicos{&nfe, notas};
+  TWebServices& servicos = nfe.Servicos();
 };
 
 TEST_F(AutorizacaoPorTLS, NFCeSincronaAutorizadaESalvaComoNFeProcValido) {

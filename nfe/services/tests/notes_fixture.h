@@ -64,7 +64,7 @@ class TServicosNaSefaz : public ::testing::Test {
   TFusoFixo fuso;
   PastaTemp pasta;
   TNFeTeste nfe;
-  TNotasFiscais notas{&nfe};
+  TNotasFiscais& notas = nfe.ListaNotas();
 };
 inline TSefazSimulada* TServicosNaSefaz::sefaz = nullptr;
 

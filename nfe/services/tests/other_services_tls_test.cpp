@@ -36,7 +36,7 @@ class OutrosServicosPorTLS : public ::testing::Test {
   static TSefazSimulada* sefaz;
   teste::TFusoFixo fuso;
   TNFeTeste nfe;
-  TWebServices servicos{&nfe, nfe.ListaNotas()};
+  TWebServices& servicos = nfe.Servicos();
 };
 TSefazSimulada* OutrosServicosPorTLS::sefaz = nullptr;
 

@@ -10,8 +10,8 @@ client certificate from the test CA is required.
 The answer is computed from the message in the SOAP body: consStatServ (107),
 enviNFe (synchronous: 104 with protocol 100 per note; asynchronous: 103 with a
 receipt), consReciNFe, consSitNFe (100 for a note it authorised, 101 once
-cancelled, else 217), envEvento (135 per event; 110111 cancels the note),
-ConsCad (111 for the test PKI's company, else 259), admCscNFCe (150 list, 151
+cancelled, else 217), envEvento (135 per event; 110111 cancels the note, and a
+second one is refused with 573), ConsCad (111 for the test PKI's company, else 259), admCscNFCe (150 list, 151
 new code, 152 revoked, 459 unknown code; in admCscNFCeResult) and distDFeInt
 (138 with the documents after an NSU, of one NSU or of one key, gzipped and in
 Base64; 137 when there are none).
@@ -179,16 +179,23 @@ class Sefaz:
         retornos = []
         for ev in eventos:
             chave, tipo = campo(ev, "chNFe"), campo(ev, "tpEvento")
+            # A second cancellation of a note is refused inside the processed batch.
+            if tipo == "110111" and chave in self.canceladas:
+                situacao = "<cStat>573</cStat><xMotivo>Rejeição: Duplicidade de evento</xMotivo>"
+                protocolo = ""
+            else:
+                situacao = ("<cStat>135</cStat>"
+                            "<xMotivo>Evento registrado e vinculado a NF-e</xMotivo>")
+                protocolo = "<nProt>%s</nProt>" % self.protocolo(chave[:2])
             if tipo == "110111":
                 self.canceladas.add(chave)
             retornos.append(
                 '<retEvento versao="1.00"><infEvento><tpAmb>%s</tpAmb><verAplic>%s</verAplic>'
-                '<cOrgao>%s</cOrgao><cStat>135</cStat>'
-                '<xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>%s</chNFe>'
+                '<cOrgao>%s</cOrgao>%s<chNFe>%s</chNFe>'
                 '<tpEvento>%s</tpEvento><nSeqEvento>%s</nSeqEvento><dhRegEvento>%s</dhRegEvento>'
-                '<nProt>%s</nProt></infEvento></retEvento>'
-                % (campo(ev, "tpAmb"), VER_APLIC, campo(ev, "cOrgao"), chave, tipo,
-                   campo(ev, "nSeqEvento"), agora(), self.protocolo(chave[:2])))
+                '%s</infEvento></retEvento>'
+                % (campo(ev, "tpAmb"), VER_APLIC, campo(ev, "cOrgao"), situacao, chave, tipo,
+                   campo(ev, "nSeqEvento"), agora(), protocolo))
         return ("NFeRecepcaoEvento4",
                 '<retEnvEvento versao="1.00" xmlns="%s"><idLote>%s</idLote><tpAmb>%s</tpAmb>'
                 '<verAplic>%s</verAplic><cOrgao>%s</cOrgao><cStat>128</cStat>'
