@@ -15,6 +15,7 @@
 #include "foundation/xml/xml_document.h"
 #include "nfe/services/aggregate/web_services.h"
 #include "nfe/services/events/evento_nfe.h"
+#include "nfe/services/events/nfe_env_evento.h"
 #include "nfe/services/events/ret_evento_nfe.h"
 #include "nfe/services/voiding/inut_nfe.h"
 #include "nfe/services/voiding/nfe_inutilizacao.h"
@@ -322,6 +323,57 @@ TEST_F(InutilizacaoOffline, ModeloDesconhecidoRecusadoAntesDeEnviar) {
   servico.Modelo = 57;
   EXPECT_EQ(FalhaDe([&] { servico.ExecutarChamada(); }), "Modelo Inválido: 57");
   EXPECT_TRUE(transmissao.Pedidos.empty());
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// The routing's step, reached without signing or sending.
+class TEnvioRoteado : public TNFeEnvEvento {
+ public:
+  using TNFeEnvEvento::TNFeEnvEvento;
+  using TNFeEnvEvento::DefinirURL;
+};
+
+// The first event decides where the batch goes: the key's state (or the
+// contingency authoriser), the national environment, or SVRS.
+TEST(RoteamentoEventos, AutorizadorPeloPrimeiroEvento) {
+  struct Caso {
+    TTipoEventoDFe tipo;
+    TpcnTipoEmissao emissao;
+    std::string uf;
+    std::string url;
+    TLayOut layout;
+  } casos[] = {
+      {teCancelamento, teNormal, "SP", "https://SP/evento", LayNFeEvento},
+      {teCancelamento, teSVCAN, "SP", "https://SVC-AN/evento", LayNFeEvento},
+      {teManifDestCiencia, teNormal, "SP", "https://AN/evento", LayNFeEventoAN},
+      {teEvento110192, teNormal, "SP", "https://SVRS/evento", LayNFeEvento},
+      {teEPECNFe, teNormal, "SP", "https://SP/epec", LayNFCeEPEC},
+      {teEPECNFe, teNormal, "PR", "https://AN/evento", LayNFeEventoAN},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.url);
+    teste::TNFeTeste nfe;
+    nfe.Configuracoes().Geral().SetModeloDF(moNFCe);
+    nfe.Configuracoes().Geral().FormaEmissao = c.emissao;
+    nfe.Configuracoes().WebServices().SetUF(c.uf);
+    std::string tabela;
+    for (const char* autorizador : {"SP", "SVC-AN", "AN", "SVRS"})
+      tabela += std::string("[NFCe_") + autorizador + "_H]\nRecepcaoEvento_4.00=https://" +
+                autorizador + "/evento\nEventoEPEC_4.00=https://" + autorizador + "/epec\n";
+    nfe.UsarTabelaServicos(tabela);
+    TEventoNFe eventos;
+    NovoEvento(eventos, c.tipo).tpAmb = taHomologacao;
+    TEnvioRoteado envio(&nfe, eventos);
+    envio.DefinirURL();
+    EXPECT_EQ(envio.URL, c.url);
+    EXPECT_EQ(envio.Layout, c.layout);
+    EXPECT_EQ(envio.VersaoServico, "1.00");  // the events' own layout
+  }
 }
 
 }  // namespace
