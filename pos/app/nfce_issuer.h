@@ -1,8 +1,11 @@
-// pos/app/nfce_issuer.h - the NFC-e of a sale: the NF-e component set afresh
-// from the settings before each note, the note built from the stored sale,
-// signed, saved beside its key in the sale's row and loaded back.
+// pos/app/nfce_issuer.h - the NFC-e of a sale, the sales screen's fiscal
+// side: the NF-e component and the 80 mm DANFCe set afresh from the settings
+// before each note; the note built from the stored sale, signed, saved
+// beside its key in the sale's row, loaded back, sent, its protocol stored,
+// printed; a pending sale recovered by its key.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,17 +14,13 @@
 namespace orv {
 class TOrvNFe;
 class TNFe;
+class TOrvNFeDANFCeFortes;
 }  // namespace orv
 
 namespace pdv {
 
 class TModuloDadosVendas;
 struct TEmitente;
-
-// The DANFCe margins of "Config.INI", in millimetres.
-struct TMargensDANFCe {
-  double Direita = 0.51, Esquerda = 0.6, Inferior = 0.8, Superior = 0.8;
-};
 
 // The environment of CONFIGURACOES' AMBIENTE_NFCE: "1" production, "2"
 // homologation; any other value is refused with a message that says so.
@@ -32,13 +31,13 @@ class TEmissorNFCe {
   explicit TEmissorNFCe(TModuloDadosVendas& m);
   ~TEmissorNFCe();
 
-  // The component with the design-time values until ConfigurarNFCe.
+  // The components with their design-time values until ConfigurarNFCe.
   orv::TOrvNFe& OrvNFe1() const { return *FNFe; }
-  TMargensDANFCe Margens;
-  // The DANFCe opens as a preview first; kept while PREVIEW_IMPRESSAO_DA_NFCE is empty.
-  bool MostraPreview = true;
+  orv::TOrvNFeDANFCeFortes& OrvNFeDANFCeFortes1() const { return *FDANFCe; }
+  // Prints the loaded note; empty: through the bound DANFCe (ImprimirTodas).
+  std::function<void()> ImprimirDANFCe;
 
-  // Sets the component (and the margins) from CONFIGURACOES, the issuer of
+  // Sets the component and the DANFCe from CONFIGURACOES, the issuer of
   // EMITENTEPADRAONFCE and "Config.INI", read now.
   void ConfigurarNFCe();
   // Clears the note list and builds the sale's note in it (MontarNFCe).
@@ -51,10 +50,29 @@ class TEmissorNFCe {
   // recovered by the key); loads the note back from the file.
   void PrepararNFCe(int32_t NrVenda);
 
+  // The closing's step: asks "Deseja gerar NFC-e ?", takes the number
+  // (NumeroNFCe) and issues. Without NRULTIMANFCE it says so and stops the
+  // caller silently (EAbort); any other failure is shown and the road goes on.
+  void ImprimirNFCe(int32_t NrVenda, int32_t& NumeroNFCe);
+  // Issues the stored sale's note: built and sent, or, for a pending sale
+  // (key stored, no protocol), recovered. Failures before sending reach the
+  // caller; those of sending, storing and printing are shown here.
+  void EmitirNFCe(int32_t NrVenda);
+  // The pending sale's note asked of the tax authority by its key: when
+  // authorised its protocol is stored and it is printed; when unknown there
+  // the same signed file is sent again. Failures are shown here.
+  void RecuperarNFCe(int32_t NrVenda);
+
  private:
   void MontarEmitente(orv::TNFe& nfe, const TEmitente& e);
+  // Sends the loaded note unless the tax authority already has it, stores
+  // its protocol, key, XML and status, prints; a failure is shown and its
+  // reason kept in EVENTO.
+  void AutorizarNota(int32_t NrVenda, bool pendente);
+  bool NotaAutorizada();
   TModuloDadosVendas& FModulo;
   std::unique_ptr<orv::TOrvNFe> FNFe;
+  std::unique_ptr<orv::TOrvNFeDANFCeFortes> FDANFCe;
 };
 
 }  // namespace pdv

@@ -7,6 +7,7 @@
 #include "dfe/dfe_ssl.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/util/number_format.h"
+#include "nfe/danfe/danfce_fortes.h"
 #include "nfe/services/component/orv_nfe.h"
 #include "pos/app/nfce_issuer.h"
 #include "pos/data/data_module.h"
@@ -33,7 +34,10 @@ orv::TpcnTipoAmbiente AmbienteNFCe(TModuloDadosVendas& m) {
                        ambiente + "\".");
 }
 
-TEmissorNFCe::TEmissorNFCe(TModuloDadosVendas& m) : FModulo(m), FNFe(std::make_unique<orv::TOrvNFe>()) {
+TEmissorNFCe::TEmissorNFCe(TModuloDadosVendas& m)
+    : FModulo(m),
+      FNFe(std::make_unique<orv::TOrvNFe>()),
+      FDANFCe(std::make_unique<orv::TOrvNFeDANFCeFortes>()) {
   auto& cfg = FNFe->Configuracoes();
   cfg.Geral().SetModeloDF(orv::moNFCe);
   cfg.Geral().AtualizarXMLCancelado = true;
@@ -46,9 +50,28 @@ TEmissorNFCe::TEmissorNFCe(TModuloDadosVendas& m) : FModulo(m), FNFe(std::make_u
   cfg.WebServices().AjustaAguardaConsultaRet = true;
   cfg.WebServices().SetTimeOut(20000);
   cfg.WebServices().QuebradeLinha = "|";
+
+  orv::TOrvNFeDANFCeFortes& danfce = *FDANFCe;
+  danfce.Sistema = "Orvelin";
+  danfce.MargemInferior = 0.8;
+  danfce.MargemSuperior = 0.8;
+  danfce.MargemEsquerda = 0.6;
+  danfce.MargemDireita = 0.51;
+  danfce.CasasDecimais().SetqCom(2);
+  danfce.CasasDecimais().SetvUnCom(2);
+  danfce.CasasDecimais().MaskqCom = "###,###,###,##0.00";
+  danfce.CasasDecimais().MaskvUnCom = "###,###,###,##0.00";
+  danfce.CasasDecimais().SetAliquota(2);
+  danfce.CasasDecimais().MaskAliquota = ",0.00";
+  danfce.SetTipoDANFE(orv::tiNFCe);
+  danfce.ImprimeNomeFantasia = true;
+  danfce.FormularioContinuo = true;
+  danfce.FonteLinhaItem = orv::TReportFont::Px("Lucida Console", 9);
 }
 
-TEmissorNFCe::~TEmissorNFCe() = default;
+TEmissorNFCe::~TEmissorNFCe() {
+  FNFe->SetDANFE(nullptr);
+}
 
 void TEmissorNFCe::ConfigurarNFCe() {
   TModuloDadosVendas& m = FModulo;
@@ -61,14 +84,13 @@ void TEmissorNFCe::ConfigurarNFCe() {
   cfg.Certificados().SetSenha(e.SENHACERTIFICADO);
   cfg.Certificados().SetNumeroSerie(e.NUMEROSERIECERTIFICADODIGITAL);
 
-  TMargensDANFCe margens;
-  margens.Direita = Margem(m, "MARGEM_DIREITA_NFCE");
-  margens.Esquerda = Margem(m, "MARGEM_ESQUERDA_NFCE");
-  margens.Inferior = Margem(m, "MARGEM_RODAPE_NFCE");
-  margens.Superior = Margem(m, "MARGEM_TOPO_NFCE");
-  Margens = margens;
+  FDANFCe->MargemDireita = Margem(m, "MARGEM_DIREITA_NFCE");
+  FDANFCe->MargemEsquerda = Margem(m, "MARGEM_ESQUERDA_NFCE");
+  FDANFCe->MargemInferior = Margem(m, "MARGEM_RODAPE_NFCE");
+  FDANFCe->MargemSuperior = Margem(m, "MARGEM_TOPO_NFCE");
+  FNFe->SetDANFE(FDANFCe.get());
   const std::string preview = m.Parametro("PREVIEW_IMPRESSAO_DA_NFCE");
-  if (!preview.empty()) MostraPreview = preview == "S";
+  if (!preview.empty()) FDANFCe->MostraPreview = preview == "S";
 
   // The next use loads the certificate with these settings.
   FNFe->Seguranca().LiberarCertificado();

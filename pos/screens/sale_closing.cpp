@@ -14,13 +14,9 @@
 #include "pos/screens/dav_printing.h"
 #include "pos/screens/operator_dialogs.h"
 #include "pos/screens/payment_form.h"
-#include "pos/screens/pending_features.h"
 #include "pos/screens/sales_form.h"
 
 namespace pdv {
-
-// ---- steps not available yet: each one place, replaced when its work lands.
-void ImprimirNFCe(int32_t) { FuncaoIndisponivel("Emissão da NFC-e"); }
 
 namespace {
 
@@ -207,7 +203,8 @@ void FinalizarVenda(const TTelaDoFechamento& tela, int32_t NrVenda) {
       }
     }
     ImprimirDAV(NrVenda);
-    ImprimirNFCe(NrVenda);
+    // Its silent stop (no last number configured) also skips the reset below.
+    if (tela.ImprimirNFCe) tela.ImprimirNFCe(NrVenda);
   }
   tela.NovaVenda();
 }
@@ -220,6 +217,7 @@ void ConfirmarVenda(Tfrm_CadVendas& vendas) {
   tela.DefinirNrVenda = [&vendas](int32_t nr) { vendas.NrVenda = nr; };
   tela.CPFConsumidor = [&vendas] { return vendas.edt_cpf->text().toStdString(); };
   tela.NomeConsumidor = [&vendas] { return vendas.edt_Nome_do_consumidor->text().toStdString(); };
+  tela.ImprimirNFCe = [&vendas](int32_t nr) { vendas.ImprimirNFCe(nr); };
   ConfirmarVenda(tela);
 }
 

@@ -18,6 +18,8 @@ struct TTelaDoFechamento {
   std::function<void(int32_t)> DefinirNrVenda;   // the screen's NrVenda
   std::function<std::string()> CPFConsumidor;    // the text of edt_cpf
   std::function<std::string()> NomeConsumidor;   // the text of edt_Nome_do_consumidor
+  // The NFC-e step of a consumer's sale (the sales screen's ImprimirNFCe).
+  std::function<void(int32_t)> ImprimirNFCe;
 };
 
 // F5: numbers the sale, opens the payment form, asks "Confirma essa venda ?"
@@ -35,9 +37,5 @@ void FinalizarVenda(const TTelaDoFechamento& tela, int32_t NrVenda);
 // nothing stored and the cart as it was, and stops the caller (EAbort).
 void GravarFechamento(int32_t NrVenda, int32_t CodigoCliente, bool consumidor,
                       const std::string& cpfConsumidor = "", const std::string& nomeConsumidor = "");
-
-// The NFC-e step of the road, which is not part of the program yet: it tells
-// the operator so and the road goes on.
-void ImprimirNFCe(int32_t NrVenda);
 
 }  // namespace pdv

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "dfe/mail/orv_mail.h"
+#include "pos/app/nfce_issuer.h"
 #include "pos/data/abort.h"
 #include "pos/data/cart_model.h"
 #include "pos/data/data_module.h"

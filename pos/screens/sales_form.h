@@ -27,6 +27,7 @@ class TOrvMail;
 namespace pdv {
 
 class TColunasCarrinho;
+class TEmissorNFCe;
 class TEditorNumerico;
 
 class Tfrm_CadVendas : public QWidget {
@@ -85,6 +86,9 @@ class Tfrm_CadVendas : public QWidget {
   QAction* MenuItem1 = nullptr;
   TColunasCarrinho* ds_VendasTemp = nullptr;   // the grid's view of the cart query
   std::unique_ptr<orv::TOrvMail> OrvMail1;     // the month's archive to the accountant
+  // The NF-e component (OrvNFe1) and the 80 mm DANFCe (OrvNFeDANFCeFortes1)
+  // with what issues a sale's NFC-e; made on first use, once the data module exists.
+  TEmissorNFCe& EmissorNFCe();
 
   // Fields of the form.
   int32_t NrVenda = 0;
@@ -113,6 +117,10 @@ class Tfrm_CadVendas : public QWidget {
                        const std::string& remetente, const std::string& senha,
                        const std::string& usuario);
 
+  // The closing's NFC-e step, and a stored sale's NFC-e (the sales list).
+  void ImprimirNFCe(int32_t NrVenda);
+  void EmitirNFCe(int32_t NrVenda);
+
   // Item entry (the Enter of edt_Produto).
   void SelecionarProdutoNaLista();
   // True when the grid's data set is missing or empty.
@@ -140,6 +148,7 @@ class Tfrm_CadVendas : public QWidget {
   int32_t ProdutoDaLinhaAtual() const;
   bool EhDestaJanela(QObject* obj) const;
   TEditorNumerico* FEditor = nullptr;
+  std::unique_ptr<TEmissorNFCe> FEmissorNFCe;
   // Keys pressed in this window and not released yet.
   std::set<int> FTeclasPressionadas;
 };

@@ -19,29 +19,52 @@ namespace pdv::teste {
 
 inline const std::string kSchemasNFCe = ORV_SHARED_TESTDATA "/schemas/PL_009_V4";
 
+inline void ParametroNoBanco(TModuloDadosVendas& m, const std::string& nome, const std::string& valor) {
+  m.ExecutarSQL("UPDATE", "CONFIGURACOES", {"VALORPARAMETRO"}, {valor}, {{"NOPARAMETRO", nome}});
+}
+inline void EmitenteNoBanco(TModuloDadosVendas& m, const std::string& coluna, const std::string& valor) {
+  m.ExecutarSQL("UPDATE", "EMITENTE", {coluna}, {valor}, {{"CONTROLE", "1"}});
+}
+
+// The installation's key file of the enciphered secrets in the test's
+// folder, and the database and "Config.INI" of the test ready for NFC-e.
+class TAmbienteNFCe {
+ public:
+  TAmbienteNFCe(TModuloDadosVendas& m, const std::filesystem::path& pasta, const std::filesystem::path& banco) {
+    FConfigAntes = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+    setenv("XDG_CONFIG_HOME", (pasta / "config").c_str(), 1);
+    GravarArquivo(pasta / "Config.INI",
+                  "[BANCO]\r\nLOCAL=" + banco.string() +
+                      "\r\n[MARGEM_DIREITA_NFCE]\r\nVALOR=0,51\r\n[MARGEM_ESQUERDA_NFCE]\r\nVALOR=0,6\r\n"
+                      "[MARGEM_RODAPE_NFCE]\r\nVALOR=0,8\r\n[MARGEM_TOPO_NFCE]\r\nVALOR=0,8\r\n");
+    ParametroNoBanco(m, "CAMINHODOARQUIVOPFX", orv::teste::CaminhoCertificadoTeste("ecnpj.pfx"));
+    ParametroNoBanco(m, "PASTASCHEMASNFCE", kSchemasNFCe);
+    ParametroNoBanco(m, "PREVIEW_IMPRESSAO_DA_NFCE", "N");
+    ParametroNoBanco(m, "NRULTIMANFCE", "41");
+    EmitenteNoBanco(m, "SENHACERTIFICADO", orv::CifrarSegredo(orv::teste::kSenhaCertificadosTeste, ""));
+    EmitenteNoBanco(m, "CSC_HOMOLOGACAO", orv::CifrarSegredo("123456789012345678901234567890123456", ""));
+  }
+  ~TAmbienteNFCe() {
+    if (FConfigAntes.empty()) unsetenv("XDG_CONFIG_HOME");
+    else setenv("XDG_CONFIG_HOME", FConfigAntes.c_str(), 1);
+  }
+  TAmbienteNFCe(const TAmbienteNFCe&) = delete;
+  TAmbienteNFCe& operator=(const TAmbienteNFCe&) = delete;
+
+ private:
+  std::string FConfigAntes;
+};
+
 class NFCeTest : public VendaTest {
  protected:
   void SetUp() override {
     VendaTest::SetUp();
-    // The installation's key file of the enciphered secrets, per test.
-    FConfigAntes = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
-    setenv("XDG_CONFIG_HOME", (Pasta() / "config").c_str(), 1);
-    GravarArquivo(Pasta() / "Config.INI",
-                  "[BANCO]\r\nLOCAL=" + ArquivoBanco().string() +
-                      "\r\n[MARGEM_DIREITA_NFCE]\r\nVALOR=0,51\r\n[MARGEM_ESQUERDA_NFCE]\r\nVALOR=0,6\r\n"
-                      "[MARGEM_RODAPE_NFCE]\r\nVALOR=0,8\r\n[MARGEM_TOPO_NFCE]\r\nVALOR=0,8\r\n");
-    Parametro("CAMINHODOARQUIVOPFX", orv::teste::CaminhoCertificadoTeste("ecnpj.pfx"));
-    Parametro("PASTASCHEMASNFCE", kSchemasNFCe);
-    Parametro("PREVIEW_IMPRESSAO_DA_NFCE", "N");
-    Parametro("NRULTIMANFCE", "41");
-    Segredo("SENHACERTIFICADO", orv::teste::kSenhaCertificadosTeste);
-    Segredo("CSC_HOMOLOGACAO", "123456789012345678901234567890123456");
+    FAmbiente = std::make_unique<TAmbienteNFCe>(Modulo(), Pasta(), ArquivoBanco());
   }
   void TearDown() override {
     FEmissor.reset();
     VendaTest::TearDown();
-    if (FConfigAntes.empty()) unsetenv("XDG_CONFIG_HOME");
-    else setenv("XDG_CONFIG_HOME", FConfigAntes.c_str(), 1);
+    FAmbiente.reset();
   }
 
   // The sales screen's NFC-e side, made once the database is open.
@@ -50,12 +73,8 @@ class NFCeTest : public VendaTest {
     return *FEmissor;
   }
 
-  void Parametro(const std::string& nome, const std::string& valor) {
-    Modulo().ExecutarSQL("UPDATE", "CONFIGURACOES", {"VALORPARAMETRO"}, {valor}, {{"NOPARAMETRO", nome}});
-  }
-  void Emitente(const std::string& coluna, const std::string& valor) {
-    Modulo().ExecutarSQL("UPDATE", "EMITENTE", {coluna}, {valor}, {{"CONTROLE", "1"}});
-  }
+  void Parametro(const std::string& nome, const std::string& valor) { ParametroNoBanco(Modulo(), nome, valor); }
+  void Emitente(const std::string& coluna, const std::string& valor) { EmitenteNoBanco(Modulo(), coluna, valor); }
   void Segredo(const std::string& coluna, const std::string& valor) {
     Emitente(coluna, orv::CifrarSegredo(valor, ""));
   }
@@ -76,8 +95,8 @@ class NFCeTest : public VendaTest {
   }
 
  private:
+  std::unique_ptr<TAmbienteNFCe> FAmbiente;
   std::unique_ptr<TEmissorNFCe> FEmissor;
-  std::string FConfigAntes;
 };
 
 }  // namespace pdv::teste

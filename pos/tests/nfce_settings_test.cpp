@@ -11,6 +11,7 @@
 #include "dfe/configuration/certificados_conf.h"
 #include "dfe/configuration/web_services_conf.h"
 #include "dfe/dfe_ssl.h"
+#include "nfe/danfe/danfce_fortes.h"
 #include "nfe/services/component/orv_nfe.h"
 #include "pos/app/nfce_issuer.h"
 #include "pos/tests/nfce_fixture.h"
@@ -61,14 +62,22 @@ TEST_F(ConfiguracaoNFCeTest, ValoresDasTresFontes) {
   EXPECT_EQ(Cfg().Arquivos().PathSchemas().rfind(kSchemasNFCe, 0), 0u);
   EXPECT_TRUE(Cfg().Arquivos().SepararPorCNPJ);
   EXPECT_TRUE(Cfg().Arquivos().SepararPorMes());
-  EXPECT_DOUBLE_EQ(Emissor().Margens.Direita, 0.51);
-  EXPECT_DOUBLE_EQ(Emissor().Margens.Esquerda, 0.6);
-  EXPECT_FALSE(Emissor().MostraPreview);
+  orv::TOrvNFeDANFCeFortes& danfce = Emissor().OrvNFeDANFCeFortes1();
+  EXPECT_EQ(Emissor().OrvNFe1().RelatorioDANFE(), &danfce);
+  EXPECT_FALSE(danfce.MostraPreview);
   // An empty preview parameter keeps the last choice.
   Parametro("PREVIEW_IMPRESSAO_DA_NFCE", "");
-  Emissor().MostraPreview = true;
+  danfce.MostraPreview = true;
+  GravarArquivo(Pasta() / "Config.INI",
+                "[BANCO]\r\nLOCAL=" + ArquivoBanco().string() +
+                    "\r\n[MARGEM_DIREITA_NFCE]\r\nVALOR=1,25\r\n[MARGEM_ESQUERDA_NFCE]\r\nVALOR=2.5\r\n"
+                    "[MARGEM_RODAPE_NFCE]\r\nVALOR=3\r\n[MARGEM_TOPO_NFCE]\r\nVALOR=0,1\r\n");
   Emissor().ConfigurarNFCe();
-  EXPECT_TRUE(Emissor().MostraPreview);
+  EXPECT_TRUE(danfce.MostraPreview);
+  EXPECT_DOUBLE_EQ(danfce.MargemDireita, 1.25);
+  EXPECT_DOUBLE_EQ(danfce.MargemEsquerda, 2.5);
+  EXPECT_DOUBLE_EQ(danfce.MargemInferior, 3);
+  EXPECT_DOUBLE_EQ(danfce.MargemSuperior, 0.1);
   // A margin that is not a number stops the configuration.
   GravarArquivo(Pasta() / "Config.INI", "[BANCO]\r\nLOCAL=" + ArquivoBanco().string() + "\r\n");
   EXPECT_THROW(Emissor().ConfigurarNFCe(), std::exception);

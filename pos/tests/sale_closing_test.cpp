@@ -17,7 +17,8 @@ namespace pdv::teste {
 namespace {
 
 const std::string kDAV = "Deseja imprimir o cupom não fiscal ?";
-const std::string kNFCe = "Emissão da NFC-e: esta função ainda não está disponível nesta versão do PDV.";
+// Stands in the dialogs for the sales screen's NFC-e step, which comes last.
+const std::string kNFCe = "(NFC-e da venda)";
 
 // The payment form's step: the amounts typed by row, then F10.
 TCapturaDialogos::Passo Pagar(std::vector<std::pair<int, std::string>> valores) {
@@ -45,6 +46,7 @@ class FechamentoTest : public VendaTest {
       Modulo().ComandaCarregada.clear();
     };
     Tela.DefinirNrVenda = [this](int32_t nr) { NrVenda = nr; };
+    Tela.ImprimirNFCe = [this](int32_t nr) { NFCeDaVenda = nr; };
     // The plain-text model on a file; each printer's bytes are recorded too.
     Executar("UPDATE CONFIGURACOES SET VALORPARAMETRO = '0' WHERE NOPARAMETRO = 'MODELOPOSPRINTER'");
     Executar("UPDATE CONFIGURACOES SET VALORPARAMETRO = 'FILE:" + (Pasta() / "impressora.txt").string() +
@@ -69,6 +71,11 @@ class FechamentoTest : public VendaTest {
     Dialogos.clear();
     for (const auto& d : dialogos.Vistos())
       Dialogos.push_back(d.titulo == "Forma de Pagamento" ? d.titulo : d.texto);
+    if (NFCeDaVenda != 0) {
+      EXPECT_EQ(NFCeDaVenda, NrVenda);
+      Dialogos.push_back(kNFCe);
+      NFCeDaVenda = 0;
+    }
     return terminou;
   }
 
@@ -79,6 +86,7 @@ class FechamentoTest : public VendaTest {
   int32_t ClienteEscolhido = 0;
   int Buscas = 0, NovasVendas = 0;
   int32_t NrVenda = 0;
+  int32_t NFCeDaVenda = 0;
   std::vector<std::string> Dialogos;
   // What reached the receipt printers: printer number and bytes.
   std::vector<std::pair<int32_t, std::string>> Impressoes;
