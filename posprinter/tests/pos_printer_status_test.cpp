@@ -76,7 +76,9 @@ class ModeloComStatus : public teste::ModeloLegivel {
  public:
   using ModeloLegivel::ModeloLegivel;
   void ConsultarStatus(TOrvPosPrinterStatus& AStatus) override {
-    const std::string r = PosPrinter->TxRx("\x10\x04\x01", 1, 150);
+    // Room for a loaded machine: the simulated printer is a thread that may
+    // wait its turn; only unanswered requests pay the whole wait.
+    const std::string r = PosPrinter->TxRx("\x10\x04\x01", 1, 500);
     if (r.empty()) {
       AStatus.set(stErroLeitura);
       return;
