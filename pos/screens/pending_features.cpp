@@ -2,7 +2,6 @@
 
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
-#include "pos/screens/sales_list_form.h"
 
 namespace pdv {
 
@@ -18,12 +17,6 @@ void RecuperarNFCe(int32_t) {
 
 void ReimprimirNFCe(int32_t) {
   FuncaoIndisponivel("Imprimir NFC-e");
-  Abort();
-}
-
-TRetornoCancelamento EnviarCancelamentoNFCe(const std::string&, const std::string&, const std::string&,
-                                            const std::string&, int32_t, const std::string&) {
-  FuncaoIndisponivel("Cancelar NFC-e");
   Abort();
 }
 

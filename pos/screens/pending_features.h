@@ -9,8 +9,6 @@
 
 namespace pdv {
 
-struct TRetornoCancelamento;
-
 // The NFC-e roads of the sales list, each needing the sales screen's NF-e
 // component. Until they land each shows its message and stops the caller
 // silently (EAbort).
@@ -20,12 +18,6 @@ void RecuperarNFCe(int32_t NrVenda);
 // "Imprimir NFC-e": the component configured, the sale's note loaded from its
 // stored XML file without generating it again, printed once.
 void ReimprimirNFCe(int32_t NrVenda);
-// The cancellation event (110111) of the note in `arquivoXml`, sent as batch
-// `lote` through the configured component; raises the service's message
-// when the batch was not processed.
-TRetornoCancelamento EnviarCancelamentoNFCe(const std::string& arquivoXml, const std::string& chave,
-                                            const std::string& protocolo, const std::string& cnpj,
-                                            int32_t lote, const std::string& justificativa);
 // "Gerar NFC-e da venda": the sales screen issues the sale's NFC-e.
 void EmitirNFCeDaVenda(int32_t NrVenda);
 

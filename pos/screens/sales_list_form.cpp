@@ -20,6 +20,7 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/util/date_time.h"
 #include "foundation/util/number_format.h"
+#include "pos/app/nfce_issuer.h"
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
 #include "pos/screens/closing_report.h"

@@ -4,7 +4,10 @@
 #include <QDialog>
 #include <QVariant>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "pos/app/nfce_cancellation.h"
 
 class QComboBox;
 class QGroupBox;
@@ -17,13 +20,7 @@ namespace pdv {
 
 class TModuloDadosVendas;
 
-// What the tax authority answered to a cancellation event.
-struct TRetornoCancelamento {
-  int32_t cStatLote = 0;    // the batch's status (128: processed)
-  int32_t cStatEvento = 0;  // the event's own status
-  std::string xMotivo;      // the event's reason text
-  std::string nProt;        // the registered event's protocol; empty when refused
-};
+class TEmissorNFCe;
 
 class Tfrm_lista_vendas : public QDialog {
  public:
@@ -63,6 +60,9 @@ class Tfrm_lista_vendas : public QDialog {
   // only when the event was registered, otherwise the reason is shown.
   void RegistrarCancelamento(const std::string& chave, const std::string& protocolo,
                              const TRetornoCancelamento& retorno);
+  // The NF-e component of the list's fiscal roads, set afresh from the
+  // settings before each use.
+  TEmissorNFCe& Emissor();
 
  protected:
   void showEvent(QShowEvent* evento) override;
@@ -79,6 +79,7 @@ class Tfrm_lista_vendas : public QDialog {
   template <class F> void Executar(F&& acao);
 
   TModuloDadosVendas& FModulo;
+  std::unique_ptr<TEmissorNFCe> FEmissor;
 };
 
 // The sales screen's F3 and "F3 - Vendas": shows the form modally.

@@ -7,6 +7,7 @@
 #include <QTableView>
 
 #include "pos/app/facade.h"
+#include "pos/app/nfce_issuer.h"
 #include "pos/data/data_module.h"
 #include "pos/screens/operator_dialogs.h"
 #include "pos/screens/pending_features.h"
@@ -113,7 +114,7 @@ void Tfrm_lista_vendas::CancelarNFCe(const std::string& arquivoXml, const std::s
                                      const std::string& protocolo, const std::string& cnpj,
                                      const std::string& lote, const std::string& justificativa) {
   const TRetornoCancelamento retorno =
-      EnviarCancelamentoNFCe(arquivoXml, chave, protocolo, cnpj, StrToInt(lote), justificativa);
+      EnviarCancelamentoNFCe(Emissor(), arquivoXml, chave, protocolo, cnpj, StrToInt(lote), justificativa);
   RegistrarCancelamento(chave, protocolo, retorno);
 }
 
@@ -129,6 +130,11 @@ void Tfrm_lista_vendas::RegistrarCancelamento(const std::string& chave, const st
   FModulo.CancelarVenda(FModulo.NrVendaCancelamento);
   ShowMessage("NFC-e cancelada com sucesso!");
   ListarSemFiltro();
+}
+
+TEmissorNFCe& Tfrm_lista_vendas::Emissor() {
+  if (!FEmissor) FEmissor = std::make_unique<TEmissorNFCe>(FModulo);
+  return *FEmissor;
 }
 
 void Tfrm_lista_vendas::ListarSemFiltro() {

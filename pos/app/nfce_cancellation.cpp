@@ -1,0 +1,42 @@
+#include "pos/app/nfce_cancellation.h"
+
+#include "foundation/util/date_time.h"
+#include "nfe/services/aggregate/web_services.h"
+#include "nfe/services/component/orv_nfe.h"
+#include "nfe/services/events/evento_nfe.h"
+#include "nfe/services/events/nfe_env_evento.h"
+#include "pos/app/nfce_issuer.h"
+
+namespace pdv {
+
+TRetornoCancelamento EnviarCancelamentoNFCe(TEmissorNFCe& emissor, const std::string& arquivoXml,
+                                            const std::string& chave, const std::string& protocolo,
+                                            const std::string& cnpj, int64_t lote,
+                                            const std::string& justificativa) {
+  emissor.ConfigurarNFCe();
+  orv::TOrvNFe& nfe = emissor.OrvNFe1();
+  nfe.ListaNotas().Clear();
+  nfe.ListaNotas().CarregarDeArquivo(arquivoXml, false);
+
+  orv::TEventoNFe& eventos = nfe.Eventos();
+  eventos.Evento.Clear();
+  eventos.idLote = lote;
+  orv::TInfEvento& evento = eventos.Evento.IncluirItem().InfEvento;
+  evento.chNFe = chave;
+  evento.CNPJ = cnpj;
+  evento.dhEvento = orv::Now();
+  evento.tpEvento = orv::teCancelamento;
+  evento.detEvento.xJust = justificativa;
+  evento.detEvento.nProt = protocolo;
+  nfe.TransmitirEventos(lote);
+
+  TRetornoCancelamento retorno;
+  retorno.cStatLote = nfe.Servicos().ServicoEventos().cStat;
+  const orv::TRetInfEvento& resposta = eventos.Evento[0].RetInfEvento;
+  retorno.cStatEvento = resposta.cStat;
+  retorno.xMotivo = resposta.xMotivo;
+  if (resposta.EventoRegistrado()) retorno.nProt = resposta.nProt;
+  return retorno;
+}
+
+}  // namespace pdv

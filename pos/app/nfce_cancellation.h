@@ -1,0 +1,28 @@
+// pos/app/nfce_cancellation.h - the cancellation event of a sale's NFC-e.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace pdv {
+
+class TEmissorNFCe;
+
+// What the tax authority answered to a cancellation event.
+struct TRetornoCancelamento {
+  int32_t cStatLote = 0;    // the batch's status (128: processed)
+  int32_t cStatEvento = 0;  // the event's own status
+  std::string xMotivo;      // the event's reason text
+  std::string nProt;        // the registered event's protocol; empty when refused
+};
+
+// Sends the cancellation (110111) of the note stored in `arquivoXml` as batch
+// `lote`, through the emitter's component set afresh from the settings: the
+// note loaded without generating it again, one event of `chave`, the
+// issuer's `cnpj`, now, the justification and the note's `protocolo`.
+// Raises the service's message when the batch was not processed.
+TRetornoCancelamento EnviarCancelamentoNFCe(TEmissorNFCe& emissor, const std::string& arquivoXml,
+                                            const std::string& chave, const std::string& protocolo,
+                                            const std::string& cnpj, int64_t lote,
+                                            const std::string& justificativa);
+
+}  // namespace pdv

@@ -1,0 +1,89 @@
+// An authorised sale's NFC-e cancelled from the sales list through the SEFAZ
+// stand-in: the event sent as chosen, the sale marked only once registered.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDate>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <filesystem>
+
+#include "nfe/services/tests/fixtures/sefaz_standin.h"
+#include "pos/app/nfce_issuer.h"
+#include "pos/screens/sales_list_form.h"
+#include "pos/tests/nfce_fixture.h"
+
+namespace pdv::teste {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CancelamentoNFCeTest : public NFCeTest {
+ protected:
+  // A closed sale with its signed note and a protocol, listed today.
+  int32_t VendaAutorizada(Tfrm_lista_vendas& frm) {
+    const int32_t nr = VendaFechada();
+    Emissor().PrepararNFCe(nr);
+    Modulo().GravarProtocolo(nr, "135260000000042");
+    Sefaz.Configurar(frm.Emissor().OrvNFe1());
+    const QString hoje = QDate::currentDate().toString("dd/MM/yyyy");
+    frm.edt_dtinicial->setText(hoje);
+    frm.edt_dtfinal->setText(hoje);
+    frm.FiltrarVendas();
+    return nr;
+  }
+  std::string Coluna(const std::string& coluna) { return Valor("SELECT " + coluna + " FROM VENDAMANUAL").toString().toStdString(); }
+  std::vector<std::string> Cancelar(Tfrm_lista_vendas& frm, int justificativa) {
+    TCapturaDialogos dialogos;
+    frm.btn_cancelar_nfce->click();
+    frm.cb_justificativa->setCurrentIndex(justificativa);
+    frm.btn_Ok->click();
+    return dialogos.Textos();
+  }
+  // The procEventoNFe files under the test's folder.
+  std::vector<std::string> ArquivosDeEvento() {
+    std::vector<std::string> achados;
+    for (const auto& e : fs::recursive_directory_iterator(Pasta()))
+      if (e.is_regular_file() && e.path().string().find("procEventoNFe") != std::string::npos)
+        achados.push_back(e.path().string());
+    return achados;
+  }
+
+  orv::teste::TSefazSimulada Sefaz;
+};
+
+TEST_F(CancelamentoNFCeTest, EventoRegistradoCancelaEUmaRecusaNaoMudaAVenda) {
+  Tfrm_lista_vendas frm(Modulo());
+  VendaAutorizada(frm);
+  const std::string chave = Coluna("CHAVENFCE");
+
+  EXPECT_EQ(Cancelar(frm, 1), std::vector<std::string>{"NFC-e cancelada com sucesso!"});
+  EXPECT_EQ(Coluna("SITUACAO"), "CANCELADA");
+  EXPECT_EQ(Coluna("EVENTO"), "128");
+  EXPECT_FALSE(Coluna("RETORNOEVENTOCANCELAMENTO").empty());
+  EXPECT_EQ(frm.DBGrid1->model()->index(0, 3).data().toString().toStdString(), "CANCELADA");
+  const std::string pedido = Sefaz.Pedidos().back().Corpo;
+  EXPECT_NE(pedido.find("<chNFe>" + chave + "</chNFe>"), std::string::npos) << pedido;
+  EXPECT_NE(pedido.find("<nProt>135260000000042</nProt>"), std::string::npos);
+  // The text chosen, without accents as the component's settings ask.
+  EXPECT_NE(pedido.find("<xJust>Produto ou servico emitido incorretamente (descricao, quantidade ou valor).</xJust>"),
+            std::string::npos) << pedido;
+  ASSERT_EQ(ArquivosDeEvento().size(), 1u);
+  EXPECT_NE(LerArquivo(ArquivosDeEvento()[0]).find("<nProt>" + Coluna("RETORNOEVENTOCANCELAMENTO")),
+            std::string::npos);
+
+  // The same note again: the authority refuses, and a sale it finds
+  // uncancelled stays so.
+  Executar("UPDATE VENDAMANUAL SET SITUACAO = 'FECHADA', RETORNOEVENTOCANCELAMENTO = NULL");
+  frm.FiltrarVendas();
+  const std::vector<std::string> textos = Cancelar(frm, 1);
+  ASSERT_EQ(textos.size(), 1u);
+  EXPECT_EQ(textos[0].rfind("A SEFAZ não registrou o cancelamento da NFC-e: 573 - ", 0), 0u) << textos[0];
+  EXPECT_EQ(Coluna("SITUACAO"), "FECHADA");
+  EXPECT_EQ(Coluna("RETORNOEVENTOCANCELAMENTO"), "");
+}
+
+}  // namespace
+}  // namespace pdv::teste
