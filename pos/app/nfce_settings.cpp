@@ -42,9 +42,10 @@ TEmissorNFCe::TEmissorNFCe(TModuloDadosVendas& m)
   cfg.Geral().SetModeloDF(orv::moNFCe);
   cfg.Geral().AtualizarXMLCancelado = true;
   // The fixed folders of an installation live under its base folder.
-  cfg.Arquivos().SetPathSchemas(m.PastaBase() + "SCHEMAS/");
+  const std::string base = m.PastaBase();
+  cfg.Arquivos().SetPathSchemas(base + "SCHEMAS/");
   cfg.Arquivos().SetSepararPorMes(true);
-  cfg.Arquivos().PathEvento = m.PastaBase() + "NFCE/Evento";
+  cfg.Arquivos().PathEvento = std::string(base).append("NFCE/Evento");
   cfg.WebServices().SetUF("SP");
   cfg.WebServices().AguardarConsultaRet = 15000;
   cfg.WebServices().AjustaAguardaConsultaRet = true;
