@@ -40,6 +40,26 @@ std::string TOrvNFeDANFCEClass::TextoFormaPagamento(const TpagCollectionItem& AP
   }
 }
 
+TNFe& TOrvNFeDANFCEClass::EscolherNota(TNFe* NFE) const {
+  if (NFE) return *NFE;
+  if (!OrvNFe()) throw Exception("Componente OrvNFe não atribuído");
+  return NotaCarregada(0);
+}
+
+void TOrvNFeDANFCEClass::ParaCadaNotaCarregada(const std::function<void(TNFe&)>& AImprimir) {
+  if (!OrvNFe()) throw Exception("Componente OrvNFe não atribuído");
+  try {
+    for (int32_t i = 0; i < QuantidadeNotasCarregadas(); ++i) {
+      IndiceNota = i;
+      AImprimir(NotaCarregada(i));
+    }
+  } catch (...) {
+    IndiceNota = 0;
+    throw;
+  }
+  IndiceNota = 0;
+}
+
 std::string TOrvNFeDANFCEClass::TextoQRCode(const TNFe& ANFe) const {
   if (!Trim(ANFe.infNFeSupl.qrCode).empty()) return ANFe.infNFeSupl.qrCode;
   TOrvNFe* dono = OrvNFe();

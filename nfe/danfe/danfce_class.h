@@ -4,6 +4,7 @@
 #pragma once
 #include <bitset>
 #include <cstdint>
+#include <functional>
 
 #include "foundation/base/currency.h"
 #include "nfe/danfe/danfe_report.h"
@@ -47,6 +48,14 @@ class TOrvNFeDANFCEClass : public TOrvDFeDANFeReport {
   std::string URLConsulta(const TNFe& ANFe) const;
 
   std::string NomeClasse() const override { return "TOrvNFeDANFCEClass"; }
+
+ protected:
+  // The note a run prints: the given one, else the first note loaded in the
+  // linked component ("Componente OrvNFe não atribuído" without one).
+  TNFe& EscolherNota(TNFe* NFE) const;
+  // Runs AImprimir on every loaded note in turn with IndiceNota on its index;
+  // IndiceNota goes back to 0 afterwards, also when a run fails.
+  void ParaCadaNotaCarregada(const std::function<void(TNFe&)>& AImprimir);
 
  private:
   bool FImprimeEmUmaLinha = false;

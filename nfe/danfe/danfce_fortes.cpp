@@ -44,14 +44,7 @@ bool PrepararRolo(TReport& AReport, bool AContinuo, TPreparedReport& APrepared) 
 
 TOrvNFeDANFCeFortes::TOrvNFeDANFCeFortes(TComponent* AOwner) : TOrvNFeDANFCEClass(AOwner) {}
 
-void TOrvNFeDANFCeFortes::DefinirNota(TNFe* NFE) {
-  if (NFE) {
-    FpNFe = NFE;
-    return;
-  }
-  if (!OrvNFe()) throw Exception("Componente OrvNFe não atribuído");
-  FpNFe = &NotaCarregada(0);
-}
+void TOrvNFeDANFCeFortes::DefinirNota(TNFe* NFE) { FpNFe = &EscolherNota(NFE); }
 
 std::string TOrvNFeDANFCeFortes::TextoQRCode() const { return TOrvNFeDANFCEClass::TextoQRCode(Nota()); }
 
@@ -79,18 +72,10 @@ void TOrvNFeDANFCeFortes::ImprimirDANFEPDF(TNFe* NFE) {
     ImprimirVenda(false, fdPDF, nullptr);
     return;
   }
-  if (!OrvNFe()) throw Exception("Componente OrvNFe não atribuído");
-  try {
-    for (int32_t i = 0; i < QuantidadeNotasCarregadas(); ++i) {
-      IndiceNota = i;
-      FpNFe = &NotaCarregada(i);
-      ImprimirVenda(false, fdPDF, nullptr);
-    }
-  } catch (...) {
-    IndiceNota = 0;
-    throw;
-  }
-  IndiceNota = 0;
+  ParaCadaNotaCarregada([this](TNFe& ANFe) {
+    FpNFe = &ANFe;
+    ImprimirVenda(false, fdPDF, nullptr);
+  });
 }
 
 void TOrvNFeDANFCeFortes::ImprimirDANFEPDF(std::ostream& AStream, TNFe* NFE) {

@@ -4,6 +4,7 @@
 
 #include "foundation/util/text_utils.h"
 #include "foundation/validation/document_formatters.h"
+#include "nfe/danfe/danfce_layout_kit.h"
 #include "nfe/document/nfe.h"
 #include "posprinter/bitmap.h"
 #include "posprinter/images.h"
@@ -40,8 +41,7 @@ std::string TOrvNFeDANFCeFortesFr::MontarEnderecoEmitente() const {
 }
 
 std::string TOrvNFeDANFCeFortesFr::MontarEnderecoConsumidor() const {
-  const TenderDest& e = FPrinter.Nota().dest.enderDest;
-  return Trim(e.xLgr) + " " + Trim(e.nro) + " " + Trim(e.xCpl) + " " + Trim(e.xBairro) + " " + Trim(e.xMun);
+  return danfce::EnderecoConsumidor(FPrinter.Nota().dest.enderDest);
 }
 
 std::string TOrvNFeDANFCeFortesFr::AjustarDescricaoItem(const std::string& ALinha,

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "foundation/util/text_utils.h"
+#include "nfe/document/model/parties.h"
 #include "report/report.h"
 
 namespace orv::danfce {
@@ -65,6 +67,12 @@ inline TReportLabel& RotuloSistema(TReportPanel& APai, const std::string& ANome,
   // The label is right-justified: the blanks keep the text off the edge.
   if (!ASistema.empty()) l.Caption = ASistema + "        ";
   return l;
+}
+
+// The consumer's address parts, trimmed, joined by single blanks (empty
+// parts keep their blanks).
+inline std::string EnderecoConsumidor(const TenderDest& e) {
+  return Trim(e.xLgr) + " " + Trim(e.nro) + " " + Trim(e.xCpl) + " " + Trim(e.xBairro) + " " + Trim(e.xMun);
 }
 
 template <class T>
