@@ -46,14 +46,7 @@ void TOrvNFeDANFeESCPOS::AtivarImpressora() {
   FPosPrinter->Ativar();
 }
 
-void TOrvNFeDANFeESCPOS::DefinirNota(TNFe* NFE) {
-  if (NFE) {
-    FNFe = NFE;
-    return;
-  }
-  if (!OrvNFe()) throw Exception("Componente OrvNFe não atribuído");
-  FNFe = &NotaCarregada(0);
-}
+void TOrvNFeDANFeESCPOS::DefinirNota(TNFe* NFE) { FNFe = &EscolherNota(NFE); }
 
 void TOrvNFeDANFeESCPOS::Adicionar(const std::string& ALinha) { FPosPrinter->Buffer().Add(ALinha); }
 
