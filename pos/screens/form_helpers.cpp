@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <iostream>
 
 #include "foundation/base/exceptions.h"
@@ -21,6 +22,11 @@ void UsarMaiusculas(QLineEdit* edit) { edit->setValidator(new TValidadorMaiuscul
 std::string FormatarValor(double valor) { return orv::FormatFloatBr(valor, "#,#0.00"); }
 
 std::string FormatarNumero(double valor) { return orv::FloatToString(valor, ','); }
+
+void Maximizar(QWidget& janela) {
+  if (const QScreen* tela = QGuiApplication::primaryScreen()) janela.setGeometry(tela->availableGeometry());
+  janela.setWindowState(janela.windowState() | Qt::WindowMaximized);
+}
 
 void MostrarErroAplicacao(const std::string& texto) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {

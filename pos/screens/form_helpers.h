@@ -36,6 +36,10 @@ std::string FormatarValor(double valor);
 // A number as plain decimal text with ',' ("12,5", "3").
 std::string FormatarNumero(double valor);
 
+// Opens a window maximised also where no window manager maximises it (a
+// bare X server): its geometry is the screen's available area from the start.
+void Maximizar(QWidget& janela);
+
 // Runs a handler as the application runs one: a silent stop (EAbort) ends
 // it quietly, any other error is shown in the application's error dialog.
 void ExecutarHandler(const std::function<void()>& handler);

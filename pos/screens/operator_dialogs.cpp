@@ -112,7 +112,8 @@ TFormCorrigirPreco::TFormCorrigirPreco(TModuloDadosVendas& modulo, const std::st
     : FModulo(modulo) {
   setWindowTitle("Informe o Valor");
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(300, 150);
+  // 300 x 150 at least, and wide enough for its texts in the fonts at hand.
+  setMinimumSize(300, 150);
   auto* coluna = new QVBoxLayout(this);
   coluna->setContentsMargins(0, 0, 0, 0);
   auto* rotulo = new QLabel("Digite o novo valor do produto:", this);
@@ -125,6 +126,7 @@ TFormCorrigirPreco::TFormCorrigirPreco(TModuloDadosVendas& modulo, const std::st
   edt_Valor->setObjectName("edt_Valor");
   edt_Valor->setAlignment(Qt::AlignCenter);
   edt_Valor->setFont(QFont("Segoe UI", 14));
+  edt_Valor->selectAll();  // what the operator types replaces the old price
   auto* margemValor = new QVBoxLayout;
   margemValor->setContentsMargins(48, 8, 48, 8);
   margemValor->addWidget(edt_Valor);
@@ -136,6 +138,7 @@ TFormCorrigirPreco::TFormCorrigirPreco(TModuloDadosVendas& modulo, const std::st
   margemBotao->addWidget(btn_Confirmar);
   coluna->addLayout(margemBotao);
   coluna->addStretch();
+  resize(sizeHint().expandedTo(minimumSize()));
   connect(btn_Confirmar, &QPushButton::clicked, this, [this] {
     // A database error leaves the dialog open, shown as the application shows errors.
     try {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
 #include "pos/screens/app_helpers.h"
+#include "pos/screens/grid_columns.h"
 #include "pos/screens/operator_dialogs.h"
 
 namespace pdv {
@@ -147,6 +149,7 @@ void Tfrm_cadforma_pagamento::CarregarFormasPagamento() {
     ListaFormasdePagamento->setItem(static_cast<int>(i), 1, new QTableWidgetItem());
   }
   FAtualizando = false;
+  AjustarGrade();
 }
 
 void Tfrm_cadforma_pagamento::showEvent(QShowEvent* ev) {
@@ -158,9 +161,18 @@ void Tfrm_cadforma_pagamento::showEvent(QShowEvent* ev) {
   if (!ev->spontaneous()) FormShow();
 }
 
+void Tfrm_cadforma_pagamento::AjustarGrade() {
+  // 200 and 100 pixels at least; wide enough for the longest name and an
+  // amount of 99.999,99, so no scroll bar hides the amounts.
+  QTableWidget& grade = *ListaFormasdePagamento;
+  AjustarLarguras(grade, {{0, 200}, {1, 100, kAmostraValor}});
+  grade.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grade.setMinimumWidth(grade.columnWidth(0) + grade.columnWidth(1) + 2 * grade.frameWidth() +
+                        grade.verticalScrollBar()->sizeHint().width());
+}
+
 void Tfrm_cadforma_pagamento::FormShow() {
-  ListaFormasdePagamento->setColumnWidth(0, 200);
-  ListaFormasdePagamento->setColumnWidth(1, 100);
+  AjustarGrade();
   if (ListaFormasdePagamento->rowCount() > 0) ListaFormasdePagamento->setCurrentCell(0, 1);
   ListaFormasdePagamento->setFocus();
   lbl_NumeroVenda->setText(QString::number(NrVenda));

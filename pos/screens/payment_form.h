@@ -52,6 +52,7 @@ class Tfrm_cadforma_pagamento : public QDialog {
 
  private:
   void FormShow();
+  void AjustarGrade();
   void ValidarCelula(int linha, int coluna);
   void AtualizarTotais();
   void FecharEditor();

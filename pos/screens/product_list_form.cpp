@@ -82,7 +82,7 @@ class TDesenhoLista : public QStyledItemDelegate {
 Tfrm_ListaProdutos::Tfrm_ListaProdutos(QWidget* parent) : QDialog(parent) {
   setObjectName("frm_ListaProdutos");
   setWindowTitle("Produtos");
-  resize(760, 480);
+  resize(1000, 520);
   auto* coluna = new QVBoxLayout(this);
   auto* dica = new QLabel("Digite a descrição do produto e aperte ENTER para selecionar", this);
   coluna->addWidget(dica);

@@ -17,20 +17,40 @@
 #include "foundation/util/number_format.h"
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
+#include "pos/screens/grid_columns.h"
 #include "pos/screens/operator_dialogs.h"
 
 namespace pdv {
 
 namespace {
 
+const QColor kFundoContaSelecionada(255, 250, 205);
+
+QColor CorDaSituacao(const QString& situacao) {
+  if (situacao == "CONTA EM ABERTO") return QColor(255, 0, 0);
+  if (situacao == "PARCIALMENTE PAGO") return QColor(128, 128, 64);
+  if (situacao == "TOTALMENTE PAGO") return QColor(0, 0, 255);
+  return {};
+}
+
 constexpr int kColunaMarcado = 0;
 
-// Check box in "Selecionado"; the other cells bold, coloured by SITUACAO.
-class TDesenhoContas : public QStyledItemDelegate {
+constexpr int kColunaDevido = 4, kColunaPago = 5;
+
+// Check box in "Selecionado"; the other cells bold, coloured by SITUACAO; the
+// selected row on a pale background on which every colour stays readable.
+class TDesenhoContas : public TDesenhoGrade {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  explicit TDesenhoContas(QObject* parent) : TDesenhoGrade(parent, {kColunaDevido, kColunaPago}) {}
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* estilo, const QModelIndex& indice) const override {
+    TDesenhoGrade::initStyleOption(estilo, indice);
+    if (indice.column() != kColunaMarcado) estilo->font.setBold(true);
+  }
+
+ public:
   void paint(QPainter* pintor, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override {
-    const auto* modelo = qobject_cast<const QSqlQueryModel*>(indice.model());
     if (indice.column() == kColunaMarcado) {
       pintor->fillRect(opcao.rect, opcao.palette.base());
       QStyleOptionButton caixa;
@@ -41,17 +61,15 @@ class TDesenhoContas : public QStyledItemDelegate {
       return;
     }
     QStyleOptionViewItem estilo(opcao);
-    estilo.font.setBold(true);
-    const QString situacao = modelo ? modelo->record(indice.row()).value("SITUACAO").toString() : "";
-    QColor cor;
-    if (situacao == "CONTA EM ABERTO") cor = QColor(255, 0, 0);
-    else if (situacao == "PARCIALMENTE PAGO") cor = QColor(128, 128, 64);
-    else if (situacao == "TOTALMENTE PAGO") cor = QColor(0, 0, 255);
+    const auto* modelo = qobject_cast<const QSqlQueryModel*>(indice.model());
+    const QColor cor =
+        CorDaSituacao(modelo ? modelo->record(indice.row()).value("SITUACAO").toString() : QString());
     if (cor.isValid()) {
       estilo.palette.setColor(QPalette::Text, cor);
       estilo.palette.setColor(QPalette::HighlightedText, cor);
+      estilo.palette.setColor(QPalette::Highlight, kFundoContaSelecionada);
     }
-    QStyledItemDelegate::paint(pintor, estilo, indice);
+    TDesenhoGrade::paint(pintor, estilo, indice);
   }
 };
 
@@ -67,8 +85,9 @@ Tfrm_ListacontasReceber::Tfrm_ListacontasReceber(TModuloDadosVendas& modulo, QWi
     : QDialog(parent), FModulo(modulo) {
   setObjectName("frm_ListacontasReceber");
   setWindowTitle("Contas à receber");
-  resize(1100, 650);
+  resize(1016, 650);
   auto* coluna = new QVBoxLayout(this);
+  coluna->setContentsMargins(4, 4, 4, 4);
   pn_Cliente = new QLabel(this);
   pn_Cliente->setObjectName("pn_Cliente");
   QFont grande = pn_Cliente->font();
@@ -86,6 +105,7 @@ Tfrm_ListacontasReceber::Tfrm_ListacontasReceber(TModuloDadosVendas& modulo, QWi
   DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+  DBGrid1->verticalHeader()->hide();
   coluna->addWidget(DBGrid1, 3);
   PopupMenu1 = new QMenu(this);
   Imprimirrecibodestaconta1 = PopupMenu1->addAction("Imprimir recibo desta conta");
@@ -103,6 +123,8 @@ Tfrm_ListacontasReceber::Tfrm_ListacontasReceber(TModuloDadosVendas& modulo, QWi
   DBGrid2 = new QTableView(this);
   DBGrid2->setObjectName("DBGrid2");
   DBGrid2->setModel(FModulo.Qry_Itens_da_Venda);
+  DBGrid2->setItemDelegate(new TDesenhoGrade(DBGrid2, {4, 5}));
+  DBGrid2->verticalHeader()->hide();
   DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
   coluna->addWidget(DBGrid2, 2);
 
@@ -149,11 +171,14 @@ void Tfrm_ListacontasReceber::Abrir(int32_t CDCLIENTE, const std::string& NOME) 
 // Reopens the list on the row of CDCONTROLE (the first row when it is not there).
 void Tfrm_ListacontasReceber::Reabrir(int32_t CDCONTROLE) {
   FModulo.ContasDoCliente(FModulo.CodigoCliente);
-  const int larguras[] = {95, -1, 95, 120, 120, 120, 150, 120, 130};
+  const int larguras[] = {95, 0, 95, 120, 120, 120, 150, 120, 130};
+  std::vector<TLarguraColuna> colunas;
   for (int c = 0; c < FModulo.qry_ContasReceber->columnCount(); ++c) {
     DBGrid1->setColumnHidden(c, c >= 9);
-    if (c < 9 && larguras[c] > 0) DBGrid1->setColumnWidth(c, larguras[c]);
+    if (c < 9) colunas.push_back({c, larguras[c]});
   }
+  colunas[kColunaDevido].amostra = colunas[kColunaPago].amostra = kAmostraValor;
+  AjustarLarguras(*DBGrid1, colunas);
   int linha = 0;
   for (int i = 0; i < FModulo.qry_ContasReceber->rowCount(); ++i)
     if (FModulo.qry_ContasReceber->record(i).value("CDCONTROLE").toInt() == CDCONTROLE) linha = i;
@@ -170,11 +195,15 @@ QVariant Tfrm_ListacontasReceber::Campo(const char* coluna) const {
 
 void Tfrm_ListacontasReceber::ContaSelecionada() {
   FModulo.AbrirItensDaVenda(Campo("CODVENDA").toInt());
-  const int larguras[] = {80, 300, -1, 40, 120, 120};
+  const int larguras[] = {80, 300, 0, 40, 120, 120};
+  std::vector<TLarguraColuna> colunas;
   for (int c = 0; c < FModulo.Qry_Itens_da_Venda->columnCount(); ++c) {
     DBGrid2->setColumnHidden(c, c >= 6);
-    if (c < 6 && larguras[c] > 0) DBGrid2->setColumnWidth(c, larguras[c]);
+    if (c < 6) colunas.push_back({c, larguras[c]});
   }
+  colunas[3].amostra = kAmostraUnidade;
+  colunas[4].amostra = colunas[5].amostra = kAmostraValor;
+  AjustarLarguras(*DBGrid2, colunas);
   const bool aberta = Campo("QUITADA").toString() != "S";
   btn_baixar->setVisible(aberta);
   btn_baixar_parcial->setVisible(aberta);

@@ -28,6 +28,7 @@
 #include "pos/screens/cart_grid.h"
 #include "pos/screens/customer_search_form.h"
 #include "pos/screens/form_helpers.h"
+#include "pos/screens/grid_columns.h"
 #include "pos/screens/logo.h"
 #include "pos/screens/monthly_archive_mail.h"
 #include "pos/screens/sale_closing.h"
@@ -270,11 +271,13 @@ void Tfrm_CadVendas::MontarComponentes() {
 
   StatusBar1 = Criar<QStatusBar>(this, "StatusBar1");
   StatusBar1->setSizeGripEnabled(false);
+  // Panels of 500, 500 and 200 pixels, in proportion where the screen is narrower.
   const int largurasPaineis[] = {500, 500, 200};
   for (int i = 0; i < 3; ++i) {
     StatusBar1Painel[i] = new QLabel(StatusBar1);
-    StatusBar1Painel[i]->setFixedWidth(largurasPaineis[i]);
-    StatusBar1->addWidget(StatusBar1Painel[i]);
+    StatusBar1Painel[i]->setMinimumWidth(0);
+    StatusBar1Painel[i]->setMaximumWidth(largurasPaineis[i]);
+    StatusBar1->addWidget(StatusBar1Painel[i], largurasPaineis[i]);
   }
   StatusBar1Painel[0]->setText("F3 - Listar vendas");
   janela->addWidget(StatusBar1);
@@ -397,11 +400,14 @@ void Tfrm_CadVendas::LigarCarrinho() {
   if (ds_VendasTemp->sourceModel() == ModuloDadosVendas->qry_Vendas_Temp) return;
   ds_VendasTemp->setSourceModel(ModuloDadosVendas->qry_Vendas_Temp);
   DBGVendas->setColumnHidden(TCarrinhoModelo::colCDCONTROLE, true);
-  const int larguras[] = {0, 80, 600, 50, 80, 130, 130};
-  for (int c = TCarrinhoModelo::colCDPRODUTO; c < TCarrinhoModelo::colQuantidade; ++c)
-    DBGVendas->setColumnWidth(c, larguras[c]);
   DBGVendas->horizontalHeader()->setSectionResizeMode(TCarrinhoModelo::colPRODUTO,
                                                       QHeaderView::Stretch);
+  AjustarLarguras(*DBGVendas, {{TCarrinhoModelo::colCDPRODUTO, 80},
+                               {TCarrinhoModelo::colPRODUTO, 600},
+                               {TCarrinhoModelo::colUN, 50, kAmostraUnidade},
+                               {TCarrinhoModelo::colQTDE, 80},
+                               {TCarrinhoModelo::colVALORUNITARIO, 130, kAmostraValor},
+                               {TCarrinhoModelo::colVALORTOTAL, 130, kAmostraValor}});
 }
 
 void Tfrm_CadVendas::FormShow() {

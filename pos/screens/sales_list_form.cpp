@@ -25,6 +25,7 @@
 #include "pos/data/data_module.h"
 #include "pos/screens/closing_report.h"
 #include "pos/screens/dav_printing.h"
+#include "pos/screens/grid_columns.h"
 #include "pos/screens/operator_dialogs.h"
 
 namespace pdv {
@@ -36,9 +37,18 @@ constexpr int kColunaValor = 4;
 
 // Situation white on blue (FECHADA) or red (CANCELADA); the rest black on
 // white, selected or not; the value with "#,#0.00".
-class TDesenhoVendas : public QStyledItemDelegate {
+class TDesenhoVendas : public TDesenhoGrade {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  explicit TDesenhoVendas(QObject* parent) : TDesenhoGrade(parent, {kColunaValor}) {}
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* estilo, const QModelIndex& indice) const override {
+    TDesenhoGrade::initStyleOption(estilo, indice);
+    if (indice.column() == 0 || indice.column() == kColunaValor) estilo->font.setBold(true);
+    if (indice.column() == kColunaValor) estilo->font.setPointSize(10);
+  }
+
+ public:
   void paint(QPainter* pintor, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override {
     QStyleOptionViewItem estilo(opcao);
     initStyleOption(&estilo, indice);
@@ -46,11 +56,6 @@ class TDesenhoVendas : public QStyledItemDelegate {
     if (indice.column() == kColunaSituacao) {
       if (estilo.text == "FECHADA") fundo = QColor(0, 0, 255), letra = Qt::white;
       else if (estilo.text == "CANCELADA") fundo = QColor(255, 0, 0), letra = Qt::white;
-    }
-    if (indice.column() == 0 || indice.column() == kColunaValor) estilo.font.setBold(true);
-    if (indice.column() == kColunaValor) {
-      estilo.font.setPointSize(10);
-      estilo.text = QString::fromStdString(orv::FormatFloatBr(indice.data().toDouble(), "#,#0.00"));
     }
     pintor->fillRect(estilo.rect, fundo);
     pintor->setPen(letra);
@@ -84,7 +89,7 @@ Tfrm_lista_vendas::Tfrm_lista_vendas(TModuloDadosVendas& modulo, QWidget* parent
     : QDialog(parent), FModulo(modulo) {
   setObjectName("frm_lista_vendas");
   setWindowTitle("Listar as vendas por período");
-  resize(1200, 650);
+  resize(1000, 650);
   auto* coluna = new QVBoxLayout(this);
   auto* filtro = new QHBoxLayout;
   auto criarData = [this](const char* nome) {
@@ -200,7 +205,10 @@ void Tfrm_lista_vendas::FiltrarVendas() {
     }
     DBGrid1->setModel(FModulo.qry_ListaVendas);
     const int larguras[] = {65, 80, 250, 100, 100, 550, 200, 300, 300, 300};
-    for (int c = 0; c < 10; ++c) DBGrid1->setColumnWidth(c, larguras[c]);
+    std::vector<TLarguraColuna> colunas;
+    for (int c = 0; c < 10; ++c) colunas.push_back({c, larguras[c]});
+    colunas[kColunaValor].amostra = kAmostraValor;
+    AjustarLarguras(*DBGrid1, colunas);
     if (FModulo.qry_ListaVendas->rowCount() > 0) DBGrid1->setCurrentIndex(FModulo.qry_ListaVendas->index(0, 0));
     edt_dtinicial->setFocus();
   }

@@ -75,10 +75,8 @@ void Tfrm_splash::Timer1Timer() {
   hide();
   progresso->SetIndeterminado(false);
   if (!frm_CadVendas) return;
-  // Maximised also where no window manager does it (a bare X server).
-  if (const QScreen* tela = QGuiApplication::primaryScreen())
-    frm_CadVendas->setGeometry(tela->availableGeometry());
-  frm_CadVendas->showMaximized();
+  Maximizar(*frm_CadVendas);
+  frm_CadVendas->show();
 }
 
 }  // namespace pdv

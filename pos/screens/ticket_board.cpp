@@ -19,6 +19,7 @@
 
 #include "pos/data/data_module.h"
 #include "pos/screens/error_dialog.h"
+#include "pos/screens/form_helpers.h"
 #include "pos/screens/ticket_items.h"
 
 namespace pdv {
@@ -42,6 +43,23 @@ bool LerInteiro(const std::string& texto, int32_t& valor) {
   auto [p, erro] = std::from_chars(inicio, fim, valor);
   return !texto.empty() && erro == std::errc() && p == fim;
 }
+
+// The nickname under a tile: a tile is a twelfth of the screen, so a long
+// nickname is drawn cut with "…" and shown whole in its tip.
+class TRotuloApelido : public QLabel {
+ public:
+  using QLabel::QLabel;
+  QSize sizeHint() const override { return {0, QLabel::sizeHint().height()}; }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter pintor(this);
+    pintor.setPen(palette().color(QPalette::WindowText));
+    pintor.drawText(contentsRect(), static_cast<int>(alignment()),
+                    fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()));
+  }
+};
 
 void IniciarArrasto(QWidget* fonte) {
   auto* drag = new QDrag(fonte);
@@ -198,7 +216,7 @@ void Tfrm_cadcomanda::MontarQuadroComandas() {
     imagem->setFixedSize(largura, largura);
     caixa->addWidget(imagem);
 
-    auto* rotulo = new QLabel(painel);
+    auto* rotulo = new TRotuloApelido(painel);
     rotulo->setObjectName(QString::fromStdString("L" + indice));
     rotulo->setAlignment(Qt::AlignCenter);
     rotulo->setFixedHeight(20);
@@ -210,6 +228,7 @@ void Tfrm_cadcomanda::MontarQuadroComandas() {
       std::string apelido;
       FModulo.ApelidoComanda(numero, apelido);
       rotulo->setText(QString::fromStdString(apelido));
+      rotulo->setToolTip(rotulo->text());
       rotulo->setVisible(true);
     } else {
       rotulo->setVisible(false);
@@ -257,6 +276,7 @@ void Tfrm_cadcomanda::ClicarComanda(QLabel* imagem) {
     const std::string apelido = MaiusculasAscii(texto.toStdString());
     FModulo.AbrirComanda(numero, apelido);
     rotulo->setText(QString::fromStdString(apelido));
+    rotulo->setToolTip(rotulo->text());
     rotulo->setVisible(true);
   }
 }
@@ -314,7 +334,7 @@ void Tfrm_cadcomanda::SoltarSobreComanda(QObject* alvo, QObject* fonte) {
 
 void AbrirQuadroComandas(TModuloDadosVendas& modulo) {
   auto* quadro = new Tfrm_cadcomanda(modulo);  // frees itself when closed
-  quadro->setWindowState(Qt::WindowMaximized);
+  Maximizar(*quadro);
   quadro->exec();
 }
 

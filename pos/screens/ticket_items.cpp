@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/base/exceptions.h"
@@ -118,7 +120,7 @@ Tfrm_cadpedidocomanda::Tfrm_cadpedidocomanda(TModuloDadosVendas& modulo, QWidget
   pn_opcoes->setObjectName("pn_opcoes");
   auto* opcoes = new QGridLayout(pn_opcoes);
   opcoes->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-  meio->addWidget(pn_opcoes, 2);
+  meio->addWidget(pn_opcoes, 1);
   SB_Itens = new QScrollArea(this);
   SB_Itens->setObjectName("SB_Itens");
   SB_Itens->setWidgetResizable(true);
@@ -126,7 +128,9 @@ Tfrm_cadpedidocomanda::Tfrm_cadpedidocomanda(TModuloDadosVendas& modulo, QWidget
   FListaItens = new QVBoxLayout(itens);
   FListaItens->setAlignment(Qt::AlignTop);
   SB_Itens->setWidget(itens);
-  meio->addWidget(SB_Itens, 1);
+  SB_Itens->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  AjustarLarguraDaLista();
+  meio->addWidget(SB_Itens);
   layout->addLayout(meio, 1);
 
   auto* rodape = new QHBoxLayout;
@@ -281,7 +285,23 @@ void Tfrm_cadpedidocomanda::ListarItens(const std::string& comanda) {
     caixa->addWidget(linha);
     FListaItens->addWidget(painel);
   }
+  AjustarLarguraDaLista();
   AtualizarTotal(!itens.empty());
+}
+
+void Tfrm_cadpedidocomanda::AjustarLarguraDaLista() {
+  // Wide enough for a 40-character product and the widest details line,
+  // whatever the list holds now, so the window keeps its size as items come.
+  QFont negrito9("Segoe UI", 9), negrito8("Segoe UI", 8);
+  negrito9.setBold(true);
+  negrito8.setBold(true);
+  const int amostra = std::max(
+      QFontMetrics(negrito9).horizontalAdvance(QString(40, 'X')),
+      QFontMetrics(negrito8).horizontalAdvance(
+          QString::fromUtf8("Quantidade : 9999 X  R$ Unitário : 99.999,99 R$ Total : 99.999,99")));
+  const int conteudo = std::max(amostra + 4 * 5, SB_Itens->widget()->sizeHint().width());
+  SB_Itens->setMinimumWidth(conteudo + 2 * SB_Itens->frameWidth() +
+                            SB_Itens->verticalScrollBar()->sizeHint().width());
 }
 
 void Tfrm_cadpedidocomanda::AtualizarTotal(bool temItens) {

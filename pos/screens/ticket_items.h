@@ -64,6 +64,7 @@ class Tfrm_cadpedidocomanda : public QWidget {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  void AjustarLarguraDaLista();
   void AtualizarTotal(bool temItens);
 
   TModuloDadosVendas& FModulo;

@@ -29,12 +29,14 @@
 
 namespace pdv::teste {
 
-// The QApplication of the test process (offscreen unless told otherwise).
+// The QApplication of the test process: unless told otherwise, offscreen on
+// one screen of 1024 x 768, the smallest the screens are made for.
 inline QApplication& AplicacaoDeTeste() {
   static int argc = 1;
   static char nome[] = "pdv_tests";
   static char* argv[] = {nome, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" ORV_SOURCE_DIR "/pos/tests/data/tela_1024x768.json");
   static QApplication* app = new QApplication(argc, argv);
   return *app;
 }

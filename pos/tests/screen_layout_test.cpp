@@ -1,0 +1,172 @@
+// Every form at its start-up size on a 1024 x 768 screen, holding the widest
+// values it shows (amounts of 99.999,99, the longest payment name, a unit of
+// six characters, a 40-character product): nothing outside the window, no
+// header or value cut. Each window is also saved as a PNG under
+// build/pos/telas/ to be looked at.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QSqlQueryModel>
+#include <QTableWidget>
+#include <QTest>
+
+#include "pos/data/data_module.h"
+#include "pos/screens/customer_search_form.h"
+#include "pos/screens/form_helpers.h"
+#include "pos/screens/operator_dialogs.h"
+#include "pos/screens/payment_form.h"
+#include "pos/screens/product_list_form.h"
+#include "pos/screens/quick_customer_form.h"
+#include "pos/screens/receivables_form.h"
+#include "pos/screens/sales_form.h"
+#include "pos/screens/sales_list_form.h"
+#include "pos/screens/ticket_board.h"
+#include "pos/screens/ticket_items.h"
+#include "pos/tests/layout_check.h"
+#include "pos/tests/sale_fixture.h"
+
+namespace pdv::teste {
+namespace {
+
+constexpr const char* kProdutoLongo = "REFRIGERANTE DE GUARANA LATA 350ML GELAD";  // 40 characters
+constexpr const char* kUnidadeLonga = "PCTCXA";
+
+class LayoutDasTelasTest : public VendaTest {
+ protected:
+  void SetUp() override {
+    VendaTest::SetUp();
+    if (HasFatalFailure()) return;
+    FDialogos = std::make_unique<TCapturaDialogos>();
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, kLarguraTela, kAlturaTela));
+    Modulo().ExecutarSQL("INSERT", "PRODUTO",
+                         {"CDPRODUTO", "PRODUTO", "UNIDADE", "CODBARRAS", "NCM", "VLPRECOVENDA", "QTESTOQUE",
+                          "ATIVO", "CDGRUPO"},
+                         {"10", kProdutoLongo, kUnidadeLonga, "7891234567895", "22021000", "99999.99", "99999",
+                          "S", "1"},
+                         {});
+    Modulo().ExecutarSQL("INSERT", "CLIENTES", {"CDCLIENTE", "NOME"}, {"7", "ANA PRAZO"}, {});
+    Venda(41, "FECHADA");
+    Venda(42, "CANCELADA");
+  }
+
+  void Venda(int32_t nr, const std::string& situacao) {
+    Modulo().ExecutarSQL("INSERT", "ITENS_VENDA_MANUAL",
+                         {"CDVENDA", "CDPRODUTO", "QTDE", "VALORUNITARIO", "VALORTOTAL", "UN"},
+                         {std::to_string(nr), "10", "1", "99999.99", "99999.99", kUnidadeLonga}, {});
+    Modulo().ExecutarSQL("INSERT", "VENDAMANUAL", {"NRVENDA", "CDCLIENTE", "SITUACAO"},
+                         {std::to_string(nr), "7", situacao}, {});
+  }
+
+  void TearDown() override {
+    if (FDialogos)
+      for (const auto& d : FDialogos->Vistos()) ADD_FAILURE() << "diálogo inesperado: " << d.texto;
+    FDialogos.reset();
+    VendaTest::TearDown();
+  }
+
+  // Answers (and reports) any dialog a window opens by itself.
+  std::unique_ptr<TCapturaDialogos> FDialogos;
+
+  void Verificar(QWidget& janela, const std::string& nome, const std::set<QString>& rolamParaOLado = {}) {
+    SalvarTela(janela, nome);
+    for (const auto& p : ProblemasDeLayout(janela, rolamParaOLado)) ADD_FAILURE() << nome << ": " << p;
+  }
+};
+
+TEST_F(LayoutDasTelasTest, TelaDeVendasMaximizadaComOCarrinho) {
+  Tfrm_CadVendas tela;
+  frm_CadVendas = &tela;
+  Maximizar(tela);
+  tela.show();
+  Modulo().InserirItemTemporario(10, kProdutoLongo, kUnidadeLonga, 999, 99999.99, 99999.99);
+  Modulo().AbrirVendaTemporaria();
+  EXPECT_EQ(tela.geometry().width(), kLarguraTela);
+  Verificar(tela, "vendas");
+  frm_CadVendas = nullptr;
+}
+
+TEST_F(LayoutDasTelasTest, FormaDePagamentoComTodosOsValores) {
+  Tfrm_cadforma_pagamento forma;
+  forma.ValorTotal = 99999.99;
+  forma.NrVenda = 12345;
+  forma.show();
+  for (int i = 0; i < forma.ListaFormasdePagamento->rowCount(); ++i)
+    forma.ListaFormasdePagamento->item(i, 1)->setText("99.999,99");
+  Verificar(forma, "forma_pagamento");
+}
+
+TEST_F(LayoutDasTelasTest, ListaDeProdutosEBuscaDeClientes) {
+  Tfrm_ListaProdutos produtos;
+  produtos.show();
+  QTest::keyClick(produtos.edt_DescricaoProduto, Qt::Key_Return);  // every product
+  ASSERT_GT(Modulo().Qry_Produtos->rowCount(), 9);
+  Verificar(produtos, "lista_produtos");
+
+  Tfrm_buscar_cliente clientes;
+  clientes.show();
+  clientes.edt_NomeCliente->setText("A");
+  Verificar(clientes, "busca_clientes");
+
+  Tfrm_cad_cliente cadastro;
+  cadastro.show();
+  Verificar(cadastro, "cadastro_cliente");
+}
+
+TEST_F(LayoutDasTelasTest, ContasAReceberEListaDeVendas) {
+  Modulo().ExecutarSQL("INSERT", "CONTAS_RECEBER", {"CDCLIENTE", "CODVENDA", "VALOR_DEVEDOR", "DATA_COMPRA"},
+                       {"7", "41", "99999.99", "01.12.2026"}, {});
+  Modulo().ExecutarSQL("INSERT", "CONTAS_RECEBER", {"CDCLIENTE", "CODVENDA", "VALOR_DEVEDOR", "DATA_COMPRA"},
+                       {"7", "42", "99999.99", "02.12.2026"}, {});
+  Modulo().QuitarConta(Modulo().ConsultaValor("SELECT MAX(CDCONTROLE) FROM CONTAS_RECEBER", {}).toInt(),
+                       99999.99);
+  Tfrm_ListacontasReceber contas(Modulo());
+  contas.Abrir(7, "ANA PRAZO");
+  contas.show();
+  Verificar(contas, "contas_receber");
+
+  Tfrm_lista_vendas vendas(Modulo());
+  vendas.show();
+  vendas.FiltrarVendas();
+  ASSERT_EQ(vendas.DBGrid1->model()->rowCount(), 2);
+  Verificar(vendas, "lista_vendas", {"DBGrid1"});  // eleven columns, over 2.000 pixels
+}
+
+TEST_F(LayoutDasTelasTest, QuadroEItensDaComanda) {
+  std::filesystem::create_directories(Pasta() / "Imagens");
+  std::filesystem::copy_file(ORV_BINARY_DIR "/bin/Imagens/img_comanda.png", Pasta() / "Imagens" / "img_comanda.png");
+  Modulo().AbrirComanda("C1", "MESA DA JANELA");
+  Modulo().LancarItemComanda("C1", 10, 99);
+  Tfrm_cadcomanda quadro(Modulo());
+  quadro.setAttribute(Qt::WA_DeleteOnClose, false);
+  Maximizar(quadro);
+  quadro.show();
+  Verificar(quadro, "quadro_comandas");
+
+  Modulo().ComandaAtual = "C1";
+  Tfrm_cadpedidocomanda itens(Modulo(), &quadro);
+  itens.setAttribute(Qt::WA_DeleteOnClose, false);
+  ASSERT_TRUE(itens.MontarGrupos());
+  itens.show();
+  itens.MostrarProdutosDoGrupo(1);
+  Verificar(itens, "itens_comanda");
+}
+
+TEST_F(LayoutDasTelasTest, DialogosDeMensagemEDePreco) {
+  std::vector<std::string> problemas;
+  auto verificarEFechar = [&](QWidget* dialogo) {
+    Verificar(*dialogo, "mensagem");
+    TCapturaDialogos::Clicar("OK")(dialogo);
+  };
+  FDialogos.reset();
+  {
+    TCapturaDialogos dialogos(std::vector<TCapturaDialogos::Passo>{verificarEFechar});
+    MostrarMensagemDialogo("Atenção", "Não existe nenhum ítem informado nesta  venda");
+  }
+  FDialogos = std::make_unique<TCapturaDialogos>();
+  TFormCorrigirPreco preco(Modulo(), "49,90");
+  preco.show();
+  Verificar(preco, "corrigir_preco");
+}
+
+}  // namespace
+}  // namespace pdv::teste
