@@ -1,9 +1,12 @@
 #include "pos/app/application.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 #include "dfe/ibge/orv_ibge.h"
+#include "pos/app/stop_signals.h"
 #include "pos/data/data_module.h"
 #include "pos/data/vendor_notice.h"
 #include "pos/screens/quick_customer_form.h"
@@ -12,7 +15,7 @@
 
 namespace pdv {
 
-TInicioPrograma::TInicioPrograma() {
+TInicioPrograma::TInicioPrograma(const std::string& pastaDoPrograma) {
   // The foundation's municipality look-ups go through the IBGE component.
   orv::RegistrarConsultaIBGE();
   frm_splash = new Tfrm_splash;
@@ -21,10 +24,12 @@ TInicioPrograma::TInicioPrograma() {
   // start-up goes on.
   ModuloDadosVendas = new TModuloDadosVendas;
   TModuloDadosVendas& modulo = *ModuloDadosVendas;
+  if (!pastaDoPrograma.empty()) modulo.DiretorioPrograma = pastaDoPrograma;
   modulo.MostrarAvisoFornecedor = [&modulo](const std::string& cnpj) {
     MostrarAvisoDoFornecedor(modulo, cnpj);
   };
   ModuloDadosVendas->DataModuleCreate();
+  EncerrarPorSinais();
   frm_cad_cliente = new Tfrm_cad_cliente;
   // The closing report form (frel_fechamento_vendas) is created here once it exists.
   frm_splash->show();
@@ -41,6 +46,17 @@ TInicioPrograma::~TInicioPrograma() {
   frm_splash = nullptr;
 }
 
+QTranslator* CarregarTraducoesDoQt(QObject* dono) {
+  auto* traducoes = new QTranslator(dono);
+  if (!traducoes->load(QLocale(QLocale::Portuguese, QLocale::Brazil), "qtbase", "_",
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete traducoes;
+    return nullptr;
+  }
+  QCoreApplication::installTranslator(traducoes);
+  return traducoes;
+}
+
 int ExecutarPrograma(int argc, char** argv) {
   // Scaled layout: the windows follow the screen's DPI, fractional factors included.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
@@ -51,8 +67,10 @@ int ExecutarPrograma(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);  // closing the sales screen ends the program
   // Amounts and quantities are typed and shown the Brazilian way.
   QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+  CarregarTraducoesDoQt(&app);
   {
     TInicioPrograma programa;
+    frm_splash->LacoPrincipalIniciado();
     app.exec();
     // The sales screen asked to be freed when it closed.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

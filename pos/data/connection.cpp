@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "pos/data/column_positions.h"
 
@@ -24,6 +25,20 @@ void PrepararOuFalhar(QSqlQuery& q, const QString& sql) {
 
 void ExecutarOuFalhar(QSqlQuery& q) {
   if (!q.exec()) throw EDatabaseError(TextoErro(q.lastError()));
+}
+
+std::string FalhaAoAbrir(const std::string& banco, const std::string& textoDoCliente) {
+  if (banco.empty()) return "Nenhum banco de dados foi informado.";
+  // "host:path" and "host/port:path" go through a server; a plain path is a file here.
+  const auto doisPontos = banco.find(':');
+  const bool local = doisPontos == std::string::npos || banco.find('/') < doisPontos;
+  std::error_code ec;
+  if (local && !std::filesystem::exists(banco, ec)) return "O banco de dados \"" + banco + "\" não existe.";
+  if (local && !std::filesystem::is_regular_file(banco, ec))
+    return "\"" + banco + "\" não é um arquivo de banco de dados.";
+  if (local && textoDoCliente.find("not a valid database") != std::string::npos)
+    return "O arquivo \"" + banco + "\" não é um banco de dados Firebird válido.";
+  return std::string("Não foi possível abrir o banco de dados \"") + banco + "\" (" + textoDoCliente + ").";
 }
 
 void PrepararAmbienteFirebird() {
@@ -66,7 +81,7 @@ void TConexao::Connect() {
   db.setDatabaseName(QString::fromStdString(DatabaseName));
   db.setUserName(QString::fromStdString(UserName));
   db.setPassword(QString::fromStdString(Password));
-  if (!db.open()) throw EDatabaseError(TextoErro(db.lastError()));
+  if (!db.open()) throw EDatabaseError(FalhaAoAbrir(DatabaseName, TextoErro(db.lastError())));
   RecomecarPosicoesDeColunas(db);
 }
 

@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <filesystem>
+#include <fstream>
 
 #include "foundation/util/ini_file.h"
 #include "foundation/util/integer_text.h"
@@ -99,6 +100,7 @@ void TModuloDadosVendas::DataModuleCreate() {
   try {
     std::string local;
     LerConfigIni("BANCO", "LOCAL", local);
+    ConferirConfigIni(local);
     Conexao.DatabaseName = local;
     {
       const orv::TMemIniFile ini(ArquivoDoPrograma("Config.INI"));
@@ -118,6 +120,19 @@ void TModuloDadosVendas::DataModuleCreate() {
   } catch (const std::exception& e) {
     ShowMessage(std::string("Ocorreu algum erro : ") + e.what());
   }
+}
+
+void TModuloDadosVendas::ConferirConfigIni(const std::string& local) const {
+  const std::string arquivo = ArquivoDoPrograma("Config.INI");
+  if (!std::filesystem::exists(arquivo))
+    throw EDatabaseError("Nenhum banco de dados foi informado: \"" + arquivo + "\" não existe.");
+  std::ifstream leitura(arquivo, std::ios::binary);
+  char byte;
+  if (!std::filesystem::is_regular_file(arquivo) || !leitura || (!leitura.get(byte) && !leitura.eof()))
+    throw EDatabaseError("Não foi possível ler o arquivo \"" + arquivo + "\".");
+  if (local.empty())
+    throw EDatabaseError("O arquivo \"" + arquivo +
+                         "\" não informa o banco de dados (chave LOCAL da seção [BANCO]).");
 }
 
 void TModuloDadosVendas::LerConfigIni(const std::string& secao, const std::string& chave,

@@ -87,6 +87,9 @@ class TModuloDadosVendas : public QObject {
   std::string Parametro(const std::string& nome);
   // "Não existe Config.INI" in a plain message box when the file is missing.
   void LerConfigIni(const std::string& secao, const std::string& chave, std::string& valor);
+  // Raises, in Portuguese, when "Config.INI" is missing, cannot be read or
+  // names no database (`local`, its [BANCO] LOCAL).
+  void ConferirConfigIni(const std::string& local) const;
   // The secrets (SENHACERTIFICADO, CSC, CSC_HOMOLOGACAO, EMAIL_SENHA) come
   // deciphered; a clear value of an older row is read as it stands.
   void LerEmitente(int32_t controle, TEmitente& emitente);

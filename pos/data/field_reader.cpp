@@ -42,6 +42,12 @@ double CampoData(const QSqlQuery& q, const char* coluna) {
                          static_cast<uint16_t>(d.day()));
 }
 
+double CampoHora(const QSqlQuery& q, const char* coluna) {
+  const QVariant v = Valor(q, coluna);
+  if (v.isNull()) return 0;
+  return v.toTime().msecsSinceStartOfDay() / 86400000.0;
+}
+
 bool AbrirPrimeiraLinha(QSqlQuery& q, const QString& sql, const QString& parametro,
                         const QVariant& chave) {
   PrepararOuFalhar(q, sql);

@@ -15,6 +15,8 @@ int32_t CampoInteiro(const QSqlQuery& q, const char* coluna);
 double CampoNumero(const QSqlQuery& q, const char* coluna);
 // A DATE column as a TDateTime (0 when null).
 double CampoData(const QSqlQuery& q, const char* coluna);
+// A TIME column as the fraction of a day (0 when null).
+double CampoHora(const QSqlQuery& q, const char* coluna);
 
 // Opens `sql` with one bound key; true when a row came back.
 bool AbrirPrimeiraLinha(QSqlQuery& q, const QString& sql, const QString& parametro,

@@ -13,6 +13,7 @@ void LerFormaPagamento(const QSqlQuery& q, TFormaPagamento& forma) {
   forma.FORMAPAGAMENTO = CampoTexto(q, "FORMAPAGAMENTO");
   forma.VALOR = CampoNumero(q, "VALOR");
   forma.DATA = CampoData(q, "DATA");
+  forma.HORA = CampoHora(q, "HORA");
 }
 
 }  // namespace

@@ -96,6 +96,7 @@ struct TFormaPagamento {
   std::string FORMAPAGAMENTO;
   double VALOR = 0;
   double DATA = 0;
+  double HORA = 0;  // the time of day, as a fraction
 };
 
 // A receivable (CONTAS_RECEBER).

@@ -30,7 +30,7 @@ QVariant Campo(const QSqlQueryModel& m, int linha, const char* coluna) {
 
 }  // namespace
 
-std::vector<std::string> TextoCupomDAV(const TDadosDAV& d, orv::TDateTime agora) {
+std::vector<std::string> TextoCupomDAV(const TDadosDAV& d) {
   const TEmitente& e = d.emitente;
   const std::string tracos = LinhaTracejada();
   std::vector<std::string> l{"</zera>",
@@ -43,7 +43,7 @@ std::vector<std::string> TextoCupomDAV(const TDadosDAV& d, orv::TDateTime agora)
                              P("</fn>RECIBO DE VENDA"),
                              tracos,
                              "Data da Venda : " + orv::FormatDateBr(d.DATAVENDA, "dd/mm/yyyy") + "-" +
-                                 orv::FormatDateTimeBr(agora, "hh:nn:ss"),
+                                 orv::FormatDateTimeBr(d.HORA, "hh:nn:ss"),
                              "Venda Nro : " + PadLeft(std::to_string(d.CDCONTROLE), 5, '0'),
                              "Cliente : " + d.cliente,
                              tracos,
@@ -86,7 +86,7 @@ void TCupomDAV::ImprimirCupomDAV(int32_t NrVenda) {
   } else if (tipo.valor == "TIPO_2") {
     const TDadosDAV dados = LerDadosDAV(NrVenda);
     LimparCupom();
-    for (const std::string& linha : TextoCupomDAV(dados, orv::Now())) AdicionarLinhaCupom(linha);
+    for (const std::string& linha : TextoCupomDAV(dados)) AdicionarLinhaCupom(linha);
     ImprimirCupom();
   }
 }
@@ -134,6 +134,9 @@ TDadosDAV TCupomDAV::LerDadosDAV(int32_t NrVenda) {
   TVendaManual venda;
   m.LerVendaManual(NrVenda, venda);
   d.DATAVENDA = venda.DATAVENDA;
+  TFormaPagamento primeira;
+  m.LerFormaPagamentoDaVenda(NrVenda, primeira);
+  d.HORA = primeira.HORA;
   TCliente cliente;
   m.LerCliente(venda.CDCLIENTE, cliente);
   d.cliente = cliente.NOME;

@@ -25,6 +25,7 @@ struct TItemDAV {
 struct TDadosDAV {
   TEmitente emitente;
   double DATAVENDA = 0;
+  double HORA = 0;  // of the sale's first payment, the only time a sale keeps
   int32_t CDCONTROLE = 0;
   std::string cliente;
   std::vector<TItemDAV> itens;
@@ -32,8 +33,9 @@ struct TDadosDAV {
   double TOTALDAVENDA = 0;
 };
 
-// The thermal DAV's lines, the time of day being `agora`'s.
-std::vector<std::string> TextoCupomDAV(const TDadosDAV& dados, orv::TDateTime agora);
+// The thermal DAV's lines: a reprint says when the sale was made, not when it
+// is printed.
+std::vector<std::string> TextoCupomDAV(const TDadosDAV& dados);
 
 // The receipt text buffer (the sales screen's hidden memo mm_cupom) and the
 // DAV operations on it.

@@ -70,8 +70,20 @@ void Tfrm_splash::FormCreate() {
   Timer1->start();
 }
 
+void Tfrm_splash::LacoPrincipalIniciado() {
+  FLacoIniciado = true;
+  if (FEntregaPendente) QTimer::singleShot(0, this, [this] { ExecutarHandler([this] { Timer1Timer(); }); });
+}
+
 void Tfrm_splash::Timer1Timer() {
   Timer1->stop();
+  if (!FLacoIniciado) {
+    // The 5 s ran out while the program was still opening (a message on
+    // screen): the sales screen comes as soon as the loop runs.
+    FEntregaPendente = true;
+    return;
+  }
+  FEntregaPendente = false;
   hide();
   progresso->SetIndeterminado(false);
   if (!frm_CadVendas) return;

@@ -22,6 +22,13 @@ class Tfrm_splash : public QWidget {
 
   void FormCreate();
   void Timer1Timer();  // hides the splash and shows frm_CadVendas
+  // Called as the message loop starts: the hand-over never runs before, so
+  // never inside a message shown while the program opens.
+  void LacoPrincipalIniciado();
+
+ private:
+  bool FLacoIniciado = false;
+  bool FEntregaPendente = false;
 };
 
 extern Tfrm_splash* frm_splash;

@@ -356,6 +356,21 @@ TEST_F(RecibosTest, DAVTermicoTemSoAsLinhasDaSuaVenda) {
   EXPECT_EQ(Impressoes[2].bytes, Impressoes[1].bytes);
 }
 
+// A reprint days later says when the sale was made: its stored date and the
+// time of its first payment, not the time of the reprint.
+TEST_F(RecibosTest, ReimpressaoDoDAVTrazADataEAHoraDaVenda) {
+  const int32_t nr = Vender({{"DINHEIRO", 10}, {"PIX", 8}}, 0);
+  Executar("UPDATE VENDAMANUAL SET DATAVENDA = '2026-03-04' WHERE NRVENDA = " + std::to_string(nr));
+  Executar("UPDATE FORMA_PAGAMENTO_NA_VENDA SET HORA = '21:02:19' WHERE NRVENDA = " + std::to_string(nr) +
+           " AND FORMAPAGAMENTO = 'DINHEIRO'");
+  Executar("UPDATE FORMA_PAGAMENTO_NA_VENDA SET HORA = '21:03:40' WHERE NRVENDA = " + std::to_string(nr) +
+           " AND FORMAPAGAMENTO = 'PIX'");
+  TCupomDAV cupom(Modulo());
+  cupom.ImprimirCupomDAV(nr);
+  ASSERT_EQ(Impressoes.size(), 1u);
+  EXPECT_TRUE(Contem(NaPorta(), "\nData da Venda : 04/03/2026-21:02:19\n")) << NaPorta();
+}
+
 TEST_F(RecibosTest, DAVPorParametros) {
   const int32_t nr = Vender({{"DINHEIRO", 18}}, 0);
   const std::string pasta = Modulo().PastaDoPrograma();

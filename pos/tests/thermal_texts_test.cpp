@@ -83,6 +83,7 @@ TDadosDAV DadosDAV() {
   TDadosDAV d;
   d.emitente = Emitente();
   d.DATAVENDA = orv::EncodeDate(2026, 3, 4);
+  d.HORA = orv::EncodeTime(14, 7, 9, 0);
   d.CDCONTROLE = 42;
   d.cliente = "CONSUMIDOR FINAL";
   d.itens = {{2, "UN", "REFRIGERANTE LATA 350ML", 6.5, 13},
@@ -99,7 +100,7 @@ TDadosDAV DadosDAV() {
 
 TEST(TextosTermicos, DAVTermico) {
   const std::string pular = "</pular_linhas>";
-  EXPECT_EQ(TextoCupomDAV(DadosDAV(), kAgora),
+  EXPECT_EQ(TextoCupomDAV(DadosDAV()),
             (std::vector<std::string>{
                 "</zera>",
                 "            </fn><n>LANCHONETE DEMO             </n>",
