@@ -9,6 +9,7 @@
 #include "pos/app/stop_signals.h"
 #include "pos/data/data_module.h"
 #include "pos/data/vendor_notice.h"
+#include "pos/screens/focus_keeper.h"
 #include "pos/screens/quick_customer_form.h"
 #include "pos/screens/sales_form.h"
 #include "pos/screens/splash_form.h"
@@ -68,6 +69,7 @@ int ExecutarPrograma(int argc, char** argv) {
   // Amounts and quantities are typed and shown the Brazilian way.
   QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
   CarregarTraducoesDoQt(&app);
+  new TGuardiaoDeFoco(app);
   {
     TInicioPrograma programa;
     frm_splash->LacoPrincipalIniciado();

@@ -306,6 +306,8 @@ class TModuloDadosVendas : public QObject {
 
  private:
   const std::map<std::string, int32_t>& LarguraColunas(const std::string& tabela);
+  // True when `texto` fits the text column (a column of another type: true).
+  bool CabeNaColuna(const std::string& tabela, const std::string& coluna, const std::string& texto);
   std::map<std::string, std::map<std::string, int32_t>> FLarguras;
 };
 

@@ -18,6 +18,13 @@ QString PrefixoLiteral(const std::string& texto) {
   return QString::fromStdString(texto.substr(0, curinga));
 }
 
+// A prefix longer than its column can start no value of it (the engine
+// would refuse the comparison); such a search lists nothing.
+const QString kNenhumaLinha = " WHERE 1 = 0";
+// The LIKE pattern is the prefix and "%": one character more than a prefix
+// that fills the column.
+const QString kPadraoLike = "CAST(:PADRAO AS VARCHAR(8000))";
+
 // The columns of the product query: those the product list shows. The
 // amounts come as DOUBLE PRECISION because the driver looks up every NUMERIC
 // column of a result in the catalogue each time the query opens, which cost
@@ -195,15 +202,24 @@ void TModuloDadosVendas::LerProduto(int32_t codigo, tProduto& produto) {
   produto = p;
 }
 
+bool TModuloDadosVendas::CabeNaColuna(const std::string& tabela, const std::string& coluna,
+                                      const std::string& texto) {
+  const auto& larguras = LarguraColunas(tabela);
+  const auto largura = larguras.find(coluna);
+  return largura == larguras.end() || ContarCaracteres(texto) <= static_cast<size_t>(largura->second);
+}
+
 void TModuloDadosVendas::BuscarProdutos(const std::string& descricao,
                                         const std::string& codigoBarras, int32_t codigo) {
   QSqlQuery q(Conexao.Banco());
-  if (!descricao.empty()) {
+  if (!descricao.empty() && !CabeNaColuna("PRODUTO", "PRODUTO", descricao)) {
+    PrepararOuFalhar(q, kColunasProdutos + kNenhumaLinha);
+  } else if (!descricao.empty()) {
     RecusarForaDoLatin1("PRODUTO", descricao);
     PrepararOuFalhar(q, kColunasProdutos + " WHERE PRODUTO STARTING WITH :LITERAL"
-                                           " AND PRODUTO LIKE :PRODUTO ORDER BY PRODUTO");
+                                           " AND PRODUTO LIKE " + kPadraoLike + " ORDER BY PRODUTO");
     q.bindValue(":LITERAL", PrefixoLiteral(descricao));
-    q.bindValue(":PRODUTO", QString::fromStdString(descricao + "%"));
+    q.bindValue(":PADRAO", QString::fromStdString(descricao + "%"));
   } else if (!codigoBarras.empty()) {
     RecusarForaDoLatin1("CODBARRAS", codigoBarras);
     PrepararOuFalhar(q, kColunasProdutos + " WHERE CODBARRAS = :CODBARRAS");
@@ -221,10 +237,15 @@ void TModuloDadosVendas::BuscarProdutos(const std::string& descricao,
 void TModuloDadosVendas::BuscarClientes(const std::string& nome) {
   RecusarForaDoLatin1("NOME", nome);
   QSqlQuery q(Conexao.Banco());
-  PrepararOuFalhar(q, "SELECT CDCLIENTE, NOME, CONTATO, EMAIL, TELEFONE1 FROM CLIENTES"
-                      " WHERE NOME STARTING WITH :LITERAL AND NOME LIKE :NOME ORDER BY NOME");
-  q.bindValue(":LITERAL", PrefixoLiteral(nome));
-  q.bindValue(":NOME", QString::fromStdString(nome + "%"));
+  const QString colunas = "SELECT CDCLIENTE, NOME, CONTATO, EMAIL, TELEFONE1 FROM CLIENTES";
+  if (!CabeNaColuna("CLIENTES", "NOME", nome)) {
+    PrepararOuFalhar(q, colunas + kNenhumaLinha);
+  } else {
+    PrepararOuFalhar(q, colunas + " WHERE NOME STARTING WITH :LITERAL AND NOME LIKE " + kPadraoLike +
+                            " ORDER BY NOME");
+    q.bindValue(":LITERAL", PrefixoLiteral(nome));
+    q.bindValue(":PADRAO", QString::fromStdString(nome + "%"));
+  }
   ExecutarOuFalhar(q);
   qry_Clientes->setQuery(std::move(q));
   const char* titulos[] = {"Código do cliente", "Nome", "Contato", "e-mail", "Telefone"};

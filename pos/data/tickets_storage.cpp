@@ -19,6 +19,7 @@ struct TItemComanda {
 }  // namespace
 
 bool TModuloDadosVendas::ComandaAberta(const std::string& comanda) {
+  if (!CabeNaColuna("COMANDA", "NRCOMANDA", comanda)) return false;  // typed, longer than any ticket
   QSqlQuery q(Conexao.Banco());
   PrepararOuFalhar(q, "SELECT COALESCE(COUNT(*),0) QTDE FROM COMANDA WHERE NRCOMANDA=:NRCOMANDA");
   q.bindValue(":NRCOMANDA", QString::fromStdString(comanda));

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QLocale>
 #include <QPushButton>
 
@@ -88,6 +90,19 @@ TEST_F(PrecoTest, NaoFechaSemMudar) {
   Modulo().CorrigirPreco(1, "6,50");
   EXPECT_DOUBLE_EQ(Preco(), 6.5);
   EXPECT_EQ(dialogos.Vistos().size(), 2u);
+}
+
+// The old price is selected as the dialog opens: typed keys replace it.
+TEST_F(PrecoTest, DigitarSubstituiOPrecoAntigo) {
+  TCapturaDialogos dialogos(std::vector<TCapturaDialogos::Passo>{
+      [](QWidget* w) {
+        auto* valor = w->findChild<QLineEdit*>("edt_Valor");
+        QTest::keyClicks(valor, "10,5");
+        TCapturaDialogos::Clicar("Confirmar")(w);
+      },
+      TCapturaDialogos::Clicar("&Sim")});
+  Modulo().CorrigirPreco(1, "49,91");
+  EXPECT_DOUBLE_EQ(Preco(), 10.5);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 
 #include "pos/data/data_module.h"
 #include "report/report_prepared.h"
@@ -83,6 +85,44 @@ TEST_F(TelasContasTest, AbreAsContasDoClienteComOTotalEOsItens) {
   EXPECT_TRUE(frm.btn_baixar->isHidden());
   EXPECT_TRUE(frm.btn_baixar_parcial->isHidden());
   EXPECT_DOUBLE_EQ(frm.DBGrid2->model()->index(0, 5).data().toDouble(), 50.30);
+}
+
+// WCAG's contrast ratio of two colours (1 to 21).
+double Contraste(const QColor& a, const QColor& b) {
+  auto luminancia = [](const QColor& c) {
+    auto canal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+  };
+  const double la = luminancia(a), lb = luminancia(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Each situation's colour stays readable on the selected row: the text as
+// drawn against the background as drawn.
+TEST_F(TelasContasTest, LinhaSelecionadaLegivelEmCadaSituacao) {
+  NovaVenda(41, 7, "01.12.2026", "10");
+  const int32_t aberta = NovaConta(7, 41, "10", "01.12.2026");
+  const int32_t paga = NovaConta(7, 41, "20", "02.12.2026");
+  Modulo().QuitarConta(paga, 20);
+  const int32_t parcial = NovaConta(7, 41, "30", "03.12.2026");
+  Modulo().ExecutarSQL("UPDATE", "CONTAS_RECEBER", {"VALOR_PAGO", "QUITADA"}, {"5", "S"},
+                       {{"CDCONTROLE", std::to_string(parcial)}});
+  Tfrm_ListacontasReceber frm(Modulo());
+  frm.Abrir(7, "ANA PRAZO");
+  frm.show();
+  for (const int32_t conta : {aberta, paga, parcial}) {
+    const int linha = LinhaDe(*frm.DBGrid1, conta);
+    SCOPED_TRACE(frm.DBGrid1->model()->index(linha, 12).data().toString().toStdString());
+    frm.DBGrid1->setCurrentIndex(frm.DBGrid1->model()->index(linha, 1));
+    QApplication::processEvents();
+    const QRect celula = frm.DBGrid1->visualRect(frm.DBGrid1->model()->index(linha, 4));  // "Valor devido"
+    const QImage imagem = frm.DBGrid1->viewport()->grab(celula).toImage();
+    const QColor fundo = imagem.pixelColor(2, 2);
+    double maior = 0;  // the text's own colour: the pixel farthest from the background
+    for (int y = 0; y < imagem.height(); ++y)
+      for (int x = 0; x < imagem.width(); ++x) maior = std::max(maior, Contraste(fundo, imagem.pixelColor(x, y)));
+    EXPECT_GE(maior, 3.0);
+  }
 }
 
 TEST_F(TelasContasTest, DuploCliqueMarcaEDesmarcaNaMesmaLinha) {

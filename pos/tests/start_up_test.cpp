@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QTest>
+#include <QTranslator>
+#include <QAbstractButton>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -110,6 +112,25 @@ TEST(InicioComProblema, MensagemAbertaAlemDosCincoSegundos) {
             "Ocorreu algum erro : O banco de dados \"" + (pasta.Caminho() / "NAO.FDB").string() + "\" não existe.");
   EXPECT_EQ(dialogos.Vistos()[1].texto, "A conexão com o banco de dados não está aberta.");
   EXPECT_EQ(abertasJuntas, (std::vector<int>{1, 1}));
+}
+
+// The toolkit's own dialogs and buttons speak Portuguese once Qt's
+// translations are loaded at start-up.
+TEST(InicioDoPrograma, TextosDoQtEmPortugues) {
+  AplicacaoDeTeste();
+  QTranslator* traducoes = CarregarTraducoesDoQt(nullptr);
+  ASSERT_NE(traducoes, nullptr) << "traduções do Qt não instaladas";
+  QMessageBox pergunta(QMessageBox::Question, "Atenção", "Confirma?", QMessageBox::Yes | QMessageBox::No);
+  const std::string sim = pergunta.button(QMessageBox::Yes)->text().toStdString();
+  const std::string nao = pergunta.button(QMessageBox::No)->text().toStdString();
+  const std::string imprimir = QCoreApplication::translate("QPrintDialog", "Print").toStdString();
+  const std::string cancelar = QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString();
+  QCoreApplication::removeTranslator(traducoes);
+  delete traducoes;
+  EXPECT_EQ(sim, "&Sim");
+  EXPECT_EQ(nao, "&Não");
+  EXPECT_EQ(imprimir, "Imprimir");
+  EXPECT_EQ(cancelar, "Cancelar");
 }
 
 // The program itself, in a folder of its own with a database, ended by a
