@@ -318,6 +318,7 @@ TEST_F(TelaTest, SplashMostraATelaDeVendasAposOTimer) {
   EXPECT_EQ(splash.Timer1->interval(), 5000);
   EXPECT_EQ(splash.BCLeaEngrave1->text().toStdString(), "Aguarde... abrindo PDV");
   splash.show();
+  splash.LacoPrincipalIniciado();
   splash.Timer1Timer();
   EXPECT_FALSE(splash.Timer1->isActive());
   EXPECT_FALSE(splash.isVisible());

@@ -20,6 +20,7 @@
 #include "pos/screens/receivables_form.h"
 #include "pos/screens/sales_form.h"
 #include "pos/screens/sales_list_form.h"
+#include "pos/screens/splash_form.h"
 #include "pos/screens/ticket_board.h"
 #include "pos/screens/ticket_items.h"
 #include "pos/tests/layout_check.h"
@@ -149,6 +150,12 @@ TEST_F(LayoutDasTelasTest, QuadroEItensDaComanda) {
   itens.show();
   itens.MostrarProdutosDoGrupo(1);
   Verificar(itens, "itens_comanda");
+}
+
+TEST_F(LayoutDasTelasTest, Abertura) {
+  Tfrm_splash splash;
+  splash.show();
+  Verificar(splash, "abertura");
 }
 
 TEST_F(LayoutDasTelasTest, DialogosDeMensagemEDePreco) {

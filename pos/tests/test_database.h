@@ -35,7 +35,8 @@ inline QApplication& AplicacaoDeTeste() {
   static int argc = 1;
   static char nome[] = "pdv_tests";
   static char* argv[] = {nome, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+  const QByteArray plataforma = qgetenv("QT_QPA_PLATFORM");
+  if (plataforma.isEmpty() || plataforma == "offscreen")
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" ORV_SOURCE_DIR "/pos/tests/data/tela_1024x768.json");
   static QApplication* app = new QApplication(argc, argv);
   return *app;
