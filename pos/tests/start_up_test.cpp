@@ -101,7 +101,7 @@ TEST(InicioComProblema, MensagemAbertaAlemDosCincoSegundos) {
     EXPECT_EQ(frm_CadVendas->isVisible(), false);  // the 5 s ran out inside the message
     EXPECT_TRUE(frm_splash->isVisible());
     frm_splash->LacoPrincipalIniciado();
-    QTest::qWaitFor([&] { return dialogos.Vistos().size() == 2 && !QApplication::activeModalWidget(); }, 3000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogos.Vistos().size() == 2 && !QApplication::activeModalWidget(); }, 3000));
     EXPECT_TRUE(frm_CadVendas->isVisible());
     EXPECT_FALSE(frm_splash->isVisible());
     QTest::qWait(300);
