@@ -8,7 +8,9 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/util/files.h"
 #include "foundation/util/text_utils.h"
+#include "nfe/danfe/danfe_rl_etiqueta.h"
 #include "nfe/danfe/danfe_rl_retrato.h"
+#include "nfe/danfe/danfe_rl_simplificado.h"
 #include "nfe/document/nfe.h"
 #include "nfe/document/nfe_exception.h"
 
@@ -16,12 +18,12 @@ namespace orv {
 
 namespace {
 
-// The layouts of the other print types are not built yet: asking for one
-// says so instead of printing another layout.
+// The landscape layout is not built yet: asking for it says so instead of
+// printing another layout.
 TfrlDANFeRL::TFabrica FabricaDoTipo(const TOrvNFeDANFeRL& ADANFe) {
   if (ADANFe.TipoDANFE() == tiPaisagem) ADANFe.MetodoNaoImplementado("DANFE paisagem");
-  if (ADANFe.TipoDANFE() == tiSimplificado) ADANFe.MetodoNaoImplementado("DANFE simplificado");
-  if (ADANFe.Etiqueta) ADANFe.MetodoNaoImplementado("DANFE etiqueta");
+  if (ADANFe.TipoDANFE() == tiSimplificado) return [] { return std::make_unique<TfrlDANFeRLSimplificado>(); };
+  if (ADANFe.Etiqueta) return [] { return std::make_unique<TfrlDANFeRLEtiqueta>(); };
   return [] { return std::make_unique<TfrlDANFeRLRetrato>(); };
 }
 
