@@ -2,6 +2,9 @@
 // the filled bands read from the prepared pages.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +68,14 @@ class DANFeSimplificadoTest : public ::testing::Test {
     std::string texto;
     for (const TPlacedItem* i : p.FindAll(nome)) texto += (texto.empty() ? "" : "\n") + i->Text;
     return texto;
+  }
+
+  std::string Logo() {
+    QImage imagem(60, 40, QImage::Format_RGB32);
+    imagem.fill(QColor(0, 0, 0));
+    const std::string arquivo = pasta / "logo.png";
+    EXPECT_TRUE(imagem.save(QString::fromStdString(arquivo)));
+    return arquivo;
   }
 
   TPastaTemp pasta;
@@ -258,6 +269,37 @@ TEST_F(DANFeSimplificadoTest, ColunaCSTPeloRegimeDoEmitenteETributosDeNotaZerada
   nfe.total.ICMSTot.vNF = Currency();
   EXPECT_EQ(Texto(Pagina<TfrlDANFeRLSimplificado>(nfe), "rllTributos"),
             "Valor aprox. dos tributos: 15,00(0,00%)(Fonte: IBPT)");
+}
+
+TEST_F(DANFeSimplificadoTest, LogoDoEmitenteOuBandaReduzida) {
+  TNFe nfe;
+  NotaNFeAutorizada(nfe);
+  // Without a logo the issuer band shrinks to 80 pixels, its texts at the top.
+  TPreparedPage p = Pagina<TfrlDANFeRLSimplificado>(nfe);
+  EXPECT_EQ(p.Find("rliLogo"), nullptr);
+  EXPECT_NEAR(p.Find("rllTipoEmissao")->Box.Top - p.Find("rlmEmitente")->Box.Top, 80 - 1 + 3, 0.5);
+  danfe.Logo = Logo();
+  p = Pagina<TfrlDANFeRLSimplificado>(nfe);
+  ASSERT_NE(p.Find("rliLogo"), nullptr);
+  EXPECT_NEAR(p.Find("rlmEmitente")->Box.Top - p.Find("rliLogo")->Box.Top, 68, 0.5);
+
+  // The label takes the logo's size from the printer: none by default, else
+  // the size given, or the box of the expanded-logo settings.
+  p = Pagina<TfrlDANFeRLEtiqueta>(nfe);
+  const TPlacedItem* logo = p.Find("rliLogo");
+  EXPECT_TRUE(logo == nullptr || logo->Box.Width * logo->Box.Height == 0);
+  danfe.TamanhoLogoWidth = 60;
+  danfe.TamanhoLogoHeight = 40;
+  logo = (p = Pagina<TfrlDANFeRLEtiqueta>(nfe)).Find("rliLogo");
+  ASSERT_NE(logo, nullptr);
+  EXPECT_NEAR(logo->Box.Width, 60, 0.5);
+  EXPECT_NEAR(logo->Box.Height, 40, 0.5);
+  danfe.ExpandeLogoMarcaConfig().Altura = 50;
+  danfe.ExpandeLogoMarcaConfig().Largura = 90;
+  logo = (p = Pagina<TfrlDANFeRLEtiqueta>(nfe)).Find("rliLogo");
+  ASSERT_NE(logo, nullptr);
+  EXPECT_NEAR(logo->Box.Width, 90, 0.5);
+  EXPECT_NEAR(logo->Box.Height, 50, 0.5);
 }
 
 }  // namespace
