@@ -60,8 +60,8 @@ class Tfrm_lista_vendas : public QDialog {
   // only when the event was registered, otherwise the reason is shown.
   void RegistrarCancelamento(const std::string& chave, const std::string& protocolo,
                              const TRetornoCancelamento& retorno);
-  // The NF-e component of the list's fiscal roads, set afresh from the
-  // settings before each use.
+  // The sales screen's NF-e side (a list of its own when opened without
+  // it), set afresh from the settings before each use.
   TEmissorNFCe& Emissor();
 
  protected:
@@ -72,7 +72,7 @@ class Tfrm_lista_vendas : public QDialog {
   QVariant Campo(const char* coluna) const;  // of the selected sale
   void MontarJustificativa();
   // The sale's NFC-e is authorised: a sale without a key shows `semChave`,
-  // a pending one (key, no protocol) is asked of the tax authority first.
+  // a pending one (key, no protocol) is recovered instead (false).
   bool NFCeAutorizada(int32_t NrVenda, const std::string& semChave);
   // The period again, every situation.
   void ListarSemFiltro();

@@ -8,9 +8,10 @@
 
 #include "pos/app/facade.h"
 #include "pos/app/nfce_issuer.h"
+#include "pos/app/nfce_reprint.h"
 #include "pos/data/data_module.h"
 #include "pos/screens/operator_dialogs.h"
-#include "pos/screens/pending_features.h"
+#include "pos/screens/sales_form.h"
 #include "pos/screens/sales_list_form.h"
 
 namespace pdv {
@@ -62,15 +63,10 @@ bool Tfrm_lista_vendas::NFCeAutorizada(int32_t NrVenda, const std::string& semCh
     FModulo.MostrarMensagem("Atenção", semChave);
     return false;
   }
-  if (venda.PROTOCOLO.empty()) {
-    RecuperarNFCe(NrVenda);
-    FModulo.LerVendaManual(NrVenda, venda);
-  }
-  if (venda.PROTOCOLO.empty()) {
-    FModulo.MostrarMensagem("Atenção", "A NFC-e desta venda não foi autorizada pela SEFAZ.");
-    return false;
-  }
-  return true;
+  if (!venda.PROTOCOLO.empty()) return true;
+  // Pending: the recovery shows what it found, and prints a note it finds authorised.
+  Emissor().RecuperarNFCe(NrVenda);
+  return false;
 }
 
 void Tfrm_lista_vendas::btn_imprimir_nfceClick() {
@@ -81,7 +77,7 @@ void Tfrm_lista_vendas::btn_imprimir_nfceClick() {
   }
   const int32_t NrVenda = Campo("NRVENDA").toInt();
   if (!NFCeAutorizada(NrVenda, "Essa venda é manual, e não fiscal")) return;
-  ReimprimirNFCe(NrVenda);
+  ReimprimirNFCe(Emissor(), FModulo, NrVenda);
 }
 
 void Tfrm_lista_vendas::btn_cancelar_nfceClick() {
@@ -133,6 +129,7 @@ void Tfrm_lista_vendas::RegistrarCancelamento(const std::string& chave, const st
 }
 
 TEmissorNFCe& Tfrm_lista_vendas::Emissor() {
+  if (frm_CadVendas) return frm_CadVendas->EmissorNFCe();
   if (!FEmissor) FEmissor = std::make_unique<TEmissorNFCe>(FModulo);
   return *FEmissor;
 }
@@ -158,11 +155,8 @@ void Tfrm_lista_vendas::btn_gerar_nfceClick() {
     FModulo.MostrarMensagem("Atenção", "Esta venda já tem NFC-e autorizada.");
     return;
   }
-  if (!venda.CHAVENFCE.empty()) {
-    RecuperarNFCe(NrVenda);
-    return;
-  }
-  EmitirNFCeDaVenda(NrVenda);
+  // A pending sale is recovered by its key, never issued with a new number.
+  Emissor().EmitirNFCe(NrVenda);
 }
 
 }  // namespace pdv

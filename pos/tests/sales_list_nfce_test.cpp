@@ -15,7 +15,6 @@ namespace pdv::teste {
 namespace {
 
 const std::string kChave = "35261211222333000181650010000000421000000427";
-const std::string kIndisponivel = ": esta função ainda não está disponível nesta versão do PDV.";
 
 class ListaVendasNFCeTest : public BancoDeTesteTest {
  protected:
@@ -49,18 +48,18 @@ class ListaVendasNFCeTest : public BancoDeTesteTest {
 
 using Textos = std::vector<std::string>;
 
-TEST_F(ListaVendasNFCeTest, SoVendaComProtocoloEFiscalEAPendenteEConsultadaAntes) {
+// Refusals before any NF-e road; the roads themselves are tested against the
+// SEFAZ stand-in.
+TEST_F(ListaVendasNFCeTest, SoVendaComChaveEProtocoloEFiscal) {
   struct Caso {
     std::string nome, situacao, chave, protocolo;
     Textos imprimir, cancelar, gerar;
     bool caixa;  // the justification box opens
   };
-  const std::string consulta = "Consulta da NFC-e pendente" + kIndisponivel;
   for (const Caso& c : {
            Caso{"manual", "FECHADA", "", "", {"Essa venda é manual, e não fiscal"}, {"Não é um venda FISCAL"},
-                {"Gerar NFC-e da venda" + kIndisponivel}, false},
-           Caso{"pendente", "FECHADA", kChave, "", {consulta}, {consulta}, {consulta}, false},
-           Caso{"autorizada", "FECHADA", kChave, "135260000000001", {"Imprimir NFC-e" + kIndisponivel}, {},
+                {}, false},
+           Caso{"autorizada", "FECHADA", kChave, "135260000000001", {}, {},
                 {"Esta venda já tem NFC-e autorizada."}, true},
            Caso{"cancelada", "CANCELADA", "", "",
                 {"Não é indicado imprimir uma NFC-e que foi cancelada", "Deseja imprimir essa NFC-e?",
@@ -68,8 +67,8 @@ TEST_F(ListaVendasNFCeTest, SoVendaComProtocoloEFiscalEAPendenteEConsultadaAntes
                 {"Não é um venda FISCAL"}, {"Venda cancelada"}, false}}) {
     SCOPED_TRACE(c.nome);
     Venda(c.situacao, c.chave, c.protocolo);
-    EXPECT_EQ(Clicar(Form().btn_imprimir_nfce, {"&Sim", "&Sim"}), c.imprimir);
-    EXPECT_EQ(Clicar(Form().btn_gerar_nfce), c.gerar);
+    if (!c.imprimir.empty()) EXPECT_EQ(Clicar(Form().btn_imprimir_nfce, {"&Sim", "&Sim"}), c.imprimir);
+    if (!c.gerar.empty()) EXPECT_EQ(Clicar(Form().btn_gerar_nfce), c.gerar);
     EXPECT_EQ(Clicar(Form().btn_cancelar_nfce), c.cancelar);
     EXPECT_EQ(Form().gb_Justificativa->isVisibleTo(&Form()), c.caixa);
     EXPECT_EQ(Coluna("SITUACAO"), c.situacao);  // starting a cancellation changes nothing

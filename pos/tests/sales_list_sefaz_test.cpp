@@ -1,5 +1,6 @@
-// An authorised sale's NFC-e cancelled from the sales list through the SEFAZ
-// stand-in: the event sent as chosen, the sale marked only once registered.
+// The sales list's NF-e roads through the SEFAZ stand-in: a cancellation
+// sent as chosen and marked only once registered; a pending sale recovered
+// and printed once, then reprinted; a sale's NFC-e issued afterwards.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QTableView>
 #include <filesystem>
 
+#include "nfe/services/component/orv_nfe.h"
 #include "nfe/services/tests/fixtures/sefaz_standin.h"
 #include "pos/app/nfce_issuer.h"
 #include "pos/screens/sales_list_form.h"
@@ -20,19 +22,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CancelamentoNFCeTest : public NFCeTest {
+class ListaVendasSefazTest : public NFCeTest {
  protected:
   // A closed sale with its signed note and a protocol, listed today.
   int32_t VendaAutorizada(Tfrm_lista_vendas& frm) {
     const int32_t nr = VendaFechada();
     Emissor().PrepararNFCe(nr);
     Modulo().GravarProtocolo(nr, "135260000000042");
+    Listar(frm);
+    return nr;
+  }
+  // Today's sales, the list's component pointed at the stand-in.
+  void Listar(Tfrm_lista_vendas& frm) {
     Sefaz.Configurar(frm.Emissor().OrvNFe1());
     const QString hoje = QDate::currentDate().toString("dd/MM/yyyy");
     frm.edt_dtinicial->setText(hoje);
     frm.edt_dtfinal->setText(hoje);
     frm.FiltrarVendas();
-    return nr;
+  }
+  std::vector<std::string> Clicar(QPushButton* botao) {
+    TCapturaDialogos dialogos;
+    botao->click();
+    return dialogos.Textos();
   }
   std::string Coluna(const std::string& coluna) { return Valor("SELECT " + coluna + " FROM VENDAMANUAL").toString().toStdString(); }
   std::vector<std::string> Cancelar(Tfrm_lista_vendas& frm, int justificativa) {
@@ -54,7 +65,7 @@ class CancelamentoNFCeTest : public NFCeTest {
   orv::teste::TSefazSimulada Sefaz;
 };
 
-TEST_F(CancelamentoNFCeTest, EventoRegistradoCancelaEUmaRecusaNaoMudaAVenda) {
+TEST_F(ListaVendasSefazTest, EventoRegistradoCancelaEUmaRecusaNaoMudaAVenda) {
   Tfrm_lista_vendas frm(Modulo());
   VendaAutorizada(frm);
   const std::string chave = Coluna("CHAVENFCE");
@@ -83,6 +94,44 @@ TEST_F(CancelamentoNFCeTest, EventoRegistradoCancelaEUmaRecusaNaoMudaAVenda) {
   EXPECT_EQ(textos[0].rfind("A SEFAZ não registrou o cancelamento da NFC-e: 573 - ", 0), 0u) << textos[0];
   EXPECT_EQ(Coluna("SITUACAO"), "FECHADA");
   EXPECT_EQ(Coluna("RETORNOEVENTOCANCELAMENTO"), "");
+}
+
+TEST_F(ListaVendasSefazTest, PendenteRecuperadaEImpressaUmaVezDepoisReimpressa) {
+  Tfrm_lista_vendas frm(Modulo());
+  int impressoes = 0;
+  frm.Emissor().ImprimirDANFCe = [&] { ++impressoes; };
+  const int32_t nr = VendaFechada();
+  Emissor().PrepararNFCe(nr);  // key stored, never sent
+  Listar(frm);
+
+  EXPECT_EQ(Clicar(frm.btn_imprimir_nfce), std::vector<std::string>{});
+  EXPECT_EQ(impressoes, 1);
+  EXPECT_FALSE(Coluna("PROTOCOLO").empty());
+  EXPECT_EQ(Coluna("NRO_NFCE"), "42");
+
+  frm.FiltrarVendas();
+  EXPECT_EQ(Clicar(frm.btn_imprimir_nfce), std::vector<std::string>{});
+  EXPECT_EQ(impressoes, 2);
+  const auto& notas = frm.Emissor().OrvNFe1().ListaNotas();
+  ASSERT_EQ(notas.Count(), 1);
+  EXPECT_EQ(notas[0].ChaveSomenteDigitos(), Coluna("CHAVENFCE"));
+
+  frm.FiltrarVendas();
+  EXPECT_EQ(Clicar(frm.btn_gerar_nfce), std::vector<std::string>{"Esta venda já tem NFC-e autorizada."});
+  EXPECT_EQ(impressoes, 2);
+}
+
+TEST_F(ListaVendasSefazTest, GerarEmiteAVendaSemNota) {
+  Tfrm_lista_vendas frm(Modulo());
+  int impressoes = 0;
+  frm.Emissor().ImprimirDANFCe = [&] { ++impressoes; };
+  VendaFechada();
+  Listar(frm);
+  EXPECT_EQ(Clicar(frm.btn_gerar_nfce), std::vector<std::string>{});
+  EXPECT_EQ(impressoes, 1);
+  EXPECT_EQ(Coluna("NRO_NFCE"), "42");
+  EXPECT_EQ(Coluna("CHAVENFCE").size(), 44u);
+  EXPECT_FALSE(Coluna("PROTOCOLO").empty());
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+#include "pos/app/nfce_reprint.h"
+
+#include "nfe/services/component/orv_nfe.h"
+#include "pos/app/nfce_issuer.h"
+#include "pos/data/data_module.h"
+
+namespace pdv {
+
+void ReimprimirNFCe(TEmissorNFCe& emissor, TModuloDadosVendas& m, int32_t NrVenda) {
+  emissor.ConfigurarNFCe();
+  orv::TNotasFiscais& notas = emissor.OrvNFe1().ListaNotas();
+  notas.Clear();
+  TVendaManual venda;
+  m.LerVendaManual(NrVenda, venda);
+  notas.CarregarDeArquivo(venda.ARQUIVOXML, false);
+  if (emissor.ImprimirDANFCe) emissor.ImprimirDANFCe();
+  else notas.ImprimirTodas();
+}
+
+}  // namespace pdv
