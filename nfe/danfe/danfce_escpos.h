@@ -9,8 +9,10 @@
 
 namespace orv {
 
+class TEventoNFe;
 class TNFe;
 class TOrvPosPrinter;
+class TRetInutNFe;
 
 class TOrvNFeDANFeESCPOS : public TOrvNFeDANFCEClass {
  public:
@@ -58,6 +60,11 @@ class TOrvNFeDANFeESCPOS : public TOrvNFeDANFCEClass {
   void ComporObservacoes();
   void ComporTributos();
   void ComporRodape();
+  // Sections of the cancellation and voiding receipts.
+  void ComporDadosEvento();
+  void ComporJustificativaEvento();
+  void ComporTituloInutilizacao();
+  void ComporDadosInutilizacao(const TRetInutNFe& ARet);
   // Sections that return their lines, each ended by CR LF.
   // APreenchimento '\0' lays the notice out for the column beside the QR code.
   std::string ComporAvisoEmissao(char APreenchimento);
@@ -72,6 +79,7 @@ class TOrvNFeDANFeESCPOS : public TOrvNFeDANFCEClass {
   bool PodeUsarModoPagina() const;
 
   TNFe* FNFe = nullptr;  // the note being printed; not owned
+  TEventoNFe* FEvento = nullptr;  // the component's event request; not owned
 
  private:
   std::string ParteLogo() const;

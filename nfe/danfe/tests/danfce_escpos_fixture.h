@@ -12,8 +12,20 @@
 #include "nfe/document/nfe.h"
 #include "posprinter/printer/pos_printer.h"
 #include "posprinter/tests/device_test_util.h"
+#include "posprinter/tests/escpos_reader.h"
 
 namespace orv::danfce_teste {
+
+inline const std::string kQRCode =
+    "<qrcode_tipo>2</qrcode_tipo><qrcode_error>0</qrcode_error><qrcode_largura>4</qrcode_largura><qrcode>";
+
+// The data of the QR-code commands the printer received, one per code.
+inline std::vector<std::string> QRCodesEnviados(const std::string& bytes) {
+  std::vector<std::string> r;
+  for (const teste::TItemEscPos& i : teste::LerEscPos(bytes).Itens)
+    if (i.Nome == "GS ( k" && i.Bytes.size() > 8 && i.Bytes.substr(5, 3) == "1P0") r.push_back(i.Bytes.substr(8));
+  return r;
+}
 
 class DANFCeEscPosTest : public ::testing::Test {
  protected:

@@ -8,7 +8,6 @@
 #include "foundation/util/text_utils.h"
 #include "nfe/danfe/tests/danfce_escpos_fixture.h"
 #include "nfe/services/component/orv_nfe.h"
-#include "posprinter/tests/escpos_reader.h"
 
 namespace orv::danfce_teste {
 namespace {
@@ -20,22 +19,11 @@ using ::testing::Not;
 
 std::string Sp(int n) { return std::string(n, ' '); }
 
-const std::string kQRCode =
-    "<qrcode_tipo>2</qrcode_tipo><qrcode_error>0</qrcode_error><qrcode_largura>4</qrcode_largura><qrcode>";
-
 std::string Regiao(int esquerda, int altura, int largura) {
   return "<mp_direcao>0</mp_direcao><mp_esquerda>" + std::to_string(esquerda) +
          "</mp_esquerda><mp_topo>0</mp_topo><mp_altura>" + std::to_string(altura) +
          "</mp_altura><mp_largura>" + std::to_string(largura) +
          "</mp_largura><mp_espaco>0</mp_espaco></mp_configurar>";
-}
-
-// The data of the QR-code commands the printer received, one per code.
-std::vector<std::string> QRCodesEnviados(const std::string& bytes) {
-  std::vector<std::string> r;
-  for (const teste::TItemEscPos& i : teste::LerEscPos(bytes).Itens)
-    if (i.Nome == "GS ( k" && i.Bytes.size() > 8 && i.Bytes.substr(5, 3) == "1P0") r.push_back(i.Bytes.substr(8));
-  return r;
 }
 
 TEST_F(DANFCeEscPosTest, ReciboComumEntradaPorEntrada) {
