@@ -67,8 +67,12 @@ TEST_F(ListaVendasNFCeTest, SoVendaComChaveEProtocoloEFiscal) {
                 {"Não é um venda FISCAL"}, {"Venda cancelada"}, false}}) {
     SCOPED_TRACE(c.nome);
     Venda(c.situacao, c.chave, c.protocolo);
-    if (!c.imprimir.empty()) EXPECT_EQ(Clicar(Form().btn_imprimir_nfce, {"&Sim", "&Sim"}), c.imprimir);
-    if (!c.gerar.empty()) EXPECT_EQ(Clicar(Form().btn_gerar_nfce), c.gerar);
+    if (!c.imprimir.empty()) {
+      EXPECT_EQ(Clicar(Form().btn_imprimir_nfce, {"&Sim", "&Sim"}), c.imprimir);
+    }
+    if (!c.gerar.empty()) {
+      EXPECT_EQ(Clicar(Form().btn_gerar_nfce), c.gerar);
+    }
     EXPECT_EQ(Clicar(Form().btn_cancelar_nfce), c.cancelar);
     EXPECT_EQ(Form().gb_Justificativa->isVisibleTo(&Form()), c.caixa);
     EXPECT_EQ(Coluna("SITUACAO"), c.situacao);  // starting a cancellation changes nothing
