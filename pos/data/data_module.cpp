@@ -9,7 +9,7 @@
 
 #include "foundation/util/ini_file.h"
 #include "foundation/util/integer_text.h"
-#include "pos/app/facade.h"
+#include "foundation/util/integer_text.h"
 #include "pos/data/cart_model.h"
 #include "pos/data/lock_wait.h"
 #include "posprinter/printer/pos_printer.h"
@@ -113,7 +113,7 @@ void TModuloDadosVendas::DataModuleCreate() {
     TConfiguracoes emitentePadrao;
     LerParametro("EMITENTEPADRAONFCE", emitentePadrao);
     TEmitente emitente;
-    LerEmitente(StrToInt(emitentePadrao.valor), emitente);
+    LerEmitente(orv::StrToInt(emitentePadrao.valor), emitente);
     if (MostrarAvisoFornecedor) MostrarAvisoFornecedor(emitente.CNPJ);
 
     ExecutarAtualizacao();

@@ -7,7 +7,7 @@
 #include "pos/data/data_module.h"
 #include "pos/data/receipt_template.h"
 #include "pos/data/thermal_texts.h"
-#include "pos/screens/form_helpers.h"
+#include "foundation/util/integer_text.h"
 #include "pos/screens/operator_dialogs.h"
 #include "posprinter/printer/pos_printer.h"
 #include "report/report_preview.h"
@@ -17,7 +17,7 @@ namespace pdv {
 void TModuloDadosVendas::LerEmitentePadrao(TEmitente& emitente) {
   TConfiguracoes controle;
   LerParametro("EMITENTEPADRAONFCE", controle);
-  LerEmitente(StrToInt(controle.valor), emitente);
+  LerEmitente(orv::StrToInt(controle.valor), emitente);
 }
 
 void TModuloDadosVendas::Visualizar(const orv::TPreparedReport& relatorio, const std::string& titulo) {
@@ -85,7 +85,7 @@ void TModuloDadosVendas::ImprimirNaImpressoraDeRecibos(orv::TOrvPosPrinter& impr
   impressora.Desativar();
   TConfiguracoes modelo, porta;
   LerParametro("MODELOPOSPRINTER", modelo);
-  const int32_t ordinal = StrToInt(modelo.valor);
+  const int32_t ordinal = orv::StrToInt(modelo.valor);
   if (ordinal < 0 || ordinal > orv::kUltimoModeloPosPrinter)
     throw orv::EConvertError("'" + modelo.valor + "' não é um modelo de impressora válido");
   LerParametro("PORTAPOSPRINTER", porta);
