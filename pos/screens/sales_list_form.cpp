@@ -24,7 +24,7 @@
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
 #include "pos/screens/closing_report.h"
-#include "pos/screens/dav_printing.h"
+#include "pos/printing/dav_printing.h"
 #include "pos/screens/grid_columns.h"
 #include "pos/screens/operator_dialogs.h"
 

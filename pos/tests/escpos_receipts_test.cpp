@@ -6,7 +6,7 @@
 #include <regex>
 
 #include "pos/data/data_module.h"
-#include "pos/screens/dav_printing.h"
+#include "pos/printing/dav_printing.h"
 #include "pos/screens/sale_closing.h"
 #include "pos/tests/sale_fixture.h"
 #include "posprinter/tests/escpos_reader.h"

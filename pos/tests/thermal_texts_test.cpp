@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/util/date_time.h"
-#include "pos/data/thermal_texts.h"
-#include "pos/screens/dav_printing.h"
+#include "pos/printing/thermal_texts.h"
+#include "pos/printing/dav_printing.h"
 
 namespace pdv::teste {
 namespace {

@@ -1,4 +1,4 @@
-#include "pos/data/thermal_texts.h"
+#include "pos/printing/thermal_texts.h"
 
 #include "foundation/util/date_text.h"
 #include "foundation/util/number_format.h"

@@ -1,4 +1,4 @@
-// pos/data/receipt_template.h - the report templates "ReciboVenda.lrf" and
+// pos/printing/receipt_template.h - the report templates "ReciboVenda.lrf" and
 // "DAV.lrf": a small text format of our own (README, "Receipt templates") read
 // into a band report whose bands print the rows of named datasets.
 //

@@ -1,4 +1,4 @@
-#include "pos/screens/dav_printing.h"
+#include "pos/printing/dav_printing.h"
 
 #include <QPlainTextEdit>
 #include <QSqlQueryModel>
@@ -10,8 +10,8 @@
 #include "pos/app/facade.h"
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
-#include "pos/data/receipt_template.h"
-#include "pos/data/thermal_texts.h"
+#include "pos/printing/receipt_template.h"
+#include "pos/printing/thermal_texts.h"
 #include "pos/screens/sales_form.h"
 
 namespace pdv {

@@ -1,4 +1,4 @@
-// pos/screens/dav_printing.h - the sales screen's non-fiscal receipt, the DAV:
+// pos/printing/dav_printing.h - the sales screen's non-fiscal receipt, the DAV:
 // the A5 receipt, the template "DAV.lrf" ("TIPO_1") or a 48-column text in the
 // receipt printer's tag language ("TIPO_2") on the data module's first
 // receipt printer.

@@ -1,4 +1,4 @@
-#include "pos/data/receipt_template.h"
+#include "pos/printing/receipt_template.h"
 
 #include <QDate>
 #include <QDateTime>

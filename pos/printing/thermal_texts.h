@@ -1,4 +1,4 @@
-// pos/data/thermal_texts.h - the data module's thermal documents as lines of
+// pos/printing/thermal_texts.h - the data module's thermal documents as lines of
 // the receipt printer's tag language, 48 columns wide. A centred line is
 // padded with its tags counted as characters, as the printer's users expect.
 #pragma once

@@ -5,8 +5,8 @@
 
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
-#include "pos/data/receipt_template.h"
-#include "pos/data/thermal_texts.h"
+#include "pos/printing/receipt_template.h"
+#include "pos/printing/thermal_texts.h"
 #include "foundation/util/integer_text.h"
 #include "pos/screens/operator_dialogs.h"
 #include "posprinter/printer/pos_printer.h"
