@@ -10,6 +10,7 @@
 #include "pos/data/data_module.h"
 #include "pos/data/vendor_notice.h"
 #include "pos/screens/focus_keeper.h"
+#include "pos/screens/operator_dialogs.h"
 #include "pos/screens/quick_customer_form.h"
 #include "pos/screens/sales_form.h"
 #include "pos/screens/splash_form.h"
@@ -70,6 +71,8 @@ int ExecutarPrograma(int argc, char** argv) {
   QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
   CarregarTraducoesDoQt(&app);
   new TGuardiaoDeFoco(app);
+  TOperadorQt operador;
+  const TOperadorInstalado instalado(operador);
   {
     TInicioPrograma programa;
     frm_splash->LacoPrincipalIniciado();

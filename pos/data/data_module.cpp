@@ -4,16 +4,16 @@
 
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 
 #include "foundation/util/ini_file.h"
 #include "foundation/util/integer_text.h"
-#include "foundation/util/integer_text.h"
 #include "pos/data/cart_model.h"
 #include "pos/data/lock_wait.h"
+#include "pos/data/operator.h"
 #include "posprinter/printer/pos_printer.h"
-#include "pos/screens/operator_dialogs.h"
 
 namespace pdv {
 
@@ -148,16 +148,26 @@ void TModuloDadosVendas::LerConfigIni(const std::string& secao, const std::strin
 }
 
 void TModuloDadosVendas::MostrarMensagem(const std::string& titulo, const std::string& mensagem) {
-  pdv::MostrarMensagemDialogo(titulo, mensagem);
+  Operador().MostrarMensagem(titulo, mensagem);
 }
 
 bool TModuloDadosVendas::Pergunta(const std::string& titulo, const std::string& pergunta) {
-  return pdv::PerguntaDialogo(titulo, pergunta);
+  return Operador().Pergunta(titulo, pergunta);
 }
 
 void TModuloDadosVendas::CorrigirPreco(int32_t codigo, const std::string& precoAtual) {
   CodigoProdutoPreco = codigo;
-  pdv::CorrigirPrecoDialogo(*this, precoAtual);
+  Operador().CorrigirPreco(precoAtual, [this](double valor) {
+    if (Pergunta("Atenção", "Deseja alterar o valor do produto ?"))
+      AlterarPrecoVenda(CodigoProdutoPreco, valor);
+  });
+}
+
+void TModuloDadosVendas::AlterarPrecoVenda(int32_t CDPRODUTO, double valor) {
+  char texto[64];
+  const auto fim = std::to_chars(texto, texto + sizeof texto, valor).ptr;  // shortest form, "."
+  ExecutarSQL("UPDATE", "PRODUTO", {"VLPRECOVENDA"}, {std::string(texto, fim)},
+              {{"CDPRODUTO", std::to_string(CDPRODUTO)}});
 }
 
 }  // namespace pdv

@@ -1,8 +1,7 @@
 // pos/data/data_module.h - TModuloDadosVendas, the program's data module: the
 // connection and its transaction, the readers of settings and rows, the
 // statement builder, the workstation's cart and the ticket readers. It needs
-// no window: the dialogs it shows are in pos/screens/operator_dialogs.h and
-// degrade to standard error when no QApplication runs.
+// no window: it reaches the operator through pos/data/operator.h.
 #pragma once
 #include <QObject>
 #include <QVariant>
@@ -284,10 +283,8 @@ class TModuloDadosVendas : public QObject {
   // EConvertError before anything is printed), and deactivates the printer
   // again, also when printing fails.
   void ImprimirNaImpressoraDeRecibos(orv::TOrvPosPrinter& impressora, const std::vector<std::string>& linhas);
-  // Shows a prepared report (template receipts, closing report); empty: the
-  // report layer's preview window, from which the operator prints.
-  std::function<void(const orv::TPreparedReport& relatorio, const std::string& titulo)>
-      VisualizarRelatorio;
+  // Shows a prepared report (template receipts, closing report) to the
+  // operator, who prints it from there.
   void Visualizar(const orv::TPreparedReport& relatorio, const std::string& titulo);
 
   // ---- closing summaries (closing_summaries.cpp), dates inclusive
@@ -299,10 +296,14 @@ class TModuloDadosVendas : public QObject {
   QSqlQueryModel* Qry_Resumo_Venda = nullptr;
   QSqlQueryModel* qry_Resumo_Itens_Vendidos = nullptr;
 
-  // ---- dialogs (pos/screens/operator_dialogs.h)
+  // ---- dialogs, through the installed operator (pos/data/operator.h)
   void MostrarMensagem(const std::string& titulo, const std::string& mensagem);
   bool Pergunta(const std::string& titulo, const std::string& pergunta);
+  // The price dialog for product `codigo` (kept in CodigoProdutoPreco): a
+  // number confirmed is asked about and, on "&Sim", stored by AlterarPrecoVenda.
   void CorrigirPreco(int32_t codigo, const std::string& precoAtual);
+  // VLPRECOVENDA := `valor` in its shortest decimal form; raises as ExecutarSQL.
+  void AlterarPrecoVenda(int32_t CDPRODUTO, double valor);
 
  private:
   const std::map<std::string, int32_t>& LarguraColunas(const std::string& tabela);

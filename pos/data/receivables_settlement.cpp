@@ -8,8 +8,7 @@
 #include "foundation/util/number_format.h"
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
-#include "pos/screens/input_box.h"
-#include "pos/screens/operator_dialogs.h"
+#include "pos/data/operator.h"
 
 namespace pdv {
 

@@ -7,7 +7,7 @@
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
 #include "pos/data/field_reader.h"
-#include "pos/screens/operator_dialogs.h"
+#include "pos/data/operator.h"
 
 namespace pdv {
 

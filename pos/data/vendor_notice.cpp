@@ -7,7 +7,7 @@
 
 #include "foundation/base/exceptions.h"
 #include "pos/data/data_module.h"
-#include "pos/screens/operator_dialogs.h"
+#include "pos/data/operator.h"
 
 namespace pdv {
 

@@ -8,9 +8,8 @@
 #include "pos/printing/receipt_template.h"
 #include "pos/printing/thermal_texts.h"
 #include "foundation/util/integer_text.h"
-#include "pos/screens/operator_dialogs.h"
+#include "pos/data/operator.h"
 #include "posprinter/printer/pos_printer.h"
-#include "report/report_preview.h"
 
 namespace pdv {
 
@@ -21,8 +20,7 @@ void TModuloDadosVendas::LerEmitentePadrao(TEmitente& emitente) {
 }
 
 void TModuloDadosVendas::Visualizar(const orv::TPreparedReport& relatorio, const std::string& titulo) {
-  if (VisualizarRelatorio) VisualizarRelatorio(relatorio, titulo);
-  else orv::ShowPreview(relatorio, {}, titulo);
+  Operador().VisualizarRelatorio(relatorio, titulo);
 }
 
 void TModuloDadosVendas::ImprimirReciboVenda(int32_t NRVENDA) {

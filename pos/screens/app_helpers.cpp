@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "pos/screens/operator_dialogs.h"
+#include "pos/data/operator.h"
 
 namespace pdv {
 
@@ -99,7 +99,7 @@ std::string ValorPorExtensoReais(double valor) {
 }
 
 void MostrarMensagemSimples(const std::string& titulo, const std::string& texto) {
-  MostrarMensagemDialogo(titulo, texto);
+  Operador().MostrarMensagem(titulo, texto);
 }
 
 bool CPFConfere(const std::string& cpf) {

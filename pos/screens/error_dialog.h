@@ -6,7 +6,7 @@
 #include <string>
 
 #include "pos/data/abort.h"
-#include "pos/screens/operator_dialogs.h"
+#include "pos/data/operator.h"
 
 namespace pdv {
 

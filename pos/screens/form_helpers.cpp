@@ -2,13 +2,12 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QScreen>
-#include <iostream>
 
 #include "foundation/base/exceptions.h"
 #include "foundation/util/number_format.h"
 #include "pos/data/abort.h"
+#include "pos/data/operator.h"
 
 namespace pdv {
 
@@ -28,15 +27,7 @@ void Maximizar(QWidget& janela) {
   janela.setWindowState(janela.windowState() | Qt::WindowMaximized);
 }
 
-void MostrarErroAplicacao(const std::string& texto) {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    std::cerr << texto << std::endl;
-    return;
-  }
-  QMessageBox caixa(QMessageBox::Critical, QApplication::applicationDisplayName(),
-                    QString::fromStdString(texto), QMessageBox::Ok);
-  caixa.exec();
-}
+void MostrarErroAplicacao(const std::string& texto) { Operador().MostrarErro(texto); }
 
 void ExecutarHandler(const std::function<void()>& handler) {
   try {

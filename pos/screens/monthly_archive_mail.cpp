@@ -10,7 +10,7 @@
 #include "pos/app/folder_zip.h"
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
-#include "pos/screens/input_box.h"
+#include "pos/data/operator.h"
 #include "pos/screens/sales_form.h"
 
 namespace pdv {

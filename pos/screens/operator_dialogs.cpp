@@ -1,6 +1,7 @@
 #include "pos/screens/operator_dialogs.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -8,18 +9,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <charconv>
-#include <iostream>
 
 #include "pos/data/abort.h"
-#include "pos/data/data_module.h"
-#include "pos/screens/app_helpers.h"
+#include "report/report_preview.h"
 
 namespace pdv {
 
 namespace {
-
-bool TemJanelas() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
 void Centralizar(QWidget& janela) {
   if (const QScreen* tela = QGuiApplication::primaryScreen()) {
@@ -65,32 +61,22 @@ class TDialogoMensagem : public QDialog {
 
 constexpr int kSim = 6, kNao = 7, kOk = 1;  // the toolkit's modal results
 
-void SemJanela(const std::string& titulo, const std::string& texto) {
-  std::cerr << (titulo.empty() ? "" : titulo + ": ") << texto << std::endl;
-}
-
 }  // namespace
 
-void MostrarMensagemDialogo(const std::string& titulo, const std::string& mensagem) {
-  if (!TemJanelas()) return SemJanela(titulo, mensagem);
+void TOperadorQt::MostrarMensagem(const std::string& titulo, const std::string& mensagem) {
   TDialogoMensagem dialogo(titulo, mensagem);
   dialogo.Botao("OK", dialogo.width() / 2 - 50, kOk)->setDefault(true);
   dialogo.exec();
 }
 
-bool PerguntaDialogo(const std::string& titulo, const std::string& pergunta) {
-  if (!TemJanelas()) {
-    SemJanela(titulo, pergunta);
-    return false;
-  }
+bool TOperadorQt::Pergunta(const std::string& titulo, const std::string& pergunta) {
   TDialogoMensagem dialogo(titulo, pergunta);
   dialogo.Botao("&Sim", dialogo.width() / 2 - 120, kSim)->setDefault(true);
   dialogo.Botao("Não", dialogo.width() / 2 + 20, kNao);
   return dialogo.exec() == kSim;
 }
 
-void ShowMessage(const std::string& mensagem) {
-  if (!TemJanelas()) return SemJanela("", mensagem);
+void TOperadorQt::ShowMessage(const std::string& mensagem) {
   QMessageBox caixa;
   caixa.setWindowTitle(QApplication::applicationDisplayName());
   caixa.setText(QString::fromStdString(mensagem));
@@ -98,18 +84,47 @@ void ShowMessage(const std::string& mensagem) {
   caixa.exec();
 }
 
-bool PerguntaSimNao(const std::string& titulo, const std::string& pergunta) {
-  if (!TemJanelas()) {
-    SemJanela(titulo, pergunta);
-    return false;
-  }
+bool TOperadorQt::PerguntaSimNao(const std::string& titulo, const std::string& pergunta) {
   return QMessageBox::question(QApplication::activeWindow(), QString::fromStdString(titulo),
                                QString::fromStdString(pergunta),
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-TFormCorrigirPreco::TFormCorrigirPreco(TModuloDadosVendas& modulo, const std::string& precoAtual)
-    : FModulo(modulo) {
+void TOperadorQt::MostrarErro(const std::string& mensagem) {
+  QMessageBox caixa(QMessageBox::Critical, QApplication::applicationDisplayName(),
+                    QString::fromStdString(mensagem), QMessageBox::Ok);
+  caixa.exec();
+}
+
+std::string TOperadorQt::InputBox(const std::string& titulo, const std::string& prompt,
+                                  const std::string& padrao) {
+  bool ok = false;
+  const QString texto =
+      QInputDialog::getText(QApplication::activeWindow(), QString::fromStdString(titulo),
+                            QString::fromStdString(prompt), QLineEdit::Normal,
+                            QString::fromStdString(padrao), &ok);
+  return ok ? texto.toStdString() : padrao;
+}
+
+void TOperadorQt::CorrigirPreco(const std::string& precoAtual,
+                                const std::function<void(double)>& confirmar) {
+  TFormCorrigirPreco dialogo(precoAtual, confirmar);
+  dialogo.exec();
+}
+
+void TOperadorQt::VisualizarRelatorio(const orv::TPreparedReport& relatorio,
+                                      const std::string& titulo) {
+  orv::ShowPreview(relatorio, {}, titulo);
+}
+
+void TOperadorQt::CursorOcupado(bool ocupado) {
+  if (ocupado) QApplication::setOverrideCursor(Qt::WaitCursor);
+  else QApplication::restoreOverrideCursor();
+}
+
+TFormCorrigirPreco::TFormCorrigirPreco(const std::string& precoAtual,
+                                       std::function<void(double)> confirmar)
+    : FConfirmar(std::move(confirmar)) {
   setWindowTitle("Informe o Valor");
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   // 300 x 150 at least, and wide enough for its texts in the fonts at hand.
@@ -145,7 +160,7 @@ TFormCorrigirPreco::TFormCorrigirPreco(TModuloDadosVendas& modulo, const std::st
       ConfirmarNovoPreco();
     } catch (const EAbort&) {
     } catch (const std::exception& e) {
-      ShowMessage(e.what());
+      pdv::ShowMessage(e.what());
     }
   });
   Centralizar(*this);
@@ -155,23 +170,11 @@ void TFormCorrigirPreco::ConfirmarNovoPreco() {
   bool ok = false;
   const double valor = QLocale().toDouble(edt_Valor->text().trimmed(), &ok);
   if (!ok) {
-    ShowMessage("Valor inválido! Por favor, insira um valor numérico válido.");
+    pdv::ShowMessage("Valor inválido! Por favor, insira um valor numérico válido.");
     return;
   }
-  if (FModulo.Pergunta("Atenção", "Deseja alterar o valor do produto ?")) {
-    char texto[64];
-    const auto fim = std::to_chars(texto, texto + sizeof texto, valor).ptr;  // shortest form
-    FModulo.ExecutarSQL("UPDATE", "PRODUTO", {"VLPRECOVENDA"},
-                        {VirgulaParaPonto(std::string(texto, fim))},
-                        {{"CDPRODUTO", std::to_string(FModulo.CodigoProdutoPreco)}});
-  }
+  if (FConfirmar) FConfirmar(valor);
   close();
-}
-
-void CorrigirPrecoDialogo(TModuloDadosVendas& modulo, const std::string& precoAtual) {
-  if (!TemJanelas()) return SemJanela("Informe o Valor", "não há tela para corrigir o preço");
-  TFormCorrigirPreco dialogo(modulo, precoAtual);
-  dialogo.exec();
 }
 
 }  // namespace pdv

@@ -17,8 +17,8 @@
 #include "foundation/util/number_format.h"
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
+#include "pos/data/operator.h"
 #include "pos/screens/grid_columns.h"
-#include "pos/screens/operator_dialogs.h"
 
 namespace pdv {
 

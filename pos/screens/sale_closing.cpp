@@ -11,8 +11,8 @@
 #include "foundation/util/number_format.h"
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
+#include "pos/data/operator.h"
 #include "pos/printing/dav_printing.h"
-#include "pos/screens/operator_dialogs.h"
 #include "pos/screens/payment_form.h"
 #include "pos/screens/sales_form.h"
 

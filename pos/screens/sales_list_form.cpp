@@ -23,10 +23,10 @@
 #include "pos/app/nfce_issuer.h"
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
+#include "pos/data/operator.h"
 #include "pos/screens/closing_report.h"
 #include "pos/printing/dav_printing.h"
 #include "pos/screens/grid_columns.h"
-#include "pos/screens/operator_dialogs.h"
 
 namespace pdv {
 

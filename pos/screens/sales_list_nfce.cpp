@@ -10,7 +10,7 @@
 #include "pos/app/nfce_issuer.h"
 #include "pos/app/nfce_reprint.h"
 #include "pos/data/data_module.h"
-#include "pos/screens/operator_dialogs.h"
+#include "pos/data/operator.h"
 #include "pos/screens/sales_form.h"
 #include "pos/screens/sales_list_form.h"
 

@@ -5,7 +5,6 @@
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QGridLayout>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -18,6 +17,7 @@
 #include <cstdlib>
 
 #include "pos/data/data_module.h"
+#include "pos/data/operator.h"
 #include "pos/screens/error_dialog.h"
 #include "pos/screens/form_helpers.h"
 #include "pos/screens/ticket_items.h"
@@ -269,11 +269,8 @@ void Tfrm_cadcomanda::ClicarComanda(QLabel* imagem) {
   if (FModulo.ComandaAberta(numero)) {
     AbrirItens(numero, rotulo->text().toStdString());
   } else if (rotulo->text().isEmpty() && FModulo.Pergunta(kAtencao, "Deseja abrir a comanda?")) {
-    bool ok = false;
-    QString texto = QInputDialog::getText(this, "Digite o Apelido", "Informe o apelido para a comanda:",
-                                          QLineEdit::Normal, "", &ok);
-    if (!ok) texto.clear();
-    const std::string apelido = MaiusculasAscii(texto.toStdString());
+    const std::string apelido =
+        MaiusculasAscii(InputBox("Digite o Apelido", "Informe o apelido para a comanda:", ""));
     FModulo.AbrirComanda(numero, apelido);
     rotulo->setText(QString::fromStdString(apelido));
     rotulo->setToolTip(rotulo->text());

@@ -4,7 +4,6 @@
 #include <QDrag>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -19,6 +18,7 @@
 #include "foundation/util/number_format.h"
 #include "pos/app/facade.h"
 #include "pos/data/data_module.h"
+#include "pos/data/operator.h"
 #include "pos/screens/error_dialog.h"
 
 namespace pdv {
@@ -231,11 +231,7 @@ void Tfrm_cadpedidocomanda::MostrarProdutosDoGrupo(int32_t cdgrupo) {
 }
 
 void Tfrm_cadpedidocomanda::LancarItem(int32_t cdproduto) {
-  bool ok = false;
-  QString resposta =
-      QInputDialog::getText(this, "Quantidade", "Informe a quantidade", QLineEdit::Normal, "1", &ok);
-  if (!ok) resposta = "1";
-  const int32_t quantidade = StrToInt(resposta.toStdString());
+  const int32_t quantidade = StrToInt(InputBox("Quantidade", "Informe a quantidade", "1"));
   if (quantidade > 0) FModulo.LancarItemComanda(FComanda, cdproduto, quantidade);
   ListarItens(FComanda);
 }

@@ -23,7 +23,7 @@ TEST(DialogosTest, MensagemTemOTamanhoEOBotaoDados) {
     botao = w->findChild<QPushButton*>()->geometry();
     TCapturaDialogos::Clicar("OK")(w);
   }});
-  MostrarMensagemDialogo("Atenção", "Produto sem estoque");
+  TOperadorQt().MostrarMensagem("Atenção", "Produto sem estoque");
   ASSERT_EQ(dialogos.Vistos().size(), 1u);
   EXPECT_EQ(dialogos.Vistos()[0].titulo, "Atenção");
   EXPECT_EQ(dialogos.Vistos()[0].texto, "Produto sem estoque");
@@ -36,15 +36,15 @@ TEST(DialogosTest, PerguntaVerdadeiraSoNoSim) {
   AplicacaoDeTeste();
   {
     TCapturaDialogos dialogos({"&Sim"});
-    EXPECT_TRUE(PerguntaDialogo("Atenção", "Confirma?"));
+    EXPECT_TRUE(TOperadorQt().Pergunta("Atenção", "Confirma?"));
   }
   {
     TCapturaDialogos dialogos({"Não"});
-    EXPECT_FALSE(PerguntaDialogo("Atenção", "Confirma?"));
+    EXPECT_FALSE(TOperadorQt().Pergunta("Atenção", "Confirma?"));
   }
   {
     TCapturaDialogos dialogos({[](QWidget* w) { TCapturaDialogos::Fechar(w); }});
-    EXPECT_FALSE(PerguntaDialogo("Atenção", "Confirma?"));
+    EXPECT_FALSE(TOperadorQt().Pergunta("Atenção", "Confirma?"));
   }
 }
 

@@ -93,7 +93,7 @@ class RecibosTest : public VendaTest {
  protected:
   void SetUp() override {
     VendaTest::SetUp();
-    Modulo().VisualizarRelatorio = [this](const orv::TPreparedReport& r, const std::string& titulo) {
+    OperadorDosTestes().Visualizar = [this](const orv::TPreparedReport& r, const std::string& titulo) {
       Relatorios.push_back(r);
       Titulos.push_back(titulo);
     };

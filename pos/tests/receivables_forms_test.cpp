@@ -290,7 +290,7 @@ TEST_F(ListaVendasTest, DavDaVendaFechadaImpresso) {
 
 TEST_F(ListaVendasTest, ExtratoDoPeriodo) {
   std::vector<std::string> titulos;
-  Modulo().VisualizarRelatorio = [&](const orv::TPreparedReport&, const std::string& t) { titulos.push_back(t); };
+  OperadorDosTestes().Visualizar = [&](const orv::TPreparedReport&, const std::string& t) { titulos.push_back(t); };
   NovaVenda(41, 7, "01.12.2026", "50.30");
   Tfrm_lista_vendas frm(Modulo());
   struct Caso {

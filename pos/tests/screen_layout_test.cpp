@@ -167,10 +167,10 @@ TEST_F(LayoutDasTelasTest, DialogosDeMensagemEDePreco) {
   FDialogos.reset();
   {
     TCapturaDialogos dialogos(std::vector<TCapturaDialogos::Passo>{verificarEFechar});
-    MostrarMensagemDialogo("Atenção", "Não existe nenhum ítem informado nesta  venda");
+    TOperadorQt().MostrarMensagem("Atenção", "Não existe nenhum ítem informado nesta  venda");
   }
   FDialogos = std::make_unique<TCapturaDialogos>();
-  TFormCorrigirPreco preco(Modulo(), "49,90");
+  TFormCorrigirPreco preco("49,90", nullptr);
   preco.show();
   Verificar(preco, "corrigir_preco");
 }

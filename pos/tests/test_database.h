@@ -25,12 +25,29 @@
 #include <string>
 
 #include "pos/data/data_module.h"
+#include "pos/screens/operator_dialogs.h"
 #include "pos/tests/dialog_catcher.h"
 
 namespace pdv::teste {
 
+// The operator in windows, with previews handed to `Visualizar` when a test sets it.
+class TOperadorDosTestes : public TOperadorQt {
+ public:
+  std::function<void(const orv::TPreparedReport& relatorio, const std::string& titulo)> Visualizar;
+  void VisualizarRelatorio(const orv::TPreparedReport& relatorio, const std::string& titulo) override {
+    if (Visualizar) Visualizar(relatorio, titulo);
+    else TOperadorQt::VisualizarRelatorio(relatorio, titulo);
+  }
+};
+
+inline TOperadorDosTestes& OperadorDosTestes() {
+  static TOperadorDosTestes operador;
+  return operador;
+}
+
 // The QApplication of the test process: unless told otherwise, offscreen on
-// one screen of 1024 x 768, the smallest the screens are made for.
+// one screen of 1024 x 768, the smallest the screens are made for. The
+// operator in windows is installed with it.
 inline QApplication& AplicacaoDeTeste() {
   static int argc = 1;
   static char nome[] = "pdv_tests";
@@ -39,6 +56,7 @@ inline QApplication& AplicacaoDeTeste() {
   if (plataforma.isEmpty() || plataforma == "offscreen")
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" ORV_SOURCE_DIR "/pos/tests/data/tela_1024x768.json");
   static QApplication* app = new QApplication(argc, argv);
+  InstalarOperador(&OperadorDosTestes());
   return *app;
 }
 
@@ -141,7 +159,10 @@ class BancoDeTesteTest : public ::testing::Test {
     ASSERT_TRUE(q.exec());
   }
 
-  void TearDown() override { FModulo.reset(); }
+  void TearDown() override {
+    FModulo.reset();
+    OperadorDosTestes().Visualizar = nullptr;
+  }
 
   // False to start from the schema alone.
   virtual bool ComDadosDeDemonstracao() const { return true; }
