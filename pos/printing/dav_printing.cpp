@@ -1,70 +1,21 @@
 #include "pos/printing/dav_printing.h"
 
-#include <QPlainTextEdit>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
-#include <filesystem>
 
-#include "foundation/util/date_text.h"
-#include "foundation/util/text_utils.h"
-#include "pos/app/facade.h"
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
-#include "pos/printing/receipt_template.h"
-#include "pos/printing/thermal_texts.h"
-#include "pos/screens/sales_form.h"
+#include "pos/printing/sale_template_print.h"
 
 namespace pdv {
 
 namespace {
-
-constexpr int kColunas = 48;
-
-std::string F7(double v) { return FormatFloatBr(v, "#,###,##0.00"); }
-std::string F3(double v) { return FormatFloatBr(v, ",0.000"); }
-std::string P(const std::string& texto) { return PadCenter(texto, kColunas); }
 
 QVariant Campo(const QSqlQueryModel& m, int linha, const char* coluna) {
   return m.record(linha).value(QString::fromLatin1(coluna));
 }
 
 }  // namespace
-
-std::vector<std::string> TextoCupomDAV(const TDadosDAV& d) {
-  const TEmitente& e = d.emitente;
-  const std::string tracos = LinhaTracejada();
-  std::vector<std::string> l{"</zera>",
-                             P("</fn><n>" + e.FANTASIA) + "</n>",
-                             P("</fn>" + e.CNPJ),
-                             P("</fn>" + e.LOGRADOURO + ", " + e.NUMERO),
-                             P("</fn>" + e.CELULAR),
-                             P("</fn>" + e.CIDADE),
-                             tracos,
-                             P("</fn>RECIBO DE VENDA"),
-                             tracos,
-                             "Data da Venda : " + orv::FormatDateBr(d.DATAVENDA, "dd/mm/yyyy") + "-" +
-                                 orv::FormatDateTimeBr(d.HORA, "hh:nn:ss"),
-                             "Venda Nro : " + PadLeft(std::to_string(d.CDCONTROLE), 5, '0'),
-                             "Cliente : " + d.cliente,
-                             tracos,
-                             "</pular_linhas>",
-                             "<c><n> Qtde  UN  Descricao          R$ Unit    R$ Total </c></n>",
-                             tracos,
-                             "</pular_linhas>"};
-  for (const TItemDAV& i : d.itens)
-    l.push_back("<c>" + F3(i.QTDE) + PadLeft(orv::LeftStrNativeString(i.UN, 2), 3) + "  " +
-                PadRight(orv::LeftStrNativeString(i.PRODUTO, 18), 20) + "  " + PadRight(F7(i.VALORUNITARIO), 9) +
-                " " + PadRight(F7(i.VALORTOTAL), 9) + "</c>");
-  l.insert(l.end(), {tracos, "</pular_linhas>", "<c><n>Formas de pagamento : </c></n>", "</pular_linhas>"});
-  for (const TFormaPagamento& p : d.pagamentos) {
-    l.push_back("<c><n>" + p.FORMAPAGAMENTO + " : " + FormatFloatBr(p.VALOR, "#,#0.00") + "</c></n>");
-    l.push_back("</pular_linhas>");
-  }
-  l.insert(l.end(), {"</pular_linhas>", tracos, "<c>Total da Venda : " + PadRight(F7(d.TOTALDAVENDA), 9) + "</c>",
-                     tracos, P("<c>*** SEM VALOR FISCAL ***</c>")});
-  l.insert(l.end(), 6, "</pular_linhas>");
-  return l;
-}
 
 void TCupomDAV::ImprimirDAV(int32_t NrVenda) {
   if (!FModulo.Pergunta("Atenção", "Deseja imprimir o cupom não fiscal ?")) return;
@@ -93,31 +44,20 @@ void TCupomDAV::ImprimirCupomDAV(int32_t NrVenda) {
 
 void TCupomDAV::AdicionarLinhaCupom(const std::string& texto) {
   mm_cupom.push_back(texto);
-  if (FMemo) FMemo->appendPlainText(QString::fromStdString(texto));
+  if (FVisor.Adicionar) FVisor.Adicionar(texto);
 }
 
 void TCupomDAV::LimparCupom() {
   mm_cupom.clear();
-  if (FMemo) FMemo->clear();
+  if (FVisor.Limpar) FVisor.Limpar();
 }
 
 void TCupomDAV::ImprimirCupom() { FModulo.ImprimirNaImpressoraDeRecibos(*FModulo.OrvPosPrinter1, mm_cupom); }
 
 void TCupomDAV::DAVModelo(int32_t NrVenda) {
-  FModulo.AbrirVendaEFormasImpressao(NrVenda);
-  const std::string arquivo = FModulo.ArquivoDoPrograma("DAV.lrf");
-  if (!std::filesystem::is_regular_file(arquivo)) {
-    FModulo.MostrarMensagem("Atenção", "Arquivo \"DAV.lrf\" não encontrado em : " + FModulo.PastaDoPrograma());
-    Abort();
-  }
-  if (FModulo.qry_Vendas_Impressao->rowCount() == 0) {
-    FModulo.MostrarMensagem("Atenção", TModuloDadosVendas::VendaSemItens(NrVenda));
-    Abort();
-  }
-  TRelatorioModelo DAV(FModulo.DataSetsDaVenda());
-  DAV.LoadFromFile(arquivo);
-  FModulo.Visualizar(DAV.PrepareReport(), "DAV");
-  if (FModulo.Pergunta("Atenção", "Deseja imprimir mais uma via ?")) FModulo.Visualizar(DAV.PrepareReport(), "DAV");
+  ImprimirModeloDaVenda(FModulo, NrVenda,
+                        {"DAV.lrf", "DAV", [this](const std::string& m) { FModulo.MostrarMensagem("Atenção", m); },
+                         [this] { return FModulo.Pergunta("Atenção", "Deseja imprimir mais uma via ?"); }});
 }
 
 TDadosDAV TCupomDAV::LerDadosDAV(int32_t NrVenda) {
@@ -161,13 +101,11 @@ TDadosDAV TCupomDAV::LerDadosDAV(int32_t NrVenda) {
   return d;
 }
 
-namespace {
-QPlainTextEdit* MemoDaTelaDeVendas() { return frm_CadVendas ? frm_CadVendas->mm_cupom : nullptr; }
-}  // namespace
-
-void ImprimirDAV(int32_t NrVenda) { TCupomDAV(*ModuloDadosVendas, MemoDaTelaDeVendas()).ImprimirDAV(NrVenda); }
-void ImprimirCupomDAV(int32_t NrVenda) {
-  TCupomDAV(*ModuloDadosVendas, MemoDaTelaDeVendas()).ImprimirCupomDAV(NrVenda);
+void ImprimirDAV(int32_t NrVenda, const TVisorCupom& visor) {
+  TCupomDAV(*ModuloDadosVendas, visor).ImprimirDAV(NrVenda);
+}
+void ImprimirCupomDAV(int32_t NrVenda, const TVisorCupom& visor) {
+  TCupomDAV(*ModuloDadosVendas, visor).ImprimirCupomDAV(NrVenda);
 }
 
 }  // namespace pdv

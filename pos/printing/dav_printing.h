@@ -4,46 +4,29 @@
 // receipt printer.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "foundation/util/date_time.h"
-#include "pos/data/records.h"
-
-class QPlainTextEdit;
+#include "pos/printing/thermal_texts.h"
 
 namespace pdv {
 
 class TModuloDadosVendas;
 
-// What the thermal DAV shows of a sale.
-struct TItemDAV {
-  double QTDE = 0;
-  std::string UN, PRODUTO;
-  double VALORUNITARIO = 0, VALORTOTAL = 0;
+// Where the receipt buffer shows as it is built: the sales screen's hidden
+// memo (pos/screens/receipt_memo.h). Empty members: nowhere.
+struct TVisorCupom {
+  std::function<void()> Limpar;
+  std::function<void(const std::string& linha)> Adicionar;
 };
-struct TDadosDAV {
-  TEmitente emitente;
-  double DATAVENDA = 0;
-  double HORA = 0;  // of the sale's first payment, the only time a sale keeps
-  int32_t CDCONTROLE = 0;
-  std::string cliente;
-  std::vector<TItemDAV> itens;
-  std::vector<TFormaPagamento> pagamentos;
-  double TOTALDAVENDA = 0;
-};
-
-// The thermal DAV's lines: a reprint says when the sale was made, not when it
-// is printed.
-std::vector<std::string> TextoCupomDAV(const TDadosDAV& dados);
 
 // The receipt text buffer (the sales screen's hidden memo mm_cupom) and the
 // DAV operations on it.
 class TCupomDAV {
  public:
-  // `memo`: the sales screen's hidden memo, which then shows the buffer.
-  explicit TCupomDAV(TModuloDadosVendas& modulo, QPlainTextEdit* memo = nullptr)
-      : FModulo(modulo), FMemo(memo) {}
+  explicit TCupomDAV(TModuloDadosVendas& modulo, TVisorCupom visor = {})
+      : FModulo(modulo), FVisor(std::move(visor)) {}
 
   // Asks "Deseja imprimir o cupom não fiscal ?" and prints by
   // ESTILOIMPRESSAORECIBOVENDA: "TERMICA" the DAV, "A5" the A5 receipt.
@@ -63,12 +46,12 @@ class TCupomDAV {
   TDadosDAV LerDadosDAV(int32_t NrVenda);
   void LimparCupom();
   TModuloDadosVendas& FModulo;
-  QPlainTextEdit* FMemo;
+  TVisorCupom FVisor;
 };
 
-// The closing road's and the sales list's entries, on the sales screen's
-// memo when the screen exists (each DAV starts from an empty buffer).
-void ImprimirDAV(int32_t NrVenda);
-void ImprimirCupomDAV(int32_t NrVenda);
+// The closing road's and the sales list's entries, on the program's data
+// module (each DAV starts from an empty buffer).
+void ImprimirDAV(int32_t NrVenda, const TVisorCupom& visor = {});
+void ImprimirCupomDAV(int32_t NrVenda, const TVisorCupom& visor = {});
 
 }  // namespace pdv

@@ -1,14 +1,12 @@
 // The data module's printed receipts: the A5 sale receipt from its template,
 // and the thermal payment receipt and debt acknowledgement.
-#include <QSqlQueryModel>
-#include <filesystem>
-
+#include "foundation/util/integer_text.h"
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
-#include "pos/printing/receipt_template.h"
-#include "pos/printing/thermal_texts.h"
-#include "foundation/util/integer_text.h"
 #include "pos/data/operator.h"
+#include "pos/printing/receipt_template.h"
+#include "pos/printing/sale_template_print.h"
+#include "pos/printing/thermal_texts.h"
 #include "posprinter/printer/pos_printer.h"
 
 namespace pdv {
@@ -24,21 +22,9 @@ void TModuloDadosVendas::Visualizar(const orv::TPreparedReport& relatorio, const
 }
 
 void TModuloDadosVendas::ImprimirReciboVenda(int32_t NRVENDA) {
-  AbrirVendaEFormasImpressao(NRVENDA);
-  const std::string arquivo = ArquivoDoPrograma("ReciboVenda.lrf");
-  if (!std::filesystem::is_regular_file(arquivo)) {
-    ShowMessage("Arquivo \"ReciboVenda.lrf\" não encontrado em : " + PastaDoPrograma());
-    Abort();
-  }
-  if (qry_Vendas_Impressao->rowCount() == 0) {
-    ShowMessage(VendaSemItens(NRVENDA));
-    Abort();
-  }
-  TRelatorioModelo ReciboVenda(DataSetsDaVenda());
-  ReciboVenda.LoadFromFile(arquivo);
-  Visualizar(ReciboVenda.PrepareReport(), "Recibo de venda");
-  if (PerguntaSimNao("Atenção", "Imprime mais uma via para o cliente ?"))
-    Visualizar(ReciboVenda.PrepareReport(), "Recibo de venda");
+  ImprimirModeloDaVenda(*this, NRVENDA,
+                        {"ReciboVenda.lrf", "Recibo de venda", [](const std::string& m) { ShowMessage(m); },
+                         [] { return PerguntaSimNao("Atenção", "Imprime mais uma via para o cliente ?"); }});
 }
 
 std::vector<TDataSetModelo> TModuloDadosVendas::DataSetsDaVenda() const {

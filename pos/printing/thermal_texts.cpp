@@ -13,6 +13,8 @@ std::string Centro(const std::string& texto) { return orv::PadCenter(texto, kCol
 std::string Data(orv::TDateTime t) { return orv::FormatDateBr(t, "dd/mm/yyyy"); }
 std::string DataHora(orv::TDateTime t) { return Data(t) + "-" + orv::FormatDateTimeBr(t, "hh:nn:ss"); }
 std::string Valor(double v) { return orv::FormatFloatBr(v, "#,#0.00"); }
+std::string ValorDAV(double v) { return orv::FormatFloatBr(v, "#,###,##0.00"); }
+std::string QuantidadeDAV(double v) { return orv::FormatFloatBr(v, ",0.000"); }
 
 void Pular(std::vector<std::string>& l, int vezes) { l.insert(l.end(), vezes, "</pular_linhas>"); }
 
@@ -69,6 +71,43 @@ std::vector<std::string> TextoConfissaoDivida(const TEmitente& emitente, const s
   Pular(l, 3);
   l.push_back(emitente.CIDADE + ", " + Data(agora));
   Pular(l, 3);
+  return l;
+}
+
+std::vector<std::string> TextoCupomDAV(const TDadosDAV& d) {
+  const TEmitente& e = d.emitente;
+  const std::string tracos = LinhaTracejada();
+  std::vector<std::string> l{"</zera>",
+                             Centro("</fn><n>" + e.FANTASIA) + "</n>",
+                             Centro("</fn>" + e.CNPJ),
+                             Centro("</fn>" + e.LOGRADOURO + ", " + e.NUMERO),
+                             Centro("</fn>" + e.CELULAR),
+                             Centro("</fn>" + e.CIDADE),
+                             tracos,
+                             Centro("</fn>RECIBO DE VENDA"),
+                             tracos,
+                             "Data da Venda : " + Data(d.DATAVENDA) + "-" + orv::FormatDateTimeBr(d.HORA, "hh:nn:ss"),
+                             "Venda Nro : " + orv::PadLeft(std::to_string(d.CDCONTROLE), 5, '0'),
+                             "Cliente : " + d.cliente,
+                             tracos,
+                             "</pular_linhas>",
+                             "<c><n> Qtde  UN  Descricao          R$ Unit    R$ Total </c></n>",
+                             tracos,
+                             "</pular_linhas>"};
+  for (const TItemDAV& i : d.itens)
+    l.push_back("<c>" + QuantidadeDAV(i.QTDE) + orv::PadLeft(orv::LeftStrNativeString(i.UN, 2), 3) + "  " +
+                orv::PadRight(orv::LeftStrNativeString(i.PRODUTO, 18), 20) + "  " +
+                orv::PadRight(ValorDAV(i.VALORUNITARIO), 9) + " " + orv::PadRight(ValorDAV(i.VALORTOTAL), 9) +
+                "</c>");
+  l.insert(l.end(), {tracos, "</pular_linhas>", "<c><n>Formas de pagamento : </c></n>", "</pular_linhas>"});
+  for (const TFormaPagamento& p : d.pagamentos) {
+    l.push_back("<c><n>" + p.FORMAPAGAMENTO + " : " + Valor(p.VALOR) + "</c></n>");
+    Pular(l, 1);
+  }
+  Pular(l, 1);
+  l.insert(l.end(), {tracos, "<c>Total da Venda : " + orv::PadRight(ValorDAV(d.TOTALDAVENDA), 9) + "</c>", tracos,
+                     Centro("<c>*** SEM VALOR FISCAL ***</c>")});
+  Pular(l, 6);
   return l;
 }
 

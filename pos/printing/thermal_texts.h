@@ -1,7 +1,9 @@
-// pos/printing/thermal_texts.h - the data module's thermal documents as lines of
-// the receipt printer's tag language, 48 columns wide. A centred line is
+// pos/printing/thermal_texts.h - the thermal documents (payment receipt, debt
+// acknowledgement, DAV) as lines of the receipt printer's tag language, 48
+// columns wide. A centred line is
 // padded with its tags counted as characters, as the printer's users expect.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,5 +25,26 @@ std::vector<std::string> TextoReciboPagamento(const TEmitente& emitente, const s
 // "CONFISSÃO DE DÍVIDA" of `cliente` for `valor`, dated `agora`.
 std::vector<std::string> TextoConfissaoDivida(const TEmitente& emitente, const std::string& cliente,
                                               double valor, orv::TDateTime agora);
+
+// What the thermal DAV shows of a sale.
+struct TItemDAV {
+  double QTDE = 0;
+  std::string UN, PRODUTO;
+  double VALORUNITARIO = 0, VALORTOTAL = 0;
+};
+struct TDadosDAV {
+  TEmitente emitente;
+  double DATAVENDA = 0;
+  double HORA = 0;  // of the sale's first payment, the only time a sale keeps
+  int32_t CDCONTROLE = 0;
+  std::string cliente;
+  std::vector<TItemDAV> itens;
+  std::vector<TFormaPagamento> pagamentos;
+  double TOTALDAVENDA = 0;
+};
+
+// The thermal DAV's lines: a reprint says when the sale was made, not when it
+// is printed. Its header shows FANTASIA alone, even when it is empty.
+std::vector<std::string> TextoCupomDAV(const TDadosDAV& dados);
 
 }  // namespace pdv

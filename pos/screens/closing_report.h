@@ -1,51 +1,16 @@
 // pos/screens/closing_report.h - Tfrel_fechamento_vendas ("Fechamento de
-// Vendas"): the two roll reports of a period's sales, by payment method
-// (RLResumoVendas over Qry_Resumo_Venda) and by product
-// (RLResumoItensVendidos over qry_Resumo_Itens_Vendidos). The caller opens
-// the summaries, sets the period labels and previews the reports.
+// Vendas"), the window that holds the closing reports
+// (pos/printing/closing_report_layout.h).
 #pragma once
 #include <QWidget>
 
-#include "report/report.h"
+#include "pos/printing/closing_report_layout.h"
 
 namespace pdv {
 
-class TModuloDadosVendas;
-
-class Tfrel_fechamento_vendas : public QWidget {
+class Tfrel_fechamento_vendas : public QWidget, public TRelatoriosFechamento {
  public:
   explicit Tfrel_fechamento_vendas(TModuloDadosVendas& modulo, QWidget* parent = nullptr);
-
-  orv::TReport RLResumoVendas;
-  orv::TReportLabel* rl_fantasia = nullptr;
-  orv::TReportLabel* rl_cnpj = nullptr;
-  orv::TReportLabel* rl_endereco = nullptr;
-  orv::TReportLabel* rl_cep = nullptr;
-  orv::TReportLabel* rl_cidade = nullptr;
-  orv::TReportLabel* rl_periodo = nullptr;
-  orv::TReportLabel* rl_valor_bruto = nullptr;
-  orv::TReportLabel* rl_valores_cancelados = nullptr;
-  orv::TReportLabel* rl_total_liquido = nullptr;
-  orv::TReportLabel* rl_resumo_qtde_vendas = nullptr;
-
-  orv::TReport RLResumoItensVendidos;
-  orv::TReportLabel* rl_fantasia1 = nullptr;
-  orv::TReportLabel* rl_cnpj1 = nullptr;
-  orv::TReportLabel* rl_endereco1 = nullptr;
-  orv::TReportLabel* rl_cep1 = nullptr;
-  orv::TReportLabel* rl_cidade1 = nullptr;
-  orv::TReportLabel* rl_periodo1 = nullptr;
-
-  // Fills the issuer and total labels of both reports.
-  void RLBand1BeforePrint(bool& PrintIt);
-  // Prepares a report and shows it in the data module's preview.
-  void Visualizar(orv::TReport& relatorio);
-
- private:
-  void MontarResumoVendas();
-  void MontarResumoItensVendidos();
-  TModuloDadosVendas& FModulo;
-  int FLinhaVenda = 0, FLinhaItem = 0;
 };
 
 }  // namespace pdv

@@ -12,8 +12,8 @@
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
 #include "pos/data/operator.h"
-#include "pos/printing/dav_printing.h"
 #include "pos/screens/payment_form.h"
+#include "pos/screens/receipt_memo.h"
 #include "pos/screens/sales_form.h"
 
 namespace pdv {
@@ -202,7 +202,7 @@ void FinalizarVenda(const TTelaDoFechamento& tela, int32_t NrVenda) {
         m.MostrarMensagem("ERRO de chave primária:", e.what());
       }
     }
-    ImprimirDAV(NrVenda);
+    ImprimirDAV(NrVenda, VisorDaTelaDeVendas());
     // Its silent stop (no last number configured) also skips the reset below.
     if (tela.ImprimirNFCe) tela.ImprimirNFCe(NrVenda);
   }

@@ -25,8 +25,8 @@
 #include "pos/data/data_module.h"
 #include "pos/data/operator.h"
 #include "pos/screens/closing_report.h"
-#include "pos/printing/dav_printing.h"
 #include "pos/screens/grid_columns.h"
+#include "pos/screens/receipt_memo.h"
 
 namespace pdv {
 
@@ -226,7 +226,7 @@ void Tfrm_lista_vendas::btn_imprimir_davClick() {
     FModulo.MostrarMensagem("Atenção", "Venda cancelada");
     return;
   }
-  ImprimirCupomDAV(Campo("NRVENDA").toInt());
+  ImprimirCupomDAV(Campo("NRVENDA").toInt(), VisorDaTelaDeVendas());
 }
 
 void Tfrm_lista_vendas::btn_cancelar_vendaClick() {

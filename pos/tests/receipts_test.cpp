@@ -23,6 +23,7 @@
 #include "pos/data/data_module.h"
 #include "pos/printing/receipt_template.h"
 #include "pos/screens/closing_report.h"
+#include "pos/screens/receipt_memo.h"
 #include "pos/printing/dav_printing.h"
 #include "pos/screens/sale_closing.h"
 #include "pos/tests/sale_fixture.h"
@@ -330,7 +331,7 @@ TEST_F(RecibosTest, DAVTermicoTemSoAsLinhasDaSuaVenda) {
   Modulo().InserirItemTemporario(2, "AGUA MINERAL 500ML", "UN", 3, 3, 9);
   const int32_t segunda = Vender({{"PIX", 9}}, 0);
   QPlainTextEdit mm_cupom;
-  TCupomDAV cupom(Modulo(), &mm_cupom);
+  TCupomDAV cupom(Modulo(), VisorDoMemo(&mm_cupom));
   cupom.ImprimirCupomDAV(primeira);
   cupom.ImprimirCupomDAV(segunda);
   ASSERT_EQ(Impressoes.size(), 2u);
