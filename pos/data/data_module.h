@@ -253,7 +253,7 @@ class TModuloDadosVendas : public QObject {
   // debt shows its message and stops the caller (EAbort) without a change.
   void BaixarParcial(int32_t CDCONTROLE, int32_t CODVENDA);
 
-  // ---- printed receipts (print_views.cpp, receipts.cpp)
+  // ---- printed receipts (print_views.cpp, pos/printing/receipts.cpp)
   // The sale's print-view rows (V_VENDA_IMPRESSAO) on qry_Vendas_Impressao,
   // and with AbrirVendaEFormasImpressao its payments on qry_formas_de_pagamento:
   // the datasets "DataSet_ReciboVenda" and "DataSet_Formas_de_pagamento" of

@@ -3,7 +3,7 @@
 #include "foundation/util/date_text.h"
 #include "foundation/util/number_format.h"
 #include "foundation/util/text_utils.h"
-#include "pos/screens/app_helpers.h"
+#include "pos/printing/amount_in_words.h"
 
 namespace pdv {
 

@@ -1,6 +1,7 @@
 // Amount in words, the CPF check and the small text operations.
 #include <gtest/gtest.h>
 
+#include "pos/printing/amount_in_words.h"
 #include "pos/screens/app_helpers.h"
 #include "pos/tests/test_database.h"
 
