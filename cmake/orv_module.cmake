@@ -3,7 +3,8 @@
 #
 #   orv_library(NAME <target> DEPS <libs...>)
 #   orv_tests(NAME <target> DEPS <libs...>)
-# Both read the calling folder; tests live in its tests/ subfolder.
+# Both read the calling folder; tests live in its tests/ subfolder and link
+# the shared test support (test_support/).
 
 function(orv_library)
   cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
@@ -38,7 +39,8 @@ function(orv_tests)
   endif()
   add_executable(${ARG_NAME} ${sources})
   target_compile_options(${ARG_NAME} PRIVATE -Wall -Wextra)
-  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} orv_test_support
+                        GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${ARG_NAME} PRIVATE
     ORV_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     ORV_SHARED_TESTDATA="${CMAKE_SOURCE_DIR}/../shared/testdata"

@@ -1,5 +1,5 @@
-// posprinter/tests/escpos_reader.cpp
-#include "posprinter/tests/escpos_reader.h"
+// test_support/escpos_reader.cpp
+#include "test_support/escpos_reader.h"
 
 #include <cstdint>
 #include <cstdio>

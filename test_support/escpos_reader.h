@@ -1,4 +1,4 @@
-// posprinter/tests/escpos_reader.h - a small ESC/POS reader for the tests: it
+// test_support/escpos_reader.h - a small ESC/POS reader for the tests: it
 // cuts a byte stream into text and commands and says where it stops making
 // sense (a command cut short, an unknown command, a stray control byte, a
 // length field that disagrees with the data it frames).

@@ -10,37 +10,10 @@
 #include "dfe/configuration/configuracoes.h"
 #include "dfe/configuration/web_services_conf.h"
 #include "dfe/dfe_component.h"
+#include "test_support/file_io.h"
+#include "test_support/temp_folder.h"
 
 namespace orv::teste {
-
-class PastaTemp {
- public:
-  PastaTemp() {
-    char modelo[] = "/tmp/orv_dfe_XXXXXX";
-    FCaminho = mkdtemp(modelo);
-  }
-  ~PastaTemp() {
-    std::error_code ec;
-    std::filesystem::remove_all(FCaminho, ec);
-  }
-  std::string operator/(const std::string& nome) const { return FCaminho + "/" + nome; }
-  const std::string& Caminho() const { return FCaminho; }
-
- private:
-  std::string FCaminho;
-};
-
-inline void GravarArquivo(const std::string& nome, const std::string& texto) {
-  std::filesystem::create_directories(std::filesystem::path(nome).parent_path());
-  std::ofstream(nome, std::ios::binary) << texto;
-}
-
-inline std::string LerArquivo(const std::string& nome) {
-  std::ifstream f(nome, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 // A document component as a derived one is made: its own configuration
 // (section "NFe", the shipped services table) and model name.

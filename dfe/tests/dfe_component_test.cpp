@@ -32,7 +32,7 @@ class SalvarXmlTest : public ::testing::Test {
       tratado = tratar;
     };
   }
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   TOrvDFe dfe;
   std::vector<std::string> log;
   bool tratar = false;

@@ -18,7 +18,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 TEST(EnviarPorEmailTest, MontaOEmailNaOrdemEEntrega) {
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   std::filesystem::create_directories(pasta / "servidor");
   teste::ServidorSMTPTeste servidor({}, pasta / "servidor");
   TOrvMail mail;

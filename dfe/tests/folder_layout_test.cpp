@@ -32,14 +32,14 @@ const CasoData kCasosData[] = {
 class PastaPorDataTest : public ::testing::TestWithParam<CasoData> {};
 
 TEST_P(PastaPorDataTest, NiveisDaData) {
-  teste::PastaTemp base;
+  teste::TPastaTemporaria base;
   TConfiguracoes c;
   TArquivosConf& a = c.Arquivos();
   a.SepararPorAno = GetParam().ano;
   a.SetSepararPorMes(GetParam().mes);
   if (GetParam().dia) a.SetSepararPorDia(true);
   const std::string pasta = a.MontarPasta(base.Caminho(), "", "", "", k5DeMarco2024);
-  EXPECT_EQ(pasta, base.Caminho() + GetParam().niveis);
+  EXPECT_EQ(pasta, base.Caminho().string() + GetParam().niveis);
   EXPECT_TRUE(std::filesystem::is_directory(pasta));
 }
 
@@ -47,13 +47,13 @@ INSTANTIATE_TEST_SUITE_P(Casos, PastaPorDataTest, ::testing::ValuesIn(kCasosData
                          [](const auto& i) { return std::string(i.param.nome); });
 
 TEST(MontarPastaTest, CNPJEModeloDoComponenteNaOrdemGuardada) {
-  teste::PastaTemp base;
+  teste::TPastaTemporaria base;
   teste::TDFeTeste dfe;
   TArquivosConf& a = dfe.Configuracoes().Arquivos();
   a.SetPathSalvar(base.Caminho());
   a.SepararPorCNPJ = true;
   a.SepararPorModelo = true;
-  const std::string esperado = base.Caminho() + "/11222333000181/NFCe";
+  const std::string esperado = base.Caminho().string() + "/11222333000181/NFCe";
   EXPECT_EQ(a.MontarPasta("", "", "11.222.333/0001-81", "", k5DeMarco2024, ""), esperado);
 
   // The order was kept from the first call: the flags no longer count.
@@ -65,7 +65,7 @@ TEST(MontarPastaTest, CNPJEModeloDoComponenteNaOrdemGuardada) {
 }
 
 TEST(MontarPastaTest, OrdemDosNiveisEDadosVazios) {
-  teste::PastaTemp base;
+  teste::TPastaTemporaria base;
   TConfiguracoes c;
   TArquivosConf& a = c.Arquivos();
   a.SepararPorCNPJ = true;
@@ -74,14 +74,14 @@ TEST(MontarPastaTest, OrdemDosNiveisEDadosVazios) {
   a.SepararPorAno = true;
   a.AdicionarLiteral = true;
   EXPECT_EQ(a.MontarPasta(base.Caminho(), "Inu", "11222333000181", "110.042.490.114", k5DeMarco2024, "55"),
-            base.Caminho() + "/11222333000181/110042490114/55/2024/Inu");
+            base.Caminho().string() + "/11222333000181/110042490114/55/2024/Inu");
   // An empty CNPJ and IE add no level; an empty model adds only a delimiter.
   EXPECT_EQ(a.MontarPasta(base.Caminho(), "Inu", "", "", k5DeMarco2024, ""),
-            base.Caminho() + "/2024/Inu");
+            base.Caminho().string() + "/2024/Inu");
 }
 
 TEST(MontarPastaTest, LiteralQueJaTerminaAPastaNaoSeRepete) {
-  teste::PastaTemp base;
+  teste::TPastaTemporaria base;
   TConfiguracoes c;
   TArquivosConf& a = c.Arquivos();
   a.AdicionarLiteral = true;
@@ -91,7 +91,7 @@ TEST(MontarPastaTest, LiteralQueJaTerminaAPastaNaoSeRepete) {
 }
 
 TEST(MontarPastaTest, PastasDeDownload) {
-  teste::PastaTemp base;
+  teste::TPastaTemporaria base;
   TConfiguracoes c;
   TArquivosConf& a = c.Arquivos();
   a.SetPathSalvar(base.Caminho());
@@ -100,7 +100,7 @@ TEST(MontarPastaTest, PastasDeDownload) {
 
   EXPECT_EQ(a.MontarPastaDownload("Fornecedor & Cia.", "", "", k5DeMarco2024),
             base / "FornecedorCia/Down");
-  EXPECT_EQ(a.DownloadDFe.PathDownload, base.Caminho() + "/");
+  EXPECT_EQ(a.DownloadDFe.PathDownload, base.Caminho().string() + "/");
   EXPECT_EQ(a.MontarPastaDownload("", "", "", k5DeMarco2024), base / "Down");
   EXPECT_EQ(a.MontarPastaDownloadEvento(teCancelamento, "Loja", "", "", k5DeMarco2024),
             base / "Loja/Evento/" + TipoEventoDFeParaNome(teCancelamento));

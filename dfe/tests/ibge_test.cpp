@@ -64,7 +64,7 @@ class IBGETest : public ::testing::Test {
     return r;
   }
 
-  teste::PastaTemp Pasta;
+  teste::TPastaTemporaria Pasta;
   TServidorTeste Servidor{teste::TOpcoesServidor{}};
 };
 

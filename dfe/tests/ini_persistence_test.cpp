@@ -132,7 +132,7 @@ class IniTest : public ::testing::Test {
     ini.UpdateFile();
     return teste::LerArquivo(arquivo);
   }
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   const std::string arquivo = pasta / "Config.ini";
 };
 

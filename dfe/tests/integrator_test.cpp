@@ -79,7 +79,7 @@ class IntegradorTest : public ::testing::Test {
     };
   }
 
-  teste::PastaTemp FTemp;
+  teste::TPastaTemporaria FTemp;
   const std::string FPasta = FTemp.Caminho();
   std::shared_ptr<RelogioFalso> Relogio = std::make_shared<RelogioFalso>();
   TOrvIntegrador Integrador;

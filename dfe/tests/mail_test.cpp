@@ -84,7 +84,7 @@ class MailTest : public ::testing::Test {
     return "(enviou)";
   }
 
-  teste::PastaTemp FTemp;
+  teste::TPastaTemporaria FTemp;
   const std::string FPasta = FTemp.Caminho();
 };
 

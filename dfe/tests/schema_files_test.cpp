@@ -23,7 +23,7 @@ class ArquivoSchemaTest : public ::testing::Test {
       teste::GravarArquivo(pasta / nome, "<xs:schema/>");
     dfe.Configuracoes().Arquivos().SetPathSchemas(pasta.Caminho());
   }
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   TOrvDFe dfe;
 };
 
@@ -57,7 +57,7 @@ TEST_P(LocalizarArquivoSchemaTest, ArquivoEVersao) {
   const CasoSchema& c = GetParam();
   double versao = c.versao;
   const std::string arquivo = dfe.LocalizarArquivoSchema(c.schema, versao);
-  EXPECT_EQ(arquivo, *c.arquivo ? pasta.Caminho() + "/" + c.arquivo : "");
+  EXPECT_EQ(arquivo, *c.arquivo ? pasta.Caminho().string() + "/" + c.arquivo : "");
   EXPECT_NEAR(versao, c.versaoFinal, 1e-9);
 }
 
@@ -74,7 +74,7 @@ TEST_F(ArquivoSchemaTest, PastaRelidaSoQuandoOCaminhoMuda) {
   EXPECT_EQ(dfe.LocalizarArquivoSchema("envEvento", versao), "");
 
   // ...until the folder setting changes.
-  dfe.Configuracoes().Arquivos().SetPathSchemas(pasta.Caminho() + "/.");
+  dfe.Configuracoes().Arquivos().SetPathSchemas(pasta.Caminho().string() + "/.");
   versao = 1.0;
   EXPECT_THAT(dfe.LocalizarArquivoSchema("envEvento", versao), testing::EndsWith("envEvento_v1.00.xsd"));
   EXPECT_EQ(dfe.ArquivosSchema.Count(), 5);
@@ -82,13 +82,13 @@ TEST_F(ArquivoSchemaTest, PastaRelidaSoQuandoOCaminhoMuda) {
 }
 
 TEST(SchemaPastaVaziaTest, FalhaNomeandoAPasta) {
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   TOrvDFe dfe;
   dfe.Configuracoes().Arquivos().SetPathSchemas(pasta.Caminho());
   double versao = 4.0;
   EXPECT_THAT([&] { dfe.LocalizarArquivoSchema("nfe", versao); },
               ThrowsMessage<EOrvDFeException>(
-                  StrEq("Nenhum arquivo de Schema encontrado na pasta: \n" + pasta.Caminho() + "/")));
+                  StrEq("Nenhum arquivo de Schema encontrado na pasta: \n" + pasta.Caminho().string() + "/")));
 }
 
 TEST(VersaoTextoTest, FormatarLerEVersaoDoNome) {

@@ -109,7 +109,7 @@ TEST_F(ServicosTest, NamespaceEAcaoDasSecoesNomeadas) {
 }
 
 TEST_F(ServicosTest, VersaoDoSchemaSubstituiADaTabela) {
-  teste::PastaTemp schemas;
+  teste::TPastaTemporaria schemas;
   teste::GravarArquivo(schemas / "envEvento_v1.00.xsd", "<xs:schema/>");
   dfe.Configuracoes().Arquivos().SetPathSchemas(schemas.Caminho());
   dfe.Schemas = [](const std::string& s) { return s == "RecepcaoEvento" ? "envEvento" : ""; };
@@ -128,7 +128,7 @@ TEST_F(ServicosTest, ParamsDoProgramaValemSobreArquivoETabelaEmbutida) {
 }
 
 TEST_F(ServicosTest, TabelaCarregadaUmaVezERecarregadaDosParams) {
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   const std::string arquivo = pasta / "servicos.ini";
   teste::GravarArquivo(arquivo, "[NFe_SP_P]\nNfeStatusServico=https://127.0.0.1/primeiro\n");
   dfe.Configuracoes().Arquivos().SetIniServicos(arquivo);
@@ -147,7 +147,7 @@ TEST_F(ServicosTest, TabelaCarregadaUmaVezERecarregadaDosParams) {
 }
 
 TEST_F(ServicosTest, SemArquivoUsaORecursoEmbutido) {
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   dfe.Configuracoes().Arquivos().SetIniServicos(pasta / "nao_existe.ini");
   EXPECT_THAT(dfe.UrlServico("NFe", "SP", taProducao, "NfeStatusServico", 4),
               StartsWith("https://nfe.fazenda.sp.gov.br/"));
@@ -155,7 +155,7 @@ TEST_F(ServicosTest, SemArquivoUsaORecursoEmbutido) {
 
 TEST(ServicosRecursoTest, RecursoInexistenteFalha) {
   TOrvDFe dfe;  // the base component's resource name, "OrvServicos", names none
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   dfe.Configuracoes().Arquivos().SetIniServicos(pasta / "nao_existe.ini");
   EXPECT_THAT([&] { dfe.UrlServico("NFe", "SP", taProducao, "NfeStatusServico", 4); },
               ThrowsMessage<EOrvException>(StrEq("Recurso \"OrvServicos\" não encontrado")));

@@ -36,7 +36,7 @@ class TabelaEmbutidaTest : public ::testing::Test {
   }
 
   TMemIniFile tabela;
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   teste::TDFeTeste dfe;
 };
 

@@ -13,13 +13,13 @@ namespace {
 class PastaDeConfiguracaoTemporaria : public ::testing::Environment {
  public:
   void SetUp() override {
-    FPasta = std::make_unique<orv::teste::PastaTemp>();
+    FPasta = std::make_unique<orv::teste::TPastaTemporaria>();
     setenv("XDG_CONFIG_HOME", FPasta->Caminho().c_str(), 1);
   }
   void TearDown() override { FPasta.reset(); }
 
  private:
-  std::unique_ptr<orv::teste::PastaTemp> FPasta;
+  std::unique_ptr<orv::teste::TPastaTemporaria> FPasta;
 };
 
 const auto* const kAmbiente =

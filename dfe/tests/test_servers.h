@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dfe/tests/component_test_util.h"  // LerArquivo, PastaTemp
+#include "dfe/tests/component_test_util.h"  // LerArquivo, TPastaTemporaria
 
 namespace orv::teste {
 

@@ -9,6 +9,8 @@
 
 #include "foundation/compression/compression.h"
 #include "foundation/compression/unzipper.h"
+#include "test_support/file_io.h"
+#include "test_support/temp_folder.h"
 
 using namespace orv;
 namespace fs = std::filesystem;
@@ -34,28 +36,9 @@ uint32_t LE32(const std::string& s, size_t pos) {
   return v;
 }
 
-class PastaTemporaria {
- public:
-  PastaTemporaria() {
-    std::string modelo = (fs::temp_directory_path() / "orv_compressao_XXXXXX").string();
-    caminho_ = mkdtemp(modelo.data());
-  }
-  ~PastaTemporaria() { fs::remove_all(caminho_); }
-  fs::path operator/(const std::string& nome) const { return caminho_ / nome; }
-  const fs::path& Caminho() const { return caminho_; }
-
- private:
-  fs::path caminho_;
-};
-
-void Gravar(const fs::path& arquivo, const std::string& conteudo) {
-  std::ofstream(arquivo, std::ios::binary) << conteudo;
-}
-
-std::string Ler(const fs::path& arquivo) {
-  std::ifstream f(arquivo, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
+using teste::GravarArquivo;
+using teste::LerArquivo;
+using teste::TPastaTemporaria;
 
 struct CasoDeteccao {
   const char* nome;
@@ -116,12 +99,12 @@ TEST(GZipCompress, IdaEVoltaComQualquerByte) {
 }
 
 TEST(GZipCompress, LidoPeloGzip) {
-  PastaTemporaria pasta;
+  TPastaTemporaria pasta;
   const std::string entrada = TodosOsBytes() + "fim";
-  Gravar(pasta / "dados.gz", GZipCompress(entrada));
-  const std::string comando = "gzip -d " + (pasta / "dados.gz").string();
+  GravarArquivo(pasta.Caminho() / "dados.gz", GZipCompress(entrada));
+  const std::string comando = "gzip -d " + (pasta.Caminho() / "dados.gz").string();
   ASSERT_EQ(std::system(comando.c_str()), 0);
-  EXPECT_EQ(Ler(pasta / "dados"), entrada);
+  EXPECT_EQ(LerArquivo(pasta.Caminho() / "dados"), entrada);
 }
 
 TEST(CompactarStream, NiveisEFormatoZlib) {
@@ -178,11 +161,11 @@ TEST(DeCompress, GzipComNomeComentarioExtraECRCDeCabecalho) {
 }
 
 TEST(DeCompress, GzipDoPrograma) {
-  PastaTemporaria pasta;
-  Gravar(pasta / "nota.xml", "<NFe>conteúdo</NFe>");
-  const std::string comando = "gzip -9 " + (pasta / "nota.xml").string();  // keeps the name
+  TPastaTemporaria pasta;
+  GravarArquivo(pasta.Caminho() / "nota.xml", "<NFe>conteúdo</NFe>");
+  const std::string comando = "gzip -9 " + (pasta.Caminho() / "nota.xml").string();  // keeps the name
   ASSERT_EQ(std::system(comando.c_str()), 0);
-  const std::string gz = Ler(pasta / "nota.xml.gz");
+  const std::string gz = LerArquivo(pasta.Caminho() / "nota.xml.gz");
   ASSERT_TRUE(static_cast<uint8_t>(gz[3]) & 0x08);
   std::istringstream in(gz);
   std::ostringstream out;
@@ -203,15 +186,15 @@ TEST(DeCompress, ZlibDeOutrosNiveisPeloProprioZlib) {
 }
 
 TEST(DeCompress, ZipDoProgramaJuntaAsEntradas) {
-  PastaTemporaria pasta;
-  Gravar(pasta / "a.xml", "<a>primeiro</a>");
-  Gravar(pasta / "b.txt", std::string(20000, 'b'));
-  fs::create_directory(pasta / "sub");
-  Gravar(pasta / "sub" / "c.bin", TodosOsBytes());
+  TPastaTemporaria pasta;
+  GravarArquivo(pasta.Caminho() / "a.xml", "<a>primeiro</a>");
+  GravarArquivo(pasta.Caminho() / "b.txt", std::string(20000, 'b'));
+  fs::create_directory(pasta.Caminho() / "sub");
+  GravarArquivo(pasta.Caminho() / "sub" / "c.bin", TodosOsBytes());
   const std::string comando = "cd " + pasta.Caminho().string() +
                               " && zip -q -r arquivo.zip a.xml b.txt sub";
   ASSERT_EQ(std::system(comando.c_str()), 0);
-  const std::string zip = Ler(pasta / "arquivo.zip");
+  const std::string zip = LerArquivo(pasta.Caminho() / "arquivo.zip");
   std::istringstream det(zip);
   EXPECT_EQ(DetectarFormatoCompactacao(det), cmpZip);
   EXPECT_EQ(DeCompress(zip), "<a>primeiro</a>" + std::string(20000, 'b') + TodosOsBytes());
@@ -257,16 +240,16 @@ TEST(Checksums, ValoresConhecidos) {
 // Cut and bit-flipped inputs either decode or raise EDecompressionError;
 // run under AddressSanitizer this also shows no invalid memory access.
 TEST(DeCompress, EntradasCortadasEAlteradasNuncaQuebram) {
-  PastaTemporaria pasta;
-  Gravar(pasta / "x.xml", "<x>" + std::string(3000, 'x') + "</x>");
-  Gravar(pasta / "y.bin", TodosOsBytes().substr(0, 4000));
+  TPastaTemporaria pasta;
+  GravarArquivo(pasta.Caminho() / "x.xml", "<x>" + std::string(3000, 'x') + "</x>");
+  GravarArquivo(pasta.Caminho() / "y.bin", TodosOsBytes().substr(0, 4000));
   const std::string comando = "cd " + pasta.Caminho().string() + " && zip -q a.zip x.xml y.bin";
   ASSERT_EQ(std::system(comando.c_str()), 0);
   std::istringstream texto(TodosOsBytes().substr(0, 3000) + "texto repetido texto repetido");
   std::ostringstream zl;
   CompactarStream(texto, zl, clPadrao, tcZlib);
   const std::string amostras[] = {GZipCompress(TodosOsBytes().substr(0, 5000)), zl.str(),
-                                  Ler(pasta / "a.zip")};
+                                  LerArquivo(pasta.Caminho() / "a.zip")};
   std::mt19937 aleatorio(12345);
   auto tentar = [](const std::string& dados) {
     try {

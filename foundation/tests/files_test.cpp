@@ -14,34 +14,17 @@
 #include "foundation/compression/compression.h"
 #include "foundation/util/dynamic_library.h"
 #include "foundation/util/files.h"
+#include "test_support/file_io.h"
+#include "test_support/temp_folder.h"
 
 using namespace orv;
 namespace fs = std::filesystem;
 
 namespace {
 
-class PastaTemporaria {
- public:
-  PastaTemporaria() {
-    std::string modelo = (fs::temp_directory_path() / "orv_arquivos_XXXXXX").string();
-    caminho_ = mkdtemp(modelo.data());
-  }
-  ~PastaTemporaria() { fs::remove_all(caminho_); }
-  std::string operator/(const std::string& nome) const { return (caminho_ / nome).string(); }
-  std::string ComDelim() const { return caminho_.string() + "/"; }
-
- private:
-  fs::path caminho_;
-};
-
-void Gravar(const std::string& arquivo, const std::string& conteudo) {
-  std::ofstream(arquivo, std::ios::binary) << conteudo;
-}
-
-std::string Ler(const std::string& arquivo) {
-  std::ifstream f(arquivo, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
+using teste::GravarArquivo;
+using teste::LerArquivo;
+using teste::TPastaTemporaria;
 
 void MudarHora(const std::string& arquivo, time_t quando) {
   utimbuf t{quando, quando};
@@ -64,10 +47,10 @@ TEST(ApplicationPath, PastaDoExecutavel) {
 }
 
 TEST(ListarArquivosDaMascara, FiltraEOrdena) {
-  PastaTemporaria pasta;
-  Gravar(pasta / "b.xml", "b");
-  Gravar(pasta / "A.XML", "a");
-  Gravar(pasta / "c.txt", "c");
+  TPastaTemporaria pasta;
+  GravarArquivo(pasta / "b.xml", "b");
+  GravarArquivo(pasta / "A.XML", "a");
+  GravarArquivo(pasta / "c.txt", "c");
   fs::create_directory(pasta / "d.xml");
   MudarHora(pasta / "b.xml", 1700000000);
   MudarHora(pasta / "A.XML", 1700000100);
@@ -102,42 +85,42 @@ TEST(ListarArquivosDaMascara, FiltraEOrdena) {
 }
 
 TEST(ExisteArquivoDaMascara, ArquivosEPastas) {
-  PastaTemporaria pasta;
+  TPastaTemporaria pasta;
   EXPECT_FALSE(ExisteArquivoDaMascara(pasta / "*"));  // "." and ".." do not count
   fs::create_directory(pasta / "sub");
   EXPECT_TRUE(ExisteArquivoDaMascara(pasta / "s*"));
-  Gravar(pasta / "relatorio..fr3", "x");
+  GravarArquivo(pasta / "relatorio..fr3", "x");
   EXPECT_TRUE(ExisteArquivoDaMascara(pasta / "*.fr3"));
   EXPECT_TRUE(ExisteArquivoDaMascara(pasta / "RELATORIO*"));
   EXPECT_FALSE(ExisteArquivoDaMascara(pasta / "*.pdf"));
 }
 
 TEST(EscreverTextoEmArquivo, AnexaSubstituiENuncaTrunca) {
-  PastaTemporaria pasta;
+  TPastaTemporaria pasta;
   const std::string arq = pasta / "texto.txt";
   EscreverTextoEmArquivo(arq, "um", false, true, false);
-  EXPECT_EQ(Ler(arq), "um\r\n");
+  EXPECT_EQ(LerArquivo(arq), "um\r\n");
   EscreverTextoEmArquivo(arq, "dois", true, false, false);
-  EXPECT_EQ(Ler(arq), "um\r\ndois");
+  EXPECT_EQ(LerArquivo(arq), "um\r\ndois");
   EscreverTextoEmArquivo(arq, "", false, true, false);  // existing file, empty text
-  EXPECT_EQ(Ler(arq), "um\r\ndois");
+  EXPECT_EQ(LerArquivo(arq), "um\r\ndois");
   EscreverTextoEmArquivo(arq, std::string("tr\0s\xFF", 5), false, false, false);
-  EXPECT_EQ(Ler(arq), std::string("tr\0s\xFF", 5));
+  EXPECT_EQ(LerArquivo(arq), std::string("tr\0s\xFF", 5));
   GravarTextoNoArquivo(arq, "quatro");
-  EXPECT_EQ(Ler(arq), "quatro");
+  EXPECT_EQ(LerArquivo(arq), "quatro");
 
   const std::string vazio = pasta / "vazio.txt";
   EscreverTextoEmArquivo(vazio, "", false, true, false);
-  EXPECT_EQ(Ler(vazio), "\r\n");
+  EXPECT_EQ(LerArquivo(vazio), "\r\n");
   EscreverTextoEmArquivo("", "nada", true, true, true);
 }
 
 TEST(EscreverTextoEmArquivo, PastasEErros) {
-  PastaTemporaria pasta;
+  TPastaTemporaria pasta;
   const std::string fundo = pasta / "a/b/c.txt";
   EXPECT_THROW(EscreverTextoEmArquivo(fundo, "x", false, false, false), EFCreateError);
   EscreverTextoEmArquivo(fundo, "x", false, false, true);
-  EXPECT_EQ(Ler(fundo), "x");
+  EXPECT_EQ(LerArquivo(fundo), "x");
 
   // A file another writer holds is left as it was.
   const int fd = open(fundo.c_str(), O_RDWR);
@@ -146,15 +129,15 @@ TEST(EscreverTextoEmArquivo, PastasEErros) {
   EXPECT_THROW(EscreverTextoEmArquivo(fundo, "y", false, false, false), EFOpenError);
   AnexarLinhaDeLog(fundo, "perdida");
   close(fd);
-  EXPECT_EQ(Ler(fundo), "x");
+  EXPECT_EQ(LerArquivo(fundo), "x");
 }
 
 TEST(AnexarLinhaDeLog, TraduzEAnexa) {
-  PastaTemporaria pasta;
+  TPastaTemporaria pasta;
   const std::string log = pasta / "log.txt";
   AnexarLinhaDeLog(log, "primeira");
   AnexarLinhaDeLog(log, std::string("\x02" "A\r\n\x04", 5), true);
-  EXPECT_EQ(Ler(log), "primeira\r\n[STX]A[CR][LF][4]\r\n");
+  EXPECT_EQ(LerArquivo(log), "primeira\r\n[STX]A[CR][LF][4]\r\n");
   AnexarLinhaDeLog("", "nada");
   AnexarLinhaDeLog(pasta / "sem/pasta/log.txt", "nada");  // swallowed
   EXPECT_FALSE(fs::exists(pasta / "sem"));

@@ -9,7 +9,7 @@
 #include "pos/printing/dav_printing.h"
 #include "pos/screens/sale_closing.h"
 #include "pos/tests/sale_fixture.h"
-#include "posprinter/tests/escpos_reader.h"
+#include "test_support/escpos_reader.h"
 
 namespace pdv::teste {
 namespace {

@@ -1,13 +1,10 @@
 // pos/tests/test_database.h - a fresh database for each test.
 //
 // BancoDeTesteTest gives each test, in a temporary folder of its own, a
-// database file made from pos/database/schema.sql (and the demo data) by
-// scripts/create-database with the embedded engine (copied from a model made
-// once per build),
-// writes a "Config.INI" naming it beside a data module whose program folder
-// is that temporary folder, and opens the module through its creation
-// handler. The folder is removed after the test. The embedded engine lets one
-// process open a file, so every test, in whatever process, has its own.
+// database file of its own (test_support/database_file.h), writes a
+// "Config.INI" naming it beside a data module whose program folder is that
+// temporary folder, and opens the module through its creation handler. The
+// folder is removed after the test.
 //
 //   class MeuTeste : public pdv::teste::BancoDeTesteTest {};
 //   TEST_F(MeuTeste, Algo) { Modulo().LerProduto(1, p); ... }
@@ -16,19 +13,26 @@
 
 #include <QApplication>
 #include <QSqlQuery>
-#include <unistd.h>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "pos/data/data_module.h"
 #include "pos/screens/operator_dialogs.h"
 #include "pos/tests/dialog_catcher.h"
+#include "test_support/database_file.h"
+#include "test_support/file_io.h"
+#include "test_support/shell_command.h"
+#include "test_support/temp_folder.h"
 
 namespace pdv::teste {
+
+using orv::teste::CopiarBancoModelo;
+using orv::teste::CriarBancoDeDados;
+using orv::teste::Executar;
+using orv::teste::GravarArquivo;
+using orv::teste::LerArquivo;
+using orv::teste::TPastaTemporaria;
 
 // The operator in windows, with previews handed to `Visualizar` when a test sets it.
 class TOperadorDosTestes : public TOperadorQt {
@@ -58,84 +62,6 @@ inline QApplication& AplicacaoDeTeste() {
   static QApplication* app = new QApplication(argc, argv);
   InstalarOperador(&OperadorDosTestes());
   return *app;
-}
-
-// A temporary folder removed with the object.
-class TPastaTemporaria {
- public:
-  TPastaTemporaria() {
-    std::string modelo = (std::filesystem::temp_directory_path() / "orvelin-teste-XXXXXX").string();
-    if (!mkdtemp(modelo.data())) throw std::runtime_error("mkdtemp falhou");
-    FCaminho = modelo;
-  }
-  ~TPastaTemporaria() {
-    std::error_code ec;
-    std::filesystem::remove_all(FCaminho, ec);
-  }
-  const std::filesystem::path& Caminho() const { return FCaminho; }
-
- private:
-  std::filesystem::path FCaminho;
-};
-
-inline std::string LerArquivo(const std::filesystem::path& arquivo) {
-  std::ifstream entrada(arquivo, std::ios::binary);
-  std::ostringstream texto;
-  texto << entrada.rdbuf();
-  return texto.str();
-}
-
-// Runs a shell command; "" on success, else what it printed.
-inline std::string Executar(const std::string& comando, const std::filesystem::path& log) {
-  if (std::system((comando + " > '" + log.string() + "' 2>&1").c_str()) == 0) return "";
-  return comando + " falhou: " + LerArquivo(log);
-}
-
-// Creates `arquivo` with scripts/create-database; "" on success, else its output.
-// The demo's folders are taken under `pastaBase` (by default the file's folder).
-inline std::string CriarBancoDeDados(const std::filesystem::path& arquivo, bool demo = true,
-                                     const std::string& pastaBase = "") {
-  std::filesystem::create_directories(arquivo.parent_path());
-  return Executar("'" ORV_SOURCE_DIR "/scripts/create-database' '" + arquivo.string() + "'" +
-                      (demo ? " --demo" : "") + (pastaBase.empty() ? "" : " --pasta-base '" + pastaBase + "'"),
-                  arquivo.parent_path() / "criar-banco.log");
-}
-
-// The database of the current scripts, created once per build and copied for
-// each test: starting the engine and running the schema costs seconds. Writes
-// are not forced to disk (gfix -write async); a test database needs no fsync.
-inline std::string CopiarBancoModelo(const std::filesystem::path& arquivo, bool demo,
-                                     std::string& pastaDoModelo) {
-  const std::string fontes = LerArquivo(ORV_SOURCE_DIR "/pos/database/schema.sql") +
-                             (demo ? LerArquivo(ORV_SOURCE_DIR "/pos/database/demo_data.sql") : "") +
-                             LerArquivo(ORV_SOURCE_DIR "/scripts/create-database");
-  const std::filesystem::path pasta = std::filesystem::path(ORV_BINARY_DIR) / "pos" /
-                                      ("banco-modelo-" + std::to_string(std::hash<std::string>{}(fontes)) +
-                                       (demo ? "-demo" : ""));
-  const std::filesystem::path modelo = pasta / "BANCO.FDB";
-  pastaDoModelo = pasta.string();
-  if (!std::filesystem::exists(modelo)) {
-    // Built beside and renamed into place, so parallel tests never see half a file.
-    TPastaTemporaria rascunho;
-    const std::filesystem::path novo = rascunho.Caminho() / "BANCO.FDB";
-    // Folders named after the model's own folder, which each test replaces by its own.
-    std::string erro = CriarBancoDeDados(novo, demo, pasta.string());
-    if (erro.empty())
-      erro = Executar("gfix -write async '" + novo.string() + "'", rascunho.Caminho() / "gfix.log");
-    if (!erro.empty()) return erro;
-    std::filesystem::create_directories(pasta);
-    const std::filesystem::path parcial = pasta / ("BANCO.FDB." + std::to_string(getpid()));
-    std::filesystem::copy_file(novo, parcial);
-    std::filesystem::rename(parcial, modelo);
-  }
-  std::filesystem::create_directories(arquivo.parent_path());
-  std::filesystem::copy_file(modelo, arquivo);
-  return "";
-}
-
-inline void GravarArquivo(const std::filesystem::path& arquivo, const std::string& texto) {
-  std::ofstream saida(arquivo, std::ios::binary | std::ios::trunc);
-  saida << texto;
 }
 
 class BancoDeTesteTest : public ::testing::Test {

@@ -25,7 +25,7 @@ using ::testing::ThrowsMessage;
 class DeviceTest : public ::testing::Test {
  protected:
   void SetUp() override { cupsSetServer("127.0.0.1:1"); }
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
 };
 
 struct CasoPorta {

@@ -1,4 +1,4 @@
-// Helpers of the device tests: temporary folders, pseudo-terminals, files.
+// Helpers of the device tests: pseudo-terminals, logs, timing.
 #pragma once
 #include <fcntl.h>
 #include <poll.h>
@@ -14,24 +14,10 @@
 #include <sstream>
 #include <string>
 
+#include "test_support/file_io.h"
+#include "test_support/temp_folder.h"
+
 namespace orv::teste {
-
-class PastaTemp {
- public:
-  PastaTemp() {
-    char modelo[] = "/tmp/orv_device_XXXXXX";
-    FCaminho = mkdtemp(modelo);
-  }
-  ~PastaTemp() {
-    std::error_code ec;
-    std::filesystem::remove_all(FCaminho, ec);
-  }
-  std::string operator/(const std::string& nome) const { return FCaminho + "/" + nome; }
-  const std::string& Caminho() const { return FCaminho; }
-
- private:
-  std::string FCaminho;
-};
 
 // A pseudo-terminal: the device opens `escravo`; the test plays the printer
 // on `mestre` (raw, non-blocking).
@@ -71,18 +57,6 @@ class Pty {
  private:
   int FEscravo = -1;  // kept open so the master sees no hang-up
 };
-
-inline std::string LerArquivo(const std::string& nome) {
-  std::ifstream f(nome, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-inline void GravarArquivo(const std::string& nome, const std::string& conteudo) {
-  std::ofstream f(nome, std::ios::binary);
-  f << conteudo;
-}
 
 // The log's texts without the "-- dd/mm hh:nn:ss:zzz " prefix, one a line.
 inline std::string TextosDoLog(const std::string& arquivo) {

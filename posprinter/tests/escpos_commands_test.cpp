@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "posprinter/escpos/escpos_commands.h"
-#include "posprinter/tests/escpos_reader.h"
+#include "test_support/escpos_reader.h"
 
 namespace orv {
 namespace {

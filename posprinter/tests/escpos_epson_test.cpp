@@ -13,7 +13,7 @@
 #include "posprinter/escpos/escpos_epson.h"
 #include "posprinter/printer/pos_printer.h"
 #include "posprinter/tests/device_test_util.h"
-#include "posprinter/tests/escpos_reader.h"
+#include "test_support/escpos_reader.h"
 #include "posprinter/tests/scripted_printer.h"
 
 namespace orv {
@@ -55,7 +55,7 @@ class EscPosArquivo {
     impressora.Imprimir(texto);
     return teste::LerArquivo(Arquivo());
   }
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   TOrvPosPrinter impressora;
 };
 
@@ -398,7 +398,7 @@ TEST_F(EscPosPtyTest, SemRespostaNaoAcrescentaNada) {
 }
 
 TEST(EscPosEpson, StatusComPortaQueNaoAbreDaErroDeLeitura) {
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   TOrvPosPrinter p;
   p.SetModelo(ppEscPosEpson);
   p.SetPorta("FILE:" + (pasta / "nao/existe.prn"));

@@ -21,7 +21,7 @@ using ::testing::ThrowsMessage;
 
 class FileTest : public ::testing::Test {
  protected:
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   TOrvDevice d;
 };
 

@@ -352,7 +352,7 @@ TEST(Layout, RegiaoDoModoPaginaImpressaGuardaEEnvia) {
 }
 
 TEST(Layout, ArquivoBMPMonocromatico) {
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   std::ofstream(pasta / "mono.bmp", std::ios::binary).flush();
   {
     std::ofstream f(pasta / "mono.bmp", std::ios::binary);

@@ -9,7 +9,7 @@
 #include "posprinter/hooks/elgin_usb_printer.h"
 #include "posprinter/hooks/epson_usb_printer.h"
 #include "posprinter/printer/pos_printer.h"
-#include "posprinter/tests/escpos_reader.h"
+#include "test_support/escpos_reader.h"
 #include "posprinter/tests/vendor_standin.h"
 
 namespace orv {

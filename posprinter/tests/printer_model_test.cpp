@@ -169,7 +169,7 @@ TEST(ModeloBase, ImagemDeArquivoInexistenteFalha) {
 }
 
 TEST(ModeloBase, ImagemDeArquivoViraRasterInvertido) {
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   TOrvBitmap bmp(16, 2);  // white, with a black first column
   bmp.SetPixel(0, 0, 0x000000);
   bmp.SetPixel(0, 1, 0x000000);

@@ -12,7 +12,7 @@
 #include "posprinter/models/esc_daruma.h"
 #include "posprinter/printer/pos_printer.h"
 #include "posprinter/tests/device_test_util.h"
-#include "posprinter/tests/escpos_reader.h"
+#include "test_support/escpos_reader.h"
 #include "posprinter/tests/scripted_printer.h"
 
 namespace orv {
@@ -221,7 +221,7 @@ TEST(ConfiguracaoDaruma, AtivarDeNovoConfiguraDeNovo) {
   auto& daruma = dynamic_cast<TOrvEscDaruma&>(imp.p.ModeloClasse());
   EXPECT_TRUE(daruma.Configurado);
   imp.p.Desativar();
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   imp.p.SetPorta("FILE:" + (pasta / "x.prn"));
   imp.p.Ativar();
   EXPECT_FALSE(daruma.Configurado);  // a file port cannot be asked

@@ -14,7 +14,7 @@
 #include "posprinter/printer/pos_printer.h"
 #include "posprinter/printer/printer_model.h"
 #include "posprinter/tests/device_test_util.h"
-#include "posprinter/tests/escpos_reader.h"
+#include "test_support/escpos_reader.h"
 
 namespace orv {
 namespace {
@@ -294,7 +294,7 @@ class ImpressoraModelo {
   }
   std::string Arquivo() const { return pasta / "cupom.prn"; }
   std::string Saida() const { return teste::LerArquivo(Arquivo()); }
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   TOrvPosPrinter p;
 };
 

@@ -89,7 +89,7 @@ class ImpressoraEmArquivo {
   // What reached the file since activation.
   std::string Saida() const { return LerArquivo(arquivo); }
 
-  PastaTemp pasta;
+  TPastaTemporaria pasta;
   std::string arquivo;
   TOrvPosPrinter p;
   ModeloLegivel modelo;

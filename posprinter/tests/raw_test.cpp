@@ -186,7 +186,7 @@ class SpoolerTest : public ::testing::Test {
     return titulo;
   }
 
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   pid_t pid = -1;
   int ouvinte = -1;
   int portaCups = 0;

@@ -27,7 +27,7 @@ class SerialTest : public ::testing::Test {
     d.Ativar();
   }
   teste::Pty pty;
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   TOrvDevice d;
 };
 

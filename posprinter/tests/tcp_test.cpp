@@ -122,7 +122,7 @@ const CasoEndereco kEnderecos[] = {
 };
 class EnderecoTcpTest : public ::testing::TestWithParam<CasoEndereco> {};
 TEST_P(EnderecoTcpTest, SeparaEnderecoEPorta) {
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   TOrvDevice d;
   d.SetArqLOG(pasta / "tcp.log");
   d.SetPorta(GetParam().porta);
@@ -208,7 +208,7 @@ TEST(TcpTest, ServidorQueNaoLeFazAEscritaFalharNoTempo) {
 
 TEST(TcpTest, BlocosComPausa) {
   Ouvinte srv;
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   TOrvDevice d;
   d.SetArqLOG(pasta / "tcp.log");
   d.SetPorta(srv.Endereco());

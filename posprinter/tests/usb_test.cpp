@@ -66,7 +66,7 @@ TEST(TabelaUSBTest, IdsQueNaoSaoHexadecimaisLevantam) {
 }
 
 TEST(TabelaUSBTest, ArquivoNaPastaSubstituiATabelaEmbutida) {
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   teste::GravarArquivo(pasta / "OrvUSBID.ini",
                        "; local\r\n[Vendors]\r\nabcd=Loja\r\n[abcd]\r\n0001=Mini;1;9\r\n");
   TOrvUSBIDDataBase db(pasta / "OrvUSBID.ini");
@@ -175,7 +175,7 @@ class SysfsFalso {
     fs::create_directories(no);
     fs::create_directory_symlink(fs::relative(raiz / alvo, no), no / "device");
   }
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   fs::path raiz = fs::path(pasta.Caminho());
 };
 
@@ -219,7 +219,7 @@ TEST(EnumeracaoUSBTest, FiltroDeTipoValeSoParaOsDispositivosGenericos) {
 }
 
 TEST(EnumeracaoUSBTest, SemSysfsNadaEncontraENadaAbre) {
-  teste::PastaTemp vazia;
+  teste::TPastaTemporaria vazia;
   TOrvUSBWinDeviceAPI api;
   api.SysfsRoot = vazia.Caminho();
   EXPECT_THAT([&] { api.Connect("USB:"); },
@@ -248,13 +248,13 @@ TEST(EnumeracaoUSBTest, IndiceForaDaListaLevanta) {
 class IoUSBTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs::create_directories(dev.Caminho() + "/usb");
+    fs::create_directories(dev.Caminho().string() + "/usb");
     fs::create_symlink(pty.escravo, dev / "usb/lp0");
     d.WinUSB().API().SysfsRoot = sys.Raiz();
     d.WinUSB().API().DevRoot = dev.Caminho();
   }
   SysfsFalso sys;
-  teste::PastaTemp dev;
+  teste::TPastaTemporaria dev;
   teste::Pty pty;
   TOrvDevice d;
 };
@@ -301,7 +301,7 @@ TEST_F(IoUSBTest, TerminadorDivididoEmDoisPacotes) {
 }
 
 TEST_F(IoUSBTest, LogDaLeituraComBytesTraduzidos) {
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   TOrvUSBWinDeviceAPI& api = d.WinUSB().API();
   api.LogFile = pasta / "usb.log";
   std::vector<std::string> vistos;

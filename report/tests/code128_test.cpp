@@ -13,7 +13,7 @@ namespace orv {
 namespace {
 
 using report_test::Executar;
-using report_test::TPastaTemp;
+using report_test::TPastaTemporaria;
 
 // The row as a grey-map image: 3 pixels a module, a quiet zone of ten
 // modules on each side, 60 pixels high.
@@ -58,7 +58,7 @@ TEST_P(Code128Test, ZbarimgLeOsMesmosDigitos) {
   EXPECT_EQ(modulos.size(), simbolos * 11 + 13);
   EXPECT_EQ(modulos.front(), 1);
   EXPECT_EQ(modulos.back(), 1);
-  TPastaTemp pasta;
+  TPastaTemporaria pasta;
   GravarPgm(modulos, pasta / "barras.pgm");
   EXPECT_EQ(Executar("zbarimg -q --raw '" + (pasta / "barras.pgm") + "'"),
             GetParam().digitos + "\n");

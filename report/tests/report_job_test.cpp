@@ -17,7 +17,7 @@ namespace orv {
 namespace {
 
 using report_test::Executar;
-using report_test::TPastaTemp;
+using report_test::TPastaTemporaria;
 
 constexpr int kNegrito = 703;  // tag of the value labels
 
@@ -223,7 +223,7 @@ TEST_F(ReportJobTest, PaginasMarcaDaguaEControlesCriadosNaPreparacao) {
 }
 
 TEST_F(ReportJobTest, PdfTemNumeracaoPorNotaCodigoDeBarrasLegivelEInformacoes) {
-  TPastaTemp pasta;
+  TPastaTemporaria pasta;
   const std::string pdf = pasta / "danfes.pdf";
   SavePdf(job, pdf);
   EXPECT_EQ(report_test::PaginasPdf(pdf), 7);

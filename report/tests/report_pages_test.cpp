@@ -19,7 +19,7 @@ namespace {
 using report_test::Executar;
 using report_test::LerArquivo;
 using report_test::TamanhoPaginaPdf;
-using report_test::TPastaTemp;
+using report_test::TPastaTemporaria;
 
 constexpr double kMargem = MMToReportPixels(10);
 
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, FolhaAutoAjustadaTest, ::testing::ValuesIn(kFolh
 
 TEST(ReportPages, PdfTemTresPaginasA4ComOsTextosDeCadaUma) {
   Listagem l;
-  TPastaTemp pasta;
+  TPastaTemporaria pasta;
   const std::string pdf = pasta / "lista.pdf";
   SavePdf(l.Preparar(), pdf);
   EXPECT_EQ(report_test::PaginasPdf(pdf), 3);
@@ -193,7 +193,7 @@ TEST(ReportPages, PdfTemTresPaginasA4ComOsTextosDeCadaUma) {
 TEST(ReportPages, PaisagemGeraPaginasDeitadas) {
   Listagem l(poLandscape);
   l.linhas = 3;
-  TPastaTemp pasta;
+  TPastaTemporaria pasta;
   const std::string pdf = pasta / "paisagem.pdf";
   SavePdf(l.Preparar(), pdf);
   const auto [w, h] = TamanhoPaginaPdf(pdf);
@@ -213,7 +213,7 @@ TEST(ReportPages, TextoDesenhadoTerminaOndeFoiMedido) {
   l.Caption = "TOTAL";
   TPreparedReport p;
   ASSERT_TRUE(r.Prepare(p));
-  TPastaTemp pasta;
+  TPastaTemporaria pasta;
   SavePdf(p, pasta / "bbox.pdf");
   const std::string html = Executar("pdftotext -bbox '" + (pasta / "bbox.pdf") + "' -");
   const size_t w = html.find("xMax=\"");
@@ -260,7 +260,7 @@ TEST(ReportPages, DocumentoJuntadoMantemOTamanhoDeCadaPagina) {
   Listagem a4(poLandscape);
   a4.linhas = 1;
   p.Append(a4.Preparar());
-  TPastaTemp pasta;
+  TPastaTemporaria pasta;
   SavePdf(p, pasta / "juntos.pdf");
   const auto [w1, h1] = TamanhoPaginaPdf(pasta / "juntos.pdf", 1);
   const auto [w2, h2] = TamanhoPaginaPdf(pasta / "juntos.pdf", 2);
@@ -289,7 +289,7 @@ TEST(ReportPages, PdfNumFluxoTrazTituloECriador) {
   std::ostringstream fluxo;
   WritePdf(l.Preparar(), fluxo);
   EXPECT_EQ(fluxo.str().rfind("%PDF-", 0), 0u);
-  TPastaTemp pasta;
+  TPastaTemporaria pasta;
   std::ofstream(pasta / "fluxo.pdf", std::ios::binary) << fluxo.str();
   const std::string info = Executar("pdfinfo '" + (pasta / "fluxo.pdf") + "'");
   EXPECT_NE(info.find("Title:           Listagem"), std::string::npos) << info;
@@ -299,7 +299,7 @@ TEST(ReportPages, PdfNumFluxoTrazTituloECriador) {
 TEST(ReportPages, ImprimirParaArquivoUsaOMesmoDesenho) {
   Listagem l;
   l.linhas = 50;
-  TPastaTemp pasta;
+  TPastaTemporaria pasta;
   TPrintOptions opcoes;
   opcoes.OutputFileName = pasta / "impresso.pdf";
   EXPECT_TRUE(Print(l.Preparar(), opcoes));
@@ -337,7 +337,7 @@ TEST(ReportPages, ImprimirSemImpressoraGeraErroClaro) {
 // Errors: a clear message, and no PDF written or replaced.
 class ErroSemPdfTest : public ::testing::Test {
  protected:
-  TPastaTemp pasta;
+  TPastaTemporaria pasta;
   std::string pdf = pasta / "nota.pdf";
 
   void SetUp() override { std::ofstream(pdf) << "anterior"; }
@@ -425,7 +425,7 @@ TEST_F(ErroSemPdfTest, PaginaMaisEstreitaQueAsMargens) {
 TEST(ReportPdfFile, PastaInexistenteGeraErroSemArquivo) {
   Listagem l;
   l.linhas = 1;
-  TPastaTemp pasta;
+  TPastaTemporaria pasta;
   const std::string pdf = pasta / "nao-existe/nota.pdf";
   try {
     SavePdf(l.Preparar(), pdf);

@@ -12,7 +12,7 @@ namespace orv {
 namespace {
 
 using report_test::Executar;
-using report_test::TPastaTemp;
+using report_test::TPastaTemporaria;
 
 TReport& Nota(TReport& r) {
   r.SetA4();
@@ -34,7 +34,7 @@ std::string Pdfinfo(const std::string& pdf) { return Executar("{ pdfinfo '" + pd
 
 TEST(ReportPdfInfo, LeitorMostraTituloAutorPalavrasChaveECriadorComAcentos) {
   TReport r;
-  TPastaTemp pasta;
+  TPastaTemporaria pasta;
   const std::string pdf = pasta / "nota.pdf";
   SavePdf(
       [&] {

@@ -44,7 +44,7 @@ TEST(ReportProgress, PaginasPreparadasEDepoisDesenhadasNoPdfENaImpressora) {
   PdfBytes(p, pdf.Gancho());
   EXPECT_EQ(pdf.passos, desenho);
 
-  report_test::TPastaTemp pasta;
+  report_test::TPastaTemporaria pasta;
   TPrintOptions opcoes;
   opcoes.OutputFileName = pasta / "impresso.pdf";
   opcoes.OnProgress = impressao.Gancho();

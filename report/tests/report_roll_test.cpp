@@ -13,7 +13,7 @@ namespace {
 using report_test::CarregarQRCode;
 using report_test::Executar;
 using report_test::TamanhoPaginaPdf;
-using report_test::TPastaTemp;
+using report_test::TPastaTemporaria;
 
 const char* const kUrlQr =
     "https://www.sefaz.rs.gov.br/NFCE/"
@@ -247,7 +247,7 @@ TEST(ReportRoll, ManipuladorImprimeABandaDeContingencia) {
 TEST(ReportRoll, PdfTemOTamanhoOsTextosEUmQRCodeLegivel) {
   Cupom c;
   const TPreparedReport p = c.Preparar();
-  TPastaTemp pasta;
+  TPastaTemporaria pasta;
   const std::string pdf = pasta / "cupom.pdf";
   SavePdf(p, pdf);
 

@@ -13,22 +13,13 @@
 #include <vector>
 
 #include "report/report.h"
+#include "test_support/file_io.h"
+#include "test_support/temp_folder.h"
 
 namespace orv::report_test {
 
-// A fresh folder under the system's temporary folder, removed at the end.
-class TPastaTemp {
- public:
-  TPastaTemp() {
-    std::string modelo = (std::filesystem::temp_directory_path() / "orvrelXXXXXX").string();
-    FPath = mkdtemp(modelo.data());
-  }
-  ~TPastaTemp() { std::filesystem::remove_all(FPath); }
-  std::string operator/(const std::string& nome) const { return (FPath / nome).string(); }
-
- private:
-  std::filesystem::path FPath;
-};
+using teste::LerArquivo;
+using teste::TPastaTemporaria;
 
 // Standard output of a shell command.
 inline std::string Executar(const std::string& comando) {
@@ -39,13 +30,6 @@ inline std::string Executar(const std::string& comando) {
   size_t n;
   while (pipe && (n = fread(buf.data(), 1, buf.size(), pipe.get())) > 0) out.append(buf.data(), n);
   return out;
-}
-
-inline std::string LerArquivo(const std::string& nome) {
-  std::ifstream f(nome, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
 }
 
 // The QR code of `texto` as a module matrix with a quiet zone of `margem` modules.

@@ -3,7 +3,7 @@
 // that disagree with their data.
 #include <gtest/gtest.h>
 
-#include "posprinter/tests/escpos_reader.h"
+#include "test_support/escpos_reader.h"
 
 namespace orv {
 namespace {

@@ -61,7 +61,7 @@ class DANFCe80 : public ::testing::Test {
  protected:
   TOrvNFeDANFCeFortes d;
   TNFe nfe;
-  TPastaTemp pasta;
+  TPastaTemporaria pasta;
 
   void SetUp() override {
     ComoOPrograma(d);

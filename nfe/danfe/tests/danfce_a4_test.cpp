@@ -35,7 +35,7 @@ class DANFCeA4 : public ::testing::Test {
   TOrvNFeDANFCeFortesA4 d;
   TOrvNFe componente;
   TNFe nfe;
-  TPastaTemp pasta;
+  TPastaTemporaria pasta;
 
   void SetUp() override {
     d.MostraPreview = false;

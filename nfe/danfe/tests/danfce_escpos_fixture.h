@@ -12,7 +12,7 @@
 #include "nfe/document/nfe.h"
 #include "posprinter/printer/pos_printer.h"
 #include "posprinter/tests/device_test_util.h"
-#include "posprinter/tests/escpos_reader.h"
+#include "test_support/escpos_reader.h"
 
 namespace orv::danfce_teste {
 
@@ -54,7 +54,7 @@ class DANFCeEscPosTest : public ::testing::Test {
     return {};
   }
 
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   TOrvPosPrinter impressora;
   TOrvNFeDANFeESCPOS danfce;
   TNFe nfe;

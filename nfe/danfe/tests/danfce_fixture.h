@@ -17,7 +17,7 @@ using report_test::Executar;
 using report_test::LerArquivo;
 using report_test::PaginasPdf;
 using report_test::TamanhoPaginaPdf;
-using report_test::TPastaTemp;
+using report_test::TPastaTemporaria;
 
 inline std::string TextoPdf(const std::string& pdf) { return Executar("pdftotext -layout '" + pdf + "' -"); }
 

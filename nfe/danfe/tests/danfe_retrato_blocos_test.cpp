@@ -43,7 +43,7 @@ class DANFeBlocosTest : public ::testing::Test {
     return item ? item->Text : "<ausente>";
   }
 
-  TPastaTemp pasta;
+  TPastaTemporaria pasta;
   TOrvNFeDANFeRL danfe;
   TNFe nfe;
 };

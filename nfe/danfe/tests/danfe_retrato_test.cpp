@@ -51,7 +51,7 @@ class DANFeRetratoTest : public ::testing::Test {
     return Trim(Executar("zbarimg --quiet --raw -Sdisable -Scode128.enable '" + base + ".png'"));
   }
 
-  TPastaTemp pasta;
+  TPastaTemporaria pasta;
   TOrvNFeDANFeRL danfe;
 };
 

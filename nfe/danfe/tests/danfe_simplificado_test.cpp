@@ -78,7 +78,7 @@ class DANFeSimplificadoTest : public ::testing::Test {
     return arquivo;
   }
 
-  TPastaTemp pasta;
+  TPastaTemporaria pasta;
   TOrvNFeDANFeRL danfe;
 };
 

@@ -20,7 +20,7 @@ class Inutilizacao : public ::testing::Test {
  protected:
   TOrvNFeDANFeRL danfe;
   TinutNFe inut;
-  TPastaTemp pasta;
+  TPastaTemporaria pasta;
 
   void SetUp() override {
     danfe.MostraPreview = danfe.MostraStatus = false;

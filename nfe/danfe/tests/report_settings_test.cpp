@@ -17,7 +17,7 @@
 namespace orv {
 namespace {
 
-using danfce_teste::TPastaTemp;
+using danfce_teste::TPastaTemporaria;
 
 std::string ImagemPng(int largura, int altura) {
   EnsureReportApplication();
@@ -57,7 +57,7 @@ TEST(ReportSettings, ImpressoraCopiasEDialogo) {
 }
 
 TEST(ReportSettings, ArquivoDoPdf) {
-  TPastaTemp pasta;
+  TPastaTemporaria pasta;
   EXPECT_EQ(TDFeReportFortes::AjustarFiltroPDF(" nota.pdf "), ApplicationPath() + "nota.pdf");
   const std::string aninhado = pasta / "a/b/nota.pdf";
   EXPECT_EQ(TDFeReportFortes::AjustarFiltroPDF(aninhado), aninhado);
@@ -78,7 +78,7 @@ TEST(ReportSettings, ArquivoDoPdf) {
 }
 
 TEST(ReportSettings, LogoDeArquivoOuDosProprioBytes) {
-  TPastaTemp pasta;
+  TPastaTemporaria pasta;
   const std::string png = ImagemPng(40, 20);
   GravarTextoNoArquivo(pasta / "logo.png", png);
   struct {

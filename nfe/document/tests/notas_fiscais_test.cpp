@@ -199,7 +199,7 @@ TEST_F(Notas, VariasNotasNumTexto) {
 }
 
 TEST_F(Notas, ArquivoComESemMarcaDeOrdem) {
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   std::string nfe = Amostra("nfe/nfe_layout4.compact.xml");
   const std::string semDeclaracao = nfe.substr(nfe.find("?>") + 2);
   const std::string bom = "\xEF\xBB\xBF";
@@ -221,7 +221,7 @@ TEST_F(Notas, ArquivoComESemMarcaDeOrdem) {
 }
 
 TEST_F(Notas, ArquivoQueNaoPodeSerLido) {
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   for (const std::string& nome : {pasta / "nao-existe.xml", pasta / ""}) {
     EXPECT_THROW(notas.CarregarDeArquivo(nome, false), EFOpenError) << nome;
     EXPECT_EQ(notas.Count(), 0);

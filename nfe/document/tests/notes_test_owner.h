@@ -25,7 +25,7 @@ inline std::string Amostra(const std::string& nome) {
 
 // True when xmlsec1 verifies the signature of infNFe in the text.
 inline bool AssinaturaConfere(const std::string& xml) {
-  PastaTemp pasta;
+  TPastaTemporaria pasta;
   const std::string arquivo = pasta / "assinada.xml";
   std::ofstream(arquivo, std::ios::binary) << xml;
   const std::string comando =
@@ -56,7 +56,7 @@ class TDonoTeste : public TComponent, public TDonoNotasFiscais {
   TConfiguracoesNotas Cfg;
   TDFeSSL Ssl;
   TImpressoraDANFe* Danfe = nullptr;
-  PastaTemp Pasta;
+  TPastaTemporaria Pasta;
   // What the note asked of the owner.
   TDateTime DataDaPasta = 0;
   std::string DestinatarioDoQRCode;

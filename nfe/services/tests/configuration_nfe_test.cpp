@@ -9,7 +9,7 @@
 namespace orv {
 namespace {
 
-using teste::PastaTemp;
+using teste::TPastaTemporaria;
 using teste::TNFeTeste;
 
 TEST(ConfiguracaoNFe, ModeloDefineSeuCodigo) {
@@ -100,7 +100,7 @@ TEST(ConfiguracaoNFe, CSCEmTextoClaroDeArquivoAntigoAindaELido) {
 }
 
 TEST(ConfiguracaoNFe, PastasDeNotasEventosEInutilizacoes) {
-  PastaTemp pasta;
+  TPastaTemporaria pasta;
   TNFeTeste nfe;
   TArquivosConfNFe& a = nfe.Configuracoes().Arquivos();
   a.AdicionarLiteral = true;

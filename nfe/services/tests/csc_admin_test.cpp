@@ -112,7 +112,7 @@ TEST_F(AdministrarCSC, RespostaIlegivelDevolveFalso) {
 }
 
 TEST_F(AdministrarCSC, CodigosMascaradosNasCopiasENoLog) {
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   nfe.Configuracoes().Arquivos().SetPathSalvar(pasta.Caminho());
   nfe.Configuracoes().Geral().Salvar = true;
   nfe.Configuracoes().WebServices().Salvar = true;

@@ -87,7 +87,7 @@ class Distribuicao : public ::testing::Test {
   }
 
   TFusoFixo fuso;
-  PastaTemp pasta;
+  TPastaTemporaria pasta;
   TNFeTeste nfe;
   TTransmissaoSimulada transmissao{nfe};
   TDistribuicaoDFe servico{&nfe};

@@ -270,7 +270,7 @@ class InutilizacaoOffline : public EnvioOffline {
     servico.NumeroFinal = 12;
     servico.Justificativa = "Numeracao pulada por falha & erro <no sistema>";
   }
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   TNFeInutilizacao& servico = nfe.Servicos().ServicoInutilizacao();
 };
 
@@ -312,7 +312,7 @@ TEST_F(InutilizacaoOffline, RecusaSoGuardaAFaixaJaInutilizada) {
             "</cStat><xMotivo>Rejeição</xMotivo><cUF>35</cUF></infInut></retInutNFe>")};
     EXPECT_EQ(servico.ExecutarChamada(), c.resultado);
     EXPECT_EQ(servico.Msg, "Rejeição");
-    EXPECT_EQ(std::filesystem::exists(pasta.Caminho() + "/" +
+    EXPECT_EQ(std::filesystem::exists(pasta.Caminho().string() + "/" +
                                       "35241122233300018165001000000010000000012-procInutNFe.xml"),
               c.arquivo)
         << c.cStat;

@@ -62,7 +62,7 @@ class TServicosNaSefaz : public ::testing::Test {
   static TSefazSimulada* sefaz;
   static inline int32_t numero = 100;
   TFusoFixo fuso;
-  PastaTemp pasta;
+  TPastaTemporaria pasta;
   TNFeTeste nfe;
   TNotasFiscais& notas = nfe.ListaNotas();
 };

@@ -87,7 +87,7 @@ TEST_F(OutrosServicosPorTLS, CSCConsultadoGeradoERevogado) {
 }
 
 TEST_F(OutrosServicosPorTLS, DistribuicaoPorNSUEPorChave) {
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   TArquivosConfNFe& arquivos = nfe.Configuracoes().Arquivos();
   arquivos.SetPathSalvar(pasta / "salvar");
   arquivos.DownloadDFe.PathDownload = pasta / "down";

@@ -68,7 +68,7 @@ class ProcNFeDosMembros : public ::testing::Test {
     proc.Protocolo.xMotivo = "Autorizado o uso da NF-e";
   }
   teste::TFusoFixo fuso;
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   TProcNFeW proc;
 };
 

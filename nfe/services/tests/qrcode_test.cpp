@@ -18,7 +18,7 @@ using teste::TNFeTeste;
 
 // `printf '%s' "$texto" | openssl dgst -sha1`, in upper case.
 std::string Sha1PeloOpenSSL(const std::string& texto) {
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   teste::GravarArquivo(pasta / "texto", texto);
   FILE* saida = popen(("openssl dgst -sha1 -r '" + (pasta / "texto") + "'").c_str(), "r");
   char linha[128] = {};

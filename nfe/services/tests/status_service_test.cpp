@@ -207,7 +207,7 @@ TEST_F(StatusServico, OnTransmitErrorSemRetentarNemTratarDeixaOErroSeguir) {
 }
 
 TEST_F(StatusServico, SoOsEnvelopesSaoGravadosComGeralSalvarDesligado) {
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   nfe.Configuracoes().Arquivos().SetPathSalvar(pasta.Caminho());
   nfe.Configuracoes().Geral().Salvar = false;
   nfe.Configuracoes().WebServices().Salvar = true;

@@ -136,7 +136,7 @@ class ServicoPeloIntegrador : public ::testing::Test {
     nfe.Configuracoes().Geral().SetModeloDF(moNFCe);
     nfe.SetIntegrador(&integrador);
   }
-  teste::PastaTemp pasta;
+  teste::TPastaTemporaria pasta;
   std::shared_ptr<IntegradorFalso> falso = std::make_shared<IntegradorFalso>(pasta.Caminho());
   TNFeTeste nfe;
   TOrvIntegrador integrador;
