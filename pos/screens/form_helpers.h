@@ -9,8 +9,6 @@
 #include <functional>
 #include <string>
 
-#include "pos/app/facade.h"
-
 class QLineEdit;
 
 namespace pdv {

@@ -4,6 +4,7 @@
 #include <QSqlRecord>
 #include <cmath>
 
+#include "foundation/util/integer_text.h"
 #include "foundation/util/number_format.h"
 #include "foundation/util/text_utils.h"
 #include "pos/data/abort.h"
@@ -16,7 +17,7 @@ bool EhNumeroDeComanda(const std::string& texto) {
   if (texto.empty() || (texto[0] != 'C' && texto[0] != 'c')) return false;
   const std::string numero = texto.substr(1);
   int32_t valor = 0;
-  return TentarStrToInt(numero, valor) && std::to_string(valor) == numero;
+  return orv::TentarStrToInt(numero, valor) && std::to_string(valor) == numero;
 }
 
 double LerQuantidade(TModuloDadosVendas& modulo, std::string& texto) {
@@ -44,7 +45,7 @@ void InterpretarEntradaProduto(std::string& texto, int32_t& CodigoProdutoDigitad
   const int32_t tamanho = orv::TamanhoNativeString(texto);
   const bool tamanhoDeCodigoDeBarras = tamanho == 13 || tamanho == 8;
   int32_t codigo = 0;
-  const bool numero = TentarStrToInt(texto, codigo) && codigo != 0;
+  const bool numero = orv::TentarStrToInt(texto, codigo) && codigo != 0;
   if (!numero && !tamanhoDeCodigoDeBarras) {
     CodigoProdutoDigitado = 0;
     CodigoBarrasDigitado.clear();

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "dfe/mail/orv_mail.h"
+#include "foundation/util/files.h"
 #include "foundation/util/text_utils.h"
-#include "pos/app/facade.h"
 #include "pos/app/folder_zip.h"
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
@@ -78,7 +78,7 @@ void Tfrm_CadVendas::btn_enviar_xmlClick() {
     return;
   }
   StatusBar1Painel[2]->setText("Pasta compactada com sucesso!");
-  if (!ExisteArquivoDaMascara(arquivo)) return;
+  if (!orv::ExisteArquivoDaMascara(arquivo)) return;
 
   TConfiguracoes contador;
   modulo.LerParametro("EMAILCONTADOR", contador);

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "dfe/mail/orv_mail.h"
+#include "foundation/util/integer_text.h"
 #include "pos/app/nfce_issuer.h"
 #include "pos/data/abort.h"
 #include "pos/data/cart_model.h"
@@ -427,7 +428,7 @@ void Tfrm_CadVendas::FormShow() {
                                                       : QString::fromUtf8("Ambiente de Homologação"));
   m.LerParametro("EMITENTEPADRAONFCE", parametro);
   TEmitente emitente;
-  m.LerEmitente(StrToInt(parametro.valor), emitente);
+  m.LerEmitente(orv::StrToInt(parametro.valor), emitente);
   lbl_empresa->setText(QString::fromStdString(emitente.RAZAOSOCIAL));
   lbl_endereco->setText(QString::fromStdString(emitente.LOGRADOURO + ", " + emitente.NUMERO));
   edt_Produto->setFocus();

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "pos/app/facade.h"
+#include "foundation/util/integer_text.h"
 #include "pos/app/nfce_issuer.h"
 #include "pos/app/nfce_reprint.h"
 #include "pos/data/data_module.h"
@@ -110,7 +110,7 @@ void Tfrm_lista_vendas::CancelarNFCe(const std::string& arquivoXml, const std::s
                                      const std::string& protocolo, const std::string& cnpj,
                                      const std::string& lote, const std::string& justificativa) {
   const TRetornoCancelamento retorno =
-      EnviarCancelamentoNFCe(Emissor(), arquivoXml, chave, protocolo, cnpj, StrToInt(lote), justificativa);
+      EnviarCancelamentoNFCe(Emissor(), arquivoXml, chave, protocolo, cnpj, orv::StrToInt(lote), justificativa);
   RegistrarCancelamento(chave, protocolo, retorno);
 }
 

@@ -15,8 +15,8 @@
 #include <cmath>
 
 #include "foundation/base/exceptions.h"
+#include "foundation/util/integer_text.h"
 #include "foundation/util/number_format.h"
-#include "pos/app/facade.h"
 #include "pos/data/data_module.h"
 #include "pos/data/operator.h"
 #include "pos/screens/error_dialog.h"
@@ -231,7 +231,7 @@ void Tfrm_cadpedidocomanda::MostrarProdutosDoGrupo(int32_t cdgrupo) {
 }
 
 void Tfrm_cadpedidocomanda::LancarItem(int32_t cdproduto) {
-  const int32_t quantidade = StrToInt(InputBox("Quantidade", "Informe a quantidade", "1"));
+  const int32_t quantidade = orv::StrToInt(InputBox("Quantidade", "Informe a quantidade", "1"));
   if (quantidade > 0) FModulo.LancarItemComanda(FComanda, cdproduto, quantidade);
   ListarItens(FComanda);
 }
