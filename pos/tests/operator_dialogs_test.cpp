@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "pos/screens/operator_dialogs.h"
+#include "pos/tests/scripted_operator.h"
 #include "pos/tests/test_database.h"
 
 namespace pdv::teste {
@@ -50,59 +51,81 @@ TEST(DialogosTest, PerguntaVerdadeiraSoNoSim) {
 
 class PrecoTest : public BancoDeTesteTest {
  protected:
-  void SetUp() override {
-    BancoDeTesteTest::SetUp();
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-  }
-  void TearDown() override {
-    QLocale::setDefault(QLocale::c());
-    BancoDeTesteTest::TearDown();
-  }
   double Preco() {
     return Modulo().ConsultaValor("SELECT VLPRECOVENDA FROM PRODUTO WHERE CDPRODUTO = 1", {}).toDouble();
   }
 };
 
-TEST_F(PrecoTest, VirgulaGravaOPrecoComPonto) {
-  TCapturaDialogos dialogos(std::vector<TCapturaDialogos::Passo>{
-      TCapturaDialogos::Digitar("12,50", "Confirmar"), TCapturaDialogos::Clicar("&Sim")});
-  Modulo().CorrigirPreco(1, "6,50");
+TEST_F(PrecoTest, SimGravaOPrecoNaoDeixaComoEstava) {
+  {
+    TOperadorRoteirizado operador({teste::Preco("6,50", 99), Pergunta("Atenção", "Deseja alterar o valor do produto ?", false)});
+    Modulo().CorrigirPreco(1, "6,50");
+  }
+  EXPECT_DOUBLE_EQ(Preco(), 6.5);
+  {
+    TOperadorRoteirizado operador({teste::Preco("6,50", 12.5), Pergunta("Atenção", "Deseja alterar o valor do produto ?", true)});
+    Modulo().CorrigirPreco(1, "6,50");
+  }
   EXPECT_DOUBLE_EQ(Preco(), 12.5);
   EXPECT_EQ(Modulo().CodigoProdutoPreco, 1);
-  ASSERT_EQ(dialogos.Vistos().size(), 2u);
-  EXPECT_EQ(dialogos.Vistos()[0].titulo, "Informe o Valor");
-  EXPECT_EQ(dialogos.Vistos()[1].texto, "Deseja alterar o valor do produto ?");
+  TOperadorRoteirizado fechado({teste::Preco("12,50", std::nullopt)});
+  Modulo().CorrigirPreco(1, "12,50");
+  EXPECT_DOUBLE_EQ(Preco(), 12.5);
 }
 
-TEST_F(PrecoTest, PontoERecusadoEODialogoFicaAberto) {
-  TCapturaDialogos dialogos(std::vector<TCapturaDialogos::Passo>{
-      TCapturaDialogos::Digitar("12.50", "Confirmar"), TCapturaDialogos::Clicar("OK"),
-      [](QWidget* w) { TCapturaDialogos::Fechar(w); }});
+// A price the column cannot hold fails in the database: the message is shown
+// and the dialog waits for another price.
+TEST_F(PrecoTest, FalhaDoBancoMostraOErroEODialogoFicaAberto) {
+  const std::string pergunta = "Deseja alterar o valor do produto ?";
+  TOperadorRoteirizado operador({teste::Preco("6,50", 1e17), Pergunta("Atenção", pergunta, true),
+                                 Caixa(testing::StartsWith("Erro ao executar SQL: ")),
+                                 teste::Preco("6,50", 7), Pergunta("Atenção", pergunta, true)});
   Modulo().CorrigirPreco(1, "6,50");
-  EXPECT_DOUBLE_EQ(Preco(), 6.5);
-  ASSERT_GE(dialogos.Vistos().size(), 2u);
-  EXPECT_EQ(dialogos.Vistos()[1].texto, "Valor inválido! Por favor, insira um valor numérico válido.");
+  EXPECT_DOUBLE_EQ(Preco(), 7);
 }
 
-TEST_F(PrecoTest, NaoFechaSemMudar) {
-  TCapturaDialogos dialogos(std::vector<TCapturaDialogos::Passo>{
-      TCapturaDialogos::Digitar("99,00", "Confirmar"), TCapturaDialogos::Clicar("Não")});
-  Modulo().CorrigirPreco(1, "6,50");
-  EXPECT_DOUBLE_EQ(Preco(), 6.5);
-  EXPECT_EQ(dialogos.Vistos().size(), 2u);
+// The dialog itself: the price typed is read with the system's separator; a
+// text that is no number is refused and the dialog stays open.
+class DialogoDePrecoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AplicacaoDeTeste();
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+  }
+  void TearDown() override { QLocale::setDefault(QLocale::c()); }
+};
+
+TEST_F(DialogoDePrecoTest, VirgulaEConfirmadaPontoERecusado) {
+  std::vector<double> confirmados;
+  TOperadorRoteirizado operador({Caixa("Valor inválido! Por favor, insira um valor numérico válido.")});
+  TFormCorrigirPreco dialogo("6,50", [&](double valor) { confirmados.push_back(valor); });
+  dialogo.show();
+  dialogo.edt_Valor->setText("12.50");
+  dialogo.btn_Confirmar->click();
+  EXPECT_TRUE(dialogo.isVisible());
+  EXPECT_TRUE(confirmados.empty());
+  dialogo.edt_Valor->setText("12,50");
+  dialogo.btn_Confirmar->click();
+  EXPECT_FALSE(dialogo.isVisible());
+  EXPECT_EQ(confirmados, std::vector<double>{12.5});
 }
 
 // The old price is selected as the dialog opens: typed keys replace it.
-TEST_F(PrecoTest, DigitarSubstituiOPrecoAntigo) {
-  TCapturaDialogos dialogos(std::vector<TCapturaDialogos::Passo>{
-      [](QWidget* w) {
-        auto* valor = w->findChild<QLineEdit*>("edt_Valor");
-        QTest::keyClicks(valor, "10,5");
-        TCapturaDialogos::Clicar("Confirmar")(w);
-      },
-      TCapturaDialogos::Clicar("&Sim")});
-  Modulo().CorrigirPreco(1, "49,91");
-  EXPECT_DOUBLE_EQ(Preco(), 10.5);
+TEST_F(DialogoDePrecoTest, DigitarSubstituiOPrecoAntigo) {
+  double confirmado = 0;
+  TFormCorrigirPreco dialogo("49,91", [&](double valor) { confirmado = valor; });
+  dialogo.show();
+  QTest::keyClicks(dialogo.edt_Valor, "10,5");
+  dialogo.btn_Confirmar->click();
+  EXPECT_DOUBLE_EQ(confirmado, 10.5);
+}
+
+TEST_F(DialogoDePrecoTest, ErroDaGravacaoMostradoEDialogoAberto) {
+  TOperadorRoteirizado operador({Caixa("Erro ao executar SQL: falhou")});
+  TFormCorrigirPreco dialogo("6,50", [](double) { throw std::runtime_error("Erro ao executar SQL: falhou"); });
+  dialogo.show();
+  dialogo.btn_Confirmar->click();
+  EXPECT_TRUE(dialogo.isVisible());
 }
 
 }  // namespace

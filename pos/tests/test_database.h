@@ -20,6 +20,7 @@
 #include "pos/data/data_module.h"
 #include "pos/screens/operator_dialogs.h"
 #include "pos/tests/dialog_catcher.h"
+#include "pos/tests/scripted_operator.h"
 #include "test_support/database_file.h"
 #include "test_support/file_io.h"
 #include "test_support/shell_command.h"
@@ -98,9 +99,8 @@ class BancoDeTesteTest : public ::testing::Test {
   std::unique_ptr<TModuloDadosVendas> NovoModulo() {
     auto modulo = std::make_unique<TModuloDadosVendas>();
     modulo->DiretorioPrograma = FPasta.Caminho().string();
-    TCapturaDialogos dialogos;
+    const TOperadorRoteirizado semDialogos;
     modulo->DataModuleCreate();
-    for (const auto& d : dialogos.Vistos()) ADD_FAILURE() << "diálogo inesperado: " << d.texto;
     return modulo;
   }
 
