@@ -22,7 +22,7 @@
 #include "nfe/services/component/orv_nfe.h"
 #include "pos/app/nfce_issuer.h"
 #include "pos/data/data_module.h"
-#include "pos/screens/sale_closing.h"
+#include "pos/sale/sale_closing.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "bench/bench_database.h"
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
-#include "pos/screens/sale_closing.h"
+#include "pos/sale/sale_closing.h"
 
 namespace {
 

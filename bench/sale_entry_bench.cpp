@@ -17,7 +17,7 @@
 #include "bench/bench_database.h"
 #include "pos/data/cart_model.h"
 #include "pos/data/data_module.h"
-#include "pos/screens/item_entry.h"
+#include "pos/sale/item_entry.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "pos/data/data_module.h"
 #include "pos/screens/cart_grid.h"
 #include "pos/screens/form_helpers.h"
-#include "pos/screens/item_entry.h"
+#include "pos/sale/item_entry.h"
 #include "pos/screens/product_list_form.h"
 #include "pos/screens/sales_form.h"
 

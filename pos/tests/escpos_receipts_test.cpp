@@ -7,7 +7,7 @@
 
 #include "pos/data/data_module.h"
 #include "pos/printing/dav_printing.h"
-#include "pos/screens/sale_closing.h"
+#include "pos/sale/sale_closing.h"
 #include "pos/tests/sale_fixture.h"
 #include "test_support/escpos_reader.h"
 

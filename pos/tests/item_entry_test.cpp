@@ -2,7 +2,7 @@
 // real database: the grammar, the look-ups, the checks and their messages.
 #include <gtest/gtest.h>
 
-#include "pos/screens/item_entry.h"
+#include "pos/sale/item_entry.h"
 #include "pos/tests/sales_screen_fixture.h"
 
 namespace pdv::teste {

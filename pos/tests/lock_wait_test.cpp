@@ -11,7 +11,7 @@
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
 #include "pos/data/lock_wait.h"
-#include "pos/screens/sale_closing.h"
+#include "pos/sale/sale_closing.h"
 #include "pos/tests/sale_fixture.h"
 
 namespace pdv::teste {

@@ -12,7 +12,7 @@
 #include "dfe/configuration/ini_secrets.h"
 #include "dfe/tests/fixtures/test_certificates.h"
 #include "pos/app/nfce_issuer.h"
-#include "pos/screens/sale_closing.h"
+#include "pos/sale/sale_closing.h"
 #include "pos/tests/sale_fixture.h"
 
 namespace pdv::teste {

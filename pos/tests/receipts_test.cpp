@@ -25,7 +25,7 @@
 #include "pos/screens/closing_report.h"
 #include "pos/screens/receipt_memo.h"
 #include "pos/printing/dav_printing.h"
-#include "pos/screens/sale_closing.h"
+#include "pos/sale/sale_closing.h"
 #include "pos/tests/sale_fixture.h"
 #include "report/report_error.h"
 #include "posprinter/printer/pos_printer.h"

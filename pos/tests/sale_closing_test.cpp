@@ -9,7 +9,7 @@
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
 #include "pos/screens/payment_form.h"
-#include "pos/screens/sale_closing.h"
+#include "pos/sale/sale_closing.h"
 #include "pos/tests/sale_fixture.h"
 #include "posprinter/printer/pos_printer.h"
 

@@ -15,7 +15,7 @@
 
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
-#include "pos/screens/sale_closing.h"
+#include "pos/sale/sale_closing.h"
 #include "pos/tests/firebird_server.h"
 #include "pos/tests/test_database.h"
 

@@ -1,4 +1,4 @@
-// pos/screens/sale_closing.h - closing a sale: the number, the payments, the
+// pos/sale/sale_closing.h - closing a sale: the number, the payments, the
 // confirmation, and the sale stored with its payments, items, stock,
 // store-credit receivable and tickets in one transaction (all of it or none).
 #pragma once

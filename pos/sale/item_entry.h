@@ -1,4 +1,4 @@
-// pos/screens/item_entry.h - the grammar of the sales screen's product entry
+// pos/sale/item_entry.h - the grammar of the sales screen's product entry
 // and the road that adds one product to the workstation's cart. No widgets:
 // the sales screen calls these with its entry box's text, and so does the
 // benchmark at data-module level.

@@ -1,4 +1,4 @@
-#include "pos/screens/item_entry.h"
+#include "pos/sale/item_entry.h"
 
 #include <QSqlQueryModel>
 #include <QSqlRecord>

@@ -1,4 +1,4 @@
-#include "pos/screens/sale_closing.h"
+#include "pos/sale/sale_closing.h"
 
 #include <QLineEdit>
 #include <chrono>
