@@ -104,8 +104,7 @@ void TEmissorNFCe::MontarNFCe(int32_t NrVenda) {
   if (numero <= 0) {
     // A sale issued from the sales list that never had a number.
     numero = m.ConsumirNumeroNFCe();
-    m.ExecutarSQL("UPDATE", "VENDAMANUAL", {"NRO_NFCE"}, {std::to_string(numero)},
-                  {{"NRVENDA", std::to_string(NrVenda)}});
+    m.GravarNumeroNFCe(NrVenda, numero);
   }
 
   auto& ide = nfe.ide;

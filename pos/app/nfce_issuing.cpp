@@ -25,8 +25,7 @@ std::string TextoDoEvento(const std::string& motivo) {
 }
 
 void GravarEventoDaVenda(TModuloDadosVendas& m, int32_t NrVenda, const std::string& motivo) {
-  m.ExecutarSQL("UPDATE", "VENDAMANUAL", {"EVENTO"}, {TextoDoEvento(motivo)},
-                {{"NRVENDA", std::to_string(NrVenda)}});
+  m.GravarEventoDaVenda(NrVenda, TextoDoEvento(motivo));
 }
 
 }  // namespace
@@ -61,8 +60,7 @@ void TEmissorNFCe::ImprimirNFCe(int32_t NrVenda, int32_t& NumeroNFCe) {
   try {
     AmbienteNFCe(m);  // refused before a number is taken
     NumeroNFCe = m.ConsumirNumeroNFCe();
-    m.ExecutarSQL("UPDATE", "VENDAMANUAL", {"NRO_NFCE"}, {std::to_string(NumeroNFCe)},
-                  {{"NRVENDA", std::to_string(NrVenda)}});
+    m.GravarNumeroNFCe(NrVenda, NumeroNFCe);
     EmitirNFCe(NrVenda);
   } catch (const EAbort&) {
     throw;

@@ -103,6 +103,8 @@ class TModuloDadosVendas : public QObject {
                       int32_t codigo);
   // Reopens qry_Clientes on the customers whose name starts with `nome`.
   void BuscarClientes(const std::string& nome);
+  // The quick registration's customer; commits or raises "Erro ao executar SQL: ...".
+  void IncluirCliente(const std::string& NOME, const std::string& TELEFONE1);
   QSqlQueryModel* Qry_Produtos = nullptr;
   QSqlQueryModel* qry_Clientes = nullptr;
 
@@ -168,6 +170,10 @@ class TModuloDadosVendas : public QObject {
   // step that no other workstation can interleave. EConvertError when the
   // parameter is not an integer.
   int32_t ConsumirNumeroNFCe();
+  // The sale's NFC-e number and the text of its last event (cut to its column
+  // by the caller); each commits or raises "Erro ao executar SQL: ...".
+  void GravarNumeroNFCe(int32_t NRVENDA, int32_t numero);
+  void GravarEventoDaVenda(int32_t NRVENDA, const std::string& EVENTO);
   int32_t UltimoCodigoFormaPagamento();
   void GravarArquivoXML(int32_t NRVENDA, const std::string& arquivo);
   void GravarXML(int32_t NRVENDA, const std::string& xml);
@@ -201,6 +207,13 @@ class TModuloDadosVendas : public QObject {
   void SaldoDevedorCliente(int32_t CDCLIENTE, std::string& saldo);
   bool ClienteTemDebito(int32_t CDCLIENTE);
   void LerContaReceber(int32_t CDCONTROLE, TContaReceber& conta);
+  // The store-credit part of a sale as the customer's receivable
+  // ("VENDA_LOCAL_PRAZO", bought on the date given): inside a longer save it
+  // joins that save, else it commits; raises "Erro ao executar SQL: ...".
+  void GravarContaAPrazo(int32_t CDCLIENTE, double DATA_COMPRA, double VALOR_DEVEDOR, int32_t CODVENDA);
+  // The receivables list's mark ("S") of one row, and every mark cleared; each commits.
+  void MarcarContaReceber(int32_t CDCONTROLE, bool marcada);
+  void DesmarcarContasReceber();
   std::unique_ptr<QSqlQuery> qry_Pesq2;
 
   // ---- order tickets

@@ -1,5 +1,5 @@
-// What the NFC-e of a sale writes besides its columns: the NFC-e number
-// and the sale's consumer.
+// What the NFC-e of a sale writes: the NFC-e number taken and stored with
+// the sale, the sale's last event and its consumer.
 #include <QSqlError>
 #include <QSqlQuery>
 #include <chrono>
@@ -39,6 +39,15 @@ int32_t TModuloDadosVendas::ConsumirNumeroNFCe() {
     std::random_device sorteio;
     std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 40)(sorteio)));
   }
+}
+
+void TModuloDadosVendas::GravarNumeroNFCe(int32_t NRVENDA, int32_t numero) {
+  ExecutarSQL("UPDATE", "VENDAMANUAL", {"NRO_NFCE"}, {std::to_string(numero)},
+              {{"NRVENDA", std::to_string(NRVENDA)}});
+}
+
+void TModuloDadosVendas::GravarEventoDaVenda(int32_t NRVENDA, const std::string& EVENTO) {
+  ExecutarSQL("UPDATE", "VENDAMANUAL", {"EVENTO"}, {EVENTO}, {{"NRVENDA", std::to_string(NRVENDA)}});
 }
 
 void TModuloDadosVendas::GravarConsumidorDaVenda(int32_t NRVENDA, const std::string& CPF,

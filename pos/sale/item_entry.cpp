@@ -9,7 +9,6 @@
 #include "foundation/util/text_utils.h"
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
-#include "pos/screens/form_helpers.h"
 
 namespace pdv {
 
@@ -67,6 +66,14 @@ bool UmProduto(QSqlQueryModel& produtos) {
   return produtos.rowCount() == 1 && !produtos.canFetchMore();
 }
 
+// A zero price only warns: the operator may correct it from the grid.
+void AvisarSemPreco(TModuloDadosVendas& modulo, const tProduto& produto) {
+  if (produto.VLPRECOVENDA == 0)
+    modulo.MostrarMensagem("Atenção",
+                           "Você não tem valor para este produto!, informe o valor ou corrija no "
+                           "cadastro de produtos");
+}
+
 }  // namespace
 
 bool AdicionarItem(TModuloDadosVendas& modulo, double Quantidade) {
@@ -89,14 +96,27 @@ bool AdicionarItem(TModuloDadosVendas& modulo, double Quantidade) {
                            "Você não tem NCM para este produto!, informe no cadastro de produtos");
     Abort();
   }
-  if (produto.VLPRECOVENDA == 0)
-    modulo.MostrarMensagem("Atenção",
-                           "Você não tem valor para este produto!, informe o valor ou corrija no "
-                           "cadastro de produtos");
+  AvisarSemPreco(modulo, produto);
   modulo.InserirItemTemporario(produto.CDPRODUTO, produto.PRODUTO, produto.UNIDADE, Quantidade,
                                produto.VLPRECOVENDA, Quantidade * produto.VLPRECOVENDA);
   produtos.clear();
   return true;
+}
+
+std::string AdicionarProdutoEscolhido(TModuloDadosVendas& modulo) {
+  tProduto produto;
+  modulo.LerProduto(modulo.CodigoProdutoAtual, produto);
+  AvisarSemPreco(modulo, produto);
+  if (!produto.PRODUTO.empty())
+    modulo.InserirItemTemporario(produto.CDPRODUTO, produto.PRODUTO, produto.UNIDADE, 1,
+                                 produto.VLPRECOVENDA, produto.VLPRECOVENDA);
+  return produto.PRODUTO;
+}
+
+void CarregarComandaNoCarrinho(TModuloDadosVendas& modulo, const std::string& comanda) {
+  modulo.ComandaCarregada = comanda;
+  modulo.CarregarComanda(comanda);
+  modulo.AbrirVendaTemporaria();
 }
 
 }  // namespace pdv

@@ -1,7 +1,8 @@
 // pos/sale/item_entry.h - the grammar of the sales screen's product entry
-// and the road that adds one product to the workstation's cart. No widgets:
-// the sales screen calls these with its entry box's text, and so does the
-// benchmark at data-module level.
+// and the roads that add to the workstation's cart: a product typed, a
+// product chosen in the list, an order ticket. No widgets: the sales screen
+// calls these with its entry box's text, and so does the benchmark at
+// data-module level.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -33,5 +34,16 @@ void InterpretarEntradaProduto(std::string& texto, int32_t& CodigoProdutoDigitad
 // show their message and stop silently (EAbort); a zero price only warns.
 // On success the product query is closed.
 bool AdicionarItem(TModuloDadosVendas& modulo, double Quantidade);
+
+// The product list's choice, CodigoProdutoAtual, added with quantity 1
+// without the stock and NCM checks (a zero price only warns); nothing is
+// added for a code without a product. Returns the product's description,
+// empty for none.
+std::string AdicionarProdutoEscolhido(TModuloDadosVendas& modulo);
+
+// An order ticket's entry ("C12"): it becomes ComandaCarregada, its items
+// are copied into the cart and the cart is reopened. A ticket without items
+// shows its message and stops the caller (EAbort).
+void CarregarComandaNoCarrinho(TModuloDadosVendas& modulo, const std::string& comanda);
 
 }  // namespace pdv

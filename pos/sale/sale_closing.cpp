@@ -1,20 +1,13 @@
 #include "pos/sale/sale_closing.h"
 
-#include <QLineEdit>
 #include <chrono>
-#include <cstdio>
-#include <memory>
 #include <random>
 #include <thread>
 
-#include "foundation/util/date_time.h"
-#include "foundation/util/number_format.h"
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
 #include "pos/data/operator.h"
-#include "pos/screens/payment_form.h"
-#include "pos/screens/receipt_memo.h"
-#include "pos/screens/sales_form.h"
+#include "pos/printing/dav_printing.h"
 
 namespace pdv {
 
@@ -48,14 +41,6 @@ void Etapa(F&& etapa, const std::string& titulo, const std::string& prefixo,
   }
 }
 
-std::string DataDoBanco(double data) {
-  uint16_t ano = 0, mes = 0, dia = 0;
-  orv::DecodeDate(data, ano, mes, dia);
-  char texto[32];
-  std::snprintf(texto, sizeof texto, "%02u.%02u.%04u", dia, mes, ano);
-  return texto;
-}
-
 // The store-credit part of the payments taken: the first "PRAZO" row, as the
 // database will give it back once stored.
 double ValorAPrazoPendente(const TModuloDadosVendas& m) {
@@ -83,11 +68,7 @@ void GravarNaTransacao(TModuloDadosVendas& m, int32_t nrVenda, int32_t cliente, 
     if (prazo <= 0) return;
     TFormaPagamento primeira;
     m.LerFormaPagamentoDaVenda(nrVenda, primeira);
-    m.ExecutarSQL("INSERT", "CONTAS_RECEBER",
-                  {"CDCLIENTE", "DATA_COMPRA", "VALOR_DEVEDOR", "CODVENDA", "DESCRICAOLANCAMENTO"},
-                  {std::to_string(cliente), DataDoBanco(primeira.DATA), orv::FloatToString(prazo, '.'),
-                   std::to_string(nrVenda), "VENDA_LOCAL_PRAZO"},
-                  {});
+    m.GravarContaAPrazo(cliente, primeira.DATA, prazo, nrVenda);
   }, consumidor ? "ERRO de chave primária:" : "Atenção", consumidor ? "" : "Ocorreu a falha: ");
 
   for (const std::string& comanda : m.ComandasNoCarrinho) {
@@ -95,7 +76,8 @@ void GravarNaTransacao(TModuloDadosVendas& m, int32_t nrVenda, int32_t cliente, 
     if (!m.ComandaAberta(comanda))
       throw TFalhaDoFechamento{"Atenção", "A comanda " + comanda +
                                               " já foi encerrada em outro terminal. A venda não foi gravada."};
-    Etapa([&] { m.ExecutarSQL("DELETE", "COMANDA", {}, {}, {{"NRCOMANDA", comanda}}); }, "Atenção", "");
+    // The sold ticket's row goes as a cancelled one's does.
+    Etapa([&] { m.CancelarComanda(comanda); }, "Atenção", "");
   }
   Etapa([&] { transacao.Commit(); }, "", "Ocorreu uma falha : ", true);
 }
@@ -126,19 +108,6 @@ void GravarFechamento(int32_t nrVenda, int32_t cliente, bool consumidor, const s
   }
 }
 
-namespace {
-
-// The payment form for the sale; false when the program is ending.
-bool FormaPagamento(int32_t nrVenda, double total) {
-  auto forma = std::make_unique<Tfrm_cadforma_pagamento>();
-  forma->ValorTotal = total;
-  forma->NrVenda = nrVenda;
-  forma->exec();
-  return !forma->Encerrando;
-}
-
-}  // namespace
-
 void ConfirmarVenda(const TTelaDoFechamento& tela) {
   TModuloDadosVendas& m = *ModuloDadosVendas;
   const int32_t nrVenda = m.ProximoNumeroVenda();
@@ -147,7 +116,7 @@ void ConfirmarVenda(const TTelaDoFechamento& tela) {
     m.Troco = 0;
     m.PagamentosPendentes.clear();
     m.NrVendaPagamentos = nrVenda;
-    if (!FormaPagamento(nrVenda, m.TotalVendaTemporaria())) Abort();
+    if (!tela.FormaPagamento(nrVenda, m.TotalVendaTemporaria())) Abort();
     if (m.Pergunta("Atenção", "Confirma essa venda ?")) {
       FinalizarVenda(tela, nrVenda);
     } else {
@@ -202,23 +171,11 @@ void FinalizarVenda(const TTelaDoFechamento& tela, int32_t NrVenda) {
         m.MostrarMensagem("ERRO de chave primária:", e.what());
       }
     }
-    ImprimirDAV(NrVenda, VisorDaTelaDeVendas());
+    ImprimirDAV(NrVenda, tela.VisorCupom);
     // Its silent stop (no last number configured) also skips the reset below.
     if (tela.ImprimirNFCe) tela.ImprimirNFCe(NrVenda);
   }
   tela.NovaVenda();
-}
-
-void ConfirmarVenda(Tfrm_CadVendas& vendas) {
-  TTelaDoFechamento tela;
-  tela.Cliente = [&vendas] { return vendas.edt_Cliente->text().toStdString(); };
-  tela.BuscarCliente = [&vendas] { vendas.edt_ClienteDblClick(); };
-  tela.NovaVenda = [&vendas] { vendas.lbl_fechar_vendaClick(); };
-  tela.DefinirNrVenda = [&vendas](int32_t nr) { vendas.NrVenda = nr; };
-  tela.CPFConsumidor = [&vendas] { return vendas.edt_cpf->text().toStdString(); };
-  tela.NomeConsumidor = [&vendas] { return vendas.edt_Nome_do_consumidor->text().toStdString(); };
-  tela.ImprimirNFCe = [&vendas](int32_t nr) { vendas.ImprimirNFCe(nr); };
-  ConfirmarVenda(tela);
 }
 
 }  // namespace pdv

@@ -1,17 +1,23 @@
 // pos/sale/sale_closing.h - closing a sale: the number, the payments, the
 // confirmation, and the sale stored with its payments, items, stock,
 // store-credit receivable and tickets in one transaction (all of it or none).
+// The screen lends what only it has through TTelaDoFechamento; the operator
+// is asked through the data module.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <string>
 
-namespace pdv {
+#include "pos/printing/dav_printing.h"
 
-class Tfrm_CadVendas;
+namespace pdv {
 
 // What the closing needs of the sales screen.
 struct TTelaDoFechamento {
+  // The payment form for the sale's number and total, which leaves the
+  // payments taken and the change in the data module's state; false when
+  // the program is ending.
+  std::function<bool(int32_t NrVenda, double total)> FormaPagamento;
   std::function<std::string()> Cliente;          // the text of edt_Cliente
   std::function<void()> BuscarCliente;           // the customer search (edt_ClienteDblClick)
   std::function<void()> NovaVenda;               // the new-sale reset of F10
@@ -20,14 +26,14 @@ struct TTelaDoFechamento {
   std::function<std::string()> NomeConsumidor;   // the text of edt_Nome_do_consumidor
   // The NFC-e step of a consumer's sale (the sales screen's ImprimirNFCe).
   std::function<void(int32_t)> ImprimirNFCe;
+  // Shows the DAV's buffer as it is built (the sales screen's hidden memo).
+  TVisorCupom VisorCupom;
 };
 
 // F5: numbers the sale, opens the payment form, asks "Confirma essa venda ?"
 // and closes the sale (FinalizarVenda) or, on "Não", starts a new one.
 // A closing that stops leaves nothing stored and the cart as it was.
 void ConfirmarVenda(const TTelaDoFechamento& tela);
-// F5, "F5 - Finalizar" and the hidden "Finalizar Venda" panel of the sales screen.
-void ConfirmarVenda(Tfrm_CadVendas& vendas);
 void FinalizarVenda(const TTelaDoFechamento& tela, int32_t NrVenda);
 
 // The storage of a confirmed closing: the payments taken, the sale and its

@@ -66,8 +66,7 @@ bool Tfrm_cad_cliente::eventFilter(QObject* obj, QEvent* ev) {
 void Tfrm_cad_cliente::BCButton1Click() {
   TModuloDadosVendas& m = *ModuloDadosVendas;
   if (!m.Pergunta("Atenção", "Confirma o cadastro do cliente?")) return;
-  m.ExecutarSQL("INSERT", "CLIENTES", {"NOME", "TELEFONE1"},
-                {edt_Nome->text().toStdString(), edt_Celular->text().toStdString()}, {});
+  m.IncluirCliente(edt_Nome->text().toStdString(), edt_Celular->text().toStdString());
   accept();
 }
 

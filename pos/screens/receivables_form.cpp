@@ -14,7 +14,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "foundation/util/number_format.h"
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
 #include "pos/data/operator.h"
@@ -160,12 +159,9 @@ void Tfrm_ListacontasReceber::Abrir(int32_t CDCLIENTE, const std::string& NOME) 
   pn_Cliente->setText(QString::fromStdString(NOME));
   FModulo.CodigoCliente = CDCLIENTE;
   Reabrir(0);
-  const double saldo =
-      FModulo.ConsultaValor("SELECT COALESCE(SUM(VALOR_DEVIDO),0) FROM CONTAS_RECEBER WHERE CDCLIENTE = "
-                            ":CDCLIENTE AND (QUITADA IS NULL OR QUITADA <> 'S')",
-                            {std::to_string(CDCLIENTE)})
-          .toDouble();
-  lbl_total_devedor->setText(QString::fromStdString(orv::FormatFloatBr(saldo, "#,#0.00")));
+  std::string saldo;
+  FModulo.SaldoDevedorCliente(CDCLIENTE, saldo);
+  lbl_total_devedor->setText(QString::fromStdString(saldo));
 }
 
 // Reopens the list on the row of CDCONTROLE (the first row when it is not there).
@@ -213,8 +209,7 @@ void Tfrm_ListacontasReceber::DBGrid1DblClick() {
   if (!DBGrid1->currentIndex().isValid()) return;
   FModulo.CodigoContaReceber = Campo("CDCONTROLE").toInt();
   const bool marcado = Campo("MARCADO").toString() == "S";
-  FModulo.ExecutarSQL("UPDATE", "CONTAS_RECEBER", {"MARCADO"}, {marcado ? "" : "S"},
-                      {{"CDCONTROLE", std::to_string(FModulo.CodigoContaReceber)}});
+  FModulo.MarcarContaReceber(FModulo.CodigoContaReceber, !marcado);
   Reabrir(FModulo.CodigoContaReceber);
 }
 
@@ -247,7 +242,7 @@ void Tfrm_ListacontasReceber::Imprimirrecibodestaconta1Click() {
 
 void Tfrm_ListacontasReceber::done(int resultado) {
   // Marks live only while the form is open: every row's mark is cleared.
-  Executar([this] { FModulo.ExecutarSQL("UPDATE", "CONTAS_RECEBER", {"MARCADO"}, {""}, {}); });
+  Executar([this] { FModulo.DesmarcarContasReceber(); });
   FModulo.qry_ContasReceber->clear();
   FModulo.Qry_Itens_da_Venda->clear();
   QDialog::done(resultado);

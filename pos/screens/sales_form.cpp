@@ -32,7 +32,6 @@
 #include "pos/screens/grid_columns.h"
 #include "pos/screens/logo.h"
 #include "pos/screens/monthly_archive_mail.h"
-#include "pos/sale/sale_closing.h"
 #include "pos/screens/sales_list_form.h"
 #include "pos/screens/ticket_board.h"
 

@@ -155,4 +155,8 @@ class Tfrm_CadVendas : public QWidget {
 
 extern Tfrm_CadVendas* frm_CadVendas;
 
+// F5, "F5 - Finalizar" and the hidden "Finalizar Venda" panel: the closing
+// road (pos/sale/sale_closing.h) with this screen's fields and forms.
+void ConfirmarVenda(Tfrm_CadVendas& vendas);
+
 }  // namespace pdv

@@ -28,9 +28,7 @@ void Tfrm_CadVendas::EntrarProduto() {
     return;
   }
   if (EhNumeroDeComanda(texto)) {
-    m.ComandaCarregada = texto;
-    m.CarregarComanda(texto);
-    m.AbrirVendaTemporaria();
+    CarregarComandaNoCarrinho(m, texto);
     return;
   }
   Quantidade = LerQuantidade(m, texto);
@@ -52,7 +50,6 @@ void Tfrm_CadVendas::AposAdicionar() {
 }
 
 void Tfrm_CadVendas::SelecionarProdutoNaLista() {
-  TModuloDadosVendas& m = *ModuloDadosVendas;
   bool escolheu = false;
   {
     Tfrm_ListaProdutos lista(this);
@@ -63,16 +60,7 @@ void Tfrm_CadVendas::SelecionarProdutoNaLista() {
     AposAdicionar();
     return;
   }
-  tProduto produto;
-  m.LerProduto(m.CodigoProdutoAtual, produto);
-  if (produto.VLPRECOVENDA == 0)
-    m.MostrarMensagem("Atenção",
-                      "Você não tem valor para este produto!, informe o valor ou corrija no "
-                      "cadastro de produtos");
-  edt_Produto->setText(QString::fromStdString(produto.PRODUTO));
-  if (!produto.PRODUTO.empty())
-    m.InserirItemTemporario(produto.CDPRODUTO, produto.PRODUTO, produto.UNIDADE, 1,
-                            produto.VLPRECOVENDA, produto.VLPRECOVENDA);
+  edt_Produto->setText(QString::fromStdString(AdicionarProdutoEscolhido(*ModuloDadosVendas)));
   AposAdicionar();
 }
 

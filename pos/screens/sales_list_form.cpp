@@ -233,8 +233,7 @@ void Tfrm_lista_vendas::btn_cancelar_vendaClick() {
   if (!DBGrid1->currentIndex().isValid()) return;
   if (!FModulo.Pergunta("Atenção", "Deseja cancelar essa venda?")) return;
   // Only the sale's situation changes: no stock, no receivable, no fiscal event.
-  FModulo.ExecutarSQL("UPDATE", "VENDAMANUAL", {"SITUACAO"}, {"CANCELADA"},
-                      {{"NRVENDA", std::to_string(Campo("NRVENDA").toInt())}});
+  FModulo.CancelarVenda(Campo("NRVENDA").toInt());
   FiltrarVendas();
 }
 

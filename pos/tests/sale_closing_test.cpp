@@ -35,6 +35,13 @@ class FechamentoTest : public VendaTest {
  protected:
   void SetUp() override {
     VendaTest::SetUp();
+    Tela.FormaPagamento = [](int32_t nrVenda, double total) {
+      Tfrm_cadforma_pagamento forma;
+      forma.ValorTotal = total;
+      forma.NrVenda = nrVenda;
+      forma.exec();
+      return !forma.Encerrando;
+    };
     Tela.Cliente = [this] { return Cliente; };
     Tela.BuscarCliente = [this] {
       ++Buscas;
