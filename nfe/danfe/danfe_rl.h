@@ -10,6 +10,8 @@
 
 namespace orv {
 
+class TInfEventoCollectionItem;
+
 enum TNomeFonte : uint8_t { nfTimesNewRoman, nfCourierNew, nfArial };
 
 class TFonte : public TComponent {
@@ -52,11 +54,29 @@ class TOrvNFeDANFeRL : public TOrvNFeDANFEClass {
   void ImprimirNotaCancelada(TNFe* NFE = nullptr) override;
   void ImprimirDANFEPDF(TNFe* NFE = nullptr) override;
   void ImprimirDANFEPDF(std::ostream& AStream, TNFe* NFE = nullptr) override;
+  // Every event of the component's event request, each with the given note,
+  // or else with the first loaded note of its key (none when no note matches).
+  void ImprimirEVENTO(TNFe* NFE = nullptr) override;
+  // One file per event, named by the event's Id, "-procEventoNFe.pdf".
+  void ImprimirEVENTOPDF(TNFe* NFE = nullptr) override;
+  // With a note (or no loaded note) only the first event of that note, else
+  // the first event; otherwise every event in turn. Each PDF replaces the
+  // previous one, so the stream ends with the last.
+  void ImprimirEVENTOPDF(std::ostream& AStream, TNFe* NFE = nullptr) override;
+  // The component's number voiding, with the note when one is given.
+  void ImprimirINUTILIZACAO(TNFe* NFE = nullptr) override;
+  // Named by the voiding request's Id, "-procInutNFe.pdf".
+  void ImprimirINUTILIZACAOPDF(TNFe* NFE = nullptr) override;
+  void ImprimirINUTILIZACAOPDF(std::ostream& AStream, TNFe* NFE = nullptr) override;
 
   std::string NomeClasse() const override { return "TOrvNFeDANFeRL"; }
 
  private:
   void SalvarNotaPDF(TNFe& ANFe);
+  TOrvNFe& ComponenteOrvNFe() const;  // raises without one
+  // The note an event prints with: the given one, else (when notes are
+  // loaded) the first loaded note of the event's key; nullptr when none.
+  TNFe* NotaDoEvento(const TInfEventoCollectionItem& AEvento, TNFe* NFE) const;
 
   TFonte* FFonte;
   bool FExibeEAN = false;

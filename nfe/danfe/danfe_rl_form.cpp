@@ -3,9 +3,7 @@
 
 #include <memory>
 
-#include "foundation/dfe/access_key.h"
-#include "foundation/util/date_text.h"
-#include "foundation/util/number_format.h"
+#include "nfe/danfe/a4_form_kit.h"
 #include "nfe/danfe/danfe_rl.h"
 #include "nfe/danfe/report_settings.h"
 #include "nfe/document/nfe.h"
@@ -18,12 +16,6 @@ namespace {
 
 constexpr const char* kAutorPDF = "Orvelin";
 constexpr const char* kCriadorPDF = "Orvelin - DANFe";
-
-TReportProgress Progresso(const TOrvNFeDANFeRL& ADANFe, std::unique_ptr<TReportProgressWindow>& AJanela) {
-  if (!ADANFe.MostraStatus) return {};
-  AJanela = std::make_unique<TReportProgressWindow>("DANFe");
-  return AJanela->Hook();
-}
 
 }  // namespace
 
@@ -54,14 +46,7 @@ TPreparedReport TfrlDANFeRL::PrepararPDF() {
 }
 
 void TfrlDANFeRL::SetPdfDocumentInfo(TPreparedReport& APaginas) const {
-  const TNFe& nfe = *FNFe;
-  const std::string numero = FDANFe->FormatarNumeroDocumento
-                                 ? NumeroDocumentoComPontos(std::to_string(nfe.ide.nNF))
-                                 : std::to_string(nfe.ide.nNF);
-  APaginas.Title = "DANFE - Nota fiscal nº " + numero;
-  APaginas.Keywords = "Número:" + numero + "; Data de emissão: " + FormatDateBr(nfe.ide.dhEmi) +
-                      "; Destinatário: " + nfe.dest.xNome + "; CNPJ: " + nfe.dest.CNPJCPF +
-                      "; Valor total: " + FormatFloatBr(nfe.total.ICMSTot.vNF.ToDouble());
+  a4::InformacoesPdfDaNota(APaginas, *FNFe, FDANFe->FormatarNumeroDocumento, "DANFE");
 }
 
 TPreparedReport TfrlDANFeRL::PrepararNotas(const TFabrica& AFabrica, TOrvNFeDANFeRL& ADANFe,
@@ -86,7 +71,7 @@ void TfrlDANFeRL::Imprimir(const TFabrica& AFabrica, TOrvNFeDANFeRL& ADANFe,
   TPreparedReport trabalho = PrepararNotas(AFabrica, ADANFe, ANotas);
   TPrintOptions opcoes = TDFeReportFortes::AjustarReport(ADANFe);
   std::unique_ptr<TReportProgressWindow> janela;
-  opcoes.OnProgress = Progresso(ADANFe, janela);
+  opcoes.OnProgress = a4::Progresso(ADANFe, janela, "DANFe");
   if (ADANFe.MostraPreview)
     ShowPreview(trabalho, opcoes, "DANFe");
   else
@@ -99,7 +84,7 @@ void TfrlDANFeRL::SalvarPDF(const TFabrica& AFabrica, TOrvNFeDANFeRL& ADANFe, TN
   std::unique_ptr<TfrlDANFeRL> form = AFabrica();
   form->Iniciar(ANFe, ADANFe, 10);
   std::unique_ptr<TReportProgressWindow> janela;
-  SavePdf(form->PrepararPDF(), arquivo, Progresso(ADANFe, janela));
+  SavePdf(form->PrepararPDF(), arquivo, a4::Progresso(ADANFe, janela, "DANFe"));
 }
 
 void TfrlDANFeRL::SalvarPDF(const TFabrica& AFabrica, TOrvNFeDANFeRL& ADANFe, TNFe& ANFe,
@@ -107,7 +92,7 @@ void TfrlDANFeRL::SalvarPDF(const TFabrica& AFabrica, TOrvNFeDANFeRL& ADANFe, TN
   std::unique_ptr<TfrlDANFeRL> form = AFabrica();
   form->Iniciar(ANFe, ADANFe, 10);
   std::unique_ptr<TReportProgressWindow> janela;
-  WritePdf(form->PrepararPDF(), AStream, Progresso(ADANFe, janela));
+  WritePdf(form->PrepararPDF(), AStream, a4::Progresso(ADANFe, janela, "DANFe"));
 }
 
 }  // namespace orv

@@ -11,6 +11,7 @@
 #include "foundation/util/text_utils.h"
 #include "foundation/util/date_time.h"
 #include "foundation/validation/document_formatters.h"
+#include "nfe/danfe/a4_form_kit.h"
 #include "nfe/danfe/danfe_rl.h"
 #include "nfe/danfe/report_settings.h"
 #include "nfe/document/nfe.h"
@@ -55,27 +56,6 @@ TReportLabel& Celula(TReportPanel& APai, const std::string& ACaption, const std:
   Moldura(APai, AValor + "Moldura", ALeft, ATop, AWidth, 32);
   Rotulo(APai, AValor + "Caption", ACaption, ALeft + 3, ATop + 1, AWidth - 6, Times(7));
   return Rotulo(APai, AValor, "", ALeft + 3, ATop + 12, AWidth - 6, Times(ATamanho, ANegrito), AAlin);
-}
-
-void TrocarFonte(TReportPanel& APainel, TNomeFonte ANome) {
-  for (int i = 0; i < APainel.ControlCount(); ++i) {
-    TReportControl& c = APainel.Controls(i);
-    if (auto* p = dynamic_cast<TReportPanel*>(&c)) TrocarFonte(*p, ANome);
-    if (!c.Font) continue;
-    TReportFont f = *c.Font;
-    if (ANome == nfTimesNewRoman) f.Name = "Times New Roman";
-    if (ANome == nfArial) f.Name = "Arial";
-    if (ANome == nfCourierNew) {
-      f.Name = "Courier New";
-      f.Size -= 1;
-    }
-    c.Font = f;
-  }
-}
-
-template <class T>
-T& Controle(const TReport& AReport, const std::string& ANome) {
-  return dynamic_cast<T&>(*AReport.FindControl(ANome));
 }
 
 }  // namespace
@@ -147,10 +127,8 @@ void TfrmNFeDAInutRL::Montar() {
 
 void TfrmNFeDAInutRL::ConfigurarLayout() {
   TDFeReportFortes::AjustarMargem(RLNFeInut, FDANFe);
-  // The bands are as wide as designed from the left margin.
-  RLNFeInut.Margins.Right = RLNFeInut.PageWidthMM - RLNFeInut.Margins.Left - ReportPixelsToMM(kLarguraBandas);
-  for (const TReportSection& s : RLNFeInut.Sections())
-    if (s.Band) TrocarFonte(*s.Band, FDANFe.Fonte().Nome);
+  a4::LarguraDasBandas(RLNFeInut, kLarguraBandas);
+  a4::TrocarFamiliaFonte(RLNFeInut, FDANFe.Fonte().Nome);
 }
 
 void TfrmNFeDAInutRL::InicializarDados() {
@@ -158,36 +136,35 @@ void TfrmNFeDAInutRL::InicializarDados() {
   if (FNFe) {
     const TEmit& emit = FNFe->emit;
     const auto& e = emit.enderEmit;
-    Controle<TReportLabel>(RLNFeInut, "rllRazaoEmitente").Caption = emit.xNome;
-    Controle<TReportLabel>(RLNFeInut, "rllCNPJEmitente").Caption = FormatarCNPJouCPF(emit.CNPJCPF);
-    Controle<TReportLabel>(RLNFeInut, "rllEnderecoEmitente").Caption =
-        e.xLgr + ", " + e.nro + (e.xCpl.empty() ? "" : " " + e.xCpl);
-    Controle<TReportLabel>(RLNFeInut, "rllBairroEmitente").Caption = e.xBairro;
-    Controle<TReportLabel>(RLNFeInut, "rllCEPEmitente").Caption = FormatarCEP(static_cast<int64_t>(e.CEP));
-    Controle<TReportLabel>(RLNFeInut, "rllMunEmitente").Caption = e.xMun;
-    Controle<TReportLabel>(RLNFeInut, "rllFoneEmitente").Caption = FormatarFone(e.fone);
-    Controle<TReportLabel>(RLNFeInut, "rllInscEstEmitente").Caption = emit.IE;
+    a4::Controle<TReportLabel>(RLNFeInut, "rllRazaoEmitente").Caption = emit.xNome;
+    a4::Controle<TReportLabel>(RLNFeInut, "rllCNPJEmitente").Caption = FormatarCNPJouCPF(emit.CNPJCPF);
+    a4::Controle<TReportLabel>(RLNFeInut, "rllEnderecoEmitente").Caption = a4::EnderecoImpresso(e);
+    a4::Controle<TReportLabel>(RLNFeInut, "rllBairroEmitente").Caption = e.xBairro;
+    a4::Controle<TReportLabel>(RLNFeInut, "rllCEPEmitente").Caption = a4::CEPImpresso(e.CEP);
+    a4::Controle<TReportLabel>(RLNFeInut, "rllMunEmitente").Caption = e.xMun;
+    a4::Controle<TReportLabel>(RLNFeInut, "rllFoneEmitente").Caption = FormatarFone(e.fone);
+    a4::Controle<TReportLabel>(RLNFeInut, "rllInscEstEmitente").Caption = emit.IE;
   }
   const TRetInutNFe& r = FInutNFe.RetInutNFe;
-  Controle<TReportLabel>(RLNFeInut, "rllOrgao").Caption = std::to_string(r.cUF);
-  Controle<TReportLabel>(RLNFeInut, "rllTipoAmbiente").Caption =
+  a4::Controle<TReportLabel>(RLNFeInut, "rllOrgao").Caption = std::to_string(r.cUF);
+  a4::Controle<TReportLabel>(RLNFeInut, "rllTipoAmbiente").Caption =
       r.tpAmb == taProducao ? "PRODUÇÃO" : "HOMOLOGAÇÃO - SEM VALOR FISCAL";
-  Controle<TReportLabel>(RLNFeInut, "rllAno").Caption = std::to_string(r.ano);
-  Controle<TReportLabel>(RLNFeInut, "rllModelo").Caption = std::to_string(r.modelo);
-  Controle<TReportLabel>(RLNFeInut, "rllSerie").Caption = std::to_string(r.serie);
-  Controle<TReportLabel>(RLNFeInut, "rllNumeracao").Caption =
+  a4::Controle<TReportLabel>(RLNFeInut, "rllAno").Caption = std::to_string(r.ano);
+  a4::Controle<TReportLabel>(RLNFeInut, "rllModelo").Caption = std::to_string(r.modelo);
+  a4::Controle<TReportLabel>(RLNFeInut, "rllSerie").Caption = std::to_string(r.serie);
+  a4::Controle<TReportLabel>(RLNFeInut, "rllNumeracao").Caption =
       std::to_string(r.nNFIni) + " a " + std::to_string(r.nNFFin);
-  Controle<TReportLabel>(RLNFeInut, "rllStatus").Caption = std::to_string(r.cStat) + " - " + r.xMotivo;
-  Controle<TReportLabel>(RLNFeInut, "rllProtocolo").Caption = r.nProt + " " + FormatDateTimeBr(r.dhRecbto);
-  auto& just = Controle<TReportMemo>(RLNFeInut, "rllJustificativa");
+  a4::Controle<TReportLabel>(RLNFeInut, "rllStatus").Caption = std::to_string(r.cStat) + " - " + r.xMotivo;
+  a4::Controle<TReportLabel>(RLNFeInut, "rllProtocolo").Caption = r.nProt + " " + FormatDateTimeBr(r.dhRecbto);
+  auto& just = a4::Controle<TReportMemo>(RLNFeInut, "rllJustificativa");
   just.Lines.Clear();
   just.Lines.Add(FastStringReplace(r.xJust, FDANFe.QuebraLinha(), "\r\n", {rfReplaceAll}));
 
-  Controle<TReportLabel>(RLNFeInut, "rllDataHoraImpressao").Caption =
+  a4::Controle<TReportLabel>(RLNFeInut, "rllDataHoraImpressao").Caption =
       "DATA E HORA DA IMPRESSÃO: " + FormatDateTimeBr(Now());
   std::string credito = Trim(FDANFe.Sistema);
   if (!FDANFe.Usuario.empty()) credito = credito.empty() ? FDANFe.Usuario : credito + " - " + FDANFe.Usuario;
-  Controle<TReportLabel>(RLNFeInut, "rllblSistema").Caption = credito.empty() ? "Orvelin" : credito;
+  a4::Controle<TReportLabel>(RLNFeInut, "rllblSistema").Caption = credito.empty() ? "Orvelin" : credito;
 }
 
 void TfrmNFeDAInutRL::InformacoesDoDocumento() {

@@ -2,8 +2,6 @@
 // of the stub, issuer, items, taxes, fiscal and consumer areas.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QImage>
 #include <sstream>
 
 #include "foundation/base/exceptions.h"
@@ -348,16 +346,7 @@ TEST_F(DANFCeA4, AreaFiscalEConsumidor) {
   }
 }
 
-std::string PngDeUmLogo() {
-  EnsureReportApplication();
-  QImage logo(150, 140, QImage::Format_RGB32);
-  logo.fill(Qt::darkGreen);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  logo.save(&buffer, "PNG");
-  return bytes.toStdString();
-}
+std::string PngDeUmLogo() { return PngDeUmaImagem(150, 140, Qt::darkGreen); }
 
 TEST_F(DANFCeA4, LogoDoArquivoOuDosBytesENenhumOutro) {
   d.Logo = PngDeUmLogo();

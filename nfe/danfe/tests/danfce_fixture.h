@@ -4,11 +4,14 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <string>
 
 #include "nfe/document/nfe.h"
 #include "nfe/document/reader/nfe_reader.h"
 #include "nfe/document/tests/nfe_corpus.h"
+#include "report/report_text.h"
 #include "report/tests/report_test_util.h"
 
 namespace orv::danfce_teste {
@@ -46,6 +49,18 @@ inline void LerAmostra(TNFe& nfe, const std::string& arquivo) {
   TNFeR leitor(nfe);
   leitor.Leitor.Arquivo = LerArquivo(std::string(ORV_SHARED_TESTDATA) + "/samples/nfce/" + arquivo);
   leitor.ReadNFeXml();
+}
+
+// The PNG bytes of a plain picture of that size and colour.
+inline std::string PngDeUmaImagem(int largura, int altura, Qt::GlobalColor cor) {
+  EnsureReportApplication();
+  QImage imagem(largura, altura, QImage::Format_RGB32);
+  imagem.fill(cor);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  imagem.save(&buffer, "PNG");
+  return bytes.toStdString();
 }
 
 }  // namespace orv::danfce_teste

@@ -101,7 +101,7 @@ TEST_F(Inutilizacao, CamposJustificativaECreditos) {
   p = Pagina();
   EXPECT_EQ(p.Find("rllTipoAmbiente")->Text, "PRODUÇÃO");
   EXPECT_EQ(p.Find("rllLinha1")->Font.Name, "Courier New");
-  EXPECT_EQ(p.Find("rllLinha1")->Font.Size, 15);
+  EXPECT_NEAR(p.Find("rllLinha1")->Font.Size, 16 - 4.0 / 3, 1e-9);  // one point smaller
 }
 
 }  // namespace
