@@ -38,11 +38,11 @@ int32_t VendaDeTresItens(pdv::TModuloDadosVendas& m) {
   m.InserirItemTemporario(2, "AGUA MINERAL 500ML", "UN", 1, 3, 3);
   m.InserirItemTemporario(3, "ITEM", "UN", 1, 8, 8);
   const int32_t nr = m.ProximoNumeroVenda();
-  m.NrVendaPagamentos = nr;
-  m.PagamentosPendentes = {{"DINHEIRO", 30}};
-  m.Troco = 6;
+  m.Estado.NrVendaPagamentos = nr;
+  m.Estado.PagamentosPendentes = {{"DINHEIRO", 30}};
+  m.Estado.Troco = 6;
   pdv::GravarFechamento(nr, 0, true, "123.456.789-09", "MARIA DA SILVA");
-  m.PagamentosPendentes.clear();
+  m.Estado.PagamentosPendentes.clear();
   return nr;
 }
 

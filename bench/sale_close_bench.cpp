@@ -103,16 +103,16 @@ int main(int argc, char** argv) {
 
       const auto inicio = std::chrono::steady_clock::now();
       const int32_t nrVenda = m.ProximoNumeroVenda();
-      m.NrVendaPagamentos = nrVenda;
-      m.PagamentosPendentes = {{"DINHEIRO", total - 10 + 5}, {"PIX", 10}};
-      m.Troco = 5;
+      m.Estado.NrVendaPagamentos = nrVenda;
+      m.Estado.PagamentosPendentes = {{"DINHEIRO", total - 10 + 5}, {"PIX", 10}};
+      m.Estado.Troco = 5;
       try {
         pdv::GravarFechamento(nrVenda, 0, true);
       } catch (const pdv::EAbort&) {
         resultado = 1;  // the closing has printed its message
         break;
       }
-      m.PagamentosPendentes.clear();
+      m.Estado.PagamentosPendentes.clear();
       const auto fim = std::chrono::steady_clock::now();
 
       if (nrVenda != vendasAntes + r + 1 || m.TotalVendaTemporaria() != 0 ||

@@ -190,7 +190,7 @@ void TEmissorNFCe::MontarNFCe(int32_t NrVenda) {
     tot.vProd += prod.vProd;
   }
   tot.vNF = tot.vProd;
-  m.TotalVenda = m.TotalDaVenda(NrVenda);
+  m.Estado.TotalVenda = m.TotalDaVenda(NrVenda);
 
   nfe.transp.modFrete = orv::mfSemFrete;
 

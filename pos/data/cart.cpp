@@ -41,7 +41,7 @@ void TModuloDadosVendas::LimparVendaTemporaria() {
   q.bindValue(":COMPUTADOR", QString::fromStdString(NomeDoComputador()));
   ExecutarOuFalhar(q);
   Transacao.Commit();
-  ComandasNoCarrinho.clear();
+  Estado.ComandasNoCarrinho.clear();
 }
 
 void TModuloDadosVendas::InserirItemTemporario(int32_t CDPRODUTO, const std::string& PRODUTO,

@@ -156,10 +156,10 @@ bool TModuloDadosVendas::Pergunta(const std::string& titulo, const std::string& 
 }
 
 void TModuloDadosVendas::CorrigirPreco(int32_t codigo, const std::string& precoAtual) {
-  CodigoProdutoPreco = codigo;
+  Estado.CodigoProdutoPreco = codigo;
   Operador().CorrigirPreco(precoAtual, [this](double valor) {
     if (Pergunta("Atenção", "Deseja alterar o valor do produto ?"))
-      AlterarPrecoVenda(CodigoProdutoPreco, valor);
+      AlterarPrecoVenda(Estado.CodigoProdutoPreco, valor);
   });
 }
 

@@ -15,6 +15,7 @@
 
 #include "pos/data/connection.h"
 #include "pos/data/records.h"
+#include "pos/data/shared_state.h"
 
 class QSqlQuery;
 class QSqlQueryModel;
@@ -66,19 +67,7 @@ class TModuloDadosVendas : public QObject {
   std::function<void(const std::string& cnpj)> MostrarAvisoFornecedor;
 
   // ---- shared state set by one screen and read by another
-  std::string ComandaCarregada;
-  // Every ticket whose items were loaded into the cart since it was last
-  // emptied: the closing removes exactly these.
-  std::vector<std::string> ComandasNoCarrinho;
-  std::string JustificativaCancelamento;
-  std::string ComandaAtual;
-  int32_t NrVendaCancelamento = 0;
-  int32_t CodigoContaReceber = 0;
-  int32_t CodigoProdutoAtual = 0;
-  int32_t CodigoCliente = 0;
-  int32_t CodigoProdutoPreco = 0;
-  double Troco = 0;
-  double TotalVenda = 0;
+  TEstadoCompartilhado Estado;
 
   // ---- readers
   void LerParametro(const std::string& nome, TConfiguracoes& configuracao);
@@ -185,17 +174,8 @@ class TModuloDadosVendas : public QObject {
                                  const std::string& valor);
 
   // ---- payments and receivables (payments_storage.cpp)
-  // The payments the payment form took for the sale being closed; they reach
-  // the database only with the sale (GravarFormasPagamento), so a refused
-  // closing leaves none behind.
-  struct TPagamentoPendente {
-    std::string FORMAPAGAMENTO;
-    double VALOR = 0;
-  };
-  int32_t NrVendaPagamentos = 0;
-  std::vector<TPagamentoPendente> PagamentosPendentes;
-  // Inserts the pending payments under NrVendaPagamentos into the current
-  // transaction (no commit of its own); raises the database's error.
+  // Inserts the state's pending payments under its NrVendaPagamentos into the
+  // current transaction (no commit of its own); raises the database's error.
   void GravarFormasPagamento();
   double ValorAPrazoDaVenda(int32_t NRVENDA);
   void LerFormaPagamentoDaVenda(int32_t NRVENDA, TFormaPagamento& forma);
@@ -250,7 +230,7 @@ class TModuloDadosVendas : public QObject {
   QSqlQueryModel* qry_ContasReceber = nullptr;
   QSqlQueryModel* Qry_Itens_da_Venda = nullptr;
   // One row per sale of the period (inclusive), of one situation unless it is
-  // empty, in CDCONTROLE order; TotalVenda := the sum of TOTALDAVENDA. A start
+  // empty, in CDCONTROLE order; Estado.TotalVenda := the sum of TOTALDAVENDA. A start
   // after the end shows its message and stops the caller (EAbort).
   void ListarVendas(const std::string& SITUACAO, double dataInicial, double dataFinal);
   void FecharListaVendas();
@@ -261,7 +241,7 @@ class TModuloDadosVendas : public QObject {
   // received today by the database's date; commits.
   void QuitarConta(int32_t CDCONTROLE, double valorRecebido);
   // Asks the amount received, then settles in full, or settles and books the
-  // rest (in cents) as a new receivable of CodigoCliente due in 30 days, both
+  // rest (in cents) as a new receivable of Estado.CodigoCliente due in 30 days, both
   // in one transaction. A text that is not an amount or an amount above the
   // debt shows its message and stops the caller (EAbort) without a change.
   void BaixarParcial(int32_t CDCONTROLE, int32_t CODVENDA);
@@ -312,7 +292,7 @@ class TModuloDadosVendas : public QObject {
   // ---- dialogs, through the installed operator (pos/data/operator.h)
   void MostrarMensagem(const std::string& titulo, const std::string& mensagem);
   bool Pergunta(const std::string& titulo, const std::string& pergunta);
-  // The price dialog for product `codigo` (kept in CodigoProdutoPreco): a
+  // The price dialog for product `codigo` (kept in Estado.CodigoProdutoPreco): a
   // number confirmed is asked about and, on "&Sim", stored by AlterarPrecoVenda.
   void CorrigirPreco(int32_t codigo, const std::string& precoAtual);
   // VLPRECOVENDA := `valor` in its shortest decimal form; raises as ExecutarSQL.

@@ -20,7 +20,7 @@ void LerFormaPagamento(const QSqlQuery& q, TFormaPagamento& forma) {
 
 void TModuloDadosVendas::GravarFormasPagamento() {
   const std::string computador = NomeDoComputador();
-  for (const auto& p : PagamentosPendentes) {
+  for (const auto& p : Estado.PagamentosPendentes) {
     VerificarTextoParaColuna("FORMA_PAGAMENTO_NA_VENDA", "FORMAPAGAMENTO", p.FORMAPAGAMENTO);
     VerificarTextoParaColuna("FORMA_PAGAMENTO_NA_VENDA", "COMPUTADOR", computador);
   }
@@ -28,11 +28,11 @@ void TModuloDadosVendas::GravarFormasPagamento() {
   QSqlQuery q(Conexao.Banco());
   PrepararOuFalhar(q, "INSERT INTO FORMA_PAGAMENTO_NA_VENDA (FORMAPAGAMENTO, VALOR, COMPUTADOR,"
                       " NRVENDA) VALUES (:FORMAPAGAMENTO, :VALOR, :COMPUTADOR, :NRVENDA)");
-  for (const auto& p : PagamentosPendentes) {
+  for (const auto& p : Estado.PagamentosPendentes) {
     q.bindValue(":FORMAPAGAMENTO", QString::fromStdString(p.FORMAPAGAMENTO));
     q.bindValue(":VALOR", p.VALOR);
     q.bindValue(":COMPUTADOR", QString::fromStdString(computador));
-    q.bindValue(":NRVENDA", NrVendaPagamentos);
+    q.bindValue(":NRVENDA", Estado.NrVendaPagamentos);
     ExecutarOuFalhar(q);
   }
   q.finish();

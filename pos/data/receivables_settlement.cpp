@@ -92,7 +92,7 @@ void TModuloDadosVendas::BaixarParcial(int32_t CDCONTROLE, int32_t CODVENDA) {
     PrepararOuFalhar(q,
                      "INSERT INTO CONTAS_RECEBER (CDCLIENTE, VALOR_DEVEDOR, CODVENDA, DATA_VENCIMENTO)"
                      " VALUES (:CDCLIENTE, :VALOR_DEVEDOR, :CODVENDA, :DATA_VENCIMENTO)");
-    q.bindValue(":CDCLIENTE", CodigoCliente);
+    q.bindValue(":CDCLIENTE", Estado.CodigoCliente);
     q.bindValue(":VALOR_DEVEDOR", QString::fromStdString(TextoComPonto(diferenca)));
     q.bindValue(":CODVENDA", CODVENDA);
     q.bindValue(":DATA_VENCIMENTO", QDate::currentDate().addDays(30));

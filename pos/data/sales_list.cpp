@@ -37,9 +37,9 @@ void TModuloDadosVendas::ListarVendas(const std::string& SITUACAO, double dataIn
                            "Protocolo", "Evento",     "Retorno de Evento", "Chave",   "Nro da Venda"};
   for (int i = 0; i < 11; ++i)
     qry_ListaVendas->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(titulos[i]));
-  TotalVenda = 0;
+  Estado.TotalVenda = 0;
   for (int linha = 0; linha < qry_ListaVendas->rowCount(); ++linha)
-    TotalVenda += qry_ListaVendas->record(linha).value("TOTALDAVENDA").toDouble();
+    Estado.TotalVenda += qry_ListaVendas->record(linha).value("TOTALDAVENDA").toDouble();
 }
 
 void TModuloDadosVendas::FecharListaVendas() {

@@ -54,7 +54,7 @@ void TModuloDadosVendas::CarregarComanda(const std::string& comanda) {
   }
   for (const auto& i : itens)
     InserirItemTemporario(i.CDPRODUTO, i.PRODUTO, i.UN, i.QTDE, i.VALORUNITARIO, i.VALORTOTAL);
-  ComandasNoCarrinho.push_back(comanda);
+  Estado.ComandasNoCarrinho.push_back(comanda);
 }
 
 }  // namespace pdv

@@ -79,10 +79,10 @@ void AvisarSemPreco(TModuloDadosVendas& modulo, const tProduto& produto) {
 bool AdicionarItem(TModuloDadosVendas& modulo, double Quantidade) {
   QSqlQueryModel& produtos = *modulo.Qry_Produtos;
   if (!UmProduto(produtos)) return false;
-  modulo.CodigoProdutoAtual = produtos.record(0).value("CDPRODUTO").toInt();
+  modulo.Estado.CodigoProdutoAtual = produtos.record(0).value("CDPRODUTO").toInt();
 
   tProduto produto;
-  modulo.LerProduto(modulo.CodigoProdutoAtual, produto);
+  modulo.LerProduto(modulo.Estado.CodigoProdutoAtual, produto);
   TConfiguracoes estoqueNegativo;
   modulo.LerParametro("VENDECOMESTOQUENEGATIVO", estoqueNegativo);
   if (estoqueNegativo.valor == "N" && Quantidade > produto.QTESTOQUE) {
@@ -105,7 +105,7 @@ bool AdicionarItem(TModuloDadosVendas& modulo, double Quantidade) {
 
 std::string AdicionarProdutoEscolhido(TModuloDadosVendas& modulo) {
   tProduto produto;
-  modulo.LerProduto(modulo.CodigoProdutoAtual, produto);
+  modulo.LerProduto(modulo.Estado.CodigoProdutoAtual, produto);
   AvisarSemPreco(modulo, produto);
   if (!produto.PRODUTO.empty())
     modulo.InserirItemTemporario(produto.CDPRODUTO, produto.PRODUTO, produto.UNIDADE, 1,
@@ -114,7 +114,7 @@ std::string AdicionarProdutoEscolhido(TModuloDadosVendas& modulo) {
 }
 
 void CarregarComandaNoCarrinho(TModuloDadosVendas& modulo, const std::string& comanda) {
-  modulo.ComandaCarregada = comanda;
+  modulo.Estado.ComandaCarregada = comanda;
   modulo.CarregarComanda(comanda);
   modulo.AbrirVendaTemporaria();
 }

@@ -44,7 +44,7 @@ void Etapa(F&& etapa, const std::string& titulo, const std::string& prefixo,
 // The store-credit part of the payments taken: the first "PRAZO" row, as the
 // database will give it back once stored.
 double ValorAPrazoPendente(const TModuloDadosVendas& m) {
-  for (const auto& p : m.PagamentosPendentes)
+  for (const auto& p : m.Estado.PagamentosPendentes)
     if (p.FORMAPAGAMENTO == "PRAZO") return p.VALOR;
   return 0;
 }
@@ -57,7 +57,7 @@ void GravarNaTransacao(TModuloDadosVendas& m, int32_t nrVenda, int32_t cliente, 
   Etapa([&] { m.GravarFormasPagamento(); }, "Atenção", "Ocorreu falha ao salvar a Forma de Pagamento ");
   std::string pc;
   m.NomeMaquina(pc);
-  Etapa([&] { m.GravarVendaSemMensagem(nrVenda, cliente, "ABERTA", pc, m.Troco); }, "",
+  Etapa([&] { m.GravarVendaSemMensagem(nrVenda, cliente, "ABERTA", pc, m.Estado.Troco); }, "",
         "Ocorreu uma falha : ", true);
   // Kept with the sale, so that an NFC-e issued later names this consumer.
   if (!cpf.empty() || !nome.empty())
@@ -71,7 +71,7 @@ void GravarNaTransacao(TModuloDadosVendas& m, int32_t nrVenda, int32_t cliente, 
     m.GravarContaAPrazo(cliente, primeira.DATA, prazo, nrVenda);
   }, consumidor ? "ERRO de chave primária:" : "Atenção", consumidor ? "" : "Ocorreu a falha: ");
 
-  for (const std::string& comanda : m.ComandasNoCarrinho) {
+  for (const std::string& comanda : m.Estado.ComandasNoCarrinho) {
     // A ticket closed meanwhile on another workstation: its items would be sold twice.
     if (!m.ComandaAberta(comanda))
       throw TFalhaDoFechamento{"Atenção", "A comanda " + comanda +
@@ -113,19 +113,19 @@ void ConfirmarVenda(const TTelaDoFechamento& tela) {
   const int32_t nrVenda = m.ProximoNumeroVenda();
   try {
     if (tela.DefinirNrVenda) tela.DefinirNrVenda(nrVenda);
-    m.Troco = 0;
-    m.PagamentosPendentes.clear();
-    m.NrVendaPagamentos = nrVenda;
+    m.Estado.Troco = 0;
+    m.Estado.PagamentosPendentes.clear();
+    m.Estado.NrVendaPagamentos = nrVenda;
     if (!tela.FormaPagamento(nrVenda, m.TotalVendaTemporaria())) Abort();
     if (m.Pergunta("Atenção", "Confirma essa venda ?")) {
       FinalizarVenda(tela, nrVenda);
     } else {
-      m.PagamentosPendentes.clear();
+      m.Estado.PagamentosPendentes.clear();
       m.LiberarNumeroVenda(nrVenda);
       tela.NovaVenda();
     }
   } catch (...) {
-    m.PagamentosPendentes.clear();
+    m.Estado.PagamentosPendentes.clear();
     try {
       m.LiberarNumeroVenda(nrVenda);
     } catch (const std::exception&) {
@@ -140,20 +140,20 @@ void FinalizarVenda(const TTelaDoFechamento& tela, int32_t NrVenda) {
   const bool consumidor = tela.Cliente() == "CONSUMIDOR FINAL";
   const double prazo = ValorAPrazoPendente(m);
   if (consumidor && prazo <= 0) {
-    m.CodigoCliente = 0;
+    m.Estado.CodigoCliente = 0;
   } else if (consumidor) {
     m.MostrarMensagem("Atenção", "Você deve indicar o cliente para vendas à prazo");
-    m.CodigoCliente = 0;
+    m.Estado.CodigoCliente = 0;
     tela.BuscarCliente();
-    if (m.CodigoCliente == 0) {
+    if (m.Estado.CodigoCliente == 0) {
       m.MostrarMensagem("Atenção", "Nenhum cliente foi indicado. A venda não foi gravada.");
       Abort();
     }
   }
-  GravarFechamento(NrVenda, m.CodigoCliente, consumidor,
+  GravarFechamento(NrVenda, m.Estado.CodigoCliente, consumidor,
                    tela.CPFConsumidor ? tela.CPFConsumidor() : std::string(),
                    tela.NomeConsumidor ? tela.NomeConsumidor() : std::string());
-  m.PagamentosPendentes.clear();
+  m.Estado.PagamentosPendentes.clear();
 
   if (consumidor) {
     if (prazo > 0) {
@@ -162,7 +162,7 @@ void FinalizarVenda(const TTelaDoFechamento& tela, int32_t NrVenda) {
         m.LerParametro("IMPRIMECONFISSAODIVIDA", imprime);
         if (imprime.valor == "S") {
           TCliente cliente;
-          m.LerCliente(m.CodigoCliente, cliente);
+          m.LerCliente(m.Estado.CodigoCliente, cliente);
           m.ImprimirConfissaoDivida(cliente.NOME, m.ValorAPrazoDaVenda(NrVenda));
         }
       } catch (const EAbort&) {

@@ -116,7 +116,7 @@ void Tfrm_buscar_cliente::dbg_ClientesKeyDown(int& Key) {
 
 void Tfrm_buscar_cliente::dbg_ClientesDblClick() {
   if (!dbg_Clientes->currentIndex().isValid()) return;
-  ModuloDadosVendas->CodigoCliente = ClienteSelecionado();
+  ModuloDadosVendas->Estado.CodigoCliente = ClienteSelecionado();
   accept();
 }
 
@@ -128,8 +128,8 @@ void Tfrm_buscar_cliente::ClienteSelecionadoMudou() {
 void Tfrm_buscar_cliente::btn_contasClick() {
   const QModelIndex atual = dbg_Clientes->currentIndex();
   if (!atual.isValid()) return;
-  ModuloDadosVendas->CodigoCliente = ClienteSelecionado();
-  AbrirContasReceber(*ModuloDadosVendas, ModuloDadosVendas->CodigoCliente,
+  ModuloDadosVendas->Estado.CodigoCliente = ClienteSelecionado();
+  AbrirContasReceber(*ModuloDadosVendas, ModuloDadosVendas->Estado.CodigoCliente,
                      ModuloDadosVendas->qry_Clientes->record(atual.row()).value("NOME").toString().toStdString());
 }
 

@@ -272,16 +272,16 @@ void Tfrm_cadforma_pagamento::FinalizarPagamento() {
 
 void Tfrm_cadforma_pagamento::GravarFormasPagamento() {
   TModuloDadosVendas& m = *ModuloDadosVendas;
-  if (Troco > 0) m.Troco = Troco;
-  m.NrVendaPagamentos = NrVenda;
-  m.PagamentosPendentes.clear();
+  if (Troco > 0) m.Estado.Troco = Troco;
+  m.Estado.NrVendaPagamentos = NrVenda;
+  m.Estado.PagamentosPendentes.clear();
   for (int i = 0; i < ListaFormasdePagamento->rowCount(); ++i) {
     const std::string nome = ListaFormasdePagamento->item(i, 0)->text().toStdString();
     double valor = 0;
     if (nome.empty() || !LerValorDigitado(ListaFormasdePagamento->item(i, 1)->text().toStdString(), valor) ||
         !(valor > 0))
       continue;
-    m.PagamentosPendentes.push_back({nome, valor});
+    m.Estado.PagamentosPendentes.push_back({nome, valor});
   }
   Gravado = true;
   accept();

@@ -175,7 +175,7 @@ void Tfrm_ListaProdutos::dbg_produtosKeyDown(int& Key) {
   const QModelIndex atual = dbg_produtos->currentIndex();
   if (!atual.isValid()) return;
   QSqlQueryModel& produtos = *ModuloDadosVendas->Qry_Produtos;
-  ModuloDadosVendas->CodigoProdutoAtual =
+  ModuloDadosVendas->Estado.CodigoProdutoAtual =
       produtos.record(atual.row()).value("CDPRODUTO").toInt();
   accept();
 }

@@ -157,7 +157,7 @@ void Tfrm_ListacontasReceber::Executar(F&& acao) {
 
 void Tfrm_ListacontasReceber::Abrir(int32_t CDCLIENTE, const std::string& NOME) {
   pn_Cliente->setText(QString::fromStdString(NOME));
-  FModulo.CodigoCliente = CDCLIENTE;
+  FModulo.Estado.CodigoCliente = CDCLIENTE;
   Reabrir(0);
   std::string saldo;
   FModulo.SaldoDevedorCliente(CDCLIENTE, saldo);
@@ -166,7 +166,7 @@ void Tfrm_ListacontasReceber::Abrir(int32_t CDCLIENTE, const std::string& NOME) 
 
 // Reopens the list on the row of CDCONTROLE (the first row when it is not there).
 void Tfrm_ListacontasReceber::Reabrir(int32_t CDCONTROLE) {
-  FModulo.ContasDoCliente(FModulo.CodigoCliente);
+  FModulo.ContasDoCliente(FModulo.Estado.CodigoCliente);
   const int larguras[] = {95, 0, 95, 120, 120, 120, 150, 120, 130};
   std::vector<TLarguraColuna> colunas;
   for (int c = 0; c < FModulo.qry_ContasReceber->columnCount(); ++c) {
@@ -207,10 +207,10 @@ void Tfrm_ListacontasReceber::ContaSelecionada() {
 
 void Tfrm_ListacontasReceber::DBGrid1DblClick() {
   if (!DBGrid1->currentIndex().isValid()) return;
-  FModulo.CodigoContaReceber = Campo("CDCONTROLE").toInt();
+  FModulo.Estado.CodigoContaReceber = Campo("CDCONTROLE").toInt();
   const bool marcado = Campo("MARCADO").toString() == "S";
-  FModulo.MarcarContaReceber(FModulo.CodigoContaReceber, !marcado);
-  Reabrir(FModulo.CodigoContaReceber);
+  FModulo.MarcarContaReceber(FModulo.Estado.CodigoContaReceber, !marcado);
+  Reabrir(FModulo.Estado.CodigoContaReceber);
 }
 
 void Tfrm_ListacontasReceber::btn_baixarClick() {

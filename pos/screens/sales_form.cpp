@@ -413,14 +413,14 @@ void Tfrm_CadVendas::LigarCarrinho() {
 void Tfrm_CadVendas::FormShow() {
   TModuloDadosVendas& m = *ModuloDadosVendas;
   LigarCarrinho();
-  m.ComandaCarregada.clear();
+  m.Estado.ComandaCarregada.clear();
   TConfiguracoes parametro;
   m.LerParametro("USACOMANDA", parametro);
   const int larguraTela = screen() ? screen()->geometry().width() : 1024;
   const bool usaComanda = parametro.valor == "S";
   pn_opcoes->setVisible(usaComanda);
   gb_da_Grid->setFixedWidth(larguraTela / 100 * (usaComanda ? 75 : 100));
-  m.CodigoCliente = 0;
+  m.Estado.CodigoCliente = 0;
   StatusBar1Painel[0]->setText(QString::fromStdString(m.Conexao.DatabaseName));
   m.LerParametro("AMBIENTE_NFCE", parametro);
   StatusBar1Painel[1]->setText(parametro.valor == "1" ? QString::fromUtf8("Ambiente de Produção")
@@ -468,7 +468,7 @@ void Tfrm_CadVendas::lbl_fechar_vendaClick() {
   NovaVenda();
   edt_Nome_do_consumidor->clear();
   edt_cpf->clear();
-  ModuloDadosVendas->ComandaCarregada.clear();
+  ModuloDadosVendas->Estado.ComandaCarregada.clear();
 }
 
 void Tfrm_CadVendas::btn_fecharClick() { NovaVenda(); }
@@ -497,7 +497,7 @@ void Tfrm_CadVendas::BuscarCliente(bool focarProduto) {
     busca.exec();
   }
   TCliente cliente;
-  m.LerCliente(m.CodigoCliente, cliente);
+  m.LerCliente(m.Estado.CodigoCliente, cliente);
   edt_Cliente->setText(QString::fromStdString(cliente.NOME));
   if (focarProduto) edt_Produto->setFocus();
 }

@@ -200,7 +200,7 @@ void Tfrm_lista_vendas::FiltrarVendas() {
     try {
       FModulo.ListarVendas(cb_situacao->currentText().toStdString(), inicio, fim);
     } catch (...) {
-      lbl_total->setText(QString::fromStdString(orv::FormatFloatBr(FModulo.TotalVenda, "#,#0.00")));
+      lbl_total->setText(QString::fromStdString(orv::FormatFloatBr(FModulo.Estado.TotalVenda, "#,#0.00")));
       throw;
     }
     DBGrid1->setModel(FModulo.qry_ListaVendas);
@@ -212,7 +212,7 @@ void Tfrm_lista_vendas::FiltrarVendas() {
     if (FModulo.qry_ListaVendas->rowCount() > 0) DBGrid1->setCurrentIndex(FModulo.qry_ListaVendas->index(0, 0));
     edt_dtinicial->setFocus();
   }
-  lbl_total->setText(QString::fromStdString(orv::FormatFloatBr(FModulo.TotalVenda, "#,#0.00")));
+  lbl_total->setText(QString::fromStdString(orv::FormatFloatBr(FModulo.Estado.TotalVenda, "#,#0.00")));
 }
 
 QVariant Tfrm_lista_vendas::Campo(const char* coluna) const {

@@ -85,7 +85,7 @@ void Tfrm_lista_vendas::btn_cancelar_nfceClick() {
   const int32_t NrVenda = Campo("NRVENDA").toInt();
   if (!NFCeAutorizada(NrVenda, "Não é um venda FISCAL")) return;
   // The sale stays as it is until the authority registers the event.
-  FModulo.NrVendaCancelamento = NrVenda;
+  FModulo.Estado.NrVendaCancelamento = NrVenda;
   gb_Justificativa->show();
   cb_justificativa->setFocus();
 }
@@ -96,14 +96,14 @@ void Tfrm_lista_vendas::btn_OkClick() {
     ShowMessage("Voce precisa informar alguma justificativa para o cancelamento");
     return;
   }
-  FModulo.JustificativaCancelamento = texto;
+  FModulo.Estado.JustificativaCancelamento = texto;
   TVendaManual venda;
-  FModulo.LerVendaManual(FModulo.NrVendaCancelamento, venda);
+  FModulo.LerVendaManual(FModulo.Estado.NrVendaCancelamento, venda);
   TEmitente emitente;
   FModulo.LerEmitentePadrao(emitente);
   gb_Justificativa->hide();
   CancelarNFCe(venda.ARQUIVOXML, venda.CHAVENFCE, venda.PROTOCOLO, emitente.CNPJ, "1",
-               FModulo.JustificativaCancelamento);
+               FModulo.Estado.JustificativaCancelamento);
 }
 
 void Tfrm_lista_vendas::CancelarNFCe(const std::string& arquivoXml, const std::string& chave,
@@ -123,7 +123,7 @@ void Tfrm_lista_vendas::RegistrarCancelamento(const std::string& chave, const st
     return;
   }
   FModulo.GravarRetornoCancelamento(chave, protocolo, retorno.nProt);
-  FModulo.CancelarVenda(FModulo.NrVendaCancelamento);
+  FModulo.CancelarVenda(FModulo.Estado.NrVendaCancelamento);
   ShowMessage("NFC-e cancelada com sucesso!");
   ListarSemFiltro();
 }

@@ -251,7 +251,7 @@ void Tfrm_cadcomanda::DesenharNumeroComanda(QLabel* imagem) {
 
 Tfrm_cadpedidocomanda* Tfrm_cadcomanda::AbrirItens(const std::string& comanda,
                                                    const std::string& apelido) {
-  FModulo.ComandaAtual = comanda;
+  FModulo.Estado.ComandaAtual = comanda;
   // A window of the modal board, so it takes input while the board is up.
   auto* itens = new Tfrm_cadpedidocomanda(FModulo, this);
   itens->DefinirApelido(apelido);
@@ -281,7 +281,7 @@ void Tfrm_cadcomanda::ClicarComanda(QLabel* imagem) {
 void Tfrm_cadcomanda::AbrirComandaDigitada() {
   const std::string numero = edt_nrcomanda->text().toStdString();
   edt_nrcomanda->clear();
-  FModulo.ComandaAtual = numero;
+  FModulo.Estado.ComandaAtual = numero;
   if (FModulo.ComandaAberta(numero)) {
     std::string apelido;
     FModulo.ApelidoComanda(numero, apelido);

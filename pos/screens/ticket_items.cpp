@@ -91,7 +91,7 @@ void TPainelItemComanda::mouseMoveEvent(QMouseEvent* e) {
 // ------------------------------------------------------------------ the window
 
 Tfrm_cadpedidocomanda::Tfrm_cadpedidocomanda(TModuloDadosVendas& modulo, QWidget* parent)
-    : QWidget(parent, Qt::Window), FModulo(modulo), FComanda(modulo.ComandaAtual) {
+    : QWidget(parent, Qt::Window), FModulo(modulo), FComanda(modulo.Estado.ComandaAtual) {
   setObjectName("frm_cadpedidocomanda");
   setWindowTitle("ítens da Comanda");
   setAttribute(Qt::WA_DeleteOnClose);

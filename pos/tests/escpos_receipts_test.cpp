@@ -79,9 +79,9 @@ TEST_F(RecibosEscPosTest, DAVTermico) {
   Parametro("TIPOIMPRESSAODAV", "TIPO_2");
   CarrinhoPadrao();
   const int32_t nr = Modulo().ProximoNumeroVenda();
-  Modulo().NrVendaPagamentos = nr;
-  Modulo().PagamentosPendentes = {{"DINHEIRO", 18}};
-  Modulo().Troco = 0;
+  Modulo().Estado.NrVendaPagamentos = nr;
+  Modulo().Estado.PagamentosPendentes = {{"DINHEIRO", 18}};
+  Modulo().Estado.Troco = 0;
   GravarFechamento(nr, 0, true);
   TCupomDAV cupom(Modulo());
   cupom.ImprimirCupomDAV(nr);

@@ -165,7 +165,7 @@ TEST_F(EntradaTest, ComandaCarregaSeusItens) {
   Digitar("C12");
   EXPECT_EQ(Carrinho(), (std::vector<TLinhaCarrinho>{{6, 2, 5, 10}, {4, 1, 18.9, 18.9}}));
   EXPECT_EQ(Entrada(), "C12");
-  EXPECT_EQ(Modulo().ComandaCarregada, "C12");
+  EXPECT_EQ(Modulo().Estado.ComandaCarregada, "C12");
   EXPECT_EQ(Total(), "28,90");
   EXPECT_TRUE(dialogos.Vistos().empty());
 }
@@ -192,7 +192,7 @@ TEST_F(EntradaTest, EntradaVaziaEscolheNaListaPelaDescricao) {
   TCapturaDialogos dialogos(std::vector<TCapturaDialogos::Passo>{EscolherNaLista("ARR")});
   Digitar("");
   EXPECT_EQ(Carrinho(), (std::vector<TLinhaCarrinho>{{7, 1, 27.9, 27.9}}));
-  EXPECT_EQ(Modulo().CodigoProdutoAtual, 7);
+  EXPECT_EQ(Modulo().Estado.CodigoProdutoAtual, 7);
   EXPECT_EQ(Entrada(), "");
   EXPECT_EQ(Total(), "27,90");
 }
@@ -204,12 +204,12 @@ TEST_F(EntradaTest, ListaPeloCodigoDeBarras) {
 }
 
 TEST_F(EntradaTest, ListaFechadaSemEscolhaNaoAdiciona) {
-  Modulo().CodigoProdutoAtual = 7;  // chosen in an earlier opening
+  Modulo().Estado.CodigoProdutoAtual = 7;  // chosen in an earlier opening
   TCapturaDialogos dialogos(std::vector<TCapturaDialogos::Passo>{
       [](QWidget* lista) { QTest::keyClick(lista, Qt::Key_Escape); }});
   Digitar("");
   EXPECT_TRUE(Carrinho().empty());
-  EXPECT_EQ(Modulo().CodigoProdutoAtual, 7);
+  EXPECT_EQ(Modulo().Estado.CodigoProdutoAtual, 7);
 }
 
 }  // namespace

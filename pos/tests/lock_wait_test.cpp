@@ -83,8 +83,8 @@ TEST_F(EsperaPorBloqueioTest, FechamentoComProdutoPresoPorOutraConexao) {
   const std::string antes = Retrato();
   const double estoque = Valor("SELECT SUM(QTESTOQUE) FROM PRODUTO").toDouble();
   auto fechar = [&] {
-    Modulo().NrVendaPagamentos = nrVenda;
-    Modulo().PagamentosPendentes = {{"DINHEIRO", 18}};
+    Modulo().Estado.NrVendaPagamentos = nrVenda;
+    Modulo().Estado.PagamentosPendentes = {{"DINHEIRO", 18}};
     GravarFechamento(nrVenda, 0, true);
   };
 

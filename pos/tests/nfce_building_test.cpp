@@ -141,8 +141,8 @@ TEST_F(ConstrucaoNFCeTest, ICMSEValoresDosItens) {
              std::to_string(c.aliquota) + " WHERE CDPRODUTO = 1");
     Modulo().InserirItemTemporario(1, "REFRIGERANTE", "UN", c.qtde, c.unitario, c.qtde * c.unitario);
     const int32_t nr = Modulo().ProximoNumeroVenda();
-    Modulo().NrVendaPagamentos = nr;
-    Modulo().PagamentosPendentes = {{"DINHEIRO", 50}};
+    Modulo().Estado.NrVendaPagamentos = nr;
+    Modulo().Estado.PagamentosPendentes = {{"DINHEIRO", 50}};
     GravarFechamento(nr, 0, true);
     const orv::TNFe& nfe = Montar(nr);
     ASSERT_EQ(nfe.det.Count(), 1);

@@ -86,10 +86,10 @@ class NFCeTest : public VendaTest {
                        double troco = 0) {
     CarrinhoPadrao();
     const int32_t nr = Modulo().ProximoNumeroVenda();
-    Modulo().NrVendaPagamentos = nr;
-    Modulo().PagamentosPendentes.clear();
-    for (const auto& [forma, valor] : pagamentos) Modulo().PagamentosPendentes.push_back({forma, valor});
-    Modulo().Troco = troco;
+    Modulo().Estado.NrVendaPagamentos = nr;
+    Modulo().Estado.PagamentosPendentes.clear();
+    for (const auto& [forma, valor] : pagamentos) Modulo().Estado.PagamentosPendentes.push_back({forma, valor});
+    Modulo().Estado.Troco = troco;
     GravarFechamento(nr, 0, true, cpf, nome);
     return nr;
   }

@@ -67,7 +67,7 @@ TEST_F(PrecoTest, SimGravaOPrecoNaoDeixaComoEstava) {
     Modulo().CorrigirPreco(1, "6,50");
   }
   EXPECT_DOUBLE_EQ(Preco(), 12.5);
-  EXPECT_EQ(Modulo().CodigoProdutoPreco, 1);
+  EXPECT_EQ(Modulo().Estado.CodigoProdutoPreco, 1);
   TOperadorRoteirizado fechado({teste::Preco("12,50", std::nullopt)});
   Modulo().CorrigirPreco(1, "12,50");
   EXPECT_DOUBLE_EQ(Preco(), 12.5);

@@ -104,11 +104,11 @@ TEST_F(FormaPagamentoTest, TrocoGuardadoEValorDigitadoComTroco) {
   QTest::keyClick(f->ListaFormasdePagamento, Qt::Key_F10);
   EXPECT_TRUE(f->Gravado);
   EXPECT_EQ(f->result(), QDialog::Accepted);
-  EXPECT_DOUBLE_EQ(Modulo().Troco, 40);
-  EXPECT_EQ(Modulo().NrVendaPagamentos, 7);
-  ASSERT_EQ(Modulo().PagamentosPendentes.size(), 1u);
-  EXPECT_EQ(Modulo().PagamentosPendentes[0].FORMAPAGAMENTO, "DINHEIRO");
-  EXPECT_DOUBLE_EQ(Modulo().PagamentosPendentes[0].VALOR, 100);
+  EXPECT_DOUBLE_EQ(Modulo().Estado.Troco, 40);
+  EXPECT_EQ(Modulo().Estado.NrVendaPagamentos, 7);
+  ASSERT_EQ(Modulo().Estado.PagamentosPendentes.size(), 1u);
+  EXPECT_EQ(Modulo().Estado.PagamentosPendentes[0].FORMAPAGAMENTO, "DINHEIRO");
+  EXPECT_DOUBLE_EQ(Modulo().Estado.PagamentosPendentes[0].VALOR, 100);
   EXPECT_EQ(Contar("FORMA_PAGAMENTO_NA_VENDA"), 0);  // stored only with the sale
 }
 
@@ -118,22 +118,22 @@ TEST_F(FormaPagamentoTest, F10SemEnterCalculaOTrocoDasCelulas) {
   Digitar(*f, fPix, "20", false);
   QTest::keyClick(Editor(*f), Qt::Key_F10);
   EXPECT_TRUE(f->Gravado);
-  EXPECT_DOUBLE_EQ(Modulo().Troco, 10);
-  ASSERT_EQ(Modulo().PagamentosPendentes.size(), 2u);
-  EXPECT_EQ(Modulo().PagamentosPendentes[1].FORMAPAGAMENTO, "PIX");
-  EXPECT_DOUBLE_EQ(Modulo().PagamentosPendentes[1].VALOR, 20);
+  EXPECT_DOUBLE_EQ(Modulo().Estado.Troco, 10);
+  ASSERT_EQ(Modulo().Estado.PagamentosPendentes.size(), 2u);
+  EXPECT_EQ(Modulo().Estado.PagamentosPendentes[1].FORMAPAGAMENTO, "PIX");
+  EXPECT_DOUBLE_EQ(Modulo().Estado.PagamentosPendentes[1].VALOR, 20);
 }
 
 TEST_F(FormaPagamentoTest, PagamentoMenorQueOTotalEAceito) {
   auto f = Abrir(100);
-  Modulo().Troco = 0;
+  Modulo().Estado.Troco = 0;
   Digitar(*f, fCredito, "50", true);
   EXPECT_EQ(Texto(f->lbl_troco), "-50,00");
   f->btn_Finalizar->click();
   EXPECT_TRUE(f->Gravado);
-  EXPECT_DOUBLE_EQ(Modulo().Troco, 0);
-  ASSERT_EQ(Modulo().PagamentosPendentes.size(), 1u);
-  EXPECT_DOUBLE_EQ(Modulo().PagamentosPendentes[0].VALOR, 50);
+  EXPECT_DOUBLE_EQ(Modulo().Estado.Troco, 0);
+  ASSERT_EQ(Modulo().Estado.PagamentosPendentes.size(), 1u);
+  EXPECT_DOUBLE_EQ(Modulo().Estado.PagamentosPendentes[0].VALOR, 50);
 }
 
 TEST_F(FormaPagamentoTest, ValorInvalidoEAvisadoEApagado) {
@@ -183,7 +183,7 @@ TEST_F(FormaPagamentoTest, NadaDigitadoPedeUmaForma) {
   EXPECT_EQ(dialogos.Textos(), std::vector<std::string>{"Voce deve informar pelo menos uma forma de pagamento!"});
   EXPECT_FALSE(f->Gravado);
   EXPECT_TRUE(f->isVisible());
-  EXPECT_TRUE(Modulo().PagamentosPendentes.empty());
+  EXPECT_TRUE(Modulo().Estado.PagamentosPendentes.empty());
 }
 
 TEST_F(FormaPagamentoTest, SoZeroDigitadoFechaSemPagamentos) {
@@ -191,7 +191,7 @@ TEST_F(FormaPagamentoTest, SoZeroDigitadoFechaSemPagamentos) {
   Definir(*f, fDinheiro, "0");
   f->btn_Finalizar->click();
   EXPECT_TRUE(f->Gravado);
-  EXPECT_TRUE(Modulo().PagamentosPendentes.empty());
+  EXPECT_TRUE(Modulo().Estado.PagamentosPendentes.empty());
 }
 
 TEST_F(FormaPagamentoTest, LinhaSemNomeSomaMasNaoEGravada) {
@@ -201,8 +201,8 @@ TEST_F(FormaPagamentoTest, LinhaSemNomeSomaMasNaoEGravada) {
   Digitar(*f, 0, "3", true);
   EXPECT_EQ(Texto(f->lbl_valor_digitado), "8,00");
   f->btn_Finalizar->click();
-  ASSERT_EQ(Modulo().PagamentosPendentes.size(), 1u);
-  EXPECT_EQ(Modulo().PagamentosPendentes[0].FORMAPAGAMENTO, "DINHEIRO");
+  ASSERT_EQ(Modulo().Estado.PagamentosPendentes.size(), 1u);
+  EXPECT_EQ(Modulo().Estado.PagamentosPendentes[0].FORMAPAGAMENTO, "DINHEIRO");
 }
 
 TEST_F(FormaPagamentoTest, EscFechaSemGuardar) {
@@ -212,7 +212,7 @@ TEST_F(FormaPagamentoTest, EscFechaSemGuardar) {
   EXPECT_FALSE(f->Gravado);
   EXPECT_EQ(f->result(), QDialog::Rejected);
   EXPECT_FALSE(f->isVisible());
-  EXPECT_TRUE(Modulo().PagamentosPendentes.empty());
+  EXPECT_TRUE(Modulo().Estado.PagamentosPendentes.empty());
 }
 
 TEST_F(FormaPagamentoTest, SecaoVaziaSempreAvisa) {

@@ -123,15 +123,15 @@ class RecibosTest : public VendaTest {
   }
 
   // A closed sale of the standard cart (18,00) paid as given.
-  int32_t Vender(std::vector<TModuloDadosVendas::TPagamentoPendente> pagamentos, double troco,
+  int32_t Vender(std::vector<TPagamentoPendente> pagamentos, double troco,
                  int32_t cliente = 0) {
     if (Contar("TEMP_VENDA") == 0) CarrinhoPadrao();
     const int32_t nr = Modulo().ProximoNumeroVenda();
-    Modulo().NrVendaPagamentos = nr;
-    Modulo().PagamentosPendentes = std::move(pagamentos);
-    Modulo().Troco = troco;
+    Modulo().Estado.NrVendaPagamentos = nr;
+    Modulo().Estado.PagamentosPendentes = std::move(pagamentos);
+    Modulo().Estado.Troco = troco;
     GravarFechamento(nr, cliente, cliente == 0);
-    Modulo().PagamentosPendentes.clear();
+    Modulo().Estado.PagamentosPendentes.clear();
     return nr;
   }
 

@@ -48,7 +48,7 @@ class QuitacaoTest : public BancoDeTesteTest {
                                   const std::string& resposta = "&Yes") {
     TCapturaDialogos dialogos(std::vector<TCapturaDialogos::Passo>{
         TCapturaDialogos::Digitar(valor, "OK"), TCapturaDialogos::Clicar(resposta)});
-    Modulo().CodigoCliente = 7;
+    Modulo().Estado.CodigoCliente = 7;
     try {
       Modulo().BaixarParcial(conta, 41);
     } catch (const EAbort&) {

@@ -45,12 +45,12 @@ class FechamentoTest : public VendaTest {
     Tela.Cliente = [this] { return Cliente; };
     Tela.BuscarCliente = [this] {
       ++Buscas;
-      Modulo().CodigoCliente = ClienteEscolhido;
+      Modulo().Estado.CodigoCliente = ClienteEscolhido;
     };
     Tela.NovaVenda = [this] {
       ++NovasVendas;
       Modulo().LimparVendaTemporaria();
-      Modulo().ComandaCarregada.clear();
+      Modulo().Estado.ComandaCarregada.clear();
     };
     Tela.DefinirNrVenda = [this](int32_t nr) { NrVenda = nr; };
     Tela.ImprimirNFCe = [this](int32_t nr) { NFCeDaVenda = nr; };
@@ -146,7 +146,7 @@ TEST_F(FechamentoTest, EscNoPagamentoEDepoisNaoNaoDeixaNada) {
 
 TEST_F(FechamentoTest, PrazoDoConsumidorPedeOClienteEGeraAConta) {
   ClienteEscolhido = 2;
-  Modulo().CodigoCliente = 1;  // an older choice does not count
+  Modulo().Estado.CodigoCliente = 1;  // an older choice does not count
   ASSERT_TRUE(Fechar({Pagar({{fDinheiro, "5,5"}, {fPrazo, "12,5"}}), TCapturaDialogos::Clicar("&Sim")}));
   EXPECT_EQ(Dialogos, (std::vector<std::string>{"Forma de Pagamento", "Confirma essa venda ?",
                                                 "Você deve indicar o cliente para vendas à prazo", kDAV, kNFCe}));
@@ -177,7 +177,7 @@ TEST_F(FechamentoTest, ConfissaoDeDividaSoComOParametro) {
 
 TEST_F(FechamentoTest, BuscaSemEscolhaCancelaAntesDeGravar) {
   const std::string antes = Retrato();
-  Modulo().CodigoCliente = 1;
+  Modulo().Estado.CodigoCliente = 1;
   EXPECT_FALSE(Fechar({Pagar({{fPrazo, "18"}}), TCapturaDialogos::Clicar("&Sim")}));
   EXPECT_EQ(Dialogos.back(), "Nenhum cliente foi indicado. A venda não foi gravada.");
   EXPECT_EQ(Retrato(), antes);
@@ -187,7 +187,7 @@ TEST_F(FechamentoTest, BuscaSemEscolhaCancelaAntesDeGravar) {
 
 TEST_F(FechamentoTest, ClienteIdentificadoNaoOfereceReciboNemNFCe) {
   Cliente = "MARIA DA SILVA";
-  Modulo().CodigoCliente = 1;
+  Modulo().Estado.CodigoCliente = 1;
   ASSERT_TRUE(Fechar({Pagar({{fDinheiro, "8"}, {fPrazo, "10"}}), TCapturaDialogos::Clicar("&Sim")}));
   EXPECT_EQ(Dialogos, (std::vector<std::string>{"Forma de Pagamento", "Confirma essa venda ?"}));
   EXPECT_EQ(Buscas, 0);
@@ -205,12 +205,12 @@ TEST_F(FechamentoTest, ComandasCarregadasSaoRemovidas) {
   Executar("INSERT INTO ITEM_COMANDA (CDCOMANDA, CDPRODUTO, QTDE) VALUES ('C9', 2, 2)");
   Modulo().CarregarComanda("C7");
   Modulo().CarregarComanda("C8");
-  Modulo().ComandaCarregada = "C8";
+  Modulo().Estado.ComandaCarregada = "C8";
   ASSERT_TRUE(Fechar({Pagar({{fDinheiro, "40"}}), TCapturaDialogos::Clicar("&Sim")}));
   EXPECT_EQ(Texto("SELECT LIST(NRCOMANDA) FROM COMANDA"), "C9");
   EXPECT_EQ(Contar("ITEM_COMANDA"), 1);
   EXPECT_EQ(Contar("ITENS_VENDA_MANUAL"), 4);
-  EXPECT_TRUE(Modulo().ComandasNoCarrinho.empty());
+  EXPECT_TRUE(Modulo().Estado.ComandasNoCarrinho.empty());
 }
 
 TEST_F(FechamentoTest, ComandaJaEncerradaEmOutroTerminalDesfazTudo) {
@@ -235,16 +235,16 @@ TEST_F(FechamentoTest, FalhaNoMeioDoFechamentoNaoDeixaNadaEOCarrinhoFica) {
   EXPECT_EQ(Retrato(), antes);
   EXPECT_EQ(Contar("TEMP_VENDA"), 2);
   EXPECT_EQ(NovasVendas, 0);
-  EXPECT_TRUE(Modulo().PagamentosPendentes.empty());
+  EXPECT_TRUE(Modulo().Estado.PagamentosPendentes.empty());
 }
 
 TEST_F(FechamentoTest, NovaVendaEsqueceAsComandasDoCarrinho) {
   Executar("INSERT INTO COMANDA (NRCOMANDA) VALUES ('C7')");
   Executar("INSERT INTO ITEM_COMANDA (CDCOMANDA, CDPRODUTO, QTDE) VALUES ('C7', 3, 1)");
   Modulo().CarregarComanda("C7");
-  EXPECT_EQ(Modulo().ComandasNoCarrinho, std::vector<std::string>{"C7"});
+  EXPECT_EQ(Modulo().Estado.ComandasNoCarrinho, std::vector<std::string>{"C7"});
   Modulo().LimparVendaTemporaria();
-  EXPECT_TRUE(Modulo().ComandasNoCarrinho.empty());
+  EXPECT_TRUE(Modulo().Estado.ComandasNoCarrinho.empty());
   CarrinhoPadrao();
   ASSERT_TRUE(Fechar({Pagar({{fDinheiro, "20"}}), TCapturaDialogos::Clicar("&Sim")}));
   EXPECT_EQ(Contar("COMANDA"), 1);

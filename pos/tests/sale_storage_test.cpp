@@ -143,8 +143,8 @@ TEST_F(ArmazenamentoVendaTest, LeitoresSemLinhaDaoZeroEVazio) {
 
 TEST_F(ArmazenamentoVendaTest, PagamentosGravadosComAVenda) {
   CarrinhoPadrao();
-  Modulo().NrVendaPagamentos = 1;
-  Modulo().PagamentosPendentes = {{"DINHEIRO", 10}, {"PRAZO", 12.5}};
+  Modulo().Estado.NrVendaPagamentos = 1;
+  Modulo().Estado.PagamentosPendentes = {{"DINHEIRO", 10}, {"PRAZO", 12.5}};
   {
     TTransacaoGuard transacao(Modulo().Transacao);
     Modulo().GravarFormasPagamento();

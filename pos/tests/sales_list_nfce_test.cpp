@@ -90,7 +90,7 @@ TEST_F(ListaVendasNFCeTest, ImprimirCanceladaSoComSim) {
 TEST_F(ListaVendasNFCeTest, JustificativaObrigatoriaEEnviadaComoEscolhida) {
   Venda("FECHADA", kChave, "135260000000001");
   Clicar(Form().btn_cancelar_nfce);
-  EXPECT_EQ(Modulo().NrVendaCancelamento, 41);
+  EXPECT_EQ(Modulo().Estado.NrVendaCancelamento, 41);
   ASSERT_EQ(Form().cb_justificativa->count(), 10);
   EXPECT_EQ(Clicar(Form().btn_Ok), Textos{"Voce precisa informar alguma justificativa para o cancelamento"});
   EXPECT_TRUE(Form().gb_Justificativa->isVisibleTo(&Form()));
@@ -98,7 +98,7 @@ TEST_F(ListaVendasNFCeTest, JustificativaObrigatoriaEEnviadaComoEscolhida) {
   // The event cannot go (no certificate here): the error shown, nothing changed.
   Form().cb_justificativa->setCurrentIndex(3);
   EXPECT_EQ(Clicar(Form().btn_Ok).size(), 1u);
-  EXPECT_EQ(Modulo().JustificativaCancelamento,
+  EXPECT_EQ(Modulo().Estado.JustificativaCancelamento,
             "O consumidor desistiu da compra antes de o pagamento ser finalizado, e a NFC-e já havia "
             "sido emitida.");
   EXPECT_FALSE(Form().gb_Justificativa->isVisibleTo(&Form()));
@@ -110,7 +110,7 @@ TEST_F(ListaVendasNFCeTest, SoOEventoRegistradoCancelaAVenda) {
   const std::string protocolo = "135260000000001";
   Venda("FECHADA", kChave, protocolo);
   Form().cb_situacao->setEditText("FECHADA");
-  Modulo().NrVendaCancelamento = 41;
+  Modulo().Estado.NrVendaCancelamento = 41;
   {
     TCapturaDialogos dialogos;
     Form().RegistrarCancelamento(kChave, protocolo, {128, 573, "Rejeição: Duplicidade de evento", ""});

@@ -109,7 +109,7 @@ TEST_F(LigacoesDaTelaTest, VerificarContasAbreAsContasDoCliente) {
   EXPECT_EQ(vistas, (std::vector<TFormaVista>{{"Tfrm_ListacontasReceber", false}}));
   EXPECT_EQ(cabecalho, "ANA PRAZO");
   // Esc after the receivables keeps their customer as the chosen one.
-  EXPECT_EQ(Modulo().CodigoCliente, 7);
+  EXPECT_EQ(Modulo().Estado.CodigoCliente, 7);
   EXPECT_EQ(Tela().edt_Cliente->text().toStdString(), "ANA PRAZO");
 }
 

@@ -89,13 +89,13 @@ TEST_F(TelaTest, F10EsqueceConsumidorEComanda) {
   Digitar("1");
   Tela().edt_Nome_do_consumidor->setText("JOAO");
   Tela().edt_cpf->setText("52998224725");
-  Modulo().ComandaCarregada = "C12";
+  Modulo().Estado.ComandaCarregada = "C12";
   Tecla(Tela().edt_Produto, Qt::Key_F10);
   EXPECT_TRUE(Carrinho().empty());
   EXPECT_EQ(Total(), "0,00");
   EXPECT_EQ(Tela().edt_Nome_do_consumidor->text(), "");
   EXPECT_EQ(Tela().edt_cpf->text(), "");
-  EXPECT_EQ(Modulo().ComandaCarregada, "");
+  EXPECT_EQ(Modulo().Estado.ComandaCarregada, "");
   EXPECT_EQ(Tela().pn_ncm->text(), "");
 }
 
@@ -104,13 +104,13 @@ TEST_F(TelaTest, BotaoNovaVendaMantemConsumidorEComanda) {
   Tela().edt_Nome_do_consumidor->setText("JOAO");
   Tela().edt_cpf->setText("52998224725");
   Tela().edt_Cliente->setText("MARIA");
-  Modulo().ComandaCarregada = "C12";
+  Modulo().Estado.ComandaCarregada = "C12";
   Tela().btn_fechar->click();
   EXPECT_TRUE(Carrinho().empty());
   EXPECT_EQ(Tela().edt_Cliente->text(), "CONSUMIDOR FINAL");
   EXPECT_EQ(Tela().edt_Nome_do_consumidor->text(), "JOAO");
   EXPECT_EQ(Tela().edt_cpf->text(), "52998224725");
-  EXPECT_EQ(Modulo().ComandaCarregada, "C12");
+  EXPECT_EQ(Modulo().Estado.ComandaCarregada, "C12");
 }
 
 TEST_F(TelaTest, FinalizarSemItens) {
@@ -245,14 +245,14 @@ TEST_F(TelaTest, F8EscolheOCliente) {
   TCapturaDialogos dialogos(std::vector<TCapturaDialogos::Passo>{EscolherCliente("MA")});
   Tecla(Tela().edt_Produto, Qt::Key_F8);
   EXPECT_EQ(Tela().edt_Cliente->text().toStdString(), "MARIA DA SILVA");
-  EXPECT_NE(Modulo().CodigoCliente, 0);
+  EXPECT_NE(Modulo().Estado.CodigoCliente, 0);
 }
 
 TEST_F(TelaTest, EscNaBuscaMantemOCliente) {
   TCapturaDialogos dialogos(std::vector<TCapturaDialogos::Passo>{
       [](QWidget* busca) { QTest::keyClick(busca, Qt::Key_Escape); }});
   Tecla(Tela().edt_Produto, Qt::Key_F8);
-  EXPECT_EQ(Modulo().CodigoCliente, 0);
+  EXPECT_EQ(Modulo().Estado.CodigoCliente, 0);
   EXPECT_EQ(Tela().edt_Cliente->text().toStdString(), "CONSUMIDOR FINAL");
 }
 

@@ -143,7 +143,7 @@ TEST_F(LayoutDasTelasTest, QuadroEItensDaComanda) {
   quadro.show();
   Verificar(quadro, "quadro_comandas");
 
-  Modulo().ComandaAtual = "C1";
+  Modulo().Estado.ComandaAtual = "C1";
   Tfrm_cadpedidocomanda itens(Modulo(), &quadro);
   itens.setAttribute(Qt::WA_DeleteOnClose, false);
   ASSERT_TRUE(itens.MontarGrupos());

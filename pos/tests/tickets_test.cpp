@@ -308,7 +308,7 @@ TEST_F(QuadroComandasTest, DuasJanelasCadaUmaNaSuaComanda) {
   auto* primeira = AbrirItens("C1");
   auto* segunda = AbrirItens("C2");
   ASSERT_TRUE(primeira && segunda);
-  EXPECT_EQ(Modulo().ComandaAtual, "C2");
+  EXPECT_EQ(Modulo().Estado.ComandaAtual, "C2");
   TCapturaDialogos dialogos({TCapturaDialogos::Digitar("1", "OK")});
   primeira->LancarItem(4);
   EXPECT_EQ(ItensNoBanco(), (Itens{{"C1", 4}}));

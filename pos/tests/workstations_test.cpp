@@ -70,9 +70,9 @@ TEST(EstacaoDeTrabalho, FechaVendas) {
       total += item.qtde * item.preco;
     }
     const int32_t nr = modulo.ProximoNumeroVenda();
-    modulo.PagamentosPendentes = {{"DINHEIRO", total}};
-    modulo.NrVendaPagamentos = nr;
-    modulo.Troco = 0;
+    modulo.Estado.PagamentosPendentes = {{"DINHEIRO", total}};
+    modulo.Estado.NrVendaPagamentos = nr;
+    modulo.Estado.Troco = 0;
     ASSERT_NO_THROW(GravarFechamento(nr, 0, true)) << "venda " << nr;
   }
   ModuloDadosVendas = nullptr;

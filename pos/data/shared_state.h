@@ -1,0 +1,48 @@
+// pos/data/shared_state.h - what the screens hand to each other through the
+// data module: one screen sets a field, another reads it. The closing reads
+// the payments taken, the change, the customer and the tickets from here.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pdv {
+
+// A payment the payment form took for the sale being closed; it reaches the
+// database only with the sale, so a refused closing leaves none behind.
+struct TPagamentoPendente {
+  std::string FORMAPAGAMENTO;
+  double VALOR = 0;
+};
+
+struct TEstadoCompartilhado {
+  // The entry text ("C12") of the ticket last loaded into the cart; empty: none.
+  std::string ComandaCarregada;
+  // Every ticket whose items were loaded into the cart since it was last
+  // emptied: the closing removes exactly these.
+  std::vector<std::string> ComandasNoCarrinho;
+  // The justification typed for an NFC-e cancellation.
+  std::string JustificativaCancelamento;
+  // The ticket whose items window was opened last.
+  std::string ComandaAtual;
+  // The sale whose NFC-e cancellation was started from the sales list.
+  int32_t NrVendaCancelamento = 0;
+  // The receivable last double-clicked in the receivables list.
+  int32_t CodigoContaReceber = 0;
+  // The product last found by the item entry or chosen in the product list.
+  int32_t CodigoProdutoAtual = 0;
+  // The customer chosen for the sale or in the customer search; 0: the final consumer.
+  int32_t CodigoCliente = 0;
+  // The product whose price the price dialog changes.
+  int32_t CodigoProdutoPreco = 0;
+  // The change of the sale being closed.
+  double Troco = 0;
+  // The total of the sale whose NFC-e is being built, and the sum of the
+  // sales of the last sales list.
+  double TotalVenda = 0;
+  // The payments taken for the sale NrVendaPagamentos, stored with it.
+  int32_t NrVendaPagamentos = 0;
+  std::vector<TPagamentoPendente> PagamentosPendentes;
+};
+
+}  // namespace pdv
