@@ -57,6 +57,11 @@ TReportImage& TReport::AddWatermark(const std::string& name) {
   return *FWatermarks.back();
 }
 
+TReportPanel& TReport::AddOverlay(const std::string& name) {
+  FOverlays.push_back(std::make_unique<TReportPanel>(name));
+  return *FOverlays.back();
+}
+
 TReportControl* TReport::FindControl(const std::string& name) const {
   auto search = [&](const std::vector<TReportSection>& sections) -> TReportControl* {
     for (const TReportSection& s : sections) {
@@ -71,6 +76,10 @@ TReportControl* TReport::FindControl(const std::string& name) const {
     if (TReportControl* c = search(sub->Sections())) return c;
   for (const auto& w : FWatermarks)
     if (w->Name == name) return w.get();
+  for (const auto& o : FOverlays) {
+    if (o->Name == name) return o.get();
+    if (TReportControl* c = o->FindControl(name)) return c;
+  }
   return nullptr;
 }
 

@@ -150,7 +150,13 @@ class TReport {
   // the page margins (a centred, scaled watermark, for instance). Several are
   // drawn in the order added.
   TReportImage& AddWatermark(const std::string& name);
-  // Searches every band, sub-reports' too, and the watermarks; nullptr when absent.
+  // A panel over the page content (a receipt stub beside the bands, say),
+  // placed at its Left/Top inside the page margins as each page opens, after
+  // its header bands' handlers ran; hide it for the pages that go without.
+  // Bands make no room for it: give them margins.
+  TReportPanel& AddOverlay(const std::string& name);
+  // Searches every band, sub-reports' too, the watermarks and the overlays;
+  // nullptr when absent.
   TReportControl* FindControl(const std::string& name) const;
 
   double PageWidth() const;     // report pixels
@@ -172,6 +178,7 @@ class TReport {
   std::vector<std::unique_ptr<TReportSubReport>> FSubReports;
   std::vector<TReportSection> FSections;
   std::vector<std::unique_ptr<TReportImage>> FWatermarks;
+  std::vector<std::unique_ptr<TReportPanel>> FOverlays;
   int FPageNumber = 0;
   bool FNewPageRequested = false;
 };

@@ -166,6 +166,7 @@ class TReportPreparer {
     const double inf = std::numeric_limits<double>::infinity();
     FLimit = R.UnlimitedHeight ? inf : PageHeight() - BottomMargin();
     ForBands(btPageHeader, [&](TReportBand& b) { PrintFixed(b, Left()); });
+    PlaceOverlays();
     // The footers' room is measured after the headers, whose handlers may
     // hide footers on this page.
     double footers = 0;
@@ -222,6 +223,16 @@ class TReportPreparer {
     items.insert(items.begin(), std::make_move_iterator(behind.begin()),
                  std::make_move_iterator(behind.end()));
     for (auto& pending : FPending.back()) pending.Item += behind.size();
+  }
+
+  void PlaceOverlays() {
+    const TReportRect client{Left(), MMToReportPixels(R.Margins.Top), R.ContentWidth(), 0};
+    for (const auto& o : R.FOverlays) {
+      report_internal::RunControlHandler(*o);
+      if (!o->Printing()) continue;
+      report_internal::RunControlHandlers(*o);
+      report_internal::PlaceFreeControl(*o, client, Page().Items, FPending.back());
+    }
   }
 
   void CompletePageInfo() {

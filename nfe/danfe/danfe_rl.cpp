@@ -10,6 +10,7 @@
 #include "foundation/util/text_utils.h"
 #include "nfe/danfe/danfe_evento_rl.h"
 #include "nfe/danfe/danfe_rl_etiqueta.h"
+#include "nfe/danfe/danfe_rl_paisagem.h"
 #include "nfe/danfe/danfe_rl_retrato.h"
 #include "nfe/danfe/danfe_rl_simplificado.h"
 #include "nfe/document/nfe.h"
@@ -23,10 +24,8 @@ namespace orv {
 
 namespace {
 
-// The landscape layout is not built yet: asking for it says so instead of
-// printing another layout.
 TfrlDANFeRL::TFabrica FabricaDoTipo(const TOrvNFeDANFeRL& ADANFe) {
-  if (ADANFe.TipoDANFE() == tiPaisagem) ADANFe.MetodoNaoImplementado("DANFE paisagem");
+  if (ADANFe.TipoDANFE() == tiPaisagem) return [] { return std::make_unique<TfrlDANFeRLPaisagem>(); };
   if (ADANFe.TipoDANFE() == tiSimplificado) return [] { return std::make_unique<TfrlDANFeRLSimplificado>(); };
   if (ADANFe.Etiqueta) return [] { return std::make_unique<TfrlDANFeRLEtiqueta>(); };
   return [] { return std::make_unique<TfrlDANFeRLRetrato>(); };

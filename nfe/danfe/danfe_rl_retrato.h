@@ -5,13 +5,13 @@
 #pragma once
 #include <string>
 
-#include "nfe/danfe/danfe_rl_form.h"
+#include "nfe/danfe/danfe_rl_a4.h"
 
 namespace orv {
 
-class TfrlDANFeRLRetrato : public TfrlDANFeRL {
+class TfrlDANFeRLRetrato : public TfrlDANFeRLA4 {
  public:
-  TfrlDANFeRLRetrato() = default;
+  TfrlDANFeRLRetrato() : TfrlDANFeRLA4(TVariante{}) {}
 
  protected:
   void Montar() override;
@@ -34,45 +34,12 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRL {
   void MontarISSQN();
   void MontarDadosAdicionais();
 
-  // Filling, once before page 1.
+  // Filling, once before page 1, and the page rules.
   void InicializarDados();
-  void AjustarFontes();
-  void DadosNFe();
-  void DadosEmitente();
-  void DadosDestinatario();
-  void DadosLocal(bool AEntrega);
-  void DadosImposto();
-  void DadosISSQN();
-  void DadosTransportadora();
-  void DadosFaturaReal();
-  void DadosDuplicatas();
-  void DadosPagamentos();
-  void StatusNota();
-  void LarguraColunasValores();
-  void TitulosCST();
-  void QuebrarDadosAdicionais();
+  void LarguraCodigoDescricao();
   void PosicionarCanhoto();
-  void FormularioContinuo();
-  void AlturaQuadro(const std::string& ABanda, const std::string& AMoldura, int AQuantidade);
-
-  // Per item and per page.
-  void PreencherItem();
   void PaginaEmitente();
   void PosicionarMarcaDagua();
-
-  TReportLabel& Label(const std::string& ANome) const;
-  TReportMemo& Memo(const std::string& ANome) const;
-  TReportControl& Controle(const std::string& ANome) const;
-  TReportBand& Banda(const std::string& ANome) const;
-
-  double FLargura = 0;   // content width of the page
-  double FAltura = 30;   // height of a row of the framed blocks
-  int FItemAtual = 0;
-  std::string FTextoInfAdProduto;
-  std::string FMascaraRecebemosDe;  // the receipt text with %s for the issuer
 };
-
-// An item's infAdProd, trimmed, with the printer's line-break marker as CR LF.
-std::string TextoInfAdProduto(const std::string& AinfAdProd, const std::string& AQuebraLinha);
 
 }  // namespace orv

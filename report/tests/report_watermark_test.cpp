@@ -1,5 +1,6 @@
 // Watermarks: behind everything on every page, placed when the page closes so
-// that any handler of that page may still move or hide them.
+// that any handler of that page may still move or hide them. Overlays: placed
+// as the page opens, so a footer that hides one hides it from the next page.
 #include <gtest/gtest.h>
 
 #include "report/report.h"
@@ -97,6 +98,33 @@ TEST(ReportWatermark, OcultaOuVaziaNaoSaiNaPagina) {
   p = t.Preparar();
   EXPECT_EQ(p.Pages[0].Find("rliMarcaDagua1"), nullptr);
   EXPECT_EQ(&t.marca, t.r.FindControl("rliMarcaDagua1"));
+}
+
+TEST(ReportOverlay, PainelAoLadoDasBandasAteUmManipuladorOcultar) {
+  ComMarcaDagua t;
+  // A stub 57 px wide down the left of the content; page 1's footer hides it
+  // and takes the rows' room back for the next pages.
+  TReportPanel& canhoto = t.r.AddOverlay("pnlCanhoto");
+  canhoto.Width = 57;
+  canhoto.Height = 900;
+  auto& texto = canhoto.Add<TReportLabel>("rllCanhoto");
+  texto.Caption = "RECEBEMOS";
+  texto.Angle = 90;
+  texto.Left = 20;
+  t.linha.Margins.Left = ReportPixelsToMM(57);
+  t.rodape.BeforePrint = [&](bool&) {
+    canhoto.Visible = false;
+    t.linha.Margins.Left = 0;
+  };
+  const TPreparedReport p = t.Preparar();
+  const TPlacedItem* painel = p.Pages[0].Find("rllCanhoto");
+  ASSERT_NE(painel, nullptr);
+  EXPECT_DOUBLE_EQ(painel->Angle, 90);
+  EXPECT_DOUBLE_EQ(painel->Box.Left, kMargem + 20);
+  EXPECT_NEAR(p.Pages[0].Find("lLinha")->Box.Left, kMargem + 57, 1e-9);
+  EXPECT_EQ(p.Pages[1].Find("rllCanhoto"), nullptr);
+  EXPECT_NEAR(p.Pages[1].Find("lLinha")->Box.Left, kMargem, 1e-9);
+  EXPECT_EQ(&texto, t.r.FindControl("rllCanhoto"));
 }
 
 }  // namespace

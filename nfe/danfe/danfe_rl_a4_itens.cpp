@@ -1,4 +1,4 @@
-// nfe/danfe/danfe_rl_retrato_itens.cpp - the item grid of the portrait DANFe:
+// nfe/danfe/danfe_rl_a4_itens.cpp - the item grid of the A4 DANFe: value
 // column widths and titles, and one item line per record.
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "foundation/util/number_format.h"
 #include "foundation/util/text_utils.h"
 #include "nfe/danfe/danfe_rl.h"
-#include "nfe/danfe/danfe_rl_retrato.h"
+#include "nfe/danfe/danfe_rl_a4.h"
 #include "nfe/document/nfe.h"
 
 namespace orv {
@@ -19,31 +19,16 @@ std::string TextoInfAdProduto(const std::string& AinfAdProd, const std::string& 
   return FastStringReplace(Trim(AinfAdProd), AQuebraLinha, "\r\n", {rfReplaceAll});
 }
 
-void TfrlDANFeRLRetrato::LarguraColunasValores() {
-  TOrvNFeDANFeRL& d = *FDANFe;
-  // Code column from the printer's width; the description takes the rest up
-  // to the NCM column.
-  const double codigo = d.LarguraCodProd;
-  auto& titCodigo = Memo("rlmCodProd");
-  titCodigo.Width = codigo;
-  Controle("txtCodigo").Width = codigo - 2;
-  Controle("rlsDivProd").Left = codigo + 1;
-  Controle("LinhaDescricao").Left = codigo + 1;
-  auto& titDescricao = Memo("rlmDescricaoProduto");
-  titDescricao.Left = codigo + 4;
-  titDescricao.Width = Controle("rlsDivProd2").Left - Controle("rlsDivProd").Left - 3;
-  auto& descricao = Controle("rlmDescricao");
-  descricao.Left = codigo + 4;
-  descricao.Width = Controle("LinhaNCM").Left - descricao.Left - 2;
-  // One line from these widths, else two; shorter texts for narrow columns.
-  titCodigo.Lines.SetText(codigo > 113 ? "CÓDIGO DO PRODUTO / SERVIÇO" : "CÓDIGO DO PROD. / SERV.");
-  titDescricao.Lines.SetText(titDescricao.Width > 72 ? "DESCRIÇÃO DO PRODUTO / SERVIÇO" : "DESCR. PROD. / SERV.");
-  for (auto [titulo, largura] : {std::pair{&titCodigo, 90.0}, std::pair{&titDescricao, 128.0}}) {
-    const bool umaLinha = titulo->Width > largura;
-    titulo->Top = umaLinha ? 13 + 9 : 13 + 5;
-    titulo->Height = umaLinha ? 9 : 18;
-  }
+std::string TfrlDANFeRLA4::TituloCodigo(double ALargura) {
+  return ALargura > 113 ? "CÓDIGO DO PRODUTO / SERVIÇO" : "CÓDIGO DO PROD. / SERV.";
+}
 
+std::string TfrlDANFeRLA4::TituloDescricao(double ALargura) {
+  return ALargura > 72 ? "DESCRIÇÃO DO PRODUTO / SERVIÇO" : "DESCR. PROD. / SERV.";
+}
+
+void TfrlDANFeRLA4::LarguraColunasValores() {
+  TOrvNFeDANFeRL& d = *FDANFe;
   const bool desconto = d.ImprimirDescAcrescItem(FNFe->total.ICMSTot.vDesc.ToDouble());
   for (const char* n : {"txtValorDesconto", "lblPercValorDesc", "lblPercValorDesc1", "LinhaDesconto", "rlsDivProd14"})
     Controle(n).Visible = desconto;
@@ -78,7 +63,7 @@ void TfrlDANFeRLRetrato::LarguraColunasValores() {
   }
 }
 
-void TfrlDANFeRLRetrato::TitulosCST() {
+void TfrlDANFeRLA4::TitulosCST() {
   switch (FNFe->emit.CRT) {
     case rtSimplesNacional:
     case rtMicroempreendedorIndividual:
@@ -97,7 +82,7 @@ void TfrlDANFeRLRetrato::TitulosCST() {
   Label("lblPercValorDesc1").Caption.clear();
 }
 
-void TfrlDANFeRLRetrato::PreencherItem() {
+void TfrlDANFeRLA4::PreencherItem() {
   TOrvNFeDANFeRL& d = *FDANFe;
   const TNFe& nfe = *FNFe;
   const auto& det = nfe.det.ItemNaPosicao(FItemAtual);
@@ -135,24 +120,42 @@ void TfrlDANFeRLRetrato::PreencherItem() {
   texto("txtValorIPI", FormatFloatBr(det.imposto.IPI.vIPI.ToDouble()));
   texto("txtAliqICMS", FormatFloatBr(icms.pICMS.ToDouble()));
   texto("txtAliqIPI", FormatFloatBr(det.imposto.IPI.pIPI.ToDouble()));
+  PreencherItemLayout(det);
 
-  // The dividers run down the tallest cell.
+  // The dividers run down the tallest cell; the shading of every second line
+  // fills it.
   auto& banda = Banda("rlbItens");
-  double altura = std::max(12.0, static_cast<double>(d.EspacoEntreProdutos));
-  for (int i = 0; i < banda.ControlCount(); ++i) {
-    auto* m = dynamic_cast<TReportMemo*>(&banda.Controls(i));
+  double altura = AlturaMinimaItem();
+  ParaCadaControle(banda, [&altura](TReportControl& c) {
+    auto* m = dynamic_cast<TReportMemo*>(&c);
     if (m && m->Visible) altura = std::max(altura, m->Top + m->NaturalHeight(m->Width) + 1);
-  }
-  for (int i = 0; i < banda.ControlCount(); ++i) {
-    auto* s = dynamic_cast<TReportShape*>(&banda.Controls(i));
-    if (!s) continue;
+  });
+  const bool sombra = d.AlternaCoresProdutos && FItemAtual % 2 == 1;
+  ParaCadaControle(banda, [&](TReportControl& c) {
+    auto* s = dynamic_cast<TReportShape*>(&c);
+    if (dynamic_cast<TReportPanel*>(&c)) c.Height = altura;
+    if (!s) return;
     if (s->Shape == skVerticalLine) s->Height = altura;
     if (s->Shape == skHorizontalLine) s->Top = altura - 1;
-  }
+    if (s->Name.rfind("FundoItem", 0) == 0) {
+      s->Height = altura;
+      s->FillColor = s->Pen.Color = FCorFundoItem;
+      s->Visible = sombra;
+    }
+  });
   banda.Height = altura;
-  auto& fundo = Controle("FundoItem");
-  fundo.Height = altura;
-  fundo.Visible = d.AlternaCoresProdutos && FItemAtual % 2 == 1;
+}
+
+double TfrlDANFeRLA4::AlturaMinimaItem() const {
+  return std::max(12.0, static_cast<double>(FDANFe->EspacoEntreProdutos));
+}
+
+void TfrlDANFeRLA4::ParaCadaControle(TReportPanel& APainel, const std::function<void(TReportControl&)>& AFazer) {
+  for (int i = 0; i < APainel.ControlCount(); ++i) {
+    TReportControl& c = APainel.Controls(i);
+    AFazer(c);
+    if (auto* p = dynamic_cast<TReportPanel*>(&c)) ParaCadaControle(*p, AFazer);
+  }
 }
 
 }  // namespace orv
