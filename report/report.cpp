@@ -62,6 +62,12 @@ TReportPanel& TReport::AddOverlay(const std::string& name) {
   return *FOverlays.back();
 }
 
+std::vector<TReportPanel*> TReport::Overlays() const {
+  std::vector<TReportPanel*> out;
+  for (const auto& o : FOverlays) out.push_back(o.get());
+  return out;
+}
+
 TReportControl* TReport::FindControl(const std::string& name) const {
   auto search = [&](const std::vector<TReportSection>& sections) -> TReportControl* {
     for (const TReportSection& s : sections) {

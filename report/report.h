@@ -27,9 +27,11 @@
 // and its controls, or suppress it), then those of the band's controls. The
 // band's height is taken after that: designed Height, grown by auto-expanding
 // content (memos), or exactly the content's height with AutoSize. A band that
-// does not fit the room left on a page moves to a new page; one that does not
-// fit an empty page raises EOrvReportException, as do page headers, titles and
-// column headers that do not fit their page (they never move). Footer bands'
+// does not fit the room left on a page moves to a new page (titles too: those
+// that do not fit page 1 carry on on the next pages, before the column
+// headers); one that does not fit an empty page raises EOrvReportException, as
+// do page headers and column headers that do not fit their page (they never
+// move). Footer bands'
 // handlers run when their page is closed; their room is reserved when the page
 // opens, after its header bands' handlers ran (which may hide footers).
 //
@@ -155,6 +157,8 @@ class TReport {
   // its header bands' handlers ran; hide it for the pages that go without.
   // Bands make no room for it: give them margins.
   TReportPanel& AddOverlay(const std::string& name);
+  // The overlays, in the order added.
+  std::vector<TReportPanel*> Overlays() const;
   // Searches every band, sub-reports' too, the watermarks and the overlays;
   // nullptr when absent.
   TReportControl* FindControl(const std::string& name) const;

@@ -159,6 +159,14 @@ class TReportPreparer {
   }
 
   void OpenPage() {
+    StartPage();
+    if (R.FPageNumber == 1) PrintTitles();
+    ForBands(btColumnHeader, [&](TReportBand& b) { PrintFixed(b, Left()); });
+    FContentTop = FY;
+  }
+
+  // A new page with its headers and overlays; the footers' room set aside.
+  void StartPage() {
     Out.Pages.emplace_back();
     FPending.emplace_back();
     R.FPageNumber = static_cast<int>(Out.Pages.size());
@@ -174,9 +182,23 @@ class TReportPreparer {
       if (b.Visible) footers += b.NaturalHeight(b.EffectiveWidth());
     });
     FLimit = R.UnlimitedHeight ? inf : PageHeight() - BottomMargin() - footers;
-    if (R.FPageNumber == 1) ForBands(btTitle, [&](TReportBand& b) { PrintFixed(b, Left()); });
-    ForBands(btColumnHeader, [&](TReportBand& b) { PrintFixed(b, Left()); });
-    FContentTop = FY;
+  }
+
+  // Titles start on page 1; those that no longer fit it carry on on the
+  // next pages, under their headers.
+  void PrintTitles() {
+    double top = FY;
+    ForBands(btTitle, [&](TReportBand& b) {
+      const double h = Ready(b);
+      if (h < 0) return;
+      if (FY + h > FLimit + kEpsilon && FY > top + kEpsilon) {
+        ClosePage();
+        StartPage();
+        top = FY;
+      }
+      if (FY + h > FLimit + kEpsilon) Overflow(b, h, FLimit - FY);
+      Place(b, Left(), h);
+    });
   }
 
   void ClosePage() {

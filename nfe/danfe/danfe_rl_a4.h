@@ -54,6 +54,25 @@ class TfrlDANFeRLA4 : public TfrlDANFeRL {
 
   explicit TfrlDANFeRLA4(const TVariante& AVariante) : FVariante(AVariante) {}
 
+  // Design both layouts share. The report's title, margins, record and
+  // hidden watermark; the bands are FLargura wide, the content less AFaixa.
+  void PrepararRelatorio(const std::string& ATitulo, double AFaixa);
+  void MontarQuadrosEmitente(TReportBand& ABanda, double ADanfe, double AChave, double AAltura);
+  void MontarAvisos();
+  // Captions and value labels of the duplicates or payments frame, the
+  // layout's number a row.
+  void MontarCelulasValores(TReportBand& ABanda, const std::string& AMoldura, double ALeft, double ATop,
+                            double AColuna, int AQuantidade, bool ADuplicatas);
+  // The additional information and fiscal area of the footer frame, its
+  // divider, the homologation line and the credits under the frame.
+  void MontarMemosRodape(TReportBand& ABanda, double ALeft, double ATop, double ALarguraInf, double AAltura);
+  // The item sub-report and its line band, filled by PreencherItem.
+  TReportBand& MontarSubItens();
+  // The summary band of the additional information's rest, on a new page
+  // unless the printer allows page 1; the layout draws its frame.
+  TReportBand& MontarContinuacao();
+  int TagValor() const;  // the tag of the value labels
+
   TReportLabel& Label(const std::string& ANome) const;
   TReportMemo& Memo(const std::string& ANome) const;
   TReportControl& Controle(const std::string& ANome) const;

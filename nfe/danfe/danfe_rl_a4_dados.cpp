@@ -569,6 +569,10 @@ void TfrlDANFeRLA4::AjustarFontes() {
         for (int k = 0; k < painel->ControlCount(); ++k) ajustar(painel->Controls(k), faturas);
     }
   }
+  // A stub beside the bands lies on the report itself.
+  if (v.FontesAninhadas)
+    for (TReportPanel* painel : RLNFe.Overlays())
+      for (int k = 0; k < painel->ControlCount(); ++k) ajustar(painel->Controls(k), false);
   if (f.Nome == nfCourierNew) {
     auto& numero = Label("rllNumNF1");
     numero.Font->Size -= PointsToReportPixels(v.ReducaoNumeroCourier);

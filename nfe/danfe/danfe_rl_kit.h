@@ -16,6 +16,20 @@ constexpr int kTagValor = 703;
 constexpr int kTagAutenticidade = 704;
 constexpr int kTagItem = 705;
 
+// Columns of the item grid: cell, item-line divider and header divider
+// names, design edges, and the two title labels (name, design text).
+struct TColunaItem {
+  const char* Celula;
+  const char* Linha;
+  const char* Divisor;
+  double De, Ate;
+  const char* Nome1;
+  const char* Texto1;
+  const char* Nome2;
+  const char* Texto2;
+  TReportAlignment Alinhamento;
+};
+
 inline TReportFont Arial(double px, bool bold = false) { return TReportFont::Px("Arial", px, bold); }
 
 inline TReportLabel& Texto(TReportPanel& APai, const std::string& ANome, const std::string& ATexto,

@@ -33,10 +33,9 @@ class TfrlDANFeRLPaisagem : public TfrlDANFeRLA4 {
                            int AQuantidade, bool ADuplicatas);
   void MontarImposto();
   void MontarTransportadora();
-  void MontarAvisos();
   void MontarCabecalhoItens();
   void MontarItens();
-  void MontarContinuacao();
+  void MontarFrameContinuacao();
   void MontarISSQN();
   void MontarDadosAdicionais();
   // A block's title turned on its left, one or two lines.

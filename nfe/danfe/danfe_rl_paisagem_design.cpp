@@ -35,20 +35,6 @@ struct TCelulaLinha {
   TReportAlignment Alinhamento = taLeftJustify;
 };
 
-// Columns of the item grid inside their panel: cell, item-line divider and
-// header divider names, edges, and the two title labels (name, text).
-struct TColunaItem {
-  const char* Celula;
-  const char* Linha;
-  const char* Divisor;
-  double De, Ate;
-  const char* Nome1;
-  const char* Texto1;
-  const char* Nome2;
-  const char* Texto2;
-  TReportAlignment Alinhamento;
-};
-
 constexpr TColunaItem kColunasValores[] = {
     {"txtNCM", "LinhaNCM", "rlsMcm", 0, 45, "lblNCM", "NCM / SH", "lblNCM2", "", taCenter},
     {"txtCST", "LinhaCST", "rlsDivProd3", 45, 71, "lblCST1", "CST", "lblCST2", "CST", taCenter},
@@ -122,23 +108,10 @@ TfrlDANFeRLPaisagem::TfrlDANFeRLPaisagem() : TfrlDANFeRLA4(Variante()) {}
 
 void TfrlDANFeRLPaisagem::Montar() {
   RLNFe.SetA4(poLandscape);
-  RLNFe.Name = "RLNFe";
-  RLNFe.Title = "Danfe Paisagem";
-  RLNFe.Margins = {7, 7, 7, 7};
-  TDFeReportFortes::AjustarMargem(RLNFe, *FDANFe);
   FCanhoto = kLarguraCanhoto + kLarguraDivisao;
-  FLargura = RLNFe.ContentWidth() - FCanhoto;
-  FAltura = FDANFe->AltLinhaComun;
-  RLNFe.OnDataRecord = [](int ARecNo, bool& AEof) { AEof = ARecNo > 1; };
+  PrepararRelatorio("Danfe Paisagem", FCanhoto);
   RLNFe.BeforePrint = [this](bool&) { InicializarDados(); };
-
-  auto& marca = RLNFe.AddWatermark("rliMarcaDagua1");
-  marca.Center = true;
-  marca.Scaled = true;
-  marca.Width = 327;
-  marca.Height = 234;
-  marca.Top = 427;
-  marca.Visible = false;
+  Controle("rliMarcaDagua1").Top = 427;
 
   MontarCanhoto();
   MontarEmitente();
@@ -153,7 +126,7 @@ void TfrlDANFeRLPaisagem::Montar() {
   MontarAvisos();
   MontarCabecalhoItens();
   MontarItens();
-  MontarContinuacao();
+  MontarFrameContinuacao();
   MontarISSQN();
   MontarDadosAdicionais();
 
@@ -248,85 +221,7 @@ void TfrlDANFeRLPaisagem::MontarEmitente() {
   b.Height = kAlturaEmitente + 2 + 2 * h + 2;
   b.BeforePrint = [this](bool&) { PaginaEmitente(); };
 
-  Quadro(b, "rliEmitente", 0, 0, danfe - 2, kAlturaEmitente);
-  Texto(b, "rllEmitente", "IDENTIFICAÇAO DO EMITENTE", 0, 2, danfe - 2, Arial(7), kTagRotulo, taCenter);
-  auto& logo = b.Add<TReportImage>("rliLogo");
-  logo.Left = 4;
-  logo.Top = 14;
-  logo.Width = 90;
-  logo.Height = 90;
-  logo.Scaled = true;
-  logo.Center = true;
-  auto& nome = b.Add<TReportMemo>("rlmEmitente");
-  nome.Left = 98;
-  nome.Top = 14;
-  nome.Width = danfe - 104;
-  nome.Height = 28;
-  nome.AutoSize = false;
-  nome.Alignment = taCenter;
-  nome.Tag = 4;
-  nome.Font = Arial(11, true);
-  auto& endereco = b.Add<TReportMemo>("rlmEndereco");
-  endereco.Left = 98;
-  endereco.Top = 44;
-  endereco.Width = danfe - 104;
-  endereco.Height = 60;
-  endereco.AutoSize = false;
-  endereco.Alignment = taCenter;
-  endereco.Tag = kTagEndereco;
-  endereco.Font = Arial(9);
-
-  const double larguraDanfe = chave - danfe - 2;
-  Quadro(b, "rliTipoEntrada0", danfe, 0, larguraDanfe, kAlturaEmitente);
-  Texto(b, "rllDANFE", "DANFE", danfe, 2, larguraDanfe, Arial(18, true), kTagTitulo, taCenter);
-  Texto(b, "rllDocumento1", "DOCUMENTO AUXILIAR DA", danfe, 22, larguraDanfe, Arial(8), kTagRotulo, taCenter);
-  Texto(b, "rllDocumento2", "NOTA FISCAL ELETRÔNICA", danfe, 32, larguraDanfe, Arial(8), kTagRotulo, taCenter);
-  Texto(b, "rllTipoEntrada", "0 - ENTRADA", danfe + 8, 45, 70, Arial(8), kTagRotulo);
-  Texto(b, "rllTipoSaida", "1 - SAÍDA", danfe + 8, 56, 70, Arial(8), kTagRotulo);
-  Quadro(b, "rliTipoEntrada", danfe + larguraDanfe - 30, 45, 20, 22);
-  Texto(b, "rllEntradaSaida", "", danfe + larguraDanfe - 30, 48, 20, Arial(13, true), kTagValorPaisagem, taCenter);
-  Texto(b, "rllNumNF1", "", danfe, 69, larguraDanfe, Arial(11, true), kTagValorPaisagem, taCenter);
-  Texto(b, "rllSERIE1", "", danfe, 82, larguraDanfe, Arial(11, true), kTagValorPaisagem, taCenter);
-  auto& folha = b.Add<TReportSystemInfo>("rlsPagina");
-  folha.Info = itPageOfPages;
-  folha.Caption = "fl. ";
-  folha.Left = danfe;
-  folha.Top = 95;
-  folha.Width = larguraDanfe;
-  folha.Height = 14;
-  folha.AutoSize = false;
-  folha.Alignment = taCenter;
-  folha.Font = Arial(11, true);
-  folha.Tag = kTagValorPaisagem;
-
-  // Key box: bar code with white room on both sides, the key, then the
-  // authenticity lines or the contingency code.
-  const double larguraChave = w - chave;
-  Quadro(b, "rliChave", chave, 0, larguraChave, kAlturaEmitente);
-  auto& barras = b.Add<TReportImage>("rlbCodigoBarras");
-  barras.Left = chave + 30;
-  barras.Top = 4;
-  barras.Width = larguraChave - 60;
-  barras.Height = 40;
-  barras.Stretch = true;
-  Horizontal(b, "rliChave2", chave, 48, larguraChave);
-  Texto(b, "rllChaveAcesso", "CHAVE DE ACESSO", chave + 3, 49, 200, Arial(7), kTagRotulo);
-  Texto(b, "rllChave", "", chave, 59, larguraChave, Arial(11, true), kTagValorPaisagem, taCenter);
-  Horizontal(b, "rliChave3", chave, 76, larguraChave);
-  Texto(b, "rllDadosVariaveis1a", "Consulta de autenticidade no portal nacional da NF-e", chave, 80, larguraChave,
-        Arial(10), kTagAutenticidade, taCenter);
-  Texto(b, "rllDadosVariaveis1b", "www.nfe.fazenda.gov.br/portal ou no site da Sefaz Autorizadora", chave, 93,
-        larguraChave, Arial(10), kTagAutenticidade, taCenter);
-  auto& barrasFS = b.Add<TReportImage>("rlbCodigoBarrasFS");
-  barrasFS.Left = chave + 30;
-  barrasFS.Top = 79;
-  barrasFS.Width = larguraChave - 60;
-  barrasFS.Height = 28;
-  barrasFS.Stretch = true;
-  barrasFS.Visible = false;
-  // The status text lies under the bar code, which is drawn over it.
-  auto& motivo = Texto(b, "rllXmotivo", "", chave, 13, larguraChave, Arial(19, true), 0, taCenter);
-  motivo.Font->Color = clRed;
+  MontarQuadrosEmitente(b, danfe, chave, kAlturaEmitente);
 
   const double t = kAlturaEmitente + 2;
   Quadro(b, "rliNatOpe", 0, t, w, h);
@@ -431,31 +326,8 @@ void TfrlDANFeRLPaisagem::MontarQuadroValores(const std::string& ABanda, const s
   Fundo(b, AMoldura + "Fundo", kLateral, 0, FLargura - kLateral, 11, kCinza);
   // Separators: after the title, then between the five columns.
   const int primeiro = ADuplicatas ? 1 : 0;
-  for (int c = 0; c < 5; ++c) {
-    const double l = kLateral + c * coluna;
-    Vertical(b, AMoldura + std::to_string(primeiro + c), l, 0, 27);
-    const std::string n = std::to_string(c);
-    if (ADuplicatas) {
-      Texto(b, AMoldura + "Num" + n, "Nº DUPLICATA", l + 3, 1, 70, Arial(7), kTagRotulo);
-      Texto(b, AMoldura + "Venc" + n, "VENC.", l + 75, 1, 50, Arial(7), kTagRotulo);
-      Texto(b, AMoldura + "Valor" + n, "VALOR", l + 130, 1, coluna - 134, Arial(7), kTagRotulo, taRightJustify);
-    } else {
-      Texto(b, AMoldura + "Descricao" + n, "DESCRIÇÃO", l + 3, 1, 100, Arial(7), kTagRotulo);
-      Texto(b, AMoldura + "Valor" + n, "VALOR", l + 105, 1, coluna - 109, Arial(7), kTagRotulo, taRightJustify);
-    }
-  }
-  for (int i = 0; i < AQuantidade; ++i) {
-    const double l = kLateral + (i % 5) * coluna, top = 13 + (i / 5) * 12;
-    const std::string n = std::to_string(primeiro + i);
-    if (ADuplicatas) {
-      Texto(b, "rllFatNum" + n, "", l + 3, top, 70, Arial(9), kTagValor);
-      Texto(b, "rllFatData" + n, "", l + 75, top, 55, Arial(9), kTagValor);
-      Texto(b, "rllFatValor" + n, "", l + 130, top, coluna - 134, Arial(9), kTagValor, taRightJustify);
-    } else {
-      Texto(b, "RLPagDescricao" + n, "", l + 3, top, 100, Arial(9), kTagValor);
-      Texto(b, "RLPagValor" + n, "", l + 105, top, coluna - 109, Arial(9), kTagValor, taRightJustify);
-    }
-  }
+  for (int c = 0; c < 5; ++c) Vertical(b, AMoldura + std::to_string(primeiro + c), kLateral + c * coluna, 0, 27);
+  MontarCelulasValores(b, AMoldura, kLateral, 0, coluna, AQuantidade, ADuplicatas);
 }
 
 void TfrlDANFeRLPaisagem::MontarImposto() {
@@ -513,24 +385,6 @@ void TfrlDANFeRLPaisagem::MontarTransportadora() {
         .Tag = kTagValorPaisagem;
 }
 
-void TfrlDANFeRLPaisagem::MontarAvisos() {
-  auto& c = RLNFe.AddBand(btColumnHeader, "rlbCanceladaDenegada");
-  c.Height = 26;
-  c.Visible = false;
-  Fundo(c, "RLLCanceladaDenegadaFundo", 0, 2, FLargura, 22, clGray);
-  auto& carimbo = Texto(c, "RLLCanceladaDenegada", "", 0, 2, FLargura, Arial(16, true), 0, taCenter);
-  carimbo.Height = 22;
-  carimbo.Font->Color = clWhite;
-
-  auto& a = RLNFe.AddBand(btColumnHeader, "rlbAvisoContingencia");
-  a.Height = 40;
-  a.Visible = false;
-  Fundo(a, "rllAvisoContingenciaFundo", 0, 2, FLargura, 22, clGray);
-  auto& aviso = Texto(a, "rllAvisoContingencia", "", 0, 2, FLargura, Arial(16, true), 0, taCenter);
-  aviso.Height = 22;
-  aviso.Font->Color = clWhite;
-  Texto(a, "rllContingencia", "", 0, 26, FLargura, Arial(10), kTagValorPaisagem, taCenter);
-}
 
 void TfrlDANFeRLPaisagem::MontarCabecalhoItens() {
   auto& b = RLNFe.AddBand(btColumnHeader, "rlbCabecalhoItens");
@@ -585,14 +439,7 @@ void TfrlDANFeRLPaisagem::MontarCabecalhoItens() {
 }
 
 void TfrlDANFeRLPaisagem::MontarItens() {
-  auto& sub = RLNFe.AddSubReport(btDetail, "subItens");
-  sub.OnDataRecord = [this](int ARecNo, bool& AEof) {
-    FItemAtual = ARecNo - 1;
-    AEof = ARecNo > FQuantidadeItens;
-  };
-  auto& b = sub.AddBand(btDetail, "rlbItens");
-  b.Height = 12;
-  b.BeforePrint = [this](bool&) { PreencherItem(); };
+  auto& b = MontarSubItens();
   auto painel = [&b, this](const std::string& ANome, const std::string& AFundo, double ALeft, double AWidth)
       -> TReportPanel& {
     auto& p = b.Add<TReportPanel>(ANome);
@@ -634,7 +481,7 @@ void TfrlDANFeRLPaisagem::MontarItens() {
   Vertical(p1, "LinhaFinal", kPainelValores, 0, 12);
   Horizontal(p1, "LinhaFimItens1", 0, 12, kPainelValores);
 
-  auto& inf = sub.AddBand(btDetail, "RLBandInfAd");
+  auto& inf = b.SubReport()->AddBand(btDetail, "RLBandInfAd");
   inf.Height = 12;
   inf.BeforePrint = [this](bool& AImprimir) {
     AImprimir = !FTextoInfAdProduto.empty() && FDANFe->ExibeInforAdicProduto == infSeparadamente;
@@ -657,23 +504,14 @@ void TfrlDANFeRLPaisagem::MontarItens() {
   Horizontal(inf, "RLDInfAdcFim", 0, 12, FLargura);
 }
 
-void TfrlDANFeRLPaisagem::MontarContinuacao() {
-  auto& b = RLNFe.AddBand(btSummary, "rlbContinuacaoInformacoesComplementares");
-  b.Visible = false;
-  b.Height = 40;
-  b.BeforePrint = [this](bool&) {
-    if (!FDANFe->ImprimeContinuacaoDadosAdicionaisPrimeiraPagina && RLNFe.PageNumber() == 1) RLNFe.NewPage();
+void TfrlDANFeRLPaisagem::MontarFrameContinuacao() {
+  // Lines rather than borders: on page 1 the band's box reaches under the stub.
+  auto& b = MontarContinuacao();
+  b.BeforePrint = [this, regra = b.BeforePrint](bool& AImprimir) {
+    regra(AImprimir);
     LayoutContinuacao();
   };
   Horizontal(b, "LinhaDCSuperior", 0, 1, FLargura);
-  Texto(b, "rllContinuacao", "CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES", 3, 3, FLargura - 6, Arial(8, true),
-        kTagTitulo);
-  auto& m = b.Add<TReportMemo>("rlmContinuacaoDadosAdicionais");
-  m.Left = 3;
-  m.Top = 16;
-  m.Width = FLargura - 6;
-  m.Font = TReportFont::Px("Times New Roman", 9);
-  m.Tag = kTagInfAdicionais;
   Horizontal(b, "LinhaDCInferior", 0, 38, FLargura);
   Vertical(b, "LinhaDCEsquerda", 0, 0, 38);
   Vertical(b, "LinhaDCDireita", FLargura, 0, 38);
@@ -711,32 +549,7 @@ void TfrlDANFeRLPaisagem::MontarDadosAdicionais() {
   adicionais.Height = quadro - 3;
   Label("RLAngleLabel9").Left = 1;
   Vertical(b, "RLDraw5", kLateral, 0, quadro);
-  Vertical(b, "RLDraw51", kLateral + larguraInf + 4, 0, quadro);
-  Texto(b, "rllInfComplementares", "INFORMAÇÕES COMPLEMENTARES", kLateral + 3, 1, larguraInf, Arial(7), kTagRotulo);
-  Texto(b, "rllReservadoFisco", "RESERVADO AO FISCO", kLateral + larguraInf + 7, 1, 200, Arial(7), kTagRotulo);
-  const TReportFont times = TReportFont::Px("Times New Roman", 9);
-  auto& dados = b.Add<TReportMemo>("rlmDadosAdicionais");
-  dados.Left = kLateral + 3;
-  dados.Top = 12;
-  dados.Width = larguraInf;
-  dados.Height = quadro - 14;
-  dados.AutoSize = false;
-  dados.Font = times;
-  dados.Tag = kTagInfAdicionais;
-  auto& fisco = b.Add<TReportMemo>("rlmDadosFisco");
-  fisco.Left = kLateral + larguraInf + 7;
-  fisco.Top = 12;
-  fisco.Width = FLargura - fisco.Left - 3;
-  fisco.Height = quadro - 14;
-  fisco.AutoSize = false;
-  fisco.Font = times;
-  fisco.Tag = kTagInfAdicionais;
-  auto& homologacao = Texto(b, "rllHomologacao", "", kLateral, 34, larguraInf, Arial(19, true), 0, taCenter);
-  homologacao.Height = 24;
-  homologacao.Font->Color = clGray;
-  homologacao.Visible = false;
-  Texto(b, "rllUsuario", "", 0, quadro + 1, FLargura / 2, Arial(8), 0).Visible = false;
-  Texto(b, "rllSistema", "", FLargura / 2, quadro + 1, FLargura / 2, Arial(8), 0, taRightJustify).Visible = false;
+  MontarMemosRodape(b, kLateral, 0, larguraInf, quadro);
 }
 
 }  // namespace orv

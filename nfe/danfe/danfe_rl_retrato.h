@@ -27,10 +27,8 @@ class TfrlDANFeRLRetrato : public TfrlDANFeRLA4 {
                            int AQuantidade, bool ADuplicatas);
   void MontarImposto();
   void MontarTransportadora();
-  void MontarAvisos();
   void MontarCabecalhoItens();
   void MontarItens();
-  void MontarContinuacao();
   void MontarISSQN();
   void MontarDadosAdicionais();
 

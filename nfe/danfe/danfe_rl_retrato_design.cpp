@@ -18,20 +18,6 @@ constexpr double kLarguraDesenho = 742;
 constexpr double kAlturaEmitente = 130;
 constexpr TReportColor kCinza = 0xD9D9D9;
 
-// Columns of the item grid: cell, item-line divider and header divider
-// names, design edges, and the two title labels (name, design text).
-struct TColunaItem {
-  const char* Celula;
-  const char* Linha;
-  const char* Divisor;
-  double De, Ate;
-  const char* Nome1;
-  const char* Texto1;
-  const char* Nome2;
-  const char* Texto2;
-  TReportAlignment Alinhamento;
-};
-
 constexpr TColunaItem kColunas[] = {
     {"txtCodigo", "LinhaItem", "rlsDivProd0", 0, 54, "rlmCodProd", "CÓDIGO DO PROD. / SERV.", "rlmCodProd2", "",
      taLeftJustify},
@@ -64,23 +50,10 @@ constexpr TColunaItem kColunas[] = {
 }  // namespace
 
 void TfrlDANFeRLRetrato::Montar() {
-  RLNFe.Name = "RLNFe";
-  RLNFe.Title = "Danfe Retrato";
-  RLNFe.Margins = {7, 7, 7, 7};
-  TDFeReportFortes::AjustarMargem(RLNFe, *FDANFe);
-  FLargura = RLNFe.ContentWidth();
-  FAltura = FDANFe->AltLinhaComun;
-  // The note is the report's one record.
-  RLNFe.OnDataRecord = [](int ARecNo, bool& AEof) { AEof = ARecNo > 1; };
+  PrepararRelatorio("Danfe Retrato", 0);
   RLNFe.BeforePrint = [this](bool&) { InicializarDados(); };
-
-  auto& marca = RLNFe.AddWatermark("rliMarcaDagua1");
-  marca.Center = true;
-  marca.Scaled = true;
-  marca.Width = 327;
-  marca.Height = 234;
+  auto& marca = Controle("rliMarcaDagua1");
   marca.Left = (FLargura - marca.Width) / 2;
-  marca.Visible = false;
 
   // The stub heads page 1, or closes it under the additional information.
   const bool canhotoNoRodape = FDANFe->PosCanhoto == prRodape;
@@ -97,7 +70,7 @@ void TfrlDANFeRLRetrato::Montar() {
   MontarAvisos();
   MontarCabecalhoItens();
   MontarItens();
-  MontarContinuacao();
+  MontarContinuacao().Borders = TReportBorders::Box();
   MontarISSQN();
   MontarDadosAdicionais();
   if (canhotoNoRodape) MontarCanhoto(btPageFooter);
@@ -183,90 +156,9 @@ void TfrlDANFeRLRetrato::MontarEmitente() {
   b.Height = kAlturaEmitente + 2 + 2 * h + 1 + 2;
   b.BeforePrint = [this](bool&) { PaginaEmitente(); };
 
-  Quadro(b, "rliEmitente", 0, 0, danfe - 2, kAlturaEmitente);
-  Texto(b, "rllEmitente", "IDENTIFICAÇAO DO EMITENTE", 0, 2, danfe - 2, Arial(7), kTagRotulo, taCenter);
-  auto& logo = b.Add<TReportImage>("rliLogo");
-  logo.Left = 4;
-  logo.Top = 14;
-  logo.Width = 80;
-  logo.Height = 80;
-  logo.Scaled = true;
-  logo.Center = true;
-  auto& nome = b.Add<TReportMemo>("rlmEmitente");
-  nome.Left = 88;
-  nome.Top = 14;
-  nome.Width = danfe - 94;
-  nome.Height = 28;
-  nome.AutoSize = false;
-  nome.Alignment = taCenter;
-  nome.Tag = 4;
-  nome.Font = Arial(11, true);
-  auto& endereco = b.Add<TReportMemo>("rlmEndereco");
-  endereco.Left = 88;
-  endereco.Top = 44;
-  endereco.Width = danfe - 94;
-  endereco.Height = 70;
-  endereco.AutoSize = false;
-  endereco.Alignment = taCenter;
-  endereco.Tag = kTagValor;
-  endereco.Font = Arial(9);
+  MontarQuadrosEmitente(b, danfe, chave, kAlturaEmitente);
 
-  const double larguraDanfe = chave - danfe - 2;
-  Quadro(b, "rliTipoEntrada0", danfe, 0, larguraDanfe, kAlturaEmitente);
-  Texto(b, "rllDANFE", "DANFE", danfe, 4, larguraDanfe, Arial(18, true), kTagTitulo, taCenter);
-  Texto(b, "rllDocumento1", "DOCUMENTO AUXILIAR DA", danfe, 26, larguraDanfe, Arial(8), kTagRotulo, taCenter);
-  Texto(b, "rllDocumento2", "NOTA FISCAL ELETRÔNICA", danfe, 37, larguraDanfe, Arial(8), kTagRotulo,
-        taCenter);
-  Texto(b, "rllTipoEntrada", "0 - ENTRADA", danfe + 8, 54, 70, Arial(8), kTagRotulo);
-  Texto(b, "rllTipoSaida", "1 - SAÍDA", danfe + 8, 66, 70, Arial(8), kTagRotulo);
-  Quadro(b, "rliTipoEntrada", danfe + larguraDanfe - 30, 54, 20, 22);
-  Texto(b, "rllEntradaSaida", "", danfe + larguraDanfe - 30, 57, 20, Arial(13, true), kTagValor, taCenter);
-  Texto(b, "rllNumNF1", "", danfe, 84, larguraDanfe, Arial(11, true), kTagValor, taCenter);
-  Texto(b, "rllSERIE1", "", danfe, 98, larguraDanfe, Arial(11, true), kTagValor, taCenter);
-  auto& folha = b.Add<TReportSystemInfo>("rlsPagina");
-  folha.Info = itPageOfPages;
-  folha.Caption = "fl. ";
-  folha.Left = danfe;
-  folha.Top = 112;
-  folha.Width = larguraDanfe;
-  folha.Height = 14;
-  folha.AutoSize = false;
-  folha.Alignment = taCenter;
-  folha.Font = Arial(11, true);
-  folha.Tag = kTagValor;
-
-  // Key box: bar code with white room on both sides, the key, then the
-  // authenticity lines or the contingency code.
-  const double larguraChave = w - chave;
-  Quadro(b, "rliChave", chave, 0, larguraChave, kAlturaEmitente);
-  auto& barras = b.Add<TReportImage>("rlbCodigoBarras");
-  barras.Left = chave + 22;
-  barras.Top = 4;
-  barras.Width = larguraChave - 44;
-  barras.Height = 42;
-  barras.Stretch = true;
-  Horizontal(b, "rliChave2", chave, 50, larguraChave);
-  Texto(b, "rllChaveAcesso", "CHAVE DE ACESSO", chave + 3, 51, 200, Arial(7), kTagRotulo);
-  Texto(b, "rllChave", "", chave, 62, larguraChave, Arial(11, true), kTagValor, taCenter);
-  Horizontal(b, "rliChave3", chave, 78, larguraChave);
-  Texto(b, "rllDadosVariaveis1a", "Consulta de autenticidade no portal nacional da NF-e", chave, 81,
-        larguraChave, Arial(10), kTagAutenticidade, taCenter);
-  Texto(b, "rllDadosVariaveis1b", "www.nfe.fazenda.gov.br/portal", chave, 93, larguraChave, Arial(10),
-        kTagAutenticidade, taCenter);
-  Texto(b, "rllDadosVariaveis1c", "ou no site da Sefaz Autorizadora", chave, 105, larguraChave, Arial(10),
-        kTagAutenticidade, taCenter);
-  auto& barrasFS = b.Add<TReportImage>("rlbCodigoBarrasFS");
-  barrasFS.Left = chave + 22;
-  barrasFS.Top = 82;
-  barrasFS.Width = larguraChave - 44;
-  barrasFS.Height = 28;
-  barrasFS.Stretch = true;
-  barrasFS.Visible = false;
-  // The status text lies under the bar code, which is drawn over it.
-  auto& motivo = Texto(b, "rllXmotivo", "", chave, 13, larguraChave, Arial(19, true), 0, taCenter);
-  motivo.Font->Color = clRed;
-
-  const double t = kAlturaEmitente + 2;
+  const double t = kAlturaEmitente + 2, larguraChave = w - chave;
   Celula(b, "rllNatOp", "NATUREZA DE OPERAÇÃO", "rllNatOperacao", 0, t, chave, h);
   Celula(b, "rllDadosVariaveis3_Descricao", "PROTOCOLO DE AUTORIZAÇÃO DE USO", "rllDadosVariaveis3", chave, t,
          larguraChave, h, taCenter);
@@ -354,34 +246,8 @@ void TfrlDANFeRLRetrato::MontarQuadroValores(const std::string& ABanda, const st
   const double t = 13, coluna = FLargura / 4;
   Quadro(b, AMoldura, 0, t, FLargura, 27);
   Fundo(b, AMoldura + "Fundo", 0, t, FLargura, 11, kCinza);
-  for (int c = 0; c < 4; ++c) {
-    const double l = c * coluna;
-    if (c > 0) Vertical(b, AMoldura + std::to_string(c), l, t, 27);
-    const std::string n = std::to_string(c);
-    if (ADuplicatas) {
-      Texto(b, AMoldura + "Num" + n, "Nº DUPLICATA", l + 3, t + 1, 70, Arial(7), kTagRotulo);
-      Texto(b, AMoldura + "Venc" + n, "VENC.", l + 75, t + 1, 50, Arial(7), kTagRotulo);
-      Texto(b, AMoldura + "Valor" + n, "VALOR", l + 137, t + 1, coluna - 142, Arial(7), kTagRotulo,
-            taRightJustify);
-    } else {
-      Texto(b, AMoldura + "Descricao" + n, "DESCRIÇÃO", l + 3, t + 1, 100, Arial(7), kTagRotulo);
-      Texto(b, AMoldura + "Valor" + n, "VALOR", l + 105, t + 1, coluna - 110, Arial(7), kTagRotulo,
-            taRightJustify);
-    }
-  }
-  const int primeiro = ADuplicatas ? 1 : 0;
-  for (int i = 0; i < AQuantidade; ++i) {
-    const double l = (i % 4) * coluna, top = t + 13 + (i / 4) * 13;
-    const std::string n = std::to_string(primeiro + i);
-    if (ADuplicatas) {
-      Texto(b, "rllFatNum" + n, "", l + 3, top, 70, Arial(9), kTagValor);
-      Texto(b, "rllFatData" + n, "", l + 75, top, 62, Arial(9), kTagValor);
-      Texto(b, "rllFatValor" + n, "", l + 137, top, coluna - 142, Arial(9), kTagValor, taRightJustify);
-    } else {
-      Texto(b, "RLPagDescricao" + n, "", l + 3, top, 100, Arial(9), kTagValor);
-      Texto(b, "RLPagValor" + n, "", l + 105, top, coluna - 110, Arial(9), kTagValor, taRightJustify);
-    }
-  }
+  for (int c = 1; c < 4; ++c) Vertical(b, AMoldura + std::to_string(c), c * coluna, t, 27);
+  MontarCelulasValores(b, AMoldura, 0, t, coluna, AQuantidade, ADuplicatas);
 }
 
 void TfrlDANFeRLRetrato::MontarImposto() {
@@ -430,25 +296,6 @@ void TfrlDANFeRLRetrato::MontarTransportadora() {
            x(colunas[i + 1]) - x(colunas[i]), h + 1, i == 0 || i >= 4 ? taRightJustify : taLeftJustify);
 }
 
-void TfrlDANFeRLRetrato::MontarAvisos() {
-  auto& c = RLNFe.AddBand(btColumnHeader, "rlbCanceladaDenegada");
-  c.Height = 26;
-  c.Visible = false;
-  auto& carimbo = Texto(c, "RLLCanceladaDenegada", "", 0, 2, FLargura, Arial(16, true), 0, taCenter);
-  carimbo.Height = 22;
-  carimbo.Font->Color = clWhite;
-  Fundo(c, "RLLCanceladaDenegadaFundo", 0, 2, FLargura, 22, clGray).BringToFront();
-  carimbo.BringToFront();
-
-  auto& a = RLNFe.AddBand(btColumnHeader, "rlbAvisoContingencia");
-  a.Height = 40;
-  a.Visible = false;
-  Fundo(a, "rllAvisoContingenciaFundo", 0, 2, FLargura, 22, clGray);
-  auto& aviso = Texto(a, "rllAvisoContingencia", "", 0, 2, FLargura, Arial(16, true), 0, taCenter);
-  aviso.Height = 22;
-  aviso.Font->Color = clWhite;
-  Texto(a, "rllContingencia", "", 0, 26, FLargura, Arial(10), kTagValor, taCenter);
-}
 
 void TfrlDANFeRLRetrato::MontarCabecalhoItens() {
   auto x = [this](double p) { return p * FLargura / kLarguraDesenho; };
@@ -485,14 +332,7 @@ void TfrlDANFeRLRetrato::MontarCabecalhoItens() {
 
 void TfrlDANFeRLRetrato::MontarItens() {
   auto x = [this](double p) { return p * FLargura / kLarguraDesenho; };
-  auto& sub = RLNFe.AddSubReport(btDetail, "subItens");
-  sub.OnDataRecord = [this](int ARecNo, bool& AEof) {
-    FItemAtual = ARecNo - 1;
-    AEof = ARecNo > FQuantidadeItens;
-  };
-  auto& b = sub.AddBand(btDetail, "rlbItens");
-  b.Height = 12;
-  b.BeforePrint = [this](bool&) { PreencherItem(); };
+  auto& b = MontarSubItens();
   auto& fundo = b.Add<TReportShape>("FundoItem");
   fundo.Filled = true;
   fundo.Pen.Color = FCorFundoItem;
@@ -512,7 +352,7 @@ void TfrlDANFeRLRetrato::MontarItens() {
   Vertical(b, "LinhaFinal", FLargura, 0, 12);
   Horizontal(b, "LinhaFimItens", 0, 12, FLargura);
 
-  auto& inf = sub.AddBand(btDetail, "RLBandInfAd");
+  auto& inf = b.SubReport()->AddBand(btDetail, "RLBandInfAd");
   inf.Height = 12;
   inf.BeforePrint = [this](bool& AImprimir) {
     AImprimir = !FTextoInfAdProduto.empty() && FDANFe->ExibeInforAdicProduto == infSeparadamente;
@@ -524,24 +364,6 @@ void TfrlDANFeRLRetrato::MontarItens() {
   memo.Width = FLargura - 6;
   memo.Font = Arial(8);
   memo.Tag = kTagItem;
-}
-
-void TfrlDANFeRLRetrato::MontarContinuacao() {
-  auto& b = RLNFe.AddBand(btSummary, "rlbContinuacaoInformacoesComplementares");
-  b.Visible = false;
-  b.Height = 40;
-  b.Borders = TReportBorders::Box();
-  b.BeforePrint = [this](bool&) {
-    if (!FDANFe->ImprimeContinuacaoDadosAdicionaisPrimeiraPagina && RLNFe.PageNumber() == 1) RLNFe.NewPage();
-  };
-  Texto(b, "rllContinuacao", "CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES", 3, 2, FLargura - 6, Arial(8, true),
-        kTagTitulo);
-  auto& m = b.Add<TReportMemo>("rlmContinuacaoDadosAdicionais");
-  m.Left = 3;
-  m.Top = 16;
-  m.Width = FLargura - 6;
-  m.Font = TReportFont::Px("Times New Roman", 9);
-  m.Tag = kTagInfAdicionais;
 }
 
 void TfrlDANFeRLRetrato::MontarISSQN() {
@@ -568,32 +390,7 @@ void TfrlDANFeRLRetrato::MontarDadosAdicionais() {
   const double t = 13;
   b.Height = t + 136 + 30;
   Quadro(b, "RLDraw50", 0, t, FLargura, 136);
-  Vertical(b, "RLDraw51", larguraInf + 4, t, 136);
-  Texto(b, "rllInfComplementares", "INFORMAÇÕES COMPLEMENTARES", 3, t + 1, larguraInf, Arial(7), kTagRotulo);
-  Texto(b, "rllReservadoFisco", "RESERVADO AO FISCO", larguraInf + 7, t + 1, 200, Arial(7), kTagRotulo);
-  const TReportFont times = TReportFont::Px("Times New Roman", 9);
-  auto& dados = b.Add<TReportMemo>("rlmDadosAdicionais");
-  dados.Left = 3;
-  dados.Top = t + 12;
-  dados.Width = larguraInf;
-  dados.Height = 120;
-  dados.AutoSize = false;
-  dados.Font = times;
-  dados.Tag = kTagInfAdicionais;
-  auto& fisco = b.Add<TReportMemo>("rlmDadosFisco");
-  fisco.Left = larguraInf + 7;
-  fisco.Top = t + 12;
-  fisco.Width = FLargura - larguraInf - 10;
-  fisco.Height = 120;
-  fisco.AutoSize = false;
-  fisco.Font = times;
-  fisco.Tag = kTagInfAdicionais;
-  auto& homologacao = Texto(b, "rllHomologacao", "", 0, t + 60, FLargura, Arial(19, true), 0, taCenter);
-  homologacao.Height = 24;
-  homologacao.Font->Color = clGray;
-  homologacao.Visible = false;
-  Texto(b, "rllUsuario", "", 0, t + 138, FLargura / 2, Arial(8), 0).Visible = false;
-  Texto(b, "rllSistema", "", FLargura / 2, t + 138, FLargura / 2, Arial(8), 0, taRightJustify).Visible = false;
+  MontarMemosRodape(b, 0, t, larguraInf, 136);
 }
 
 }  // namespace orv

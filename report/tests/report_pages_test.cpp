@@ -334,6 +334,27 @@ TEST(ReportPages, ImprimirSemImpressoraGeraErroClaro) {
   }
 }
 
+TEST(ReportPages, TitulosQueNaoCabemNaPagina1ContinuamNaSeguinteAntesDasColunas) {
+  Listagem l;
+  l.linhas = 3;
+  // Three titles of 400 px: the third no longer fits page 1.
+  for (const char* nome : {"rlbBloco1", "rlbBloco2", "rlbBloco3"}) {
+    auto& b = l.r.AddBand(btTitle, nome);
+    b.Height = 400;
+    Listagem::Rotulo(b, std::string("l") + nome, nome, 0);
+  }
+  const TPreparedReport p = l.Preparar();
+  ASSERT_EQ(p.Pages.size(), 2u) << p.Dump();
+  EXPECT_NE(p.Pages[0].Find("lrlbBloco2"), nullptr);
+  EXPECT_EQ(p.Pages[0].Find("lColProduto"), nullptr);
+  const TPreparedPage& pg = p.Pages[1];
+  EXPECT_NEAR(pg.Find("lEmpresa")->Box.Top, kMargem, 1e-9);
+  EXPECT_NEAR(pg.Find("lrlbBloco3")->Box.Top, kMargem + 40, 1e-9);
+  EXPECT_NEAR(pg.Find("lColProduto")->Box.Top, kMargem + 440, 1e-9);
+  EXPECT_EQ(pg.FindAll("lLinha").size(), 3u);
+  EXPECT_EQ(Textos(pg, "lFolha"), std::vector<std::string>{"fl. 2/2"});
+}
+
 // Errors: a clear message, and no PDF written or replaced.
 class ErroSemPdfTest : public ::testing::Test {
  protected:
