@@ -60,7 +60,7 @@ class DANFePaisagemTest : public ::testing::Test {
     return item ? item->Text : "<ausente>";
   }
 
-  TPastaTemp pasta;
+  TPastaTemporaria pasta;
   TOrvNFeDANFeRL danfe;
   TNFe nfe;
 };
