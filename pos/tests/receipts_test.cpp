@@ -27,6 +27,7 @@
 #include "pos/printing/dav_printing.h"
 #include "pos/sale/sale_closing.h"
 #include "pos/tests/sale_fixture.h"
+#include "pos/tests/scripted_operator.h"
 #include "report/report_error.h"
 #include "posprinter/printer/pos_printer.h"
 #include "report/report_output.h"
@@ -566,6 +567,59 @@ TEST_F(RecibosTest, RelatorioDeFechamentoSemVendas) {
   EXPECT_EQ(p.Find("rl_resumo_qtde_vendas")->Text, "Vendas realizadas : 0");
   EXPECT_NE(p.Find("RLLabel2"), nullptr);  // "MOVIMENTO"
   EXPECT_EQ(p.Find("RLDBText1"), nullptr);  // no payment line
+}
+
+// The A5 receipt and the template DAV go through one routine; each keeps its
+// template, its preview title and the dialogs of its own kind.
+TEST_F(RecibosTest, ReciboEDAVDoModeloCadaUmComSeusDialogos) {
+  const int32_t nr = Vender({{"DINHEIRO", 18}}, 0);
+  Parametro("TIPOIMPRESSAODAV", "TIPO_1");
+  const std::string pasta = Modulo().PastaDoPrograma();
+  const std::function<void(int32_t)> recibo = [this](int32_t venda) { Modulo().ImprimirReciboVenda(venda); };
+  const std::function<void(int32_t)> dav = [this](int32_t venda) { TCupomDAV(Modulo()).ImprimirCupomDAV(venda); };
+  const std::string semItens = "A venda 99 não tem itens para imprimir.";
+  struct TCaso {
+    const char* nome;
+    std::function<void(int32_t)> imprimir;
+    bool modelos;
+    int32_t venda;
+    std::vector<TPasso> roteiro;
+    double larguraMM;  // of each page previewed
+    bool para;
+  };
+  const std::vector<TCaso> casos = {
+      {"ReciboSemModelo", recibo, false, nr, {Caixa("Arquivo \"ReciboVenda.lrf\" não encontrado em : " + pasta)}, 0,
+       true},
+      {"DAVSemModelo", dav, false, nr, {Mensagem("Atenção", "Arquivo \"DAV.lrf\" não encontrado em : " + pasta)}, 0,
+       true},
+      {"ReciboSemItens", recibo, true, 99, {Caixa(semItens)}, 0, true},
+      {"DAVSemItens", dav, true, 99, {Mensagem("Atenção", semItens)}, 0, true},
+      {"ReciboDuasVias", recibo, true, nr,
+       {Relatorio("Recibo de venda"), SimNao("Atenção", "Imprime mais uma via para o cliente ?", true),
+        Relatorio("Recibo de venda")},
+       148, false},
+      {"ReciboUmaVia", recibo, true, nr,
+       {Relatorio("Recibo de venda"), SimNao("Atenção", "Imprime mais uma via para o cliente ?", false)}, 148, false},
+      {"DAVDuasVias", dav, true, nr,
+       {Relatorio("DAV"), Pergunta("Atenção", "Deseja imprimir mais uma via ?", true), Relatorio("DAV")}, 80, false},
+      {"DAVUmaVia", dav, true, nr, {Relatorio("DAV"), Pergunta("Atenção", "Deseja imprimir mais uma via ?", false)},
+       80, false},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fs::remove(Pasta() / "DAV.lrf");
+    fs::remove(Pasta() / "ReciboVenda.lrf");
+    if (c.modelos) CopiarModelos();
+    TOperadorRoteirizado operador(c.roteiro);
+    bool parou = false;
+    try {
+      c.imprimir(c.venda);
+    } catch (const EAbort&) {
+      parou = true;
+    }
+    EXPECT_EQ(parou, c.para);
+    for (const orv::TPreparedReport& r : operador.Relatorios()) EXPECT_DOUBLE_EQ(r.Pages.at(0).WidthMM, c.larguraMM);
+  }
 }
 
 }  // namespace
