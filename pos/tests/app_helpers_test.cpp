@@ -3,7 +3,7 @@
 
 #include "pos/printing/amount_in_words.h"
 #include "pos/screens/app_helpers.h"
-#include "pos/tests/test_database.h"
+#include "pos/tests/scripted_operator.h"
 
 namespace pdv::teste {
 namespace {
@@ -45,14 +45,11 @@ INSTANTIATE_TEST_SUITE_P(Casos, ExtensoTest, ::testing::ValuesIn(kExtensos),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 TEST(ExtensoForaDoIntervaloTest, AvisaEDevolveVazio) {
-  AplicacaoDeTeste();
   for (double valor : {1000000.0, -0.01, 999999.991}) {
-    TCapturaDialogos dialogos;
+    TOperadorRoteirizado operador(
+        {Caixa("O valor está fora do intervalo permitido.O número deve ser maior ou igual a zero e "
+               "menor que 999.999,99. Se não for corrigido o número não será escrito por extenso.")});
     EXPECT_EQ(ValorPorExtensoReais(valor), "");
-    EXPECT_EQ(dialogos.Textos(),
-              std::vector<std::string>{
-                  "O valor está fora do intervalo permitido.O número deve ser maior ou igual a zero e "
-                  "menor que 999.999,99. Se não for corrigido o número não será escrito por extenso."});
   }
 }
 
@@ -83,13 +80,10 @@ const CasoCPF kCPFs[] = {
 class CPFTest : public ::testing::TestWithParam<CasoCPF> {};
 
 TEST_P(CPFTest, ConfereEAvisa) {
-  AplicacaoDeTeste();
-  TCapturaDialogos dialogos;
+  std::vector<TPasso> roteiro;
+  if (!GetParam().mensagem.empty()) roteiro.push_back(Mensagem("Atenção", GetParam().mensagem));
+  TOperadorRoteirizado operador(roteiro);
   EXPECT_EQ(CPFConfere(GetParam().cpf), GetParam().valido);
-  std::vector<std::string> esperadas;
-  if (!GetParam().mensagem.empty()) esperadas.push_back(GetParam().mensagem);
-  EXPECT_EQ(dialogos.Textos(), esperadas);
-  for (const auto& d : dialogos.Vistos()) EXPECT_EQ(d.titulo, "Atenção");
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, CPFTest, ::testing::ValuesIn(kCPFs),

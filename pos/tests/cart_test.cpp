@@ -172,10 +172,8 @@ TEST_F(ComandasTest, CarregarCopiaOsItensComOsPrecosDaComanda) {
 TEST_F(ComandasTest, ComandaSemItensAvisaEParaEmSilencio) {
   Modulo().ExecutarSQL("INSERT", "COMANDA", {"NRCOMANDA"}, {"C3"}, {});
   for (const char* comanda : {"C3", "C404"}) {
-    TCapturaDialogos dialogos;
+    TOperadorRoteirizado operador({Caixa("Esta comanda não foi aberta ou não existe nenhum ítem lançado!")});
     EXPECT_THROW(Modulo().CarregarComanda(comanda), EAbort);
-    EXPECT_EQ(dialogos.Textos(), std::vector<std::string>{
-                                     "Esta comanda não foi aberta ou não existe nenhum ítem lançado!"});
   }
   EXPECT_DOUBLE_EQ(Modulo().TotalVendaTemporaria(), 0);
 }

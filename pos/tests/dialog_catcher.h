@@ -1,7 +1,9 @@
-// pos/tests/dialog_catcher.h - answers the modal dialogs a test provokes.
-// Each dialog that opens is recorded (title and text) and answered with the
+// pos/tests/dialog_catcher.h - answers the real modal windows a screen test
+// opens (a form shown modally, or the operator in windows, which it installs
+// while it lives; tests of rules use pos/tests/scripted_operator.h instead).
+// Each window that opens is recorded (title and text) and answered with the
 // next step of the script, or with its first button when the script is used
-// up. A dialog that becomes active again (after a message shown over it)
+// up. A window that becomes active again (after a message shown over it)
 // takes the next step only while steps remain.
 //
 //   TCapturaDialogos dialogos({"&Sim"});
@@ -20,6 +22,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "pos/screens/operator_dialogs.h"
 
 namespace pdv::teste {
 
@@ -110,6 +114,8 @@ class TCapturaDialogos {
   std::vector<Passo> FPassos;
   size_t FProximo = 0;
   std::vector<TDialogoVisto> FVistos;
+  TOperadorQt FJanelas;
+  TOperadorInstalado FInstalado{FJanelas};
   QPointer<QWidget> FUltimo;
   std::vector<QPointer<QWidget>> FTratados;
   QTimer FTimer;

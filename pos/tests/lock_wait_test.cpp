@@ -24,17 +24,16 @@ class EsperaPorBloqueioTest : public VendaTest {
     DefinirEsperaPorBloqueio(kEsperaPorBloqueioPadrao);
   }
 
-  // A data module opened on this database with `valor` as ESPERA_BLOQUEIO;
-  // what its creation showed.
-  std::vector<std::string> AbrirCom(const std::string& valor) {
+  // A data module opened on this database with `valor` as ESPERA_BLOQUEIO,
+  // its creation showing what `roteiro` expects.
+  void AbrirCom(const std::string& valor, std::vector<TPasso> roteiro) {
     GravarArquivo(Pasta() / "Config.INI",
                   "[BANCO]\r\nLOCAL=" + ArquivoBanco().string() + "\r\nESPERA_BLOQUEIO=" + valor + "\r\n");
-    TCapturaDialogos dialogos;
+    TOperadorRoteirizado operador(std::move(roteiro));
     TModuloDadosVendas modulo;
     modulo.DiretorioPrograma = Pasta().string();
     modulo.DataModuleCreate();
     FConectou = modulo.Conexao.Connected();
-    return dialogos.Textos();
   }
   bool FConectou = false;
 };
@@ -46,24 +45,23 @@ TEST_F(EsperaPorBloqueioTest, ValorDoConfigIni) {
   } casos[] = {{"", kEsperaPorBloqueioPadrao}, {" 3 ", 3}, {"1", 1}, {"3600", 3600}, {"0", 0},
                {"-2", 0}, {"3601", 0}, {"10s", 0}, {"2,5", 0}};
   for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.valor);
     DefinirEsperaPorBloqueio(7);
-    const auto dialogos = AbrirCom(caso.valor);
     if (caso.esperado) {
-      EXPECT_TRUE(dialogos.empty()) << caso.valor;
-      EXPECT_TRUE(FConectou) << caso.valor;
-      EXPECT_EQ(EsperaPorBloqueio(), caso.esperado) << caso.valor;
+      AbrirCom(caso.valor, {});
+      EXPECT_TRUE(FConectou);
+      EXPECT_EQ(EsperaPorBloqueio(), caso.esperado);
     } else {
-      ASSERT_EQ(dialogos.size(), 1u) << caso.valor;
-      EXPECT_EQ(dialogos[0], "Ocorreu algum erro : ESPERA_BLOQUEIO da seção BANCO do Config.INI deve ser "
-                             "um número inteiro de segundos entre 1 e 3600: \"" + std::string(caso.valor) + "\"");
-      EXPECT_FALSE(FConectou) << caso.valor;
+      AbrirCom(caso.valor, {Caixa("Ocorreu algum erro : ESPERA_BLOQUEIO da seção BANCO do Config.INI deve ser "
+                                  "um número inteiro de segundos entre 1 e 3600: \"" + std::string(caso.valor) + "\"")});
+      EXPECT_FALSE(FConectou);
       EXPECT_EQ(EsperaPorBloqueio(), 7) << caso.valor;
     }
   }
 }
 
 TEST_F(EsperaPorBloqueioTest, FechamentoComProdutoPresoPorOutraConexao) {
-  ASSERT_TRUE(AbrirCom("1").empty());  // the setting holds for the whole process
+  AbrirCom("1", {});  // the setting holds for the whole process
   CarrinhoPadrao();
   // Another connection changes product 1's row and keeps its transaction open.
   struct TRemover {
@@ -88,7 +86,7 @@ TEST_F(EsperaPorBloqueioTest, FechamentoComProdutoPresoPorOutraConexao) {
     GravarFechamento(nrVenda, 0, true);
   };
 
-  TCapturaDialogos dialogos;
+  TOperadorRoteirizado operador({Caixa(testing::StartsWith("Ocorreu uma falha : "))});
   const auto inicio = std::chrono::steady_clock::now();
   EXPECT_THROW(fechar(), EAbort);
   const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
@@ -96,8 +94,6 @@ TEST_F(EsperaPorBloqueioTest, FechamentoComProdutoPresoPorOutraConexao) {
   // second), then the message: no endless wait.
   EXPECT_GE(segundos, 2);
   EXPECT_LT(segundos, 20);
-  ASSERT_EQ(dialogos.Textos().size(), 1u);
-  EXPECT_EQ(dialogos.Textos()[0].rfind("Ocorreu uma falha : ", 0), 0u) << dialogos.Textos()[0];
   EXPECT_EQ(Retrato(), antes);
   EXPECT_EQ(Contar("TEMP_VENDA"), 2);
 

@@ -26,13 +26,12 @@ TEST_F(TextosLongosTest, BuscasAlemDaColunaNaoAchamNada) {
                             TCaso{std::string(80, 'P'), 1, 0}, TCaso{std::string(80, 'M'), 0, 1},
                             TCaso{std::string(300, 'A'), 0, 0}}) {
     SCOPED_TRACE(caso.texto.size());
-    TCapturaDialogos dialogos;
+    const TOperadorRoteirizado semDialogos;
     ASSERT_NO_THROW(Modulo().BuscarProdutos(caso.texto, "", 0));
     EXPECT_EQ(Modulo().Qry_Produtos->rowCount(), caso.produtos);
     EXPECT_EQ(Modulo().Qry_Produtos->columnCount(), 5);  // the list keeps its columns
     ASSERT_NO_THROW(Modulo().BuscarClientes(caso.texto));
     EXPECT_EQ(Modulo().qry_Clientes->rowCount(), caso.clientes);
-    EXPECT_TRUE(dialogos.Vistos().empty());
   }
 }
 

@@ -78,21 +78,15 @@ class ArquivoDoMesTest : public TelaDeVendasTest {
     return Pasta() / ("ArquivosNFCe_" + kCnpj + "_" + periodo + ".zip");
   }
 
-  // Clicks "Enviar XML", types the period and accepts; the dialogs after it
-  // take their first button. Gives the texts of every dialog but the input box.
-  std::vector<std::string> Enviar(const std::string& periodo) {
-    TCapturaDialogos dialogos({[periodo](QWidget* w) {
-      auto* caixa = qobject_cast<QInputDialog*>(w);
-      if (!caixa) return TCapturaDialogos::Fechar(w);
-      caixa->setTextValue(QString::fromStdString(periodo));
-      QMetaObject::invokeMethod(caixa, "accept", Qt::QueuedConnection);
-    }});
+  // Clicks "Enviar XML" and types the period; what the operator sees after
+  // the input box is `depois`.
+  void Enviar(const std::string& periodo, std::vector<TPasso> depois) {
+    TOperadorRoteirizado operador({teste::Digitar("Informe o ano e mes: AAAAMM", "Ano", periodo)});
+    operador.Roteiro(std::move(depois));
     Tela().btn_enviar_xml->click();
-    std::vector<std::string> textos = dialogos.Textos();
-    EXPECT_FALSE(textos.empty()) << "a caixa do período não abriu";
-    if (!textos.empty()) textos.erase(textos.begin());
-    return textos;
   }
+  static TPasso Aviso(const std::string& texto) { return Mensagem("Atenção", texto); }
+  static TPasso Enviado() { return Aviso("e-mail enviado com sucesso para contador@example.com"); }
 };
 
 TEST_F(ArquivoDoMesTest, CompactaOMesEEnviaAoContadorACadaPedido) {
@@ -101,7 +95,7 @@ TEST_F(ArquivoDoMesTest, CompactaOMesEEnviaAoContadorACadaPedido) {
   Nota("202401", "35240111222333000181650010000000021000000024-nfe.xml", "<nfeProc>2</nfeProc>");
   Nota("202402", "outro-mes-nfe.xml", "<nfeProc>3</nfeProc>");
 
-  EXPECT_THAT(Enviar("202401"), ElementsAre("e-mail enviado com sucesso para contador@example.com"));
+  Enviar("202401", {Enviado()});
   EXPECT_EQ(Tela().StatusBar1Painel[2]->text().toStdString(), "Pasta compactada com sucesso!");
   EXPECT_TRUE(fs::exists(Arquivo("202401")));
   EXPECT_THAT(servidor->LinhasRcpt(), ElementsAre("TO:<contador@example.com>"));
@@ -121,7 +115,7 @@ TEST_F(ArquivoDoMesTest, CompactaOMesEEnviaAoContadorACadaPedido) {
   // Asked again once the archive exists: made again with the note issued
   // since, and mailed alone to the one recipient.
   Nota("202401", "mais-uma-nfe.xml", "<nfeProc>4</nfeProc>");
-  EXPECT_THAT(Enviar("202401"), ElementsAre("e-mail enviado com sucesso para contador@example.com"));
+  Enviar("202401", {Enviado()});
   EXPECT_THAT(servidor->LinhasRcpt(),
               ElementsAre("TO:<contador@example.com>", "TO:<contador@example.com>"));
   const std::string segunda = (Pasta() / "smtp/mensagem-2").string();
@@ -133,7 +127,7 @@ TEST_F(ArquivoDoMesTest, PeriodoVazioEnviaAPastaInteiraDoEmitente) {
   auto servidor = Servidor();
   Nota("202401", "a-nfe.xml", "A");
   Nota("202402", "b-nfe.xml", "B");
-  EXPECT_THAT(Enviar(""), ElementsAre("e-mail enviado com sucesso para contador@example.com"));
+  Enviar("", {Enviado()});
   const std::string base = (Pasta() / "smtp/mensagem-1").string();
   EXPECT_EQ(LerArquivo(base + "-partes.txt"),
             "text/plain||inline|utf-8\napplication/zip|ArquivosNFCe_" + kCnpj + "_.zip|inline|\n");
@@ -150,9 +144,8 @@ TEST_F(ArquivoDoMesTest, PeriodoForaDoFormatoERecusadoAntesDeQualquerCaminho) {
   // "../.." would reach the base folder itself; "202413" names no month.
   for (const std::string periodo : {"../..", "202413"}) {
     SCOPED_TRACE(periodo);
-    EXPECT_THAT(Enviar(periodo),
-                ElementsAre("Período inválido: informe o ano e o mês no formato AAAAMM (por exemplo "
-                            "202401), ou deixe em branco para enviar todos."));
+    Enviar(periodo, {Aviso("Período inválido: informe o ano e o mês no formato AAAAMM (por exemplo "
+                           "202401), ou deixe em branco para enviar todos.")});
   }
   EXPECT_THAT(servidor->LinhasRcpt(), IsEmpty());
   for (const auto& e : fs::directory_iterator(Pasta())) EXPECT_NE(e.path().extension(), ".zip") << e.path();
@@ -162,8 +155,8 @@ TEST_F(ArquivoDoMesTest, PeriodoForaDoFormatoERecusadoAntesDeQualquerCaminho) {
 TEST_F(ArquivoDoMesTest, SemPastaDoMesOuSemNotasNadaAconteceEmSilencio) {
   auto servidor = Servidor();
   fs::create_directories(PastaDoEmitente() / "202403");  // a month without notes
-  EXPECT_THAT(Enviar("202402"), IsEmpty());
-  EXPECT_THAT(Enviar("202403"), IsEmpty());
+  Enviar("202402", {});
+  Enviar("202403", {});
   EXPECT_THAT(servidor->LinhasRcpt(), IsEmpty());
   EXPECT_FALSE(fs::exists(Arquivo("202402")));
   EXPECT_FALSE(fs::exists(Arquivo("202403")));
@@ -173,7 +166,7 @@ TEST_F(ArquivoDoMesTest, ArquivoQueNaoPodeSerGravadoNaoEnviaNada) {
   auto servidor = Servidor();
   Nota("202401", "a-nfe.xml", "A");
   fs::create_directories(Arquivo("202401"));  // a folder where the archive goes
-  EXPECT_THAT(Enviar("202401"), ElementsAre("Erro ao compactar a pasta."));
+  Enviar("202401", {Aviso("Erro ao compactar a pasta.")});
   EXPECT_THAT(servidor->LinhasRcpt(), IsEmpty());
   EXPECT_FALSE(fs::exists(Arquivo("202401").string() + ".parcial"));
 }
@@ -189,14 +182,12 @@ TEST_F(ArquivoDoMesTest, UsaOsDadosDeEmailDoEmitenteComTlsESenha) {
   Sql("UPDATE EMITENTE SET EMAIL_USUARIO = 'loja', EMAIL_SENHA = 's3nha-do-emitente', EMAIL_AUTOTLS = 1");
   Tela().OrvMail1->ArquivoCA = kPki + "ca.crt";
   Nota("202401", "a-nfe.xml", "A");
-  EXPECT_THAT(Enviar("202401"), ElementsAre("e-mail enviado com sucesso para contador@example.com"));
+  Enviar("202401", {Enviado()});
   EXPECT_THAT(servidor->LinhasRcpt(), ElementsAre("TO:<contador@example.com>"));
 
   // A refused login reaches the operator as the error it is, never as success.
   Sql("UPDATE EMITENTE SET EMAIL_SENHA = 'errada'");
-  const std::vector<std::string> textos = Enviar("202401");
-  ASSERT_EQ(textos.size(), 1u);
-  EXPECT_EQ(textos[0].find("sucesso"), std::string::npos) << textos[0];
+  Enviar("202401", {Erro(testing::Not(testing::HasSubstr("sucesso")))});
   EXPECT_THAT(servidor->LinhasRcpt(), ElementsAre("TO:<contador@example.com>"));
 }
 

@@ -61,9 +61,8 @@ TEST_F(FormaPagamentoTest, FormasNaOrdemDoArquivoComLinhasSemIgual) {
 
 TEST_F(FormaPagamentoTest, SemArquivoAvisaEEncerra) {
   std::filesystem::remove(Pasta() / "FormasPagamento.ini");
-  TCapturaDialogos dialogos;
+  TOperadorRoteirizado operador({Mensagem("Atenção", "Arquivo \"FormasPagamento.ini\" não encontrado !")});
   Tfrm_cadforma_pagamento f;
-  EXPECT_EQ(dialogos.Textos(), std::vector<std::string>{"Arquivo \"FormasPagamento.ini\" não encontrado !"});
   EXPECT_TRUE(f.Encerrando);
   EXPECT_EQ(f.ListaFormasdePagamento->rowCount(), 0);
 }
@@ -88,9 +87,10 @@ TEST_F(FormaPagamentoTest, EnterFormataAvancaERecalcula) {
   EXPECT_EQ(Texto(f->lbl_troco), "1.440,00");
   // A formatted amount can be confirmed again.
   f->ListaFormasdePagamento->setCurrentCell(fDinheiro, 1);
-  TCapturaDialogos dialogos;
-  f->ConfirmarValorDaLinha();
-  EXPECT_TRUE(dialogos.Vistos().empty());
+  {
+    const TOperadorRoteirizado semDialogos;
+    f->ConfirmarValorDaLinha();
+  }
   EXPECT_EQ(Celula(*f, fDinheiro), "1.500,00");
   // From the last row Enter goes back to the first.
   Digitar(*f, fPrazo, "1", true);
@@ -139,11 +139,10 @@ TEST_F(FormaPagamentoTest, PagamentoMenorQueOTotalEAceito) {
 TEST_F(FormaPagamentoTest, ValorInvalidoEAvisadoEApagado) {
   for (const std::string texto : {"abc", "-5", "1,2,3", "12a", ""}) {
     auto f = Abrir(10);
-    TCapturaDialogos dialogos;
+    SCOPED_TRACE(texto);
+    TOperadorRoteirizado operador({Mensagem("Atenção", "Por favor, insira um valor numérico válido.")});
     Definir(*f, fPix, texto);
-    EXPECT_EQ(dialogos.Textos(), std::vector<std::string>{"Por favor, insira um valor numérico válido."})
-        << texto;
-    EXPECT_EQ(Celula(*f, fPix), "") << texto;
+    EXPECT_EQ(Celula(*f, fPix), "");
     EXPECT_EQ(Texto(f->lbl_valor_digitado), "0,00");
   }
 }
@@ -164,23 +163,19 @@ TEST_F(FormaPagamentoTest, ValoresValidosComPontosDeMilhar) {
 TEST_F(FormaPagamentoTest, EnterEmCelulaVaziaNaoMudaNada) {
   auto f = Abrir(10);
   Digitar(*f, fDinheiro, "4", true);
-  {
-    TCapturaDialogos ignorar;
-    Definir(*f, fCheque, "x");  // emptied, with its message
-  }
+  TOperadorRoteirizado operador({Mensagem("Atenção", "Por favor, insira um valor numérico válido.")});
+  Definir(*f, fCheque, "x");  // emptied, with its message
   f->ListaFormasdePagamento->setCurrentCell(fCheque, 1);
-  TCapturaDialogos dialogos;
+  operador.Roteiro({Caixa("\"\" não é um valor numérico válido")});
   f->ConfirmarValorDaLinha();
-  EXPECT_EQ(dialogos.Textos(), std::vector<std::string>{"\"\" não é um valor numérico válido"});
   EXPECT_EQ(f->ListaFormasdePagamento->currentRow(), fCheque);
   EXPECT_EQ(Texto(f->lbl_valor_digitado), "4,00");
 }
 
 TEST_F(FormaPagamentoTest, NadaDigitadoPedeUmaForma) {
   auto f = Abrir(10);
-  TCapturaDialogos dialogos;
+  TOperadorRoteirizado operador({Mensagem("Atenção", "Voce deve informar pelo menos uma forma de pagamento!")});
   QTest::keyClick(f->ListaFormasdePagamento, Qt::Key_F10);
-  EXPECT_EQ(dialogos.Textos(), std::vector<std::string>{"Voce deve informar pelo menos uma forma de pagamento!"});
   EXPECT_FALSE(f->Gravado);
   EXPECT_TRUE(f->isVisible());
   EXPECT_TRUE(Modulo().Estado.PagamentosPendentes.empty());
@@ -219,9 +214,8 @@ TEST_F(FormaPagamentoTest, SecaoVaziaSempreAvisa) {
   GravarArquivo(Pasta() / "FormasPagamento.ini", "[FormasDePagamento]\r\n");
   auto f = Abrir(10);
   EXPECT_EQ(f->ListaFormasdePagamento->rowCount(), 0);
-  TCapturaDialogos dialogos;
+  TOperadorRoteirizado operador({Mensagem("Atenção", "Voce deve informar pelo menos uma forma de pagamento!")});
   f->btn_Finalizar->click();
-  EXPECT_EQ(dialogos.Textos().size(), 1u);
   EXPECT_FALSE(f->Gravado);
 }
 

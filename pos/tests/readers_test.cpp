@@ -142,13 +142,11 @@ TEST_F(LeitoresTest, LerConfigIni) {
 
 TEST_F(LeitoresTest, ConfigIniAusenteAvisaACadaLeitura) {
   std::filesystem::remove(Pasta() / "Config.INI");
-  TCapturaDialogos dialogos;
+  TOperadorRoteirizado operador({Caixa("Não existe Config.INI"), Caixa("Não existe Config.INI")});
   std::string valor = "antigo";
   Modulo().LerConfigIni("BANCO", "LOCAL", valor);
   Modulo().LerConfigIni("BANCO", "LOCAL", valor);
   EXPECT_EQ(valor, "");
-  EXPECT_EQ(dialogos.Textos(),
-            (std::vector<std::string>{"Não existe Config.INI", "Não existe Config.INI"}));
 }
 
 }  // namespace

@@ -59,15 +59,7 @@ std::string Hex(const std::string& b) {
 bool Contem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
 bool Casa(const std::string& texto, const std::string& padrao) { return std::regex_search(texto, std::regex(padrao)); }
 
-// The system's question box answered Yes.
-void Sim(QWidget* w) {
-  if (auto* caixa = qobject_cast<QMessageBox*>(w))
-    QMetaObject::invokeMethod(caixa->button(QMessageBox::Yes), "click", Qt::QueuedConnection);
-}
-void Nao(QWidget* w) {
-  if (auto* caixa = qobject_cast<QMessageBox*>(w))
-    QMetaObject::invokeMethod(caixa->button(QMessageBox::No), "click", Qt::QueuedConnection);
-}
+const std::string kMaisUmaVia = "Imprime mais uma via para o cliente ?";
 
 // No two texts of a page overlap and every text lies inside the page's margins.
 void VerificarArrumado(const orv::TPreparedReport& r, double margemMM) {
@@ -95,10 +87,6 @@ class RecibosTest : public VendaTest {
  protected:
   void SetUp() override {
     VendaTest::SetUp();
-    OperadorDosTestes().Visualizar = [this](const orv::TPreparedReport& r, const std::string& titulo) {
-      Relatorios.push_back(r);
-      Titulos.push_back(titulo);
-    };
     // The plain-text model on a file port; each printer's bytes are recorded too.
     Parametro("MODELOPOSPRINTER", "0");
     Parametro("PORTAPOSPRINTER", "FILE:" + Porta());
@@ -147,14 +135,12 @@ class RecibosTest : public VendaTest {
     return Saida("pdftotext -layout '" + pdf + "' -");
   }
 
-  std::vector<std::string> Mensagens(const TCapturaDialogos& d) { return d.Textos(); }
-
   struct TImpressao {
     int32_t impressora;
     std::string bytes;
   };
-  std::vector<orv::TPreparedReport> Relatorios;
-  std::vector<std::string> Titulos;
+  // The reports previewed to the test's operator.
+  const std::vector<orv::TPreparedReport>& Relatorios() { return OperadorDoTeste().Relatorios(); }
   std::vector<TImpressao> Impressoes;
 };
 
@@ -162,13 +148,11 @@ class RecibosTest : public VendaTest {
 TEST_F(RecibosTest, ReciboA5DaVendaEmPdf) {
   CopiarModelos();
   const int32_t nr = Vender({{"DINHEIRO", 15}, {"PIX", 5}}, 2);
-  {
-    TCapturaDialogos dialogos({Sim});
-    Modulo().ImprimirReciboVenda(nr);
-    EXPECT_EQ(dialogos.Textos(), std::vector<std::string>{"Imprime mais uma via para o cliente ?"});
-  }
-  ASSERT_EQ(Relatorios.size(), 2u);  // the second copy on Yes
-  const std::string texto = TextoDoPdf(Relatorios[0], "recibo.pdf", "420 x 595 pts \\(A5\\)");
+  OperadorDoTeste().Roteiro({Relatorio("Recibo de venda"), SimNao("Atenção", kMaisUmaVia, true),
+                             Relatorio("Recibo de venda")});  // the second copy on Yes
+  Modulo().ImprimirReciboVenda(nr);
+  ASSERT_EQ(Relatorios().size(), 2u);
+  const std::string texto = TextoDoPdf(Relatorios()[0], "recibo.pdf", "420 x 595 pts \\(A5\\)");
   for (const char* parte : {"LANCHONETE DEMO", "RECIBO DE VENDA", "Venda nº 1", "Cliente: CONSUMIDOR FINAL",
                             "Total da venda: R$ 18,00", "Formas de pagamento"})
     EXPECT_TRUE(Contem(texto, parte)) << parte << "\n" << texto;
@@ -178,10 +162,10 @@ TEST_F(RecibosTest, ReciboA5DaVendaEmPdf) {
     EXPECT_TRUE(Casa(texto, linha)) << linha << "\n" << texto;
   EXPECT_TRUE(Contem(texto, orv::FormatDateBr(orv::Date(), "dd/mm/yyyy"))) << texto;
 
-  const std::string dump = Relatorios[0].Dump();
+  const std::string dump = Relatorios()[0].Dump();
   EXPECT_TRUE(Contem(dump, "page 1/1 148.00x210.00mm")) << dump;
-  EXPECT_EQ(Relatorios[1].Dump(), dump);
-  VerificarArrumado(Relatorios[0], 10);
+  EXPECT_EQ(Relatorios()[1].Dump(), dump);
+  VerificarArrumado(Relatorios()[0], 10);
 }
 
 TEST_F(RecibosTest, DescricaoLongaQuebraSemSobreporNoReciboENoDAV) {
@@ -191,20 +175,16 @@ TEST_F(RecibosTest, DescricaoLongaQuebraSemSobreporNoReciboENoDAV) {
   Executar("UPDATE PRODUTO SET PRODUTO = '" + longa + "' WHERE CDPRODUTO = 2");
   Modulo().InserirItemTemporario(2, longa, "UN", 1, 3, 3);
   const int32_t nr = Vender({{"DINHEIRO", 21}}, 0);
-  {
-    TCapturaDialogos dialogos({Nao});
-    Modulo().ImprimirReciboVenda(nr);
-  }
+  OperadorDoTeste().Roteiro({Relatorio("Recibo de venda"), SimNao("Atenção", kMaisUmaVia, false)});
+  Modulo().ImprimirReciboVenda(nr);
   Parametro("TIPOIMPRESSAODAV", "TIPO_1");
-  {
-    TCapturaDialogos dialogos({TCapturaDialogos::Clicar("Não")});
-    ImprimirCupomDAV(nr);
-  }
-  ASSERT_EQ(Relatorios.size(), 2u);
-  VerificarArrumado(Relatorios[0], 10);
-  VerificarArrumado(Relatorios[1], 4);
+  OperadorDoTeste().Roteiro({Relatorio("DAV"), Pergunta("Atenção", "Deseja imprimir mais uma via ?", false)});
+  ImprimirCupomDAV(nr);
+  ASSERT_EQ(Relatorios().size(), 2u);
+  VerificarArrumado(Relatorios()[0], 10);
+  VerificarArrumado(Relatorios()[1], 4);
   for (size_t i = 0; i < 2; ++i) {
-    const std::string texto = TextoDoPdf(Relatorios[i], "longa" + std::to_string(i) + ".pdf", i == 0 ? "420" : "227");
+    const std::string texto = TextoDoPdf(Relatorios()[i], "longa" + std::to_string(i) + ".pdf", i == 0 ? "420" : "227");
     EXPECT_TRUE(Casa(texto, "BISCOITO RECHEADO")) << texto;
     EXPECT_TRUE(Casa(texto, "EMBALAGEM")) << texto;
   }
@@ -213,9 +193,9 @@ TEST_F(RecibosTest, DescricaoLongaQuebraSemSobreporNoReciboENoDAV) {
 TEST_F(RecibosTest, ReciboA5SemSegundaViaNoNao) {
   CopiarModelos();
   const int32_t nr = Vender({{"DINHEIRO", 18}}, 0);
-  TCapturaDialogos dialogos({Nao});
+  OperadorDoTeste().Roteiro({Relatorio("Recibo de venda"), SimNao("Atenção", kMaisUmaVia, false)});
   Modulo().ImprimirReciboVenda(nr);
-  EXPECT_EQ(Relatorios.size(), 1u);
+  EXPECT_EQ(Relatorios().size(), 1u);
 }
 
 TEST_F(RecibosTest, SemModeloOuSemItensAvisaENaoImprime) {
@@ -229,10 +209,9 @@ TEST_F(RecibosTest, SemModeloOuSemItensAvisaENaoImprime) {
   for (const TCaso& c : {TCaso{nr, false, "Arquivo \"ReciboVenda.lrf\" não encontrado em : " + pasta},
                          TCaso{99, true, "A venda 99 não tem itens para imprimir."}}) {
     if (c.comModelo) CopiarModelos();
-    TCapturaDialogos dialogos;
+    TOperadorRoteirizado operador({Caixa(c.mensagem)});
     EXPECT_THROW(Modulo().ImprimirReciboVenda(c.venda), EAbort);
-    EXPECT_EQ(dialogos.Textos(), std::vector<std::string>{c.mensagem});
-    EXPECT_TRUE(Relatorios.empty());
+    EXPECT_TRUE(operador.Relatorios().empty());
   }
   EXPECT_EQ(pasta.back(), '/');
 }
@@ -248,11 +227,13 @@ TEST_F(RecibosTest, ReciboDePagamentoPorTipo) {
                          TCaso{"TIPO_2", {}, true}}) {
     Parametro("TIPORECIBOPAGAMENTO", c.tipo);
     Impressoes.clear();
-    TCapturaDialogos dialogos;
+    SCOPED_TRACE(c.tipo);
+    std::vector<TPasso> roteiro;
+    for (const auto& m : c.mensagens) roteiro.push_back(Mensagem("Atenção", m));
+    TOperadorRoteirizado operador(roteiro);
     if (c.imprime) Modulo().ImprimirReciboPagamento("MARIA", 1234.5);
     else EXPECT_THROW(Modulo().ImprimirReciboPagamento("MARIA", 1234.5), EAbort);
-    EXPECT_EQ(dialogos.Textos(), c.mensagens) << c.tipo;
-    ASSERT_EQ(Impressoes.size(), c.imprime ? 1u : 0u) << c.tipo;
+    ASSERT_EQ(Impressoes.size(), c.imprime ? 1u : 0u);
   }
   EXPECT_EQ(Impressoes[0].impressora, 2);
   EXPECT_FALSE(Modulo().OrvPosPrinter2->Ativo());
@@ -379,45 +360,42 @@ TEST_F(RecibosTest, DAVPorParametros) {
   struct TCaso {
     std::string estilo, tipo;
     bool modelos;
-    std::vector<TCapturaDialogos::Passo> passos;
-    std::vector<std::string> dialogos;
-    size_t relatorios, impressoes;
+    std::vector<TPasso> roteiro;
+    size_t impressoes;
     bool para;
   };
-  const auto sim = TCapturaDialogos::Clicar("&Sim");
-  const auto nao = TCapturaDialogos::Clicar("Não");
   const std::string pergunta = "Deseja imprimir o cupom não fiscal ?";
+  const TPasso sim = Pergunta("Atenção", pergunta, true);
+  const auto maisUmaVia = [](bool sim) { return Pergunta("Atenção", "Deseja imprimir mais uma via ?", sim); };
+  const auto aviso = [](const std::string& texto) { return Mensagem("Atenção", texto); };
   for (const TCaso& c : std::vector<TCaso>{
-           {"TERMICA", "TIPO_2", false, {sim}, {pergunta}, 0, 1, false},
-           {"TERMICA", "TIPO_1", true, {sim, sim}, {pergunta, "Deseja imprimir mais uma via ?"}, 2, 0, false},
-           {"TERMICA", "TIPO_1", true, {sim, nao}, {pergunta, "Deseja imprimir mais uma via ?"}, 1, 0, false},
-           {"TERMICA", "TIPO_1", false, {sim}, {pergunta, "Arquivo \"DAV.lrf\" não encontrado em : " + pasta}, 0, 0, true},
-           {"TERMICA", "", false, {sim}, {pergunta, "Não existe definição no parâmetro TIPO DE DAV"}, 0, 0, true},
-           {"TERMICA", "TIPO_9", false, {sim}, {pergunta}, 0, 0, false},
-           {"TERMICA", "TIPO_2", false, {nao}, {pergunta}, 0, 0, false},
+           {"TERMICA", "TIPO_2", false, {sim}, 1, false},
+           {"TERMICA", "TIPO_1", true, {sim, Relatorio("DAV"), maisUmaVia(true), Relatorio("DAV")}, 0, false},
+           {"TERMICA", "TIPO_1", true, {sim, Relatorio("DAV"), maisUmaVia(false)}, 0, false},
+           {"TERMICA", "TIPO_1", false, {sim, aviso("Arquivo \"DAV.lrf\" não encontrado em : " + pasta)}, 0, true},
+           {"TERMICA", "", false, {sim, aviso("Não existe definição no parâmetro TIPO DE DAV")}, 0, true},
+           {"TERMICA", "TIPO_9", false, {sim}, 0, false},
+           {"TERMICA", "TIPO_2", false, {Pergunta("Atenção", pergunta, false)}, 0, false},
            // A5 prints the A5 receipt and never reads the DAV's kind.
-           {"A5", "", true, {sim, Nao}, {pergunta, "Imprime mais uma via para o cliente ?"}, 1, 0, false},
-           {"", "TIPO_2", false, {sim}, {pergunta}, 0, 0, false},
+           {"A5", "", true, {sim, Relatorio("Recibo de venda"), SimNao("Atenção", kMaisUmaVia, false)}, 0, false},
+           {"", "TIPO_2", false, {sim}, 0, false},
        }) {
+    SCOPED_TRACE(c.estilo + "/" + c.tipo);
     fs::remove(Pasta() / "DAV.lrf");
     fs::remove(Pasta() / "ReciboVenda.lrf");
     if (c.modelos) CopiarModelos();
     Parametro("ESTILOIMPRESSAORECIBOVENDA", c.estilo);
     Parametro("TIPOIMPRESSAODAV", c.tipo);
-    Relatorios.clear();
     Impressoes.clear();
-    TCapturaDialogos dialogos(c.passos);
+    TOperadorRoteirizado operador(c.roteiro);
     bool parou = false;
     try {
       ImprimirDAV(nr);
     } catch (const EAbort&) {
       parou = true;
     }
-    const std::string caso = c.estilo + "/" + c.tipo;
-    EXPECT_EQ(dialogos.Textos(), c.dialogos) << caso;
-    EXPECT_EQ(Relatorios.size(), c.relatorios) << caso;
-    EXPECT_EQ(Impressoes.size(), c.impressoes) << caso;
-    EXPECT_EQ(parou, c.para) << caso;
+    EXPECT_EQ(Impressoes.size(), c.impressoes);
+    EXPECT_EQ(parou, c.para);
   }
 }
 
@@ -425,10 +403,10 @@ TEST_F(RecibosTest, DAVDoModeloEmPdf) {
   CopiarModelos();
   Parametro("TIPOIMPRESSAODAV", "TIPO_1");
   const int32_t nr = Vender({{"DINHEIRO", 20}}, 2);
-  TCapturaDialogos dialogos({TCapturaDialogos::Clicar("Não")});
+  OperadorDoTeste().Roteiro({Relatorio("DAV"), Pergunta("Atenção", "Deseja imprimir mais uma via ?", false)});
   ImprimirCupomDAV(nr);
-  ASSERT_EQ(Relatorios.size(), 1u);
-  const orv::TPreparedReport& r = Relatorios[0];
+  ASSERT_EQ(Relatorios().size(), 1u);
+  const orv::TPreparedReport& r = Relatorios()[0];
   ASSERT_EQ(r.Pages.size(), 1u);
   EXPECT_DOUBLE_EQ(r.Pages[0].WidthMM, 80);
   const std::string texto = TextoDoPdf(r, "dav.pdf", "227 x");
@@ -533,11 +511,12 @@ TEST_F(RecibosTest, RelatorioDeFechamentoEmPdf) {
   Tfrel_fechamento_vendas frel(Modulo());
   EXPECT_EQ(frel.windowTitle().toStdString(), "Fechamento de Vendas");
   frel.rl_periodo->Caption = frel.rl_periodo1->Caption = "Periodo: 01/03/2026 a 05/03/2026";
+  OperadorDoTeste().Roteiro({Relatorio("Fechamento de Vendas"), Relatorio("Fechamento de Vendas")});
   frel.Visualizar(frel.RLResumoVendas);
   frel.Visualizar(frel.RLResumoItensVendidos);
-  ASSERT_EQ(Relatorios.size(), 2u);
+  ASSERT_EQ(Relatorios().size(), 2u);
 
-  const std::string vendas = TextoDoPdf(Relatorios[0], "resumo.pdf", "215 x");
+  const std::string vendas = TextoDoPdf(Relatorios()[0], "resumo.pdf", "215 x");
   for (const char* parte : {"RESUMO DE VENDA", "LANCHONETE DEMO", "CNPJ : 11222333000181", "PRACA DA SE, 100-SE",
                             "01001000", "SAO PAULO-SP", "Periodo: 01/03/2026 a 05/03/2026", "MOVIMENTO",
                             "TOTAL POR FORMA DE PAGAMENTO", "Espécie", "Vendas realizadas : 2"})
@@ -545,23 +524,24 @@ TEST_F(RecibosTest, RelatorioDeFechamentoEmPdf) {
   for (const char* linha : {"Venda Bruta +36,00\n", "Vendas canceladas +0,00\n", "TOTAL LÍQUIDO +36,00\n",
                             "DINHEIRO +40,00\n", "CARTAO DE CREDITO +18,00\n"})
     EXPECT_TRUE(Casa(vendas, linha)) << linha << "\n" << vendas;
-  VerificarArrumado(Relatorios[0], 5);
+  VerificarArrumado(Relatorios()[0], 5);
 
-  const std::string itens = TextoDoPdf(Relatorios[1], "itens.pdf", "215 x");
+  const std::string itens = TextoDoPdf(Relatorios()[1], "itens.pdf", "215 x");
   for (const char* parte : {"RESUMO DE PRODUTOS VENDIDOS", "REFRIGERANTE LATA 350ML", "CAFÉ EXPRESSO",
                             "Estoque atual :", "Vendido:"})
     EXPECT_TRUE(Contem(itens, parte)) << parte << "\n" << itens;
   // The products report alone fills the issuer lines too (one handler for both).
   EXPECT_TRUE(Contem(itens, "LANCHONETE DEMO")) << itens;
-  VerificarArrumado(Relatorios[1], 5);
+  VerificarArrumado(Relatorios()[1], 5);
 }
 
 TEST_F(RecibosTest, RelatorioDeFechamentoSemVendas) {
   Modulo().AbrirResumoVenda(orv::Date(), orv::Date());
   Tfrel_fechamento_vendas frel(Modulo());
+  OperadorDoTeste().Roteiro({Relatorio("Fechamento de Vendas")});
   frel.Visualizar(frel.RLResumoVendas);
-  ASSERT_EQ(Relatorios.size(), 1u);
-  const orv::TPreparedPage& p = Relatorios[0].Pages.at(0);
+  ASSERT_EQ(Relatorios().size(), 1u);
+  const orv::TPreparedPage& p = Relatorios()[0].Pages.at(0);
   EXPECT_EQ(p.Find("rl_valor_bruto")->Text, "0,00");
   EXPECT_EQ(p.Find("rl_total_liquido")->Text, "0,00");
   EXPECT_EQ(p.Find("rl_resumo_qtde_vendas")->Text, "Vendas realizadas : 0");

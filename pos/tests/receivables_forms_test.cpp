@@ -150,19 +150,14 @@ TEST_F(TelasContasTest, BaixaTotalExigeALinhaMarcadaEFechaLimpandoAsMarcas) {
   frm.DBGrid1->setCurrentIndex(frm.DBGrid1->model()->index(LinhaDe(*frm.DBGrid1, a), 1));
   frm.DBGrid1DblClick();  // marks A
   frm.DBGrid1->setCurrentIndex(frm.DBGrid1->model()->index(LinhaDe(*frm.DBGrid1, b), 1));
-  {
-    TCapturaDialogos dialogos;
-    frm.btn_baixar->click();
-    EXPECT_EQ(dialogos.Textos(), std::vector<std::string>{
-                                     "Marque a linha para poder dar baixa, clique 2x no campo Selecionado"});
-  }
+  OperadorDoTeste().Roteiro(
+      {Mensagem("Atenção", "Marque a linha para poder dar baixa, clique 2x no campo Selecionado")});
+  frm.btn_baixar->click();
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTAS_RECEBER WHERE QUITADA = 'S'"), "0");
 
   frm.DBGrid1->setCurrentIndex(frm.DBGrid1->model()->index(LinhaDe(*frm.DBGrid1, a), 1));
   frm.show();
-  TCapturaDialogos dialogos;
   frm.btn_baixar->click();
-  EXPECT_TRUE(dialogos.Vistos().empty());
   // One receipt of the amount owed, for the sale's customer.
   EXPECT_TRUE(Impresso("Cliente : ANA PRAZO")) << LerArquivo(Impressora());
   EXPECT_TRUE(Impresso("Declaramos que recebemos o valor de 50,30"));
@@ -189,8 +184,9 @@ TEST_F(TelasContasTest, BaixaParcialPelaTelaGuardaOResto) {
   Tfrm_ListacontasReceber frm(Modulo());
   frm.Abrir(7, "ANA PRAZO");
   frm.show();
-  TCapturaDialogos dialogos(std::vector<TCapturaDialogos::Passo>{
-      TCapturaDialogos::Digitar("20,10", "OK"), TCapturaDialogos::Clicar("&Yes")});
+  OperadorDoTeste().Roteiro(
+      {Digitar("Digite o valor pago", "Valor pago pelo cliente", "20,10"),
+       SimNao("", "Isso irá gerar uma diferença de \n30,20\nSerá gerado outro valor em aberto ! confirma ?", true)});
   frm.btn_baixar_parcial->click();
   EXPECT_FALSE(frm.isVisible());
   EXPECT_DOUBLE_EQ(Numero("SELECT VALOR_PAGO FROM CONTAS_RECEBER WHERE CDCONTROLE = " + std::to_string(a)), 20.1);
@@ -234,11 +230,10 @@ TEST_F(ListaVendasTest, DatasErradasNaoListam) {
   struct Caso { std::string de, ate, mensagem; };
   for (const Caso& c : {Caso{"02/12/2026", "01/12/2026", "A data inicial não pode ser maior que a data final"},
                         Caso{"31/02/2026", "01/12/2026", "'31/02/2026' não é uma data válida"}}) {
-    TCapturaDialogos dialogos;
+    TOperadorRoteirizado operador({Caixa(c.mensagem)});
     frm.edt_dtinicial->setText(QString::fromStdString(c.de));
     frm.edt_dtfinal->setText(QString::fromStdString(c.ate));
     QTest::keyClick(frm.edt_dtfinal, Qt::Key_Return);
-    EXPECT_EQ(dialogos.Textos(), std::vector<std::string>{c.mensagem});
     EXPECT_EQ(frm.lbl_total->text().toStdString(), "50,30");
   }
   // A blank date lists nothing and shows the last total again.
@@ -253,14 +248,11 @@ TEST_F(ListaVendasTest, CancelamentoLocalSoMudaASituacao) {
   const std::string estoque = Valor("SELECT QTESTOQUE FROM PRODUTO WHERE CDPRODUTO = 1");
   Tfrm_lista_vendas frm(Modulo());
   Listar(frm, "01/12/2026", "01/12/2026", "");
-  {
-    TCapturaDialogos dialogos({"Não"});
-    frm.btn_cancelar_venda->click();
-  }
-  EXPECT_EQ(Valor("SELECT SITUACAO FROM VENDAMANUAL WHERE NRVENDA = 41"), "FECHADA");
-  TCapturaDialogos dialogos({"&Sim"});
+  OperadorDoTeste().Roteiro({Pergunta("Atenção", "Deseja cancelar essa venda?", false)});
   frm.btn_cancelar_venda->click();
-  EXPECT_EQ(dialogos.Textos(), std::vector<std::string>{"Deseja cancelar essa venda?"});
+  EXPECT_EQ(Valor("SELECT SITUACAO FROM VENDAMANUAL WHERE NRVENDA = 41"), "FECHADA");
+  OperadorDoTeste().Roteiro({Pergunta("Atenção", "Deseja cancelar essa venda?", true)});
+  frm.btn_cancelar_venda->click();
   EXPECT_EQ(Valor("SELECT SITUACAO FROM VENDAMANUAL WHERE NRVENDA = 41"), "CANCELADA");
   EXPECT_EQ(frm.DBGrid1->model()->index(0, 3).data().toString().toStdString(), "CANCELADA");
   EXPECT_EQ(frm.lbl_total->text().toStdString(), "50,30");
@@ -272,47 +264,41 @@ TEST_F(ListaVendasTest, DavDeVendaCanceladaAvisa) {
   NovaVenda(41, 7, "01.12.2026", "50.30", "CANCELADA");
   Tfrm_lista_vendas frm(Modulo());
   Listar(frm, "01/12/2026", "01/12/2026", "");
-  TCapturaDialogos dialogos;
+  OperadorDoTeste().Roteiro({Mensagem("Atenção", "Venda cancelada")});
   frm.btn_imprimir_dav->click();
-  EXPECT_EQ(dialogos.Textos(), std::vector<std::string>{"Venda cancelada"});
 }
 
 TEST_F(ListaVendasTest, DavDaVendaFechadaImpresso) {
   NovaVenda(41, 7, "01.12.2026", "50.30");
   Tfrm_lista_vendas frm(Modulo());
   Listar(frm, "01/12/2026", "01/12/2026", "");
-  TCapturaDialogos dialogos;
   frm.btn_imprimir_dav->click();
-  EXPECT_TRUE(dialogos.Textos().empty());
   EXPECT_TRUE(Impresso("Venda Nro : 00001")) << LerArquivo(Impressora());
   EXPECT_TRUE(Impresso("Cliente : ANA PRAZO"));
 }
 
 TEST_F(ListaVendasTest, ExtratoDoPeriodo) {
-  std::vector<std::string> titulos;
-  OperadorDosTestes().Visualizar = [&](const orv::TPreparedReport&, const std::string& t) { titulos.push_back(t); };
   NovaVenda(41, 7, "01.12.2026", "50.30");
   Tfrm_lista_vendas frm(Modulo());
   struct Caso {
     std::string de;
-    std::vector<std::string> resposta, dialogos;
-    size_t relatorios;
+    std::vector<TPasso> roteiro;
   };
-  const std::string produtos = "Deseja obter a lista de produtos vendidos ?";
-  for (const Caso& c : {Caso{"02/12/2026", {}, {"Não existe vendas no periodo informado!"}, 0},
-                        Caso{"01/12/2026", {"Não"}, {produtos}, 1},
-                        Caso{"01/12/2026", {"&Sim"}, {produtos}, 2}}) {
+  const auto produtos = [](bool sim) {
+    return Pergunta("Atenção", "Deseja obter a lista de produtos vendidos ?", sim);
+  };
+  const TPasso resumo = Relatorio("Fechamento de Vendas");
+  for (const Caso& c : {Caso{"02/12/2026", {Mensagem("Atenção", "Não existe vendas no periodo informado!")}},
+                        Caso{"01/12/2026", {resumo, produtos(false)}},
+                        Caso{"01/12/2026", {resumo, produtos(true), resumo}}}) {
     // The summary needs payments: the sale's one, in cash.
     if (c.de == "01/12/2026")
       Modulo().ExecutarSQL("INSERT", "FORMA_PAGAMENTO_NA_VENDA", {"NRVENDA", "FORMAPAGAMENTO", "VALOR"},
                            {"41", "DINHEIRO", "50.30"}, {});
     frm.edt_dtinicial->setText(QString::fromStdString(c.de));
     frm.edt_dtfinal->setText(QString::fromStdString(c.de));
-    titulos.clear();
-    TCapturaDialogos dialogos(c.resposta);
+    TOperadorRoteirizado operador(c.roteiro);
     frm.btn_extrato->click();
-    EXPECT_EQ(dialogos.Textos(), c.dialogos) << c.de;
-    EXPECT_EQ(titulos.size(), c.relatorios) << c.de;
     Modulo().ExecutarSQL("DELETE", "FORMA_PAGAMENTO_NA_VENDA", {}, {}, {{"NRVENDA", "41"}});
   }
 }

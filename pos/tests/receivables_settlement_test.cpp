@@ -43,19 +43,22 @@ class QuitacaoTest : public BancoDeTesteTest {
     return linhas;
   }
 
-  // Runs BaixarParcial typing `valor` and answering the question with `resposta`.
-  std::vector<std::string> Baixar(int32_t conta, const std::string& valor,
-                                  const std::string& resposta = "&Yes") {
-    TCapturaDialogos dialogos(std::vector<TCapturaDialogos::Passo>{
-        TCapturaDialogos::Digitar(valor, "OK"), TCapturaDialogos::Clicar(resposta)});
+  // Runs BaixarParcial typing `valor`; what comes after the input box is `depois`.
+  void Baixar(int32_t conta, const std::string& valor, std::vector<TPasso> depois) {
+    TOperadorRoteirizado operador({ValorPago(valor)});
+    operador.Roteiro(std::move(depois));
     Modulo().Estado.CodigoCliente = 7;
     try {
       Modulo().BaixarParcial(conta, 41);
     } catch (const EAbort&) {
     }
-    auto textos = dialogos.Textos();
-    textos.erase(textos.begin());  // the input box
-    return textos;
+  }
+  static TPasso ValorPago(const std::string& valor) {
+    return Digitar("Digite o valor pago", "Valor pago pelo cliente", valor);
+  }
+  static TPasso Diferenca(const std::string& resto, bool sim) {
+    return SimNao("", "Isso irá gerar uma diferença de \n" + resto + "\nSerá gerado outro valor em aberto ! confirma ?",
+                  sim);
   }
 };
 
@@ -80,10 +83,7 @@ TEST_F(QuitacaoTest, BaixaParcialGuardaORestoEmCentavos) {
     SCOPED_TRACE(c.digitado);
     Modulo().ExecutarSQL("DELETE", "CONTAS_RECEBER", {}, {}, {{"CODVENDA", "41"}});
     const int32_t conta = NovaConta(c.devido);
-    const auto textos = Baixar(conta, c.digitado);
-    ASSERT_EQ(textos.size(), 1u);
-    EXPECT_EQ(textos[0], "Isso irá gerar uma diferença de \n" + c.mensagem +
-                             "\nSerá gerado outro valor em aberto ! confirma ?");
+    Baixar(conta, c.digitado, {Diferenca(c.mensagem, true)});
     const auto linhas = Contas();
     ASSERT_EQ(linhas.size(), 2u);
     EXPECT_EQ(linhas[0].QUITADA, "S");
@@ -101,7 +101,7 @@ TEST_F(QuitacaoTest, BaixaParcialGuardaORestoEmCentavos) {
 
 TEST_F(QuitacaoTest, ValorIgualAoDevidoQuitaSemPerguntar) {
   const int32_t conta = NovaConta("50.30");
-  EXPECT_TRUE(Baixar(conta, "50,30").empty());
+  Baixar(conta, "50,30", {});
   const auto linhas = Contas();
   ASSERT_EQ(linhas.size(), 1u);
   EXPECT_EQ(linhas[0].QUITADA, "S");
@@ -117,7 +117,7 @@ TEST_F(QuitacaoTest, ValorErradoNaoMudaNada) {
                         Caso{"", errado}, Caso{"-5", errado}, Caso{"1.020,10", errado},
                         Caso{"50,31", maior}, Caso{"1000", maior}}) {
     SCOPED_TRACE(c.digitado);
-    EXPECT_EQ(Baixar(conta, c.digitado), std::vector<std::string>{c.mensagem});
+    Baixar(conta, c.digitado, {Caixa(c.mensagem)});
     const auto linhas = Contas();
     ASSERT_EQ(linhas.size(), 1u);
     EXPECT_EQ(linhas[0].QUITADA, "N");
@@ -127,7 +127,7 @@ TEST_F(QuitacaoTest, ValorErradoNaoMudaNada) {
 
 TEST_F(QuitacaoTest, RespostaNaoNaoMudaNada) {
   const int32_t conta = NovaConta("50.30");
-  EXPECT_EQ(Baixar(conta, "20,10", "&No").size(), 1u);
+  Baixar(conta, "20,10", {Diferenca("30,20", false)});
   const auto linhas = Contas();
   ASSERT_EQ(linhas.size(), 1u);
   EXPECT_EQ(linhas[0].QUITADA, "N");
@@ -136,8 +136,7 @@ TEST_F(QuitacaoTest, RespostaNaoNaoMudaNada) {
 TEST_F(QuitacaoTest, FalhaAoGravarORestoDeixaAContaAberta) {
   // A rest of eleven characters does not fit VALOR_DEVEDOR: the insert fails.
   const int32_t conta = NovaConta("12345679");
-  TCapturaDialogos dialogos(std::vector<TCapturaDialogos::Passo>{
-      TCapturaDialogos::Digitar("0,09", "OK"), TCapturaDialogos::Clicar("&Yes")});
+  TOperadorRoteirizado operador({ValorPago("0,09"), Diferenca("12.345.678,91", true)});
   try {
     Modulo().BaixarParcial(conta, 41);
     ADD_FAILURE() << "a gravação do resto deveria falhar";

@@ -106,16 +106,14 @@ TEST_F(VendaPelasTelasTest, ComandaDoQuadroAteOFechamento) {
   quadro->show();
   auto* imagem = quadro->findChild<QLabel*>("C5");
   ASSERT_NE(imagem, nullptr);
-  {
-    TCapturaDialogos dialogos(std::vector<Passo>{TCapturaDialogos::Clicar("&Sim"),
-                                                 TCapturaDialogos::Digitar("mesa 5", "OK")});
-    quadro->ClicarComanda(imagem);  // opens the ticket
-  }
+  OperadorDoTeste().Roteiro({Pergunta("Atenção", "Deseja abrir a comanda?", true),
+                             teste::Digitar("Digite o Apelido", "Informe o apelido para a comanda:", "mesa 5")});
+  quadro->ClicarComanda(imagem);  // opens the ticket
   quadro->ClicarComanda(imagem);  // opens its items window
   auto* itens = quadro->findChild<Tfrm_cadpedidocomanda*>();
   ASSERT_NE(itens, nullptr);
   for (const auto& [produto, quantidade] : std::vector<std::pair<int32_t, std::string>>{{1, "2"}, {6, "1"}}) {
-    TCapturaDialogos dialogos(std::vector<Passo>{TCapturaDialogos::Digitar(quantidade, "OK")});
+    OperadorDoTeste().Roteiro({teste::Digitar("Quantidade", "Informe a quantidade", quantidade)});
     itens->LancarItem(produto);
   }
   quadro.reset();

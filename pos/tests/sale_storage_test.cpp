@@ -91,10 +91,8 @@ TEST_F(ArmazenamentoVendaTest, FalhaNoEstoqueNaoDeixaNadaEOCarrinhoFica) {
   CarrinhoPadrao();
   QuebrarProcedimentoDeEstoque();
   const std::string antes = Retrato();
-  TCapturaDialogos dialogos;
+  TOperadorRoteirizado operador({Caixa(testing::StartsWith("Ocorreu uma falha : "))});
   EXPECT_THROW(Modulo().GravarVenda(1, 0, "ABERTA", "CAIXA", 0), EAbort);
-  ASSERT_EQ(dialogos.Textos().size(), 1u);
-  EXPECT_EQ(dialogos.Textos()[0].rfind("Ocorreu uma falha : ", 0), 0u) << dialogos.Textos()[0];
   EXPECT_EQ(Retrato(), antes);
   EXPECT_EQ(Contar("TEMP_VENDA"), 2);
 }

@@ -36,44 +36,42 @@ class ListaVendasNFCeTest : public BancoDeTesteTest {
     return Modulo().ConsultaValor("SELECT " + coluna + " FROM VENDAMANUAL WHERE NRVENDA = 41", {})
         .toString().toStdString();
   }
-  std::vector<std::string> Clicar(QPushButton* botao, std::vector<std::string> respostas = {}) {
-    TCapturaDialogos dialogos(std::move(respostas));
+  // Clicks `botao`; the operator expects what `roteiro` says.
+  void Clicar(QPushButton* botao, std::vector<TPasso> roteiro = {}) {
+    TOperadorRoteirizado operador(std::move(roteiro));
     botao->click();
-    return dialogos.Textos();
   }
 
  private:
   std::unique_ptr<Tfrm_lista_vendas> FForm;
 };
 
-using Textos = std::vector<std::string>;
+using Roteiro = std::vector<TPasso>;
+
+TPasso Aviso(const std::string& texto) { return Mensagem("Atenção", texto); }
 
 // Refusals before any NF-e road; the roads themselves are tested against the
 // SEFAZ stand-in.
 TEST_F(ListaVendasNFCeTest, SoVendaComChaveEProtocoloEFiscal) {
   struct Caso {
     std::string nome, situacao, chave, protocolo;
-    Textos imprimir, cancelar, gerar;
+    Roteiro imprimir, cancelar, gerar;
     bool caixa;  // the justification box opens
   };
   for (const Caso& c : {
-           Caso{"manual", "FECHADA", "", "", {"Essa venda é manual, e não fiscal"}, {"Não é um venda FISCAL"},
-                {}, false},
+           Caso{"manual", "FECHADA", "", "", {Aviso("Essa venda é manual, e não fiscal")},
+                {Aviso("Não é um venda FISCAL")}, {}, false},
            Caso{"autorizada", "FECHADA", kChave, "135260000000001", {}, {},
-                {"Esta venda já tem NFC-e autorizada."}, true},
+                {Aviso("Esta venda já tem NFC-e autorizada.")}, true},
            Caso{"cancelada", "CANCELADA", "", "",
-                {"Não é indicado imprimir uma NFC-e que foi cancelada", "Deseja imprimir essa NFC-e?",
-                 "Essa venda é manual, e não fiscal"},
-                {"Não é um venda FISCAL"}, {"Venda cancelada"}, false}}) {
+                {Aviso("Não é indicado imprimir uma NFC-e que foi cancelada"),
+                 Pergunta("Atenção", "Deseja imprimir essa NFC-e?", true), Aviso("Essa venda é manual, e não fiscal")},
+                {Aviso("Não é um venda FISCAL")}, {Aviso("Venda cancelada")}, false}}) {
     SCOPED_TRACE(c.nome);
     Venda(c.situacao, c.chave, c.protocolo);
-    if (!c.imprimir.empty()) {
-      EXPECT_EQ(Clicar(Form().btn_imprimir_nfce, {"&Sim", "&Sim"}), c.imprimir);
-    }
-    if (!c.gerar.empty()) {
-      EXPECT_EQ(Clicar(Form().btn_gerar_nfce), c.gerar);
-    }
-    EXPECT_EQ(Clicar(Form().btn_cancelar_nfce), c.cancelar);
+    if (!c.imprimir.empty()) Clicar(Form().btn_imprimir_nfce, c.imprimir);
+    if (!c.gerar.empty()) Clicar(Form().btn_gerar_nfce, c.gerar);
+    Clicar(Form().btn_cancelar_nfce, c.cancelar);
     EXPECT_EQ(Form().gb_Justificativa->isVisibleTo(&Form()), c.caixa);
     EXPECT_EQ(Coluna("SITUACAO"), c.situacao);  // starting a cancellation changes nothing
     Modulo().ExecutarSQL("DELETE", "VENDAMANUAL", {}, {}, {{"NRVENDA", "41"}});
@@ -83,8 +81,8 @@ TEST_F(ListaVendasNFCeTest, SoVendaComChaveEProtocoloEFiscal) {
 
 TEST_F(ListaVendasNFCeTest, ImprimirCanceladaSoComSim) {
   Venda("CANCELADA", kChave, "135260000000001");
-  EXPECT_EQ(Clicar(Form().btn_imprimir_nfce, {"OK", "Não"}),
-            (Textos{"Não é indicado imprimir uma NFC-e que foi cancelada", "Deseja imprimir essa NFC-e?"}));
+  Clicar(Form().btn_imprimir_nfce, {Aviso("Não é indicado imprimir uma NFC-e que foi cancelada"),
+                                    Pergunta("Atenção", "Deseja imprimir essa NFC-e?", false)});
 }
 
 TEST_F(ListaVendasNFCeTest, JustificativaObrigatoriaEEnviadaComoEscolhida) {
@@ -92,12 +90,12 @@ TEST_F(ListaVendasNFCeTest, JustificativaObrigatoriaEEnviadaComoEscolhida) {
   Clicar(Form().btn_cancelar_nfce);
   EXPECT_EQ(Modulo().Estado.NrVendaCancelamento, 41);
   ASSERT_EQ(Form().cb_justificativa->count(), 10);
-  EXPECT_EQ(Clicar(Form().btn_Ok), Textos{"Voce precisa informar alguma justificativa para o cancelamento"});
+  Clicar(Form().btn_Ok, {Caixa("Voce precisa informar alguma justificativa para o cancelamento")});
   EXPECT_TRUE(Form().gb_Justificativa->isVisibleTo(&Form()));
 
   // The event cannot go (no certificate here): the error shown, nothing changed.
   Form().cb_justificativa->setCurrentIndex(3);
-  EXPECT_EQ(Clicar(Form().btn_Ok).size(), 1u);
+  Clicar(Form().btn_Ok, {Caixa(testing::_)});
   EXPECT_EQ(Modulo().Estado.JustificativaCancelamento,
             "O consumidor desistiu da compra antes de o pagamento ser finalizado, e a NFC-e já havia "
             "sido emitida.");
@@ -111,18 +109,13 @@ TEST_F(ListaVendasNFCeTest, SoOEventoRegistradoCancelaAVenda) {
   Venda("FECHADA", kChave, protocolo);
   Form().cb_situacao->setEditText("FECHADA");
   Modulo().Estado.NrVendaCancelamento = 41;
-  {
-    TCapturaDialogos dialogos;
-    Form().RegistrarCancelamento(kChave, protocolo, {128, 573, "Rejeição: Duplicidade de evento", ""});
-    EXPECT_EQ(dialogos.Textos(),
-              Textos{"A SEFAZ não registrou o cancelamento da NFC-e: 573 - Rejeição: Duplicidade de evento"});
-  }
+  OperadorDoTeste().Roteiro({Aviso("A SEFAZ não registrou o cancelamento da NFC-e: 573 - Rejeição: Duplicidade de evento")});
+  Form().RegistrarCancelamento(kChave, protocolo, {128, 573, "Rejeição: Duplicidade de evento", ""});
   EXPECT_EQ(Coluna("SITUACAO"), "FECHADA");
   EXPECT_EQ(Coluna("RETORNOEVENTOCANCELAMENTO"), "");
 
-  TCapturaDialogos dialogos;
+  OperadorDoTeste().Roteiro({Caixa("NFC-e cancelada com sucesso!")});
   Form().RegistrarCancelamento(kChave, protocolo, {128, 135, "Evento registrado e vinculado a NF-e", "135260000000099"});
-  EXPECT_EQ(dialogos.Textos(), Textos{"NFC-e cancelada com sucesso!"});
   EXPECT_EQ(Coluna("SITUACAO"), "CANCELADA");
   EXPECT_EQ(Coluna("EVENTO"), "128");
   EXPECT_EQ(Coluna("RETORNOEVENTOCANCELAMENTO"), "135260000000099");

@@ -40,18 +40,17 @@ class ListaVendasSefazTest : public NFCeTest {
     frm.edt_dtfinal->setText(hoje);
     frm.FiltrarVendas();
   }
-  std::vector<std::string> Clicar(QPushButton* botao) {
-    TCapturaDialogos dialogos;
+  // Clicks `botao`; the operator expects what `roteiro` says.
+  void Clicar(QPushButton* botao, std::vector<TPasso> roteiro = {}) {
+    TOperadorRoteirizado operador(std::move(roteiro));
     botao->click();
-    return dialogos.Textos();
   }
   std::string Coluna(const std::string& coluna) { return Valor("SELECT " + coluna + " FROM VENDAMANUAL").toString().toStdString(); }
-  std::vector<std::string> Cancelar(Tfrm_lista_vendas& frm, int justificativa) {
-    TCapturaDialogos dialogos;
+  void Cancelar(Tfrm_lista_vendas& frm, int justificativa, TPasso resultado) {
+    TOperadorRoteirizado operador({std::move(resultado)});
     frm.btn_cancelar_nfce->click();
     frm.cb_justificativa->setCurrentIndex(justificativa);
     frm.btn_Ok->click();
-    return dialogos.Textos();
   }
   // The procEventoNFe files under the test's folder.
   std::vector<std::string> ArquivosDeEvento() {
@@ -70,7 +69,7 @@ TEST_F(ListaVendasSefazTest, EventoRegistradoCancelaEUmaRecusaNaoMudaAVenda) {
   VendaAutorizada(frm);
   const std::string chave = Coluna("CHAVENFCE");
 
-  EXPECT_EQ(Cancelar(frm, 1), std::vector<std::string>{"NFC-e cancelada com sucesso!"});
+  Cancelar(frm, 1, Caixa("NFC-e cancelada com sucesso!"));
   EXPECT_EQ(Coluna("SITUACAO"), "CANCELADA");
   EXPECT_EQ(Coluna("EVENTO"), "128");
   EXPECT_FALSE(Coluna("RETORNOEVENTOCANCELAMENTO").empty());
@@ -89,9 +88,7 @@ TEST_F(ListaVendasSefazTest, EventoRegistradoCancelaEUmaRecusaNaoMudaAVenda) {
   // uncancelled stays so.
   Executar("UPDATE VENDAMANUAL SET SITUACAO = 'FECHADA', RETORNOEVENTOCANCELAMENTO = NULL");
   frm.FiltrarVendas();
-  const std::vector<std::string> textos = Cancelar(frm, 1);
-  ASSERT_EQ(textos.size(), 1u);
-  EXPECT_EQ(textos[0].rfind("A SEFAZ não registrou o cancelamento da NFC-e: 573 - ", 0), 0u) << textos[0];
+  Cancelar(frm, 1, Mensagem("Atenção", testing::StartsWith("A SEFAZ não registrou o cancelamento da NFC-e: 573 - ")));
   EXPECT_EQ(Coluna("SITUACAO"), "FECHADA");
   EXPECT_EQ(Coluna("RETORNOEVENTOCANCELAMENTO"), "");
 }
@@ -104,20 +101,20 @@ TEST_F(ListaVendasSefazTest, PendenteRecuperadaEImpressaUmaVezDepoisReimpressa) 
   Emissor().PrepararNFCe(nr);  // key stored, never sent
   Listar(frm);
 
-  EXPECT_EQ(Clicar(frm.btn_imprimir_nfce), std::vector<std::string>{});
+  Clicar(frm.btn_imprimir_nfce);
   EXPECT_EQ(impressoes, 1);
   EXPECT_FALSE(Coluna("PROTOCOLO").empty());
   EXPECT_EQ(Coluna("NRO_NFCE"), "42");
 
   frm.FiltrarVendas();
-  EXPECT_EQ(Clicar(frm.btn_imprimir_nfce), std::vector<std::string>{});
+  Clicar(frm.btn_imprimir_nfce);
   EXPECT_EQ(impressoes, 2);
   const auto& notas = frm.Emissor().OrvNFe1().ListaNotas();
   ASSERT_EQ(notas.Count(), 1);
   EXPECT_EQ(notas[0].ChaveSomenteDigitos(), Coluna("CHAVENFCE"));
 
   frm.FiltrarVendas();
-  EXPECT_EQ(Clicar(frm.btn_gerar_nfce), std::vector<std::string>{"Esta venda já tem NFC-e autorizada."});
+  Clicar(frm.btn_gerar_nfce, {Mensagem("Atenção", "Esta venda já tem NFC-e autorizada.")});
   EXPECT_EQ(impressoes, 2);
 }
 
@@ -127,7 +124,7 @@ TEST_F(ListaVendasSefazTest, GerarEmiteAVendaSemNota) {
   frm.Emissor().ImprimirDANFCe = [&] { ++impressoes; };
   VendaFechada();
   Listar(frm);
-  EXPECT_EQ(Clicar(frm.btn_gerar_nfce), std::vector<std::string>{});
+  Clicar(frm.btn_gerar_nfce);
   EXPECT_EQ(impressoes, 1);
   EXPECT_EQ(Coluna("NRO_NFCE"), "42");
   EXPECT_EQ(Coluna("CHAVENFCE").size(), 44u);

@@ -114,28 +114,26 @@ TEST_F(TelaTest, BotaoNovaVendaMantemConsumidorEComanda) {
 }
 
 TEST_F(TelaTest, FinalizarSemItens) {
-  TCapturaDialogos dialogos;
+  OperadorDoTeste().Roteiro({Mensagem("Atenção", "Não existe nenhum ítem informado nesta  venda"),
+                             Mensagem("Atenção", "Você não informou nenhum ítem nessa venda!")});
   Tecla(Tela().edt_Produto, Qt::Key_F5);
   Tela().btn_finalizar->click();
-  EXPECT_EQ(dialogos.Textos(), (std::vector<std::string>{"Não existe nenhum ítem informado nesta  venda",
-                                                          "Você não informou nenhum ítem nessa venda!"}));
 }
 
 TEST_F(TelaTest, BotaoFinalizarRecusaCPFInvalido) {
   Digitar("1");
   Tela().edt_cpf->setText("52998224724");
-  TCapturaDialogos dialogos;
+  OperadorDoTeste().Roteiro({Mensagem("Atenção", "C.P.F Inválido, corrija no cadastro do cliente!"),
+                             Mensagem("Atenção", "CPF informado não é válido!")});
   Tela().btn_finalizar->click();
-  EXPECT_EQ(dialogos.Textos(), (std::vector<std::string>{"C.P.F Inválido, corrija no cadastro do cliente!",
-                                                          "CPF informado não é válido!"}));
   EXPECT_EQ(Carrinho().size(), 1u);
 }
 
 TEST_F(TelaTest, EnviarXmlSemNotasNaoMexeNaVenda) {
   Digitar("1");
-  TCapturaDialogos dialogos;  // an empty period, and no notes under the issuer yet
+  // An empty period, and no notes under the issuer yet.
+  OperadorDoTeste().Roteiro({teste::Digitar("Informe o ano e mes: AAAAMM", "Ano", "")});
   Tela().btn_enviar_xml->click();
-  EXPECT_EQ(dialogos.Textos().size(), 1u);
   EXPECT_EQ(Carrinho().size(), 1u);
 }
 
@@ -167,9 +165,8 @@ const CasoEdicaoRecusada kCasosEdicao[] = {
 class EdicaoRecusadaTest : public TelaTest, public ::testing::WithParamInterface<CasoEdicaoRecusada> {};
 TEST_P(EdicaoRecusadaTest, NadaMuda) {
   Digitar("2*1");
-  TCapturaDialogos dialogos;
+  OperadorDoTeste().Roteiro({Mensagem("Atenção", GetParam().mensagem)});
   EditarCelula(0, GetParam().coluna, GetParam().texto);
-  EXPECT_EQ(dialogos.Textos(), (std::vector<std::string>{GetParam().mensagem}));
   EXPECT_EQ(Carrinho(), (std::vector<TLinhaCarrinho>{{1, 2, 6.5, 13}}));
   EXPECT_EQ(Total(), "13,00");
 }
@@ -187,9 +184,8 @@ TEST_F(TelaTest, QuantidadeEmEdicaoEPostadaAntesDeLerOCarrinho) {
 TEST_F(TelaTest, QuantidadeRecusadaEmEdicaoParaAEntrada) {
   Digitar("1");
   ASSERT_NE(AbrirEditor(0, TCarrinhoModelo::colQTDE, "X"), nullptr);
-  TCapturaDialogos dialogos;
+  OperadorDoTeste().Roteiro({Mensagem("Atenção", "Quantidade informada está inválida")});
   Digitar("2");
-  EXPECT_EQ(dialogos.Textos(), (std::vector<std::string>{"Quantidade informada está inválida"}));
   EXPECT_EQ(Carrinho(), (std::vector<TLinhaCarrinho>{{1, 1, 6.5, 6.5}}));
   EXPECT_EQ(Entrada(), "2");  // nothing typed is lost
 }
@@ -201,13 +197,11 @@ class EstoqueNaGradeTest : public TelaTest, public ::testing::WithParamInterface
 TEST_P(EstoqueNaGradeTest, EnterNaQuantidade) {
   Parametro("VENDECOMESTOQUENEGATIVO", "N");
   Digitar("1");
-  TCapturaDialogos dialogos;
+  if (GetParam().avisa)
+    OperadorDoTeste().Roteiro(
+        {Mensagem("Atenção", "Você informou uma quantidade deste produto que NÃO tem disponível no estoque")});
   EditarCelula(0, TCarrinhoModelo::colQTDE, GetParam().quantidade);
   EXPECT_EQ(Carrinho().size(), GetParam().linhas);
-  std::vector<std::string> esperadas;
-  if (GetParam().avisa)
-    esperadas.push_back("Você informou uma quantidade deste produto que NÃO tem disponível no estoque");
-  EXPECT_EQ(dialogos.Textos(), esperadas);
 }
 INSTANTIATE_TEST_SUITE_P(Casos, EstoqueNaGradeTest, ::testing::ValuesIn(kCasosEstoque),
                          [](const auto& i) { return std::string(i.param.nome); });
@@ -276,18 +270,13 @@ TEST_F(BuscaClienteTest, CadastroRapidoGravaAoConfirmar) {
   cadastro.edt_Nome->setText("");
   QTest::keyClicks(cadastro.edt_Nome, "ana d'arc");
   cadastro.edt_Celular->setText("(11) 91234-5678");
-  {
-    TCapturaDialogos dialogos({"Não"});
-    cadastro.BCButton1->click();
-    EXPECT_EQ(dialogos.Textos(), (std::vector<std::string>{"Confirma o cadastro do cliente?"}));
-  }
+  OperadorDoTeste().Roteiro({Pergunta("Atenção", "Confirma o cadastro do cliente?", false)});
+  cadastro.BCButton1->click();
   Modulo().BuscarClientes("ANA");
   EXPECT_EQ(Modulo().qry_Clientes->rowCount(), 0);
   EXPECT_EQ(cadastro.edt_Nome->text().toStdString(), "ANA D'ARC");
-  {
-    TCapturaDialogos dialogos({"&Sim"});
-    cadastro.BCButton1->click();
-  }
+  OperadorDoTeste().Roteiro({Pergunta("Atenção", "Confirma o cadastro do cliente?", true)});
+  cadastro.BCButton1->click();
   EXPECT_EQ(cadastro.result(), QDialog::Accepted);
   Modulo().BuscarClientes("ANA");
   ASSERT_EQ(Modulo().qry_Clientes->rowCount(), 1);

@@ -65,14 +65,12 @@ TEST(InicioComProblema, MensagemEmPortuguesComACausa) {
     caso.preparar(pasta.Caminho());
     TModuloDadosVendas modulo;
     modulo.DiretorioPrograma = pasta.Caminho().string();
-    TCapturaDialogos dialogos;
-    modulo.DataModuleCreate();
-    std::vector<std::string> esperadas;
+    TOperadorRoteirizado operador;
     for (std::string m : caso.mensagens) {
       if (const auto i = m.find("<pasta>"); i != std::string::npos) m.replace(i, 7, pasta.Caminho().string());
-      esperadas.push_back(m);
+      operador.Roteiro({Caixa(m)});
     }
-    EXPECT_EQ(dialogos.Textos(), esperadas);
+    modulo.DataModuleCreate();
     EXPECT_FALSE(modulo.Conexao.Connected());
   }
 }

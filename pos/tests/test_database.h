@@ -4,7 +4,8 @@
 // database file of its own (test_support/database_file.h), writes a
 // "Config.INI" naming it beside a data module whose program folder is that
 // temporary folder, and opens the module through its creation handler. The
-// folder is removed after the test.
+// folder is removed after the test. A dialog the test did not script fails it
+// (pos/tests/scripted_operator.h).
 //
 //   class MeuTeste : public pdv::teste::BancoDeTesteTest {};
 //   TEST_F(MeuTeste, Algo) { Modulo().LerProduto(1, p); ... }
@@ -35,24 +36,8 @@ using orv::teste::GravarArquivo;
 using orv::teste::LerArquivo;
 using orv::teste::TPastaTemporaria;
 
-// The operator in windows, with previews handed to `Visualizar` when a test sets it.
-class TOperadorDosTestes : public TOperadorQt {
- public:
-  std::function<void(const orv::TPreparedReport& relatorio, const std::string& titulo)> Visualizar;
-  void VisualizarRelatorio(const orv::TPreparedReport& relatorio, const std::string& titulo) override {
-    if (Visualizar) Visualizar(relatorio, titulo);
-    else TOperadorQt::VisualizarRelatorio(relatorio, titulo);
-  }
-};
-
-inline TOperadorDosTestes& OperadorDosTestes() {
-  static TOperadorDosTestes operador;
-  return operador;
-}
-
 // The QApplication of the test process: unless told otherwise, offscreen on
-// one screen of 1024 x 768, the smallest the screens are made for. The
-// operator in windows is installed with it.
+// one screen of 1024 x 768, the smallest the screens are made for.
 inline QApplication& AplicacaoDeTeste() {
   static int argc = 1;
   static char nome[] = "pdv_tests";
@@ -61,7 +46,6 @@ inline QApplication& AplicacaoDeTeste() {
   if (plataforma.isEmpty() || plataforma == "offscreen")
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" ORV_SOURCE_DIR "/pos/tests/data/tela_1024x768.json");
   static QApplication* app = new QApplication(argc, argv);
-  InstalarOperador(&OperadorDosTestes());
   return *app;
 }
 
@@ -69,6 +53,7 @@ class BancoDeTesteTest : public ::testing::Test {
  protected:
   void SetUp() override {
     AplicacaoDeTeste();
+    FOperador = std::make_unique<TOperadorRoteirizado>();
     FArquivo = FPasta.Caminho() / "NFE" / "BANCO.FDB";
     std::string pastaDoModelo;
     const std::string erro = CopiarBancoModelo(FArquivo, ComDadosDeDemonstracao(), pastaDoModelo);
@@ -88,7 +73,7 @@ class BancoDeTesteTest : public ::testing::Test {
 
   void TearDown() override {
     FModulo.reset();
-    OperadorDosTestes().Visualizar = nullptr;
+    FOperador.reset();
   }
 
   // False to start from the schema alone.
@@ -105,6 +90,9 @@ class BancoDeTesteTest : public ::testing::Test {
   }
 
   TModuloDadosVendas& Modulo() { return *FModulo; }
+  // The test's operator: no dialog unless a step is added (or another
+  // operator is installed over it for a while).
+  TOperadorRoteirizado& OperadorDoTeste() { return *FOperador; }
   const std::filesystem::path& Pasta() const { return FPasta.Caminho(); }
   const std::filesystem::path& ArquivoBanco() const { return FArquivo; }
 
@@ -112,6 +100,7 @@ class BancoDeTesteTest : public ::testing::Test {
   TPastaTemporaria FPasta;
   std::filesystem::path FArquivo;
   std::unique_ptr<TModuloDadosVendas> FModulo;
+  std::unique_ptr<TOperadorRoteirizado> FOperador;
 };
 
 }  // namespace pdv::teste

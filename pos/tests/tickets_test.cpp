@@ -20,6 +20,18 @@ namespace {
 
 using Itens = std::vector<std::pair<std::string, int32_t>>;  // (ticket, product)
 
+TPasso QuantidadeInvalida() {
+  return Mensagem("Atenção", "Quantidade de comandas informada no arquivo de configuração é inválida!");
+}
+TPasso AbrirAComanda(bool sim) { return Pergunta("Atenção", "Deseja abrir a comanda?", sim); }
+TPasso Apelido(std::optional<std::string> digitado) {
+  return Digitar("Digite o Apelido", "Informe o apelido para a comanda:", std::move(digitado));
+}
+TPasso QuantidadeDoItem(std::optional<std::string> digitado) {
+  return Digitar("Quantidade", "Informe a quantidade", std::move(digitado));
+}
+TPasso TransferirItem(bool sim) { return Pergunta("Atenção", "Confirma transferir esse ítem para a comanda ?", sim); }
+
 class QuadroComandasTest : public BancoDeTesteTest {
  protected:
   void SetUp() override {
@@ -123,14 +135,12 @@ TEST_F(QuadroComandasTest, QuantidadeInvalidaMostraMensagemESemPecas) {
     bool mensagem;
   };
   for (const auto& c : std::vector<Caso>{{"0", false}, {"-3", false}, {"abc", true}, {"", true}}) {
+    SCOPED_TRACE(c.quantidade);
     Quantidade(c.quantidade);
-    TCapturaDialogos dialogos;
+    TOperadorRoteirizado operador;
+    if (c.mensagem) operador.Roteiro({QuantidadeInvalida()});
     Quadro();
-    EXPECT_EQ(dialogos.Textos(),
-              c.mensagem ? std::vector<std::string>{"Quantidade de comandas informada no arquivo de configuração é inválida!"}
-                         : std::vector<std::string>{})
-        << c.quantidade;
-    EXPECT_EQ(Imagem("C1"), nullptr) << c.quantidade;
+    EXPECT_EQ(Imagem("C1"), nullptr);
     delete FQuadro.data();
   }
 }
@@ -138,32 +148,25 @@ TEST_F(QuadroComandasTest, QuantidadeInvalidaMostraMensagemESemPecas) {
 TEST_F(QuadroComandasTest, QuantidadeInvalidaMantemOQuadroAnterior) {
   Quadro();
   Quantidade("x");
-  TCapturaDialogos dialogos;
+  OperadorDoTeste().Roteiro({QuantidadeInvalida()});
   Quadro().MontarQuadroComandas();
   EXPECT_NE(Imagem("C20"), nullptr);
 }
 
 TEST_F(QuadroComandasTest, ImagemAusenteParaNaPrimeiraPeca) {
   std::filesystem::remove(Pasta() / "Imagens" / "img_comanda.png");
-  TCapturaDialogos dialogos;
+  OperadorDoTeste().Roteiro({Caixa(testing::HasSubstr("img_comanda.png"))});
   Quadro();
-  ASSERT_EQ(dialogos.Vistos().size(), 1u);
-  EXPECT_NE(dialogos.Vistos()[0].texto.find("img_comanda.png"), std::string::npos);
   EXPECT_EQ(Quadro().findChild<QWidget*>("P1"), nullptr);
 }
 
 TEST_F(QuadroComandasTest, AbrirComandaComApelidoEmMaiusculas) {
-  {
-    TCapturaDialogos dialogos({"Não"});
-    Quadro().ClicarComanda(Imagem("C4"));
-    EXPECT_EQ(dialogos.Textos(), std::vector<std::string>{"Deseja abrir a comanda?"});
-  }
+  OperadorDoTeste().Roteiro({AbrirAComanda(false)});
+  Quadro().ClicarComanda(Imagem("C4"));
   EXPECT_TRUE(ComandasAbertas().empty());
-  {
-    TCapturaDialogos dialogos(std::vector<TCapturaDialogos::Passo>{
-        TCapturaDialogos::Clicar("&Sim"), TCapturaDialogos::Digitar("mesa 4 é", "OK")});
-    Quadro().ClicarComanda(Imagem("C4"));
-  }
+  OperadorDoTeste().Roteiro({AbrirAComanda(true), Apelido("mesa 4 é")});
+  Quadro().ClicarComanda(Imagem("C4"));
+  QApplication::processEvents();  // new tiles show through the event loop
   EXPECT_EQ(ComandasAbertas(), std::vector<std::string>{"C4:MESA 4 é"});
   EXPECT_EQ(Rotulo(4)->text().toStdString(), "MESA 4 é");
   EXPECT_TRUE(Rotulo(4)->isVisible());
@@ -171,17 +174,14 @@ TEST_F(QuadroComandasTest, AbrirComandaComApelidoEmMaiusculas) {
 }
 
 TEST_F(QuadroComandasTest, ApelidoCanceladoAbreComApelidoVazio) {
-  {
-    TCapturaDialogos dialogos(std::vector<std::string>{"&Sim", "Cancel"});
-    Quadro().ClicarComanda(Imagem("C2"));
-  }
+  OperadorDoTeste().Roteiro({AbrirAComanda(true), Apelido(std::nullopt)});
+  Quadro().ClicarComanda(Imagem("C2"));
+  QApplication::processEvents();
   EXPECT_EQ(ComandasAbertas(), std::vector<std::string>{"C2:"});
   EXPECT_TRUE(Rotulo(2)->isVisible());
-  TCapturaDialogos dialogos;
-  Quadro().ClicarComanda(Imagem("C2"));
+  Quadro().ClicarComanda(Imagem("C2"));  // open: its items, no question
   ASSERT_EQ(JanelasDeItens().size(), 1u);
   EXPECT_EQ(JanelasDeItens()[0]->Comanda(), "C2");
-  EXPECT_TRUE(dialogos.Vistos().empty());
 }
 
 TEST_F(QuadroComandasTest, ComandaDigitada) {
@@ -197,10 +197,10 @@ TEST_F(QuadroComandasTest, ComandaDigitada) {
   EXPECT_TRUE(Quadro().edt_nrcomanda->text().isEmpty());
 
   for (const char* errado : {"CX", "C99", "3", "C3A"}) {
-    TCapturaDialogos dialogos;
+    SCOPED_TRACE(errado);
+    TOperadorRoteirizado operador({Mensagem("Atenção", "Esta comanda não foi aberta")});
     Quadro().edt_nrcomanda->setText(errado);
     Quadro().AbrirComandaDigitada();
-    EXPECT_EQ(dialogos.Textos(), std::vector<std::string>{"Esta comanda não foi aberta"}) << errado;
     EXPECT_TRUE(Quadro().edt_nrcomanda->text().isEmpty());
   }
   EXPECT_EQ(JanelasDeItens().size(), 1u);
@@ -237,10 +237,9 @@ TEST_F(QuadroComandasTest, SemGrupoMostraMensagemEFechaAJanela) {
   Sql("UPDATE GRUPO_PRODUTO SET ATENDE_BAR = 'N'");
   Modulo().AbrirComanda("C1", "");
   Quadro();
-  TCapturaDialogos dialogos;
+  OperadorDoTeste().Roteiro({Mensagem("Atenção", "Voce não classificou nenhum produto ")});
   Quadro().edt_nrcomanda->setText("C1");
   Quadro().AbrirComandaDigitada();
-  EXPECT_EQ(dialogos.Textos(), std::vector<std::string>{"Voce não classificou nenhum produto "});
   EXPECT_TRUE(JanelasDeItens().empty());
 }
 
@@ -249,25 +248,23 @@ TEST_F(QuadroComandasTest, LancarItemPelaQuantidade) {
   auto* itens = AbrirItens("C1");
   ASSERT_NE(itens, nullptr);
   struct Caso {
-    TCapturaDialogos::Passo resposta;
+    std::optional<std::string> digitado;  // none: cancelled
     bool erro;
     Itens esperado;
   };
   const std::vector<Caso> casos = {
-      {TCapturaDialogos::Digitar("3", "OK"), false, {{"C1", 1}}},
-      {TCapturaDialogos::Digitar("0", "OK"), false, {{"C1", 1}}},
-      {TCapturaDialogos::Digitar("-2", "OK"), false, {{"C1", 1}}},
-      {TCapturaDialogos::Digitar("2,5", "OK"), true, {{"C1", 1}}},
-      {TCapturaDialogos::Digitar("abc", "OK"), true, {{"C1", 1}}},
-      {TCapturaDialogos::Clicar("Cancel"), false, {{"C1", 1}, {"C1", 1}}},
+      {"3", false, {{"C1", 1}}},   {"0", false, {{"C1", 1}}},   {"-2", false, {{"C1", 1}}},
+      {"2,5", true, {{"C1", 1}}},  {"abc", true, {{"C1", 1}}},
+      {std::nullopt, false, {{"C1", 1}, {"C1", 1}}},  // the default of 1
   };
-  for (size_t i = 0; i < casos.size(); ++i) {
-    TCapturaDialogos dialogos(std::vector<TCapturaDialogos::Passo>{casos[i].resposta});
-    if (casos[i].erro)
-      EXPECT_THROW(itens->LancarItem(1), orv::EConvertError) << i;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.digitado.value_or("(cancelado)"));
+    TOperadorRoteirizado operador({QuantidadeDoItem(c.digitado)});
+    if (c.erro)
+      EXPECT_THROW(itens->LancarItem(1), orv::EConvertError);
     else
       itens->LancarItem(1);
-    EXPECT_EQ(ItensNoBanco(), casos[i].esperado) << i;
+    EXPECT_EQ(ItensNoBanco(), c.esperado);
   }
   const auto linhas = Modulo().ItensDaComanda("C1");
   ASSERT_EQ(linhas.size(), 2u);
@@ -290,13 +287,10 @@ TEST_F(QuadroComandasTest, DetalhesDoItemEExclusao) {
                       "Quantidade : 2 X  R$ Unitário : 3,00 R$ Total : 6,75"),
             textos.end());
   EXPECT_EQ(itens->lbl_total_da_comanda->text().toStdString(), "6,75");
-  {
-    TCapturaDialogos dialogos({"Não"});
-    itens->ExcluirItem(PrimeiroItem("C1"));
-    EXPECT_EQ(dialogos.Textos(), std::vector<std::string>{"Confirma excluir este ítem da COMANDA ?"});
-  }
+  OperadorDoTeste().Roteiro({Pergunta("Atenção", "Confirma excluir este ítem da COMANDA ?", false)});
+  itens->ExcluirItem(PrimeiroItem("C1"));
   EXPECT_EQ(ItensNoBanco().size(), 1u);
-  TCapturaDialogos dialogos({"&Sim"});
+  OperadorDoTeste().Roteiro({Pergunta("Atenção", "Confirma excluir este ítem da COMANDA ?", true)});
   itens->ExcluirItem(PrimeiroItem("C1"));
   EXPECT_TRUE(ItensNoBanco().empty());
   EXPECT_EQ(itens->lbl_total_da_comanda->text().toStdString(), "0,00");
@@ -309,7 +303,7 @@ TEST_F(QuadroComandasTest, DuasJanelasCadaUmaNaSuaComanda) {
   auto* segunda = AbrirItens("C2");
   ASSERT_TRUE(primeira && segunda);
   EXPECT_EQ(Modulo().Estado.ComandaAtual, "C2");
-  TCapturaDialogos dialogos({TCapturaDialogos::Digitar("1", "OK")});
+  OperadorDoTeste().Roteiro({QuantidadeDoItem("1")});
   primeira->LancarItem(4);
   EXPECT_EQ(ItensNoBanco(), (Itens{{"C1", 4}}));
   QTest::keyClick(primeira, Qt::Key_Escape);
@@ -322,12 +316,10 @@ TEST_F(QuadroComandasTest, CancelarComanda) {
   Modulo().LancarItemComanda("C5", 1, 1);
   auto* itens = AbrirItens("C5");
   ASSERT_NE(itens, nullptr);
-  {
-    TCapturaDialogos dialogos({"Não"});
-    itens->btn_Cancelar_ComandaClick();
-  }
+  OperadorDoTeste().Roteiro({Pergunta("Atenção", "Deseja cancelar esta comanda ?", false)});
+  itens->btn_Cancelar_ComandaClick();
   EXPECT_EQ(ComandasAbertas().size(), 1u);
-  TCapturaDialogos dialogos({"&Sim"});
+  OperadorDoTeste().Roteiro({Pergunta("Atenção", "Deseja cancelar esta comanda ?", true)});
   itens->btn_Cancelar_ComandaClick();
   EXPECT_TRUE(ComandasAbertas().empty());
   EXPECT_TRUE(JanelasDeItens().empty());
@@ -335,7 +327,6 @@ TEST_F(QuadroComandasTest, CancelarComanda) {
   EXPECT_EQ(Rotulo(5)->text().toStdString(), "X");
   Quadro().ClicarComanda(Imagem("C5"));
   EXPECT_TRUE(JanelasDeItens().empty());
-  EXPECT_EQ(dialogos.Vistos().size(), 1u);
 }
 
 TEST_F(QuadroComandasTest, ArrastoComecaDepoisDeCincoPixels) {
@@ -377,24 +368,15 @@ TEST_F(QuadroComandasTest, SoltarItemEmOutraComanda) {
   ASSERT_NE(painel, nullptr);
   const std::string mensagem = "Item da Comanda " + std::to_string(painel->CDCONTROLE) + " para a comanda C7";
   const Itens antes = ItensNoBanco();
-  {
-    TCapturaDialogos dialogos({"Não"});
-    Quadro().SoltarSobreComanda(Imagem("C7"), painel);
-    EXPECT_EQ(dialogos.Textos(),
-              (std::vector<std::string>{"Confirma transferir esse ítem para a comanda ?", mensagem}));
-  }
-  EXPECT_EQ(ItensNoBanco(), antes);
-  {
-    // A drop outside a ticket picture: no question, nothing moves.
-    TCapturaDialogos dialogos;
-    Quadro().SoltarSobreComanda(Rotulo(7), painel);
-    Quadro().SoltarSobreComanda(Quadro().fp_comandas, painel);
-    EXPECT_TRUE(dialogos.Vistos().empty());
-  }
-  EXPECT_EQ(ItensNoBanco(), antes);
-  TCapturaDialogos dialogos({"&Sim"});
+  OperadorDoTeste().Roteiro({TransferirItem(false), Mensagem("Atenção", mensagem)});
   Quadro().SoltarSobreComanda(Imagem("C7"), painel);
-  EXPECT_EQ(dialogos.Textos().back(), mensagem);
+  EXPECT_EQ(ItensNoBanco(), antes);
+  // A drop outside a ticket picture: no question, nothing moves.
+  Quadro().SoltarSobreComanda(Rotulo(7), painel);
+  Quadro().SoltarSobreComanda(Quadro().fp_comandas, painel);
+  EXPECT_EQ(ItensNoBanco(), antes);
+  OperadorDoTeste().Roteiro({TransferirItem(true), Mensagem("Atenção", mensagem)});
+  Quadro().SoltarSobreComanda(Imagem("C7"), painel);
   EXPECT_EQ(Modulo().ItensDaComanda("C7").size(), 1u);
   EXPECT_EQ(Modulo().ItensDaComanda("C1").size(), 1u);
   EXPECT_FALSE(Modulo().ComandaAberta("C7"));  // waits there until C7 is opened
@@ -407,30 +389,20 @@ TEST_F(QuadroComandasTest, SoltarComandaInteira) {
   Modulo().LancarItemComanda("C1", 2, 1);
   Modulo().LancarItemComanda("C2", 4, 1);
   Quadro();
-  {
-    // Without a drag started by the mouse, a picture dropped does nothing.
-    TCapturaDialogos dialogos;
-    Quadro().Arrastando = false;
-    Quadro().SoltarSobreComanda(Imagem("C2"), Imagem("C1"));
-    EXPECT_TRUE(dialogos.Vistos().empty());
-  }
-  {
-    // Onto its own tile: ignored, the ticket and its items stay.
-    TCapturaDialogos dialogos;
-    Quadro().Arrastando = true;
-    Quadro().SoltarSobreComanda(Imagem("C1"), Imagem("C1"));
-    EXPECT_TRUE(dialogos.Vistos().empty());
-    EXPECT_FALSE(Quadro().Arrastando);
-  }
-  {
-    TCapturaDialogos dialogos({"Não"});
-    Quadro().Arrastando = true;
-    Quadro().SoltarSobreComanda(Imagem("C2"), Imagem("C1"));
-    EXPECT_EQ(dialogos.Textos(), std::vector<std::string>{"Deseja transferir toda a comanda C1 para a comanda C2?"});
-    EXPECT_FALSE(Quadro().Arrastando);
-  }
+  // Without a drag started by the mouse, a picture dropped does nothing.
+  Quadro().Arrastando = false;
+  Quadro().SoltarSobreComanda(Imagem("C2"), Imagem("C1"));
+  // Onto its own tile: ignored, the ticket and its items stay.
+  Quadro().Arrastando = true;
+  Quadro().SoltarSobreComanda(Imagem("C1"), Imagem("C1"));
+  EXPECT_FALSE(Quadro().Arrastando);
+  const std::string pergunta = "Deseja transferir toda a comanda C1 para a comanda C2?";
+  OperadorDoTeste().Roteiro({Pergunta("Atenção", pergunta, false)});
+  Quadro().Arrastando = true;
+  Quadro().SoltarSobreComanda(Imagem("C2"), Imagem("C1"));
+  EXPECT_FALSE(Quadro().Arrastando);
   EXPECT_EQ(ItensNoBanco(), (Itens{{"C1", 1}, {"C1", 2}, {"C2", 4}}));
-  TCapturaDialogos dialogos({"&Sim"});
+  OperadorDoTeste().Roteiro({Pergunta("Atenção", pergunta, true)});
   Quadro().Arrastando = true;
   Quadro().SoltarSobreComanda(Imagem("C2"), Imagem("C1"));
   EXPECT_EQ(ItensNoBanco(), (Itens{{"C2", 1}, {"C2", 2}, {"C2", 4}}));
@@ -460,19 +432,15 @@ TEST_F(QuadroComandasTest, DaComandaAVenda) {
   auto* itens = AbrirItens("C1");
   ASSERT_NE(itens, nullptr);
   for (const char* q : {"2", "1"}) {
-    TCapturaDialogos dialogos({TCapturaDialogos::Digitar(q, "OK")});
+    OperadorDoTeste().Roteiro({QuantidadeDoItem(q)});
     itens->LancarItem(q == std::string("2") ? 1 : 5);
   }
   auto* painel = itens->findChild<TPainelItemComanda*>();
-  {
-    TCapturaDialogos dialogos({"&Sim"});
-    Quadro().SoltarSobreComanda(Imagem("C3"), painel);
-  }
-  {
-    TCapturaDialogos dialogos({"&Sim"});
-    Quadro().Arrastando = true;
-    Quadro().SoltarSobreComanda(Imagem("C2"), Imagem("C1"));
-  }
+  OperadorDoTeste().Roteiro({TransferirItem(true), Mensagem("Atenção", testing::EndsWith("para a comanda C3"))});
+  Quadro().SoltarSobreComanda(Imagem("C3"), painel);
+  OperadorDoTeste().Roteiro({Pergunta("Atenção", "Deseja transferir toda a comanda C1 para a comanda C2?", true)});
+  Quadro().Arrastando = true;
+  Quadro().SoltarSobreComanda(Imagem("C2"), Imagem("C1"));
   EXPECT_EQ(ComandasAbertas(), std::vector<std::string>{"C2:MESA 2"});
   const auto daMesa2 = Modulo().ItensDaComanda("C2");
   ASSERT_EQ(daMesa2.size(), 1u);

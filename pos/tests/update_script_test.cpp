@@ -77,36 +77,30 @@ class CriacaoTest : public BancoDeTesteTest {};
 TEST_F(CriacaoTest, BancoQueNaoAbreMostraOErroEContinua) {
   GravarArquivo(Pasta() / "Config.INI", "[BANCO]\r\nLOCAL=" + (Pasta() / "nao-existe.fdb").string() + "\r\n");
   GravarArquivo(Pasta() / "Atualiza.sql", "INSERT INTO COMANDA (NRCOMANDA) VALUES ('C1');");
-  TCapturaDialogos dialogos;
+  TOperadorRoteirizado operador({Caixa(testing::StartsWith("Ocorreu algum erro : "))});
   TModuloDadosVendas modulo;
   modulo.DiretorioPrograma = Pasta().string();
   modulo.DataModuleCreate();
-  ASSERT_EQ(dialogos.Vistos().size(), 1u);
-  EXPECT_EQ(dialogos.Textos()[0].rfind("Ocorreu algum erro : ", 0), 0u) << dialogos.Textos()[0];
   EXPECT_FALSE(modulo.Conexao.Connected());
   EXPECT_TRUE(std::filesystem::exists(Pasta() / "Atualiza.sql"));
 }
 
 TEST_F(CriacaoTest, SemConfigIniAvisaDuasVezes) {
   std::filesystem::remove(Pasta() / "Config.INI");
-  TCapturaDialogos dialogos;
+  TOperadorRoteirizado operador(
+      {Caixa("Não existe Config.INI"), Caixa(testing::StartsWith("Ocorreu algum erro : "))});
   TModuloDadosVendas modulo;
   modulo.DiretorioPrograma = Pasta().string();
   modulo.DataModuleCreate();
-  ASSERT_EQ(dialogos.Vistos().size(), 2u);
-  EXPECT_EQ(dialogos.Textos()[0], "Não existe Config.INI");
-  EXPECT_EQ(dialogos.Textos()[1].rfind("Ocorreu algum erro : ", 0), 0u);
 }
 
 TEST_F(CriacaoTest, SemEmitentePadraoNaoRodaOScript) {
   Modulo().ExecutarSQL("DELETE", "CONFIGURACOES", {}, {}, {{"NOPARAMETRO", "EMITENTEPADRAONFCE"}});
   GravarArquivo(Pasta() / "Atualiza.sql", "INSERT INTO COMANDA (NRCOMANDA) VALUES ('C1');");
-  TCapturaDialogos dialogos;
+  TOperadorRoteirizado operador({Caixa("Ocorreu algum erro : '' não é um valor inteiro válido")});
   TModuloDadosVendas modulo;
   modulo.DiretorioPrograma = Pasta().string();
   modulo.DataModuleCreate();
-  EXPECT_EQ(dialogos.Textos(),
-            std::vector<std::string>{"Ocorreu algum erro : '' não é um valor inteiro válido"});
   EXPECT_TRUE(std::filesystem::exists(Pasta() / "Atualiza.sql"));
 }
 

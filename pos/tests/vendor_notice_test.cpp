@@ -126,10 +126,14 @@ class AvisoFornecedorTest : public BancoDeTesteTest {
   std::string Conexao(int porta, const std::string& senha = kSenha) {
     return "SERVIDOR=127.0.0.1\r\nPORTA=" + std::to_string(porta) + "\r\nUSUARIO=leitor\r\nSENHA=" + senha + "\r\n";
   }
-  std::vector<TDialogoVisto> Mostrar(const std::string& cnpj) {
-    TCapturaDialogos dialogos;
+  // Shows the notice of `cnpj`; the operator expects what `roteiro` says.
+  void Mostrar(const std::string& cnpj, std::vector<TPasso> roteiro) {
+    TOperadorRoteirizado operador(std::move(roteiro));
     MostrarAvisoDoFornecedor(Modulo(), cnpj);
-    return dialogos.Vistos();
+  }
+  static TPasso FalhaSemSenha() {
+    using namespace testing;
+    return Caixa(AllOf(StartsWith("Erro ao acessar o banco de dados: "), Not(HasSubstr("senha-errada"))));
   }
 
   static TServidorMariaDB* FServidor;
@@ -141,21 +145,18 @@ std::string AvisoFornecedorTest::FErro;
 
 TEST_F(AvisoFornecedorTest, MostraUmAvisoPendenteComoTextoSimples) {
   Configurar(Conexao(FServidor->Porta()));
-  const auto vistos = Mostrar("11222333000181");
-  ASSERT_EQ(vistos.size(), 1u);
-  EXPECT_EQ(vistos[0].titulo, "Atenção");
-  EXPECT_TRUE(vistos[0].texto == "Sua licença vence <b>amanhã</b>" || vistos[0].texto == "Outro aviso pendente")
-      << vistos[0].texto;
+  Mostrar("11222333000181", {Mensagem("Atenção", testing::AnyOf("Sua licença vence <b>amanhã</b>",
+                                                                "Outro aviso pendente"))});
 }
 
 TEST_F(AvisoFornecedorTest, AvisoLidoOuAusenteNaoMostraNada) {
   Configurar(Conexao(FServidor->Porta()));
-  for (const char* cnpj : {"99888777000166", "00000000000000"}) EXPECT_TRUE(Mostrar(cnpj).empty()) << cnpj;
+  for (const char* cnpj : {"99888777000166", "00000000000000"}) Mostrar(cnpj, {});
 }
 
 TEST_F(AvisoFornecedorTest, ServidorVazioNaoLeNada) {
   Configurar("SERVIDOR=\r\n");
-  EXPECT_TRUE(Mostrar("11222333000181").empty());
+  Mostrar("11222333000181", {});
 }
 
 TEST_F(AvisoFornecedorTest, FalhasMostramAMensagemSemASenha) {
@@ -163,11 +164,8 @@ TEST_F(AvisoFornecedorTest, FalhasMostramAMensagemSemASenha) {
   for (const Caso& c : {Caso{Conexao(FServidor->Porta(), "senha-errada")}, Caso{Conexao(PortaLivre())}}) {
     GravarArquivo(Pasta() / "Config.INI", "[BANCO]\r\nLOCAL=" + ArquivoBanco().string() + "\r\n[AVISO]\r\n" + c.conexao);
     const auto inicio = std::chrono::steady_clock::now();
-    const auto vistos = Mostrar("11222333000181");
+    Mostrar("11222333000181", {FalhaSemSenha()});
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(8));
-    ASSERT_EQ(vistos.size(), 1u);
-    EXPECT_EQ(vistos[0].texto.rfind("Erro ao acessar o banco de dados: ", 0), 0u) << vistos[0].texto;
-    EXPECT_EQ(vistos[0].texto.find("senha-errada"), std::string::npos);
   }
 }
 
@@ -183,12 +181,10 @@ TEST_F(AvisoFornecedorTest, ServidorQueNaoRespondeCustaOsTempoLimite) {
   getsockname(s, reinterpret_cast<sockaddr*>(&endereco), &tamanho);
   Configurar(Conexao(ntohs(endereco.sin_port)));
   const auto inicio = std::chrono::steady_clock::now();
-  const auto vistos = Mostrar("11222333000181");
+  Mostrar("11222333000181", {FalhaSemSenha()});
   const auto gasto = std::chrono::steady_clock::now() - inicio;
   close(s);
   EXPECT_LT(gasto, std::chrono::seconds(8));
-  ASSERT_EQ(vistos.size(), 1u);
-  EXPECT_EQ(vistos[0].texto.rfind("Erro ao acessar o banco de dados: ", 0), 0u) << vistos[0].texto;
 }
 
 }  // namespace
