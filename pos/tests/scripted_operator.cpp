@@ -84,12 +84,6 @@ void TOperadorRoteirizado::Conferir() {
     ADD_FAILURE() << "diálogo esperado e não mostrado: " << Descrever(FRoteiro[FProximo]);
 }
 
-std::vector<std::string> TOperadorRoteirizado::Textos() const {
-  std::vector<std::string> textos;
-  for (const auto& d : FVistos) textos.push_back(d.texto);
-  return textos;
-}
-
 std::optional<TPasso> TOperadorRoteirizado::Passo(TTipoDialogo tipo, const std::string& titulo,
                                                   const std::string& texto) {
   FVistos.push_back({tipo, titulo, texto, ""});

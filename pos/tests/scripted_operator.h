@@ -85,8 +85,6 @@ class TOperadorRoteirizado : public TOperador {
   void Conferir();
 
   const std::vector<TDialogo>& Vistos() const { return FVistos; }
-  // The texts seen, in order.
-  std::vector<std::string> Textos() const;
   // The reports previewed, in order.
   const std::vector<orv::TPreparedReport>& Relatorios() const { return FRelatorios; }
   // Nesting of the busy cursor now (0: the normal cursor).
