@@ -1,10 +1,13 @@
-// The "Atenção" dialogs and the price dialog.
+// The operator in windows: the "Atenção" dialogs, the toolkit's boxes and the
+// price dialog; and the price correction through the data module.
 #include <gtest/gtest.h>
 
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "pos/screens/operator_dialogs.h"
@@ -46,6 +49,50 @@ TEST(DialogosTest, PerguntaVerdadeiraSoNoSim) {
   {
     TCapturaDialogos dialogos({[](QWidget* w) { TCapturaDialogos::Fechar(w); }});
     EXPECT_FALSE(TOperadorQt().Pergunta("Atenção", "Confirma?"));
+  }
+}
+
+// The toolkit's boxes: what was typed or the default on Cancel; true only on Yes.
+TEST(DialogosTest, CaixasDoToolkit) {
+  AplicacaoDeTeste();
+  const auto digitar = [](const char* texto) -> TCapturaDialogos::Passo {
+    return [texto](QWidget* w) {
+      auto* caixa = qobject_cast<QInputDialog*>(w);
+      ASSERT_NE(caixa, nullptr);
+      caixa->setTextValue(texto);
+      QMetaObject::invokeMethod(caixa, "accept", Qt::QueuedConnection);
+    };
+  };
+  const auto responder = [](QMessageBox::StandardButton botao) -> TCapturaDialogos::Passo {
+    return [botao](QWidget* w) {
+      auto* caixa = qobject_cast<QMessageBox*>(w);
+      ASSERT_NE(caixa, nullptr);
+      QMetaObject::invokeMethod(caixa->button(botao), "click", Qt::QueuedConnection);
+    };
+  };
+  TOperadorQt operador;
+  {
+    TCapturaDialogos dialogos({digitar("12,50")});
+    EXPECT_EQ(operador.InputBox("Digite o valor pago", "Valor pago pelo cliente", "0"), "12,50");
+    ASSERT_EQ(dialogos.Vistos().size(), 1u);
+    EXPECT_EQ(dialogos.Vistos()[0].titulo, "Digite o valor pago");
+    EXPECT_EQ(dialogos.Vistos()[0].texto, "Valor pago pelo cliente");
+  }
+  {
+    TCapturaDialogos dialogos({[](QWidget* w) { QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection); }});
+    EXPECT_EQ(operador.InputBox("Quantidade", "Informe a quantidade", "1"), "1");
+  }
+  for (const auto& [botao, sim] : {std::pair{QMessageBox::Yes, true}, std::pair{QMessageBox::No, false}}) {
+    TCapturaDialogos dialogos({responder(botao)});
+    EXPECT_EQ(operador.PerguntaSimNao("Atenção", "Imprime mais uma via para o cliente ?"), sim);
+  }
+  {
+    TCapturaDialogos dialogos({responder(QMessageBox::Ok), responder(QMessageBox::Ok)});
+    operador.ShowMessage("Não existe Config.INI");
+    operador.MostrarErro("Erro ao executar SQL: falhou");
+    ASSERT_EQ(dialogos.Vistos().size(), 2u);
+    EXPECT_EQ(dialogos.Vistos()[0].titulo, QApplication::applicationDisplayName().toStdString());
+    EXPECT_EQ(dialogos.Vistos()[1].texto, "Erro ao executar SQL: falhou");
   }
 }
 
