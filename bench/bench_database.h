@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -85,6 +86,9 @@ class TBancoDoBench {
   TBancoDoBench& operator=(const TBancoDoBench&) = delete;
 
   std::string Pasta() const { return FPasta.string(); }
+  // True when the figures are of a database named by ORV_BENCH_BANCO.
+  bool Existente() const { return !FExistente.empty(); }
+  std::string Arquivo() const { return (FPasta / "BANCO.FDB").string(); }
   // Which database the figures are of.
   std::string Nome() const {
     return FExistente.empty() ? (FPasta / "BANCO.FDB").string() + " (criado agora, motor embutido)"
@@ -132,6 +136,40 @@ inline void CriarProdutos(pdv::TModuloDadosVendas& m) {
       "produtos");
   ExecutarOuSair(m, "SET STATISTICS INDEX IX_PRODUTO_PRODUTO", "estatísticas");
   ExecutarOuSair(m, "SET STATISTICS INDEX IX_PRODUTO_CODBARRAS", "estatísticas");
+}
+
+// Turns forced writes of the bench's own database on or off, the module
+// reconnecting around it; an existing database keeps its own (false).
+inline bool DefinirEscritaForcada(pdv::TModuloDadosVendas& m, const TBancoDoBench& banco, bool forcada) {
+  if (banco.Existente()) return false;
+  m.Conexao.Disconnect();
+  const std::string comando =
+      std::string("gfix -write ") + (forcada ? "sync" : "async") + " '" + banco.Arquivo() + "'";
+  const bool feito = std::system(comando.c_str()) == 0;
+  m.Conexao.Connect();
+  return feito;
+}
+
+// The disk's own commit time: the commit (alone) of a one-row update, in ms
+// (median of `vezes`).
+inline double CommitDeUmaLinha(pdv::TModuloDadosVendas& m, int vezes) {
+  std::vector<double> tempos;
+  for (int i = 0; i < vezes; ++i) {
+    m.Transacao.StartTransaction();
+    QSqlQuery q(m.Conexao.Banco());
+    if (!q.exec("UPDATE CONFIGURACOES SET VALORPARAMETRO = VALORPARAMETRO"
+                " WHERE NOPARAMETRO = 'NRULTIMANFCE'") || q.numRowsAffected() != 1) {
+      std::fprintf(stderr, "falha ao atualizar uma linha\n");
+      std::exit(1);
+    }
+    q.finish();
+    const auto inicio = std::chrono::steady_clock::now();
+    m.Transacao.Commit();
+    tempos.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count());
+  }
+  std::sort(tempos.begin(), tempos.end());
+  return tempos[tempos.size() / 2];
 }
 
 inline bool Assincrono(int argc, char** argv) {

@@ -51,19 +51,11 @@ void TModuloDadosVendas::InserirItemTemporario(int32_t CDPRODUTO, const std::str
   VerificarTextoParaColuna("TEMP_VENDA", "PRODUTO", PRODUTO);
   VerificarTextoParaColuna("TEMP_VENDA", "UN", UN);
   VerificarTextoParaColuna("TEMP_VENDA", "COMPUTADOR", computador);
-  QSqlQuery q(Conexao.Banco());
-  PrepararOuFalhar(q, "INSERT INTO TEMP_VENDA (CDPRODUTO, PRODUTO, UN, QTDE, VALORUNITARIO,"
-                      " VALORTOTAL, COMPUTADOR) VALUES (:CDPRODUTO, :PRODUTO, :UN, :QTDE,"
-                      " :VALORUNITARIO, :VALORTOTAL, :COMPUTADOR)");
-  q.bindValue(":CDPRODUTO", CDPRODUTO);
-  q.bindValue(":PRODUTO", QString::fromStdString(PRODUTO));
-  q.bindValue(":UN", QString::fromStdString(UN));
-  q.bindValue(":QTDE", QTDE);
-  q.bindValue(":VALORUNITARIO", VALORUNITARIO);
-  q.bindValue(":VALORTOTAL", VALORTOTAL);
-  q.bindValue(":COMPUTADOR", QString::fromStdString(computador));
-  ExecutarOuFalhar(q);
   // Committed at once, so that a later rollback elsewhere cannot take the item.
+  Transacao.Executar("INSERT INTO TEMP_VENDA (CDPRODUTO, PRODUTO, UN, QTDE, VALORUNITARIO,"
+                     " VALORTOTAL, COMPUTADOR) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                     {CDPRODUTO, QString::fromStdString(PRODUTO), QString::fromStdString(UN), QTDE,
+                      VALORUNITARIO, VALORTOTAL, QString::fromStdString(computador)});
   Transacao.Commit();
 }
 
@@ -84,10 +76,8 @@ void TModuloDadosVendas::ExcluirItemTemporario(int32_t CDCONTROLE) {
 }
 
 double TModuloDadosVendas::TotalVendaTemporaria() {
-  QSqlQuery q(Conexao.Banco());
-  PrepararOuFalhar(q, "SELECT SUM(VALORTOTAL) TOTAL FROM TEMP_VENDA WHERE COMPUTADOR=:COMPUTADOR");
-  q.bindValue(":COMPUTADOR", QString::fromStdString(NomeDoComputador()));
-  ExecutarOuFalhar(q);
+  QSqlQuery q = Transacao.Executar("SELECT SUM(VALORTOTAL) TOTAL FROM TEMP_VENDA WHERE COMPUTADOR = ?",
+                                   {QString::fromStdString(NomeDoComputador())});
   return q.next() ? CampoNumero(q, "TOTAL") : 0.0;
 }
 

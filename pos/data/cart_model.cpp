@@ -4,30 +4,27 @@
 
 #include "pos/data/data_module.h"
 #include "pos/data/field_reader.h"
+#include "pos/data/row_record.h"
 
 namespace pdv {
+
+namespace {
+
+const TCampos<TItemCarrinho> kCamposItemCarrinho = {
+    {"CDCONTROLE", &TItemCarrinho::CDCONTROLE}, {"CDPRODUTO", &TItemCarrinho::CDPRODUTO},
+    {"PRODUTO", &TItemCarrinho::PRODUTO}, {"UN", &TItemCarrinho::UN}, {"QTDE", &TItemCarrinho::QTDE},
+    {"VALORUNITARIO", &TItemCarrinho::VALORUNITARIO}, {"VALORTOTAL", &TItemCarrinho::VALORTOTAL}};
+
+}  // namespace
 
 TCarrinhoModelo::TCarrinhoModelo(TModuloDadosVendas& modulo, QObject* parent)
     : QAbstractTableModel(parent), FModulo(modulo) {}
 
 void TCarrinhoModelo::Abrir(const std::string& computador) {
-  QSqlQuery q(FModulo.Conexao.Banco());
   // Ordered by key so that the grid keeps the order in which items were added.
-  PrepararOuFalhar(q, "SELECT * FROM TEMP_VENDA WHERE COMPUTADOR = :COMPUTADOR ORDER BY CDCONTROLE");
-  q.bindValue(":COMPUTADOR", QString::fromStdString(computador));
-  ExecutarOuFalhar(q);
-  std::vector<TItemCarrinho> itens;
-  while (q.next()) {
-    TItemCarrinho i;
-    i.CDCONTROLE = CampoInteiro(q, "CDCONTROLE");
-    i.CDPRODUTO = CampoInteiro(q, "CDPRODUTO");
-    i.PRODUTO = CampoTexto(q, "PRODUTO");
-    i.UN = CampoTexto(q, "UN");
-    i.QTDE = CampoNumero(q, "QTDE");
-    i.VALORUNITARIO = CampoNumero(q, "VALORUNITARIO");
-    i.VALORTOTAL = CampoNumero(q, "VALORTOTAL");
-    itens.push_back(std::move(i));
-  }
+  QSqlQuery q = FModulo.Transacao.Executar("SELECT * FROM TEMP_VENDA WHERE COMPUTADOR = ? ORDER BY CDCONTROLE",
+                                           {QString::fromStdString(computador)});
+  std::vector<TItemCarrinho> itens = LerRegistros(q, kCamposItemCarrinho);
   beginResetModel();
   FItens = std::move(itens);
   FAtivo = true;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
@@ -10,6 +11,8 @@
 #include <string>
 
 #include "pos/data/column_positions.h"
+#include "pos/data/prepared_statement.h"
+#include "pos/data/rows_result.h"
 
 namespace pdv {
 
@@ -59,6 +62,7 @@ TConexao::TConexao() {
 }
 
 TConexao::~TConexao() {
+  EsquecerComandos();
   if (QSqlDatabase::contains(FNome)) {
     {
       QSqlDatabase db = QSqlDatabase::database(FNome, false);
@@ -83,9 +87,11 @@ void TConexao::Connect() {
   db.setPassword(QString::fromStdString(Password));
   if (!db.open()) throw EDatabaseError(FalhaAoAbrir(DatabaseName, TextoErro(db.lastError())));
   RecomecarPosicoesDeColunas(db);
+  FDriver = db.driver();
 }
 
 void TConexao::Disconnect() {
+  EsquecerComandos();
   if (!QSqlDatabase::contains(FNome)) return;
   QSqlDatabase db = QSqlDatabase::database(FNome, false);
   EsquecerPosicoesDeColunas(db);
@@ -99,6 +105,73 @@ bool TConexao::Connected() const {
 QSqlDatabase TConexao::Banco() const {
   if (!Connected()) throw EDatabaseError("A conexão com o banco de dados não está aberta.");
   return QSqlDatabase::database(FNome, false);
+}
+
+TComandoPreparado& TConexao::Preparado(const QString& sql) {
+  auto& comando = FPreparados[sql];
+  if (!comando) {
+    const QVariant handle = Banco().driver()->handle();
+    comando = std::make_unique<TComandoPreparado>(*static_cast<const isc_db_handle*>(handle.constData()), sql);
+  }
+  return *comando;
+}
+
+void TConexao::EsquecerComandos() { FPreparados.clear(); }
+
+TLinhasLidas TConexao::ExecutarNumaTransacao(TComandoPreparado& comando,
+                                              const std::vector<QVariant>& parametros) {
+  isc_db_handle banco = *static_cast<const isc_db_handle*>(FDriver->handle().constData());
+  // A read goes in a read-only transaction, which the database starts and
+  // ends without writing a page: with forced writes each read-write one
+  // waits for the disk twice, even when it changed nothing.
+  static const char kSoLeitura[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                                    isc_tpb_rec_version};
+  const bool leitura = comando.Selecao();
+  ISC_STATUS_ARRAY status;
+  isc_tr_handle transacao = 0;
+  if (isc_start_transaction(status, &transacao, 1, &banco, leitura ? sizeof kSoLeitura : 0,
+                            leitura ? kSoLeitura : nullptr))
+    throw EDatabaseError(TextoDoStatus(status).toStdString());
+  TLinhasLidas linhas;
+  try {
+    linhas = comando.Executar(transacao, parametros);
+  } catch (...) {
+    isc_rollback_transaction(status, &transacao);
+    throw;
+  }
+  if (isc_commit_transaction(status, &transacao)) {
+    const std::string erro = TextoDoStatus(status).toStdString();
+    isc_rollback_transaction(status, &transacao);
+    throw EDatabaseError(erro);
+  }
+  return linhas;
+}
+
+QSqlQuery TConexao::ExecutarPreparado(const QString& sql, const std::vector<QVariant>& parametros) {
+  if (!FDriver || !FDriver->isOpen()) Banco();  // raises the message of a closed connection
+  TLinhasLidas linhas;
+  try {
+    linhas = ExecutarNumaTransacao(Preparado(sql), parametros);
+  } catch (const EDatabaseError&) {
+    // Another workstation may have changed the table since it was prepared
+    // (a widened column no longer fits the kept row): prepare it afresh
+    // before its next run, and read once more now, which changes nothing.
+    const auto kept = FPreparados.find(sql);
+    const bool leitura = kept != FPreparados.end() && kept->second && kept->second->Selecao();
+    FPreparados.erase(sql);
+    if (!leitura) throw;
+    linhas = ExecutarNumaTransacao(Preparado(sql), parametros);
+  }
+  return ConsultaLida(FDriver, sql, std::move(linhas));
+}
+
+QSqlQuery TTransacao::Executar(const QString& sql, const std::vector<QVariant>& parametros) {
+  if (!FAtiva) return FConexao.ExecutarPreparado(sql, parametros);
+  QSqlQuery q(FConexao.Banco());
+  PrepararOuFalhar(q, sql);
+  for (size_t i = 0; i < parametros.size(); ++i) q.bindValue(static_cast<int>(i), parametros[i]);
+  ExecutarOuFalhar(q);
+  return q;
 }
 
 void TTransacao::StartTransaction() {

@@ -4,14 +4,22 @@
 #pragma once
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/base/exceptions.h"
 
+class QSqlDriver;
 class QSqlError;
 class QSqlQuery;
 
 namespace pdv {
+
+class TComandoPreparado;
+struct TLinhasLidas;
 
 // A failure reported by the database or its client library; the message is
 // the database's own text.
@@ -51,8 +59,21 @@ class TConexao {
   bool Connected() const;
   QSqlDatabase Banco() const;
 
+  // The statement of `sql` prepared on this connection: prepared at its
+  // first use and kept until the connection closes or EsquecerComandos.
+  TComandoPreparado& Preparado(const QString& sql);
+  // Drops the kept statements, as a change of tables may have outdated them.
+  void EsquecerComandos();
+  // Runs `sql` ('?' parameters, in order) prepared once, in a transaction of
+  // its own committed before this returns, and gives every row it read.
+  // Raises EDatabaseError.
+  QSqlQuery ExecutarPreparado(const QString& sql, const std::vector<QVariant>& parametros);
+
  private:
+  TLinhasLidas ExecutarNumaTransacao(TComandoPreparado& comando, const std::vector<QVariant>& parametros);
   QString FNome;
+  QSqlDriver* FDriver = nullptr;  // the open connection's, for the kept statements
+  std::map<QString, std::unique_ptr<TComandoPreparado>> FPreparados;
 };
 
 // The connection's single transaction. Statements run outside it commit on
@@ -66,6 +87,11 @@ class TTransacao {
   void Commit();            // does nothing when not active
   void Rollback();          // does nothing when not active
   void Esquecer() { FAtiva = false; }  // the connection closed under it
+  // Runs `sql` ('?' parameters, `parametros` in order): while active, as part
+  // of it; else kept prepared on the connection and committed at once, as a
+  // lone statement always is. The query comes executed, before its first row.
+  // Raises EDatabaseError.
+  QSqlQuery Executar(const QString& sql, const std::vector<QVariant>& parametros = {});
   // True while a TTransacaoGuard holds the transaction for a save of its own.
   bool Retida() const { return FRetencoes > 0; }
 

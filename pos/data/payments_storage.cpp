@@ -4,17 +4,23 @@
 #include "foundation/util/number_format.h"
 #include "pos/data/data_module.h"
 #include "pos/data/field_reader.h"
+#include "pos/data/row_record.h"
 
 namespace pdv {
 
 namespace {
 
-void LerFormaPagamento(const QSqlQuery& q, TFormaPagamento& forma) {
-  forma.FORMAPAGAMENTO = CampoTexto(q, "FORMAPAGAMENTO");
-  forma.VALOR = CampoNumero(q, "VALOR");
-  forma.DATA = CampoData(q, "DATA");
-  forma.HORA = CampoHora(q, "HORA");
-}
+const TCampos<TFormaPagamento> kCamposFormaPagamento = {
+    {"FORMAPAGAMENTO", &TFormaPagamento::FORMAPAGAMENTO}, {"VALOR", &TFormaPagamento::VALOR},
+    {"DATA", &TFormaPagamento::DATA, CampoData}, {"HORA", &TFormaPagamento::HORA, CampoHora}};
+
+const TCampos<TContaReceber> kCamposContaReceber = {
+    {"CDCONTROLE", &TContaReceber::CDCONTROLE}, {"CDCLIENTE", &TContaReceber::CDCLIENTE},
+    {"DATA_COMPRA", &TContaReceber::DATA_COMPRA, CampoData},
+    {"VALOR_DEVIDO", &TContaReceber::VALOR_DEVIDO}, {"VALOR_PAGO", &TContaReceber::VALOR_PAGO},
+    {"DATA_PAGAMENTO", &TContaReceber::DATA_PAGAMENTO, CampoData},
+    {"CODVENDA", &TContaReceber::CODVENDA},
+    {"DATA_VENCIMENTO", &TContaReceber::DATA_VENCIMENTO, CampoData}};
 
 }  // namespace
 
@@ -49,33 +55,25 @@ double TModuloDadosVendas::ValorAPrazoDaVenda(int32_t NRVENDA) {
 }
 
 void TModuloDadosVendas::LerFormaPagamentoDaVenda(int32_t NRVENDA, TFormaPagamento& forma) {
-  QSqlQuery q(Conexao.Banco());
-  TFormaPagamento f;
   // In the order stored, so that "the first row" is the first payment typed.
-  if (AbrirPrimeiraLinha(q, "SELECT * FROM FORMA_PAGAMENTO_NA_VENDA WHERE NRVENDA = :NRVENDA"
-                            " ORDER BY CDCONTROLE",
-                         ":NRVENDA", NRVENDA))
-    LerFormaPagamento(q, f);
+  QSqlQuery q = Transacao.Executar(
+      "SELECT * FROM FORMA_PAGAMENTO_NA_VENDA WHERE NRVENDA = ? ORDER BY CDCONTROLE", {NRVENDA});
+  TFormaPagamento f;
+  if (q.next()) LerCampos(q, kCamposFormaPagamento, f);
   forma = f;
 }
 
 std::vector<TFormaPagamento> TModuloDadosVendas::FormasPagamentoDaVenda(int32_t NRVENDA) {
-  QSqlQuery q(Conexao.Banco());
-  PrepararOuFalhar(q, "SELECT * FROM FORMA_PAGAMENTO_NA_VENDA WHERE NRVENDA = :NRVENDA"
-                      " ORDER BY CDCONTROLE");
-  q.bindValue(":NRVENDA", NRVENDA);
-  ExecutarOuFalhar(q);
-  std::vector<TFormaPagamento> formas;
-  while (q.next()) LerFormaPagamento(q, formas.emplace_back());
-  return formas;
+  QSqlQuery q = Transacao.Executar(
+      "SELECT * FROM FORMA_PAGAMENTO_NA_VENDA WHERE NRVENDA = ? ORDER BY CDCONTROLE", {NRVENDA});
+  return LerRegistros(q, kCamposFormaPagamento);
 }
 
 void TModuloDadosVendas::LerFormaPagamentoPorControle(int32_t CDCONTROLE, TFormaPagamento& forma) {
-  QSqlQuery q(Conexao.Banco());
+  QSqlQuery q =
+      Transacao.Executar("SELECT * FROM FORMA_PAGAMENTO_NA_VENDA WHERE CDCONTROLE = ?", {CDCONTROLE});
   TFormaPagamento f;
-  if (AbrirPrimeiraLinha(q, "SELECT * FROM FORMA_PAGAMENTO_NA_VENDA WHERE CDCONTROLE = :CDCONTROLE",
-                         ":CDCONTROLE", CDCONTROLE))
-    LerFormaPagamento(q, f);
+  if (q.next()) LerCampos(q, kCamposFormaPagamento, f);
   forma = f;
 }
 
@@ -108,19 +106,9 @@ bool TModuloDadosVendas::ClienteTemDebito(int32_t CDCLIENTE) {
 }
 
 void TModuloDadosVendas::LerContaReceber(int32_t CDCONTROLE, TContaReceber& conta) {
-  QSqlQuery q(Conexao.Banco());
+  QSqlQuery q = Transacao.Executar("SELECT * FROM CONTAS_RECEBER WHERE CDCONTROLE = ?", {CDCONTROLE});
   TContaReceber c;
-  if (AbrirPrimeiraLinha(q, "SELECT * FROM CONTAS_RECEBER WHERE CDCONTROLE = :CDCONTROLE",
-                         ":CDCONTROLE", CDCONTROLE)) {
-    c.CDCONTROLE = CampoInteiro(q, "CDCONTROLE");
-    c.CDCLIENTE = CampoInteiro(q, "CDCLIENTE");
-    c.DATA_COMPRA = CampoData(q, "DATA_COMPRA");
-    c.VALOR_DEVIDO = CampoNumero(q, "VALOR_DEVIDO");
-    c.VALOR_PAGO = CampoNumero(q, "VALOR_PAGO");
-    c.DATA_PAGAMENTO = CampoData(q, "DATA_PAGAMENTO");
-    c.CODVENDA = CampoInteiro(q, "CODVENDA");
-    c.DATA_VENCIMENTO = CampoData(q, "DATA_VENCIMENTO");
-  }
+  if (q.next()) LerCampos(q, kCamposContaReceber, c);
   conta = c;
 }
 

@@ -7,6 +7,7 @@
 #include "pos/data/data_module.h"
 #include "pos/data/field_reader.h"
 #include "pos/data/latin1_text.h"
+#include "pos/data/row_record.h"
 
 namespace pdv {
 
@@ -46,14 +47,82 @@ std::string CampoSecreto(const QSqlQuery& q, const char* coluna) {
   }
 }
 
+const TCampos<TEmitente> kCamposEmitente = {
+    {"CONTROLE", &TEmitente::CONTROLE}, {"RAZAOSOCIAL", &TEmitente::RAZAOSOCIAL},
+    {"FANTASIA", &TEmitente::FANTASIA}, {"CELULAR", &TEmitente::CELULAR}, {"CEP", &TEmitente::CEP},
+    {"LOGRADOURO", &TEmitente::LOGRADOURO}, {"NUMERO", &TEmitente::NUMERO},
+    {"COMPLEMENTO", &TEmitente::COMPLEMENTO}, {"BAIRRO", &TEmitente::BAIRRO},
+    {"CODIGO_CIDADE", &TEmitente::CODIGO_CIDADE}, {"CIDADE", &TEmitente::CIDADE},
+    {"UF", &TEmitente::UF}, {"TIPO_EMPRESA", &TEmitente::TIPO_EMPRESA}, {"CNPJ", &TEmitente::CNPJ},
+    {"IE", &TEmitente::IE}, {"CODIGO_DO_TIPO_EMPRESA", &TEmitente::CODIGO_DO_TIPO_EMPRESA},
+    {"NUMEROSERIECERTIFICADODIGITAL", &TEmitente::NUMEROSERIECERTIFICADODIGITAL},
+    {"SENHACERTIFICADO", &TEmitente::SENHACERTIFICADO, CampoSecreto}, {"IDCSC", &TEmitente::IDCSC},
+    {"CSC", &TEmitente::CSC, CampoSecreto}, {"SSLLIB", &TEmitente::SSLLIB},
+    {"CRYPTLIB", &TEmitente::CRYPTLIB}, {"HTTPLIB", &TEmitente::HTTPLIB},
+    {"XMLSIGNLIB", &TEmitente::XMLSIGNLIB}, {"SSLTYPE", &TEmitente::SSLTYPE},
+    {"IDCSC_HOMOLOGACAO", &TEmitente::IDCSC_HOMOLOGACAO},
+    {"CSC_HOMOLOGACAO", &TEmitente::CSC_HOMOLOGACAO, CampoSecreto},
+    {"MODELODOCFISCAL", &TEmitente::MODELODOCFISCAL}, {"EMAIL_HOST", &TEmitente::EMAIL_HOST},
+    {"EMAIL_PORTA", &TEmitente::EMAIL_PORTA}, {"EMAIL_USUARIO", &TEmitente::EMAIL_USUARIO},
+    {"EMAIL_SENHA", &TEmitente::EMAIL_SENHA, CampoSecreto},
+    {"EMAIL_ORIGEM", &TEmitente::EMAIL_ORIGEM}, {"EMAIL_SSL", &TEmitente::EMAIL_SSL},
+    {"EMAIL_AUTOTLS", &TEmitente::EMAIL_AUTOTLS}, {"EMAIL_DEQUEM", &TEmitente::EMAIL_DEQUEM}
+};
+
+const TCampos<TCliente> kCamposCliente = {
+    {"NOME", &TCliente::NOME}, {"ENDERECO", &TCliente::ENDERECO}, {"BAIRRO", &TCliente::BAIRRO},
+    {"CDCIDADE", &TCliente::CDCIDADE}, {"CEP", &TCliente::CEP},
+    {"NACIONALIDADE", &TCliente::NACIONALIDADE}, {"CONTATO", &TCliente::CONTATO},
+    {"EMAIL", &TCliente::EMAIL}, {"TELEFONE1", &TCliente::TELEFONE1},
+    {"TELEFONE2", &TCliente::TELEFONE2}, {"FAX", &TCliente::FAX}, {"CPF", &TCliente::CPF},
+    {"CNPJ", &TCliente::CNPJ}, {"IE", &TCliente::IE}, {"RG", &TCliente::RG},
+    {"ESTADOCIVIL", &TCliente::ESTADOCIVIL}, {"PROFISSAO", &TCliente::PROFISSAO},
+    {"CDCLIENTE_EXTERNO", &TCliente::CDCLIENTE_EXTERNO}, {"CIDADE", &TCliente::CIDADE},
+    {"UF1", &TCliente::UF1}, {"TIPO", &TCliente::TIPO},
+    {"NUMERO_ENDERECO", &TCliente::NUMERO_ENDERECO}, {"COMPLEMENTO", &TCliente::COMPLEMENTO}
+};
+
+const TCampos<tProduto> kCamposProduto = {
+    {"CDPRODUTO", &tProduto::CDPRODUTO}, {"PRODUTO", &tProduto::PRODUTO},
+    {"UNIDADE", &tProduto::UNIDADE}, {"CODBARRAS", &tProduto::CODBARRAS}, {"NCM", &tProduto::NCM},
+    {"CFOP", &tProduto::CFOP}, {"CEST", &tProduto::CEST}, {"CSOSN", &tProduto::CSOSN},
+    {"DESCRICAOCSOSN", &tProduto::DESCRICAOCSOSN}, {"ORIGEM", &tProduto::ORIGEM},
+    {"VLPRECOVENDA", &tProduto::VLPRECOVENDA}, {"QTESTOQUE", &tProduto::QTESTOQUE},
+    {"ALIQUOTAICMS", &tProduto::ALIQUOTAICMS}, {"ALIQUOTAIPI", &tProduto::ALIQUOTAIPI},
+    {"ALIQUOTAPIS", &tProduto::ALIQUOTAPIS}, {"ALIQUOTACOFINS", &tProduto::ALIQUOTACOFINS},
+    {"PERC_RED_BASE_ICMS", &tProduto::PERC_RED_BASE_ICMS},
+    {"ALIQUOTA_FCP", &tProduto::ALIQUOTA_FCP}, {"CODTRIBUTACAOIPI", &tProduto::CODTRIBUTACAOIPI},
+    {"CODTRIBUTACAOPIS", &tProduto::CODTRIBUTACAOPIS},
+    {"CODTRIBUTACAOCOFINS", &tProduto::CODTRIBUTACAOCOFINS},
+    {"TRIBUTACAOIPI", &tProduto::TRIBUTACAOIPI}, {"TRIBUTACAOPIS", &tProduto::TRIBUTACAOPIS},
+    {"TRIBUTACAOCOFINS", &tProduto::TRIBUTACAOCOFINS},
+    {"TIPOTRIBUTACAO", &tProduto::TIPOTRIBUTACAO}, {"POSSUIICMSST", &tProduto::POSSUIICMSST},
+    {"ISENTO", &tProduto::ISENTO}, {"TRIBUTADO", &tProduto::TRIBUTADO}, {"ATIVO", &tProduto::ATIVO},
+    {"IAT", &tProduto::IAT}, {"IPPT", &tProduto::IPPT},
+    {"CODIGOENQUADRAMENTOIPI", &tProduto::CODIGOENQUADRAMENTOIPI},
+    {"CODIMPOSTOMEDIO", &tProduto::CODIMPOSTOMEDIO}, {"CODCSTORIGEM", &tProduto::CODCSTORIGEM},
+    {"CODIGOCSTORIGEM", &tProduto::CODIGOCSTORIGEM}, {"EMITE_RECEITA", &tProduto::EMITE_RECEITA},
+    {"CLASSE_PRODUTO", &tProduto::CLASSE_PRODUTO},
+    {"CLASSE_TOXICOLOGICA", &tProduto::CLASSE_TOXICOLOGICA},
+    {"GRUPO_QUIMICO", &tProduto::GRUPO_QUIMICO},
+    {"INGREDIENTE_ATIVO", &tProduto::INGREDIENTE_ATIVO}, {"CONCENTRACAO", &tProduto::CONCENTRACAO},
+    {"FORMULACAO", &tProduto::FORMULACAO}, {"CARENCIA", &tProduto::CARENCIA},
+    {"ANTIDOTO_TRATAMENTO", &tProduto::ANTIDOTO_TRATAMENTO},
+    {"MODALIDADE_APLICACAO", &tProduto::MODALIDADE_APLICACAO},
+    {"EPOCA_APLICACAO", &tProduto::EPOCA_APLICACAO},
+    {"EQUIPAMENTO_INDIVIDUAL", &tProduto::EQUIPAMENTO_INDIVIDUAL},
+    {"APRESENTACAO", &tProduto::APRESENTACAO}, {"QUANTIDADE", &tProduto::QUANTIDADE},
+    {"TIPO_EMBALAGEM", &tProduto::TIPO_EMBALAGEM},
+    {"CDAGROTOXICO_EXTERNO", &tProduto::CDAGROTOXICO_EXTERNO}
+};
+
 }  // namespace
 
 void TModuloDadosVendas::LerParametro(const std::string& nome, TConfiguracoes& configuracao) {
-  QSqlQuery q(Conexao.Banco());
+  QSqlQuery q = Transacao.Executar("SELECT VALORPARAMETRO FROM CONFIGURACOES WHERE NOPARAMETRO = ?",
+                                   {QString::fromStdString(nome)});
   std::string valor;
-  if (AbrirPrimeiraLinha(q, "SELECT VALORPARAMETRO FROM CONFIGURACOES WHERE NOPARAMETRO=:NOPARAMETRO",
-                         ":NOPARAMETRO", QString::fromStdString(nome)))
-    valor = CampoTexto(q, "VALORPARAMETRO");
+  if (q.next()) valor = CampoTexto(q, "VALORPARAMETRO");
   configuracao.valor = valor;
 }
 
@@ -64,141 +133,26 @@ std::string TModuloDadosVendas::Parametro(const std::string& nome) {
 }
 
 void TModuloDadosVendas::LerEmitente(int32_t controle, TEmitente& emitente) {
-  QSqlQuery q(Conexao.Banco());
+  QSqlQuery q = Transacao.Executar("SELECT * FROM EMITENTE WHERE CONTROLE = ?", {controle});
   TEmitente e;
-  if (AbrirPrimeiraLinha(q, "SELECT * FROM EMITENTE WHERE CONTROLE = :CONTROLE", ":CONTROLE",
-                         controle)) {
-    e.CONTROLE = CampoInteiro(q, "CONTROLE");
-    e.RAZAOSOCIAL = CampoTexto(q, "RAZAOSOCIAL");
-    e.FANTASIA = CampoTexto(q, "FANTASIA");
-    e.CELULAR = CampoTexto(q, "CELULAR");
-    e.CEP = CampoTexto(q, "CEP");
-    e.LOGRADOURO = CampoTexto(q, "LOGRADOURO");
-    e.NUMERO = CampoTexto(q, "NUMERO");
-    e.COMPLEMENTO = CampoTexto(q, "COMPLEMENTO");
-    e.BAIRRO = CampoTexto(q, "BAIRRO");
-    e.CODIGO_CIDADE = CampoInteiro(q, "CODIGO_CIDADE");
-    e.CIDADE = CampoTexto(q, "CIDADE");
-    e.UF = CampoTexto(q, "UF");
-    e.TIPO_EMPRESA = CampoTexto(q, "TIPO_EMPRESA");
-    e.CNPJ = CampoTexto(q, "CNPJ");
-    e.IE = CampoTexto(q, "IE");
-    e.CODIGO_DO_TIPO_EMPRESA = CampoInteiro(q, "CODIGO_DO_TIPO_EMPRESA");
-    e.NUMEROSERIECERTIFICADODIGITAL = CampoTexto(q, "NUMEROSERIECERTIFICADODIGITAL");
-    e.SENHACERTIFICADO = CampoSecreto(q, "SENHACERTIFICADO");
-    e.IDCSC = CampoTexto(q, "IDCSC");
-    e.CSC = CampoSecreto(q, "CSC");
-    e.SSLLIB = CampoInteiro(q, "SSLLIB");
-    e.CRYPTLIB = CampoInteiro(q, "CRYPTLIB");
-    e.HTTPLIB = CampoInteiro(q, "HTTPLIB");
-    e.XMLSIGNLIB = CampoInteiro(q, "XMLSIGNLIB");
-    e.SSLTYPE = CampoInteiro(q, "SSLTYPE");
-    e.IDCSC_HOMOLOGACAO = CampoTexto(q, "IDCSC_HOMOLOGACAO");
-    e.CSC_HOMOLOGACAO = CampoSecreto(q, "CSC_HOMOLOGACAO");
-    e.MODELODOCFISCAL = CampoTexto(q, "MODELODOCFISCAL");
-    e.EMAIL_HOST = CampoTexto(q, "EMAIL_HOST");
-    e.EMAIL_PORTA = CampoTexto(q, "EMAIL_PORTA");
-    e.EMAIL_USUARIO = CampoTexto(q, "EMAIL_USUARIO");
-    e.EMAIL_SENHA = CampoSecreto(q, "EMAIL_SENHA");
-    e.EMAIL_ORIGEM = CampoTexto(q, "EMAIL_ORIGEM");
-    e.EMAIL_SSL = CampoInteiro(q, "EMAIL_SSL");
-    e.EMAIL_AUTOTLS = CampoInteiro(q, "EMAIL_AUTOTLS");
-    e.EMAIL_DEQUEM = CampoTexto(q, "EMAIL_DEQUEM");
-  }
+  if (q.next()) LerCampos(q, kCamposEmitente, e);
   emitente = e;
 }
 
 void TModuloDadosVendas::LerCliente(int32_t codigo, TCliente& cliente) {
-  QSqlQuery q(Conexao.Banco());
   TCliente c;
   c.CDCLIENTE = codigo;
   c.NOME = "CONSUMIDOR FINAL";
-  if (codigo != 0 && AbrirPrimeiraLinha(q, "SELECT * FROM CLIENTES WHERE CDCLIENTE=:CDCLIENTE",
-                                        ":CDCLIENTE", codigo)) {
-    c.NOME = CampoTexto(q, "NOME");
-    c.ENDERECO = CampoTexto(q, "ENDERECO");
-    c.BAIRRO = CampoTexto(q, "BAIRRO");
-    c.CDCIDADE = CampoInteiro(q, "CDCIDADE");
-    c.CEP = CampoTexto(q, "CEP");
-    c.NACIONALIDADE = CampoTexto(q, "NACIONALIDADE");
-    c.CONTATO = CampoTexto(q, "CONTATO");
-    c.EMAIL = CampoTexto(q, "EMAIL");
-    c.TELEFONE1 = CampoTexto(q, "TELEFONE1");
-    c.TELEFONE2 = CampoTexto(q, "TELEFONE2");
-    c.FAX = CampoTexto(q, "FAX");
-    c.CPF = CampoTexto(q, "CPF");
-    c.CNPJ = CampoTexto(q, "CNPJ");
-    c.IE = CampoTexto(q, "IE");
-    c.RG = CampoTexto(q, "RG");
-    c.ESTADOCIVIL = CampoTexto(q, "ESTADOCIVIL");
-    c.PROFISSAO = CampoTexto(q, "PROFISSAO");
-    c.CDCLIENTE_EXTERNO = CampoInteiro(q, "CDCLIENTE_EXTERNO");
-    c.CIDADE = CampoTexto(q, "CIDADE");
-    c.UF1 = CampoTexto(q, "UF1");
-    c.TIPO = CampoTexto(q, "TIPO");
-    c.NUMERO_ENDERECO = CampoTexto(q, "NUMERO_ENDERECO");
-    c.COMPLEMENTO = CampoTexto(q, "COMPLEMENTO");
-  }
+  QSqlQuery q;
+  if (codigo != 0) q = Transacao.Executar("SELECT * FROM CLIENTES WHERE CDCLIENTE = ?", {codigo});
+  if (codigo != 0 && q.next()) LerCampos(q, kCamposCliente, c);
   cliente = c;
 }
 
 void TModuloDadosVendas::LerProduto(int32_t codigo, tProduto& produto) {
-  QSqlQuery q(Conexao.Banco());
+  QSqlQuery q = Transacao.Executar("SELECT * FROM PRODUTO WHERE CDPRODUTO = ?", {codigo});
   tProduto p;
-  if (AbrirPrimeiraLinha(q, "SELECT * FROM PRODUTO WHERE CDPRODUTO = :CDPRODUTO", ":CDPRODUTO",
-                         codigo)) {
-    p.CDPRODUTO = CampoInteiro(q, "CDPRODUTO");
-    p.PRODUTO = CampoTexto(q, "PRODUTO");
-    p.UNIDADE = CampoTexto(q, "UNIDADE");
-    p.CODBARRAS = CampoTexto(q, "CODBARRAS");
-    p.NCM = CampoTexto(q, "NCM");
-    p.CFOP = CampoTexto(q, "CFOP");
-    p.CEST = CampoTexto(q, "CEST");
-    p.CSOSN = CampoTexto(q, "CSOSN");
-    p.DESCRICAOCSOSN = CampoTexto(q, "DESCRICAOCSOSN");
-    p.ORIGEM = CampoTexto(q, "ORIGEM");
-    p.VLPRECOVENDA = CampoNumero(q, "VLPRECOVENDA");
-    p.QTESTOQUE = CampoNumero(q, "QTESTOQUE");
-    p.ALIQUOTAICMS = CampoNumero(q, "ALIQUOTAICMS");
-    p.ALIQUOTAIPI = CampoNumero(q, "ALIQUOTAIPI");
-    p.ALIQUOTAPIS = CampoNumero(q, "ALIQUOTAPIS");
-    p.ALIQUOTACOFINS = CampoNumero(q, "ALIQUOTACOFINS");
-    p.PERC_RED_BASE_ICMS = CampoNumero(q, "PERC_RED_BASE_ICMS");
-    p.ALIQUOTA_FCP = CampoNumero(q, "ALIQUOTA_FCP");
-    p.CODTRIBUTACAOIPI = CampoTexto(q, "CODTRIBUTACAOIPI");
-    p.CODTRIBUTACAOPIS = CampoTexto(q, "CODTRIBUTACAOPIS");
-    p.CODTRIBUTACAOCOFINS = CampoTexto(q, "CODTRIBUTACAOCOFINS");
-    p.TRIBUTACAOIPI = CampoTexto(q, "TRIBUTACAOIPI");
-    p.TRIBUTACAOPIS = CampoTexto(q, "TRIBUTACAOPIS");
-    p.TRIBUTACAOCOFINS = CampoTexto(q, "TRIBUTACAOCOFINS");
-    p.TIPOTRIBUTACAO = CampoTexto(q, "TIPOTRIBUTACAO");
-    p.POSSUIICMSST = CampoTexto(q, "POSSUIICMSST");
-    p.ISENTO = CampoTexto(q, "ISENTO");
-    p.TRIBUTADO = CampoTexto(q, "TRIBUTADO");
-    p.ATIVO = CampoTexto(q, "ATIVO");
-    p.IAT = CampoTexto(q, "IAT");
-    p.IPPT = CampoTexto(q, "IPPT");
-    p.CODIGOENQUADRAMENTOIPI = CampoTexto(q, "CODIGOENQUADRAMENTOIPI");
-    p.CODIMPOSTOMEDIO = CampoInteiro(q, "CODIMPOSTOMEDIO");
-    p.CODCSTORIGEM = CampoInteiro(q, "CODCSTORIGEM");
-    p.CODIGOCSTORIGEM = CampoInteiro(q, "CODIGOCSTORIGEM");
-    p.EMITE_RECEITA = CampoTexto(q, "EMITE_RECEITA");
-    p.CLASSE_PRODUTO = CampoTexto(q, "CLASSE_PRODUTO");
-    p.CLASSE_TOXICOLOGICA = CampoTexto(q, "CLASSE_TOXICOLOGICA");
-    p.GRUPO_QUIMICO = CampoTexto(q, "GRUPO_QUIMICO");
-    p.INGREDIENTE_ATIVO = CampoTexto(q, "INGREDIENTE_ATIVO");
-    p.CONCENTRACAO = CampoTexto(q, "CONCENTRACAO");
-    p.FORMULACAO = CampoTexto(q, "FORMULACAO");
-    p.CARENCIA = CampoTexto(q, "CARENCIA");
-    p.ANTIDOTO_TRATAMENTO = CampoTexto(q, "ANTIDOTO_TRATAMENTO");
-    p.MODALIDADE_APLICACAO = CampoTexto(q, "MODALIDADE_APLICACAO");
-    p.EPOCA_APLICACAO = CampoTexto(q, "EPOCA_APLICACAO");
-    p.EQUIPAMENTO_INDIVIDUAL = CampoTexto(q, "EQUIPAMENTO_INDIVIDUAL");
-    p.APRESENTACAO = CampoTexto(q, "APRESENTACAO");
-    p.QUANTIDADE = CampoTexto(q, "QUANTIDADE");
-    p.TIPO_EMBALAGEM = CampoTexto(q, "TIPO_EMBALAGEM");
-    p.CDAGROTOXICO_EXTERNO = CampoInteiro(q, "CDAGROTOXICO_EXTERNO");
-  }
+  if (q.next()) LerCampos(q, kCamposProduto, p);
   produto = p;
 }
 
@@ -221,12 +175,14 @@ void TModuloDadosVendas::BuscarProdutos(const std::string& descricao,
     q.bindValue(":LITERAL", PrefixoLiteral(descricao));
     q.bindValue(":PADRAO", QString::fromStdString(descricao + "%"));
   } else if (!codigoBarras.empty()) {
+    // A bar code or a code is looked up at every item typed: kept prepared.
     RecusarForaDoLatin1("CODBARRAS", codigoBarras);
-    PrepararOuFalhar(q, kColunasProdutos + " WHERE CODBARRAS = :CODBARRAS");
-    q.bindValue(":CODBARRAS", QString::fromStdString(codigoBarras));
+    Qry_Produtos->setQuery(Transacao.Executar(kColunasProdutos + " WHERE CODBARRAS = ?",
+                                              {QString::fromStdString(codigoBarras)}));
+    return;
   } else if (codigo > 0) {
-    PrepararOuFalhar(q, kColunasProdutos + " WHERE CDPRODUTO = :CDPRODUTO");
-    q.bindValue(":CDPRODUTO", codigo);
+    Qry_Produtos->setQuery(Transacao.Executar(kColunasProdutos + " WHERE CDPRODUTO = ?", {codigo}));
+    return;
   } else {
     return;
   }

@@ -7,9 +7,25 @@
 #include "pos/data/data_module.h"
 #include "pos/data/field_reader.h"
 #include "pos/data/operator.h"
+#include "pos/data/row_record.h"
 
 namespace pdv {
 namespace {
+
+const TCampos<TVendaManual> kCamposVenda = {
+    {"CDCONTROLE", &TVendaManual::CDCONTROLE}, {"DATAVENDA", &TVendaManual::DATAVENDA, CampoData},
+    {"CDCLIENTE", &TVendaManual::CDCLIENTE}, {"SITUACAO", &TVendaManual::SITUACAO},
+    {"PC", &TVendaManual::PC}, {"ARQUIVOXML", &TVendaManual::ARQUIVOXML},
+    {"CHAVENFCE", &TVendaManual::CHAVENFCE}, {"PROTOCOLO", &TVendaManual::PROTOCOLO},
+    {"NRO_NFCE", &TVendaManual::NRO_NFCE}, {"TROCO", &TVendaManual::TROCO},
+    {"CPF_CONSUMIDOR", &TVendaManual::CPF_CONSUMIDOR},
+    {"NOME_CONSUMIDOR", &TVendaManual::NOME_CONSUMIDOR}};
+
+const TCampos<TItemVenda> kCamposItemVenda = {
+    {"CDCONTROLE", &TItemVenda::CDCONTROLE}, {"CDVENDA", &TItemVenda::CDVENDA},
+    {"CDPRODUTO", &TItemVenda::CDPRODUTO}, {"QTDE", &TItemVenda::QTDE},
+    {"VALORUNITARIO", &TItemVenda::VALORUNITARIO}, {"VALORTOTAL", &TItemVenda::VALORTOTAL},
+    {"UN", &TItemVenda::UN}};
 
 bool NumeroVendaUsado(QSqlQuery& q, int32_t numero) {
   PrepararOuFalhar(q, "SELECT COUNT(*) QTDE FROM VENDAMANUAL WHERE NRVENDA = :NRVENDA");
@@ -164,58 +180,23 @@ double TModuloDadosVendas::TotalDaVenda(int32_t NRVENDA) {
 }
 
 void TModuloDadosVendas::LerVendaManual(int32_t NRVENDA, TVendaManual& venda) {
-  QSqlQuery q(Conexao.Banco());
+  QSqlQuery q = Transacao.Executar("SELECT * FROM VENDAMANUAL WHERE NRVENDA = ?", {NRVENDA});
   TVendaManual v;
-  if (AbrirPrimeiraLinha(q, "SELECT * FROM VENDAMANUAL WHERE NRVENDA = :NRVENDA", ":NRVENDA",
-                         NRVENDA)) {
-    v.CDCONTROLE = CampoInteiro(q, "CDCONTROLE");
-    v.DATAVENDA = CampoData(q, "DATAVENDA");
-    v.CDCLIENTE = CampoInteiro(q, "CDCLIENTE");
-    v.SITUACAO = CampoTexto(q, "SITUACAO");
-    v.PC = CampoTexto(q, "PC");
-    v.ARQUIVOXML = CampoTexto(q, "ARQUIVOXML");
-    v.CHAVENFCE = CampoTexto(q, "CHAVENFCE");
-    v.PROTOCOLO = CampoTexto(q, "PROTOCOLO");
-    v.NRO_NFCE = CampoInteiro(q, "NRO_NFCE");
-    v.TROCO = CampoNumero(q, "TROCO");
-    v.CPF_CONSUMIDOR = CampoTexto(q, "CPF_CONSUMIDOR");
-    v.NOME_CONSUMIDOR = CampoTexto(q, "NOME_CONSUMIDOR");
-  }
+  if (q.next()) LerCampos(q, kCamposVenda, v);
   venda = v;
 }
 
-namespace {
-
-void LerLinhaItemVenda(const QSqlQuery& q, TItemVenda& i) {
-  i.CDCONTROLE = CampoInteiro(q, "CDCONTROLE");
-  i.CDVENDA = CampoInteiro(q, "CDVENDA");
-  i.CDPRODUTO = CampoInteiro(q, "CDPRODUTO");
-  i.QTDE = CampoNumero(q, "QTDE");
-  i.VALORUNITARIO = CampoNumero(q, "VALORUNITARIO");
-  i.VALORTOTAL = CampoNumero(q, "VALORTOTAL");
-  i.UN = CampoTexto(q, "UN");
-}
-
-}  // namespace
-
 void TModuloDadosVendas::LerItemVenda(int32_t CDCONTROLE, TItemVenda& item) {
-  QSqlQuery q(Conexao.Banco());
+  QSqlQuery q = Transacao.Executar("SELECT * FROM ITENS_VENDA_MANUAL WHERE CDCONTROLE = ?", {CDCONTROLE});
   TItemVenda i;
-  if (AbrirPrimeiraLinha(q, "SELECT * FROM ITENS_VENDA_MANUAL WHERE CDCONTROLE = :CDCONTROLE",
-                         ":CDCONTROLE", CDCONTROLE)) {
-    LerLinhaItemVenda(q, i);
-  }
+  if (q.next()) LerCampos(q, kCamposItemVenda, i);
   item = i;
 }
 
 std::vector<TItemVenda> TModuloDadosVendas::ItensDaVenda(int32_t NRVENDA) {
-  QSqlQuery q(Conexao.Banco());
-  PrepararOuFalhar(q, "SELECT * FROM ITENS_VENDA_MANUAL WHERE CDVENDA = :NRVENDA ORDER BY CDCONTROLE");
-  q.bindValue(":NRVENDA", NRVENDA);
-  ExecutarOuFalhar(q);
-  std::vector<TItemVenda> itens;
-  while (q.next()) LerLinhaItemVenda(q, itens.emplace_back());
-  return itens;
+  QSqlQuery q = Transacao.Executar("SELECT * FROM ITENS_VENDA_MANUAL WHERE CDVENDA = ? ORDER BY CDCONTROLE",
+                                   {NRVENDA});
+  return LerRegistros(q, kCamposItemVenda);
 }
 
 int32_t TModuloDadosVendas::UltimoCodigoFormaPagamento() {

@@ -63,9 +63,10 @@ int32_t TModuloDadosVendas::LarguraDaColuna(const std::string& tabela, const std
 
 namespace {
 
-void ExecutarDDL(TTransacao& transacao, QSqlDatabase banco, const std::string& ddl) {
+void ExecutarDDL(TConexao& conexao, TTransacao& transacao, const std::string& ddl) {
+  conexao.EsquecerComandos();  // kept statements may read the table changed
   TEscrita escrita(transacao);
-  QSqlQuery q(banco);
+  QSqlQuery q(conexao.Banco());
   PrepararOuFalhar(q, QString::fromLatin1(ddl.c_str()));
   ExecutarOuFalhar(q);
   q.finish();
@@ -78,7 +79,7 @@ void TModuloDadosVendas::AtualizarEstrutura() {
   for (const auto& tabela : kTabelasAcrescentadas) {
     if (TabelaExiste(tabela.nome)) continue;
     try {
-      ExecutarDDL(Transacao, Conexao.Banco(), tabela.criacao);
+      ExecutarDDL(Conexao, Transacao, tabela.criacao);
     } catch (const EDatabaseError&) {
       // Another workstation opening the same database created it first.
       if (!TabelaExiste(tabela.nome)) throw;
@@ -93,7 +94,7 @@ void TModuloDadosVendas::AtualizarEstrutura() {
         ? std::string("ALTER TABLE ") + c.tabela + " ADD " + c.coluna + " " + tipo
         : std::string("ALTER TABLE ") + c.tabela + " ALTER COLUMN " + c.coluna + " TYPE " + tipo;
     try {
-      ExecutarDDL(Transacao, Conexao.Banco(), ddl);
+      ExecutarDDL(Conexao, Transacao, ddl);
     } catch (const EDatabaseError&) {
       // Another workstation opening the same database changed it first.
       if (LarguraDaColuna(c.tabela, c.coluna) < c.largura) throw;

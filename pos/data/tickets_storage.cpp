@@ -5,16 +5,22 @@
 #include "pos/data/data_module.h"
 #include "pos/data/field_reader.h"
 #include "pos/data/operator.h"
+#include "pos/data/row_record.h"
 
 namespace pdv {
 
 namespace {
 
 struct TItemComanda {
-  int32_t CDPRODUTO;
+  int32_t CDPRODUTO = 0;
   std::string PRODUTO, UN;
-  double QTDE, VALORUNITARIO, VALORTOTAL;
+  double QTDE = 0, VALORUNITARIO = 0, VALORTOTAL = 0;
 };
+
+const TCampos<TItemComanda> kCamposItemComanda = {
+    {"CDPRODUTO", &TItemComanda::CDPRODUTO}, {"PRODUTO", &TItemComanda::PRODUTO},
+    {"UN", &TItemComanda::UN}, {"QTDE", &TItemComanda::QTDE},
+    {"VALORUNITARIO", &TItemComanda::VALORUNITARIO}, {"VALORTOTAL", &TItemComanda::VALORTOTAL}};
 
 }  // namespace
 
@@ -39,14 +45,9 @@ void TModuloDadosVendas::CarregarComanda(const std::string& comanda) {
   // Read whole first: each cart insert commits, which would end the cursor.
   std::vector<TItemComanda> itens;
   {
-    QSqlQuery q(Conexao.Banco());
-    PrepararOuFalhar(q, "SELECT * FROM ITEM_COMANDA WHERE CDCOMANDA = :CDCOMANDA");
-    q.bindValue(":CDCOMANDA", QString::fromStdString(comanda));
-    ExecutarOuFalhar(q);
-    while (q.next())
-      itens.push_back({CampoInteiro(q, "CDPRODUTO"), CampoTexto(q, "PRODUTO"), CampoTexto(q, "UN"),
-                       CampoNumero(q, "QTDE"), CampoNumero(q, "VALORUNITARIO"),
-                       CampoNumero(q, "VALORTOTAL")});
+    QSqlQuery q = Transacao.Executar("SELECT * FROM ITEM_COMANDA WHERE CDCOMANDA = ?",
+                                     {QString::fromStdString(comanda)});
+    itens = LerRegistros(q, kCamposItemComanda);
   }
   if (itens.empty()) {
     ShowMessage("Esta comanda não foi aberta ou não existe nenhum ítem lançado!");

@@ -3,8 +3,23 @@
 
 #include "pos/data/data_module.h"
 #include "pos/data/field_reader.h"
+#include "pos/data/row_record.h"
 
 namespace pdv {
+
+namespace {
+
+const TCampos<TGrupoComanda> kCamposGrupo = {{"CDGRUPO", &TGrupoComanda::CDGRUPO},
+                                             {"NOGRUPO", &TGrupoComanda::NOGRUPO}};
+const TCampos<TProdutoComanda> kCamposProdutoComanda = {
+    {"CDPRODUTO", &TProdutoComanda::cdproduto}, {"PRODUTO", &TProdutoComanda::produto},
+    {"VLPRECOVENDA", &TProdutoComanda::vlprecovenda}};
+const TCampos<TLinhaItemComanda> kCamposLinhaItemComanda = {
+    {"CDCONTROLE", &TLinhaItemComanda::CDCONTROLE}, {"PRODUTO", &TLinhaItemComanda::PRODUTO},
+    {"QTDE", &TLinhaItemComanda::QTDE}, {"VALORUNITARIO", &TLinhaItemComanda::VALORUNITARIO},
+    {"VALORTOTAL", &TLinhaItemComanda::VALORTOTAL}};
+
+}  // namespace
 
 void TModuloDadosVendas::AbrirComanda(const std::string& comanda, const std::string& apelido) {
   ExecutarSQL("INSERT", "COMANDA", {"NRCOMANDA", "APELIDO"}, {comanda, apelido}, {});
@@ -54,40 +69,22 @@ void TModuloDadosVendas::TransferirComanda(const std::string& origem, const std:
 }
 
 std::vector<TGrupoComanda> TModuloDadosVendas::GruposDoBar() {
-  QSqlQuery q(Conexao.Banco());
-  PrepararOuFalhar(q,
-                   "SELECT CDGRUPO, NOGRUPO FROM GRUPO_PRODUTO WHERE ATENDE_BAR = 'S' AND CDGRUPO IN"
-                   " (SELECT DISTINCT CDGRUPO FROM PRODUTO WHERE CDGRUPO > 0)");
-  ExecutarOuFalhar(q);
-  std::vector<TGrupoComanda> grupos;
-  while (q.next()) grupos.push_back({CampoInteiro(q, "CDGRUPO"), CampoTexto(q, "NOGRUPO")});
-  return grupos;
+  QSqlQuery q = Transacao.Executar(
+      "SELECT CDGRUPO, NOGRUPO FROM GRUPO_PRODUTO WHERE ATENDE_BAR = 'S' AND CDGRUPO IN"
+      " (SELECT DISTINCT CDGRUPO FROM PRODUTO WHERE CDGRUPO > 0)");
+  return LerRegistros(q, kCamposGrupo);
 }
 
 std::vector<TProdutoComanda> TModuloDadosVendas::ProdutosDoGrupo(int32_t cdgrupo) {
-  QSqlQuery q(Conexao.Banco());
-  PrepararOuFalhar(q,
-                   "SELECT CDPRODUTO, PRODUTO, VLPRECOVENDA FROM PRODUTO"
-                   " WHERE CDGRUPO = :CDGRUPO AND ATIVO = 'S'");
-  q.bindValue(":CDGRUPO", cdgrupo);
-  ExecutarOuFalhar(q);
-  std::vector<TProdutoComanda> produtos;
-  while (q.next())
-    produtos.push_back(
-        {CampoInteiro(q, "CDPRODUTO"), CampoTexto(q, "PRODUTO"), CampoNumero(q, "VLPRECOVENDA")});
-  return produtos;
+  QSqlQuery q = Transacao.Executar(
+      "SELECT CDPRODUTO, PRODUTO, VLPRECOVENDA FROM PRODUTO WHERE CDGRUPO = ? AND ATIVO = 'S'", {cdgrupo});
+  return LerRegistros(q, kCamposProdutoComanda);
 }
 
 std::vector<TLinhaItemComanda> TModuloDadosVendas::ItensDaComanda(const std::string& comanda) {
-  QSqlQuery q(Conexao.Banco());
-  PrepararOuFalhar(q, "SELECT * FROM ITEM_COMANDA WHERE CDCOMANDA = :CDCOMANDA");
-  q.bindValue(":CDCOMANDA", QString::fromStdString(comanda));
-  ExecutarOuFalhar(q);
-  std::vector<TLinhaItemComanda> itens;
-  while (q.next())
-    itens.push_back({CampoInteiro(q, "CDCONTROLE"), CampoTexto(q, "PRODUTO"), CampoNumero(q, "QTDE"),
-                     CampoNumero(q, "VALORUNITARIO"), CampoNumero(q, "VALORTOTAL")});
-  return itens;
+  QSqlQuery q = Transacao.Executar("SELECT * FROM ITEM_COMANDA WHERE CDCOMANDA = ?",
+                                   {QString::fromStdString(comanda)});
+  return LerRegistros(q, kCamposLinhaItemComanda);
 }
 
 double TModuloDadosVendas::TotalDaComanda(const std::string& comanda) {

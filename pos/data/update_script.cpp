@@ -55,6 +55,7 @@ void TModuloDadosVendas::ExecutarAtualizacao() {
     const std::string comando = Aparar(texto.substr(inicio, fim - inicio));
     if (!comando.empty()) {
       try {
+        Conexao.EsquecerComandos();  // the statement may change a table they read
         Transacao.StartTransaction();
         QSqlQuery q(Conexao.Banco());
         PrepararOuFalhar(q, QString::fromStdString(comando));

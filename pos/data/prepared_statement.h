@@ -1,0 +1,59 @@
+// pos/data/prepared_statement.h - one statement prepared once on an open
+// attachment through the Firebird client library, run as often as needed.
+//
+// Qt's Firebird driver ties a prepared query to the transaction it was
+// prepared in (a kept SELECT goes on reading its first snapshot; one prepared
+// in the shared transaction fails once that commits), so a query kept across
+// transactions cannot go through it. This class takes the transaction at
+// each run instead.
+#pragma once
+#include <ibase.h>
+
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace pdv {
+
+// What one run gave: the result's columns, every row read, and the rows a
+// write changed.
+struct TLinhasLidas {
+  QSqlRecord Colunas;
+  std::vector<std::vector<QVariant>> Linhas;
+  int Afetadas = -1;
+};
+
+class TComandoPreparado {
+ public:
+  // Prepares `sql` ('?' marks each parameter); raises EDatabaseError.
+  TComandoPreparado(isc_db_handle banco, const QString& sql);
+  ~TComandoPreparado();
+  TComandoPreparado(const TComandoPreparado&) = delete;
+  TComandoPreparado& operator=(const TComandoPreparado&) = delete;
+
+  // Runs in `transacao` with the parameters in order, values read as Qt's
+  // driver reads them (texts as QString, scaled numbers as double, dates as
+  // QDate...). Raises EDatabaseError with the database's text.
+  TLinhasLidas Executar(isc_tr_handle& transacao, const std::vector<QVariant>& parametros);
+
+  bool Selecao() const { return FSelecao; }
+
+ private:
+  struct TDescricao;  // an XSQLDA with the buffers of its values
+  void Ligar(const std::vector<QVariant>& parametros);
+  std::vector<QVariant> LerLinha(isc_tr_handle& transacao);
+
+  isc_db_handle FBanco;
+  isc_stmt_handle FComando = 0;
+  bool FSelecao = false;
+  bool FProcedimento = false;
+  TDescricao* FEntrada = nullptr;
+  TDescricao* FSaida = nullptr;
+  QSqlRecord FColunas;
+};
+
+// The database's text of a failed call, as Qt's driver words it.
+QString TextoDoStatus(const ISC_STATUS* status);
+
+}  // namespace pdv
