@@ -59,6 +59,10 @@ CASOS = [
      "char c = '\"'; auto d = \"Excluir a venda?\";\n/* SELECT A FROM B */\n", []),
     ("DadosGuardamSQL", "pos/data/o.cpp",
      'q.exec("SELECT A FROM B"); m.ExecutarSQL("DELETE", "X", {}, {}, {});\n', []),
+    ("TestesDaRegraPreparamOBanco", "pos/sale/tests/p_test.cpp",
+     '#include "pos/tests/sale_fixture.h"\nvoid F() { Executar("DELETE FROM COMANDA"); }\n', []),
+    ("PastaQueSoComecaComTests", "pos/sale/testsx/q.cpp", 'auto s = "DELETE FROM COMANDA";\n',
+     ['pos/sale/testsx/q.cpp:1: texto SQL: "DELETE FROM COMANDA"']),
 ]
 
 
