@@ -113,6 +113,22 @@ std::string AdicionarProdutoEscolhido(TModuloDadosVendas& modulo) {
   return produto.PRODUTO;
 }
 
+bool EntrarTexto(TModuloDadosVendas& modulo, const std::string& texto, double& Quantidade,
+                 int32_t& CodigoProdutoDigitado, std::string& CodigoBarrasDigitado,
+                 const std::function<void(const std::string&)>& MostrarEntrada) {
+  if (EhNumeroDeComanda(texto)) {
+    CarregarComandaNoCarrinho(modulo, texto);
+    return false;
+  }
+  std::string entrada = texto;
+  Quantidade = LerQuantidade(modulo, entrada);
+  MostrarEntrada(entrada);
+  InterpretarEntradaProduto(entrada, CodigoProdutoDigitado, CodigoBarrasDigitado);
+  MostrarEntrada(entrada);
+  modulo.BuscarProdutos(entrada, CodigoBarrasDigitado, CodigoProdutoDigitado);
+  return AdicionarItem(modulo, Quantidade);
+}
+
 void CarregarComandaNoCarrinho(TModuloDadosVendas& modulo, const std::string& comanda) {
   modulo.Estado.ComandaCarregada = comanda;
   modulo.CarregarComanda(comanda);

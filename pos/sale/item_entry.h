@@ -5,6 +5,7 @@
 // data-module level.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace pdv {
@@ -34,6 +35,17 @@ void InterpretarEntradaProduto(std::string& texto, int32_t& CodigoProdutoDigitad
 // show their message and stop silently (EAbort); a zero price only warns.
 // On success the product query is closed.
 bool AdicionarItem(TModuloDadosVendas& modulo, double Quantidade);
+
+// Enter with a text that is not empty: a ticket's number loads the ticket
+// (CarregarComandaNoCarrinho, the box keeps its text); anything else is read
+// by LerQuantidade and InterpretarEntradaProduto, searched, and the one
+// product found added (AdicionarItem); the last three are the sales
+// screen's fields of the same names. `MostrarEntrada` receives the box's
+// new text each time it changes, before a check can stop the entry. True
+// when a product was added.
+bool EntrarTexto(TModuloDadosVendas& modulo, const std::string& texto, double& Quantidade,
+                 int32_t& CodigoProdutoDigitado, std::string& CodigoBarrasDigitado,
+                 const std::function<void(const std::string&)>& MostrarEntrada);
 
 // The product list's choice, CodigoProdutoAtual, added with quantity 1
 // without the stock and NCM checks (a zero price only warns); nothing is

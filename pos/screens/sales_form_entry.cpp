@@ -20,23 +20,15 @@ void Tfrm_CadVendas::edt_ProdutoKeyDown(int& Key, Qt::KeyboardModifiers) {
 }
 
 void Tfrm_CadVendas::EntrarProduto() {
-  TModuloDadosVendas& m = *ModuloDadosVendas;
   PostarEdicaoDaGrade();
-  std::string texto = edt_Produto->text().toStdString();
+  const std::string texto = edt_Produto->text().toStdString();
   if (texto.empty()) {
     SelecionarProdutoNaLista();
     return;
   }
-  if (EhNumeroDeComanda(texto)) {
-    CarregarComandaNoCarrinho(m, texto);
-    return;
-  }
-  Quantidade = LerQuantidade(m, texto);
-  edt_Produto->setText(QString::fromStdString(texto));
-  InterpretarEntradaProduto(texto, CodigoProdutoDigitado, CodigoBarrasDigitado);
-  edt_Produto->setText(QString::fromStdString(texto));
-  m.BuscarProdutos(texto, CodigoBarrasDigitado, CodigoProdutoDigitado);
-  if (AdicionarItem(m, Quantidade)) AposAdicionar();
+  const auto mostrar = [this](const std::string& t) { edt_Produto->setText(QString::fromStdString(t)); };
+  if (EntrarTexto(*ModuloDadosVendas, texto, Quantidade, CodigoProdutoDigitado, CodigoBarrasDigitado, mostrar))
+    AposAdicionar();
 }
 
 void Tfrm_CadVendas::AposAdicionar() {
