@@ -6,8 +6,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "pos/tests/test_database.h"
 
@@ -37,6 +40,30 @@ inline std::string RetratoDaVenda(TModuloDadosVendas& m) {
                              "TEMP_VENDA", "COMANDA", "NUMERO_VENDA_RESERVADO"})
     retrato += std::to_string(ContarLinhas(m, tabela)) + "/";
   return retrato + ValorNoBanco(m, "SELECT SUM(QTESTOQUE) FROM PRODUTO").toString().toStdString();
+}
+// One cart row as the database holds it.
+struct TLinhaCarrinho {
+  int32_t CDPRODUTO;
+  double QTDE, VALORUNITARIO, VALORTOTAL;
+  // Numbers as the database keeps them: four decimals.
+  bool operator==(const TLinhaCarrinho& o) const {
+    auto q = [](double v) { return std::llround(v * 10000); };
+    return CDPRODUTO == o.CDPRODUTO && q(QTDE) == q(o.QTDE) &&
+           q(VALORUNITARIO) == q(o.VALORUNITARIO) && q(VALORTOTAL) == q(o.VALORTOTAL);
+  }
+};
+inline std::ostream& operator<<(std::ostream& s, const TLinhaCarrinho& l) {
+  return s << "{" << l.CDPRODUTO << ", " << l.QTDE << ", " << l.VALORUNITARIO << ", "
+           << l.VALORTOTAL << "}";
+}
+// Every workstation's cart rows, in the order they were inserted.
+inline std::vector<TLinhaCarrinho> CarrinhoNoBanco(TModuloDadosVendas& m) {
+  std::vector<TLinhaCarrinho> linhas;
+  QSqlQuery q(m.Conexao.Banco());
+  EXPECT_TRUE(q.exec("SELECT CDPRODUTO, QTDE, VALORUNITARIO, VALORTOTAL FROM TEMP_VENDA ORDER BY CDCONTROLE"));
+  while (q.next())
+    linhas.push_back({q.value(0).toInt(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble()});
+  return linhas;
 }
 inline void ExecutarNoBanco(TModuloDadosVendas& m, const std::string& sql) {
   QSqlQuery q(m.Conexao.Banco());

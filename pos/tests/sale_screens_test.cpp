@@ -66,6 +66,16 @@ TEST_F(VendaPelasTelasTest, NaoNaConfirmacaoNaoDeixaNada) {
   EXPECT_EQ(Total(), "0,00");
 }
 
+TEST_F(VendaPelasTelasTest, EscNoPagamentoEDepoisNaoNaoDeixaNada) {
+  DigitarItens();
+  auto esc = [](QWidget* w) { QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection); };
+  const auto vistos = Fechar({esc, TCapturaDialogos::Clicar("Não")});
+  EXPECT_EQ(vistos, (std::vector<std::string>{"Forma de Pagamento", "Confirma essa venda ?"}));
+  EXPECT_EQ(ContarLinhas(Modulo(), "VENDAMANUAL") + ContarLinhas(Modulo(), "FORMA_PAGAMENTO_NA_VENDA") +
+                ContarLinhas(Modulo(), "NUMERO_VENDA_RESERVADO"),
+            0);
+}
+
 TEST_F(VendaPelasTelasTest, FalhaNoMeioDoFechamentoNaoDeixaNadaEOCarrinhoFica) {
   DigitarItens();
   ExecutarNoBanco(Modulo(), kEstoqueQuebrado);

@@ -6,7 +6,6 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QLabel>
-#include <cmath>
 #include <cstdio>
 #include <QTest>
 #include <memory>
@@ -14,25 +13,9 @@
 #include <vector>
 
 #include "pos/screens/sales_form.h"
-#include "pos/tests/test_database.h"
+#include "pos/tests/sale_fixture.h"
 
 namespace pdv::teste {
-
-// One cart row as the database holds it.
-struct TLinhaCarrinho {
-  int32_t CDPRODUTO;
-  double QTDE, VALORUNITARIO, VALORTOTAL;
-  // Numbers as the database keeps them: four decimals.
-  bool operator==(const TLinhaCarrinho& o) const {
-    auto q = [](double v) { return std::llround(v * 10000); };
-    return CDPRODUTO == o.CDPRODUTO && q(QTDE) == q(o.QTDE) &&
-           q(VALORUNITARIO) == q(o.VALORUNITARIO) && q(VALORTOTAL) == q(o.VALORTOTAL);
-  }
-};
-inline std::ostream& operator<<(std::ostream& s, const TLinhaCarrinho& l) {
-  return s << "{" << l.CDPRODUTO << ", " << l.QTDE << ", " << l.VALORUNITARIO << ", "
-           << l.VALORTOTAL << "}";
-}
 
 inline std::string FormatarValorParaTeste(double valor) {
   char texto[64];
@@ -79,15 +62,7 @@ class TelaDeVendasTest : public BancoDeTesteTest {
   }
   void Tecla(QWidget* w, Qt::Key tecla) { QTest::keyClick(w, tecla); }
 
-  std::vector<TLinhaCarrinho> Carrinho() {
-    std::vector<TLinhaCarrinho> linhas;
-    QSqlQuery q(Modulo().Conexao.Banco());
-    q.exec("SELECT CDPRODUTO, QTDE, VALORUNITARIO, VALORTOTAL FROM TEMP_VENDA ORDER BY CDCONTROLE");
-    while (q.next())
-      linhas.push_back({q.value(0).toInt(), q.value(1).toDouble(), q.value(2).toDouble(),
-                        q.value(3).toDouble()});
-    return linhas;
-  }
+  std::vector<TLinhaCarrinho> Carrinho() { return CarrinhoNoBanco(Modulo()); }
   std::string Total() { return Tela().lbl_total_da_venda->text().toStdString(); }
   std::string Entrada() { return Tela().edt_Produto->text().toStdString(); }
 

@@ -49,10 +49,20 @@ inline QApplication& AplicacaoDeTeste() {
   return *app;
 }
 
+// The application of a test process that opens no window: QtSql needs one
+// for its drivers. A process holds one kind or the other, never both.
+inline QCoreApplication& AplicacaoSemTela() {
+  static int argc = 1;
+  static char nome[] = "pdv_tests";
+  static char* argv[] = {nome, nullptr};
+  static QCoreApplication* app = new QCoreApplication(argc, argv);
+  return *app;
+}
+
 class BancoDeTesteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    AplicacaoDeTeste();
+    IniciarAplicacao();
     FOperador = std::make_unique<TOperadorRoteirizado>();
     FArquivo = FPasta.Caminho() / "NFE" / "BANCO.FDB";
     std::string pastaDoModelo;
@@ -75,6 +85,9 @@ class BancoDeTesteTest : public ::testing::Test {
     FModulo.reset();
     FOperador.reset();
   }
+
+  // The screens' QApplication unless a test of rules asks for AplicacaoSemTela.
+  virtual void IniciarAplicacao() { AplicacaoDeTeste(); }
 
   // False to start from the schema alone.
   virtual bool ComDadosDeDemonstracao() const { return true; }

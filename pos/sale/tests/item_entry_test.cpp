@@ -1,9 +1,11 @@
-// The product entry of the sales screen, typed into the real form against a
-// real database: the grammar, the look-ups, the checks and their messages.
+// The product entry's rules against a real database, with no window: the
+// grammar, the look-ups, the checks and what the operator is told.
 #include <gtest/gtest.h>
 
+#include "pos/data/abort.h"
+#include "pos/data/data_module.h"
 #include "pos/sale/item_entry.h"
-#include "pos/tests/sales_screen_fixture.h"
+#include "pos/sale/tests/sale_rules_fixture.h"
 
 namespace pdv::teste {
 namespace {
@@ -66,48 +68,67 @@ TEST_P(InterpretarEntradaTest, ClassificaAEntrada) {
 INSTANTIATE_TEST_SUITE_P(Casos, InterpretarEntradaTest, ::testing::ValuesIn(kCasosInterpretacao),
                          [](const auto& i) { return std::string(i.param.nome); });
 
-// ---- typed into the sales screen
+// ---- Enter in the entry box
+
+class EntradaTest : public RegraDeVendaTest {
+ protected:
+  // Enter with `entrada`; false when the entry stopped. Caixa holds what the
+  // box shows afterwards.
+  bool Entrar(const std::string& entrada) {
+    Caixa = entrada;
+    try {
+      Adicionou = EntrarTexto(Modulo(), entrada, Quantidade, CodigoProdutoDigitado, CodigoBarrasDigitado,
+                              [this](const std::string& texto) { Caixa = texto; });
+    } catch (const EAbort&) {
+      return false;
+    }
+    return true;
+  }
+
+  std::string Caixa;
+  bool Adicionou = false;
+  double Quantidade = 1;
+  int32_t CodigoProdutoDigitado = 0;
+  std::string CodigoBarrasDigitado;
+};
 
 struct CasoEntrada {
   const char* nome;
   std::string entrada;
   std::vector<TLinhaCarrinho> carrinho;
-  std::vector<std::string> mensagens;
+  std::string mensagem;  // "Atenção", answered "OK"
   std::string caixaDepois;
 };
 const CasoEntrada kCasosEntrada[] = {
-    {"PorCodigo", "1", {{1, 1, 6.5, 6.5}}, {}, ""},
-    {"PorCodigoDeBarras13", "7894900011517", {{1, 1, 6.5, 6.5}}, {}, ""},
-    {"PorCodigoDeBarras8", "78912939", {{3, 1, 8, 8}}, {}, ""},
-    {"QuantidadeECodigo", "3*2", {{2, 3, 3, 9}}, {}, ""},
-    {"QuantidadeEBarras", "2*7894900011517", {{1, 2, 6.5, 13}}, {}, ""},
-    {"MeiaUnidadePorDescricao", "0,5*ARROZ", {{7, 0.5, 27.9, 13.95}}, {}, ""},
-    {"QuantidadeComPonto", "1.5*1", {{1, 1.5, 6.5, 9.75}}, {}, ""},
-    {"DescricaoUnica", "FEIJAO", {{8, 1, 8.49, 8.49}}, {}, ""},
-    {"DescricaoDeDoisProdutos", "A", {}, {}, "A"},
-    {"CodigoDesconhecido", "999", {}, {}, ""},
-    {"BarrasDesconhecido", "7890000000000", {}, {}, ""},
-    {"CodigoDe14Caracteres", "12345678901234", {}, {}, "12345678901234"},
-    {"Zero", "0", {}, {}, "0"},
-    {"QuantidadeComLetras", "X*1", {}, {kQuantidadeInvalida}, "X*1"},
-    {"QuantidadeVazia", "*1", {}, {kQuantidadeInvalida}, "*1"},
-    {"QuantidadeZero", "0*1", {}, {kQuantidadeInvalida}, "0*1"},
-    {"QuantidadeNegativa", "-2*1", {}, {kQuantidadeInvalida}, "-2*1"},
-    {"QuantidadeSemResto", "3*", {}, {}, ""},
+    {"PorCodigo", "1", {{1, 1, 6.5, 6.5}}, "", ""},
+    {"PorCodigoDeBarras13", "7894900011517", {{1, 1, 6.5, 6.5}}, "", ""},
+    {"PorCodigoDeBarras8", "78912939", {{3, 1, 8, 8}}, "", ""},
+    {"QuantidadeECodigo", "3*2", {{2, 3, 3, 9}}, "", ""},
+    {"QuantidadeEBarras", "2*7894900011517", {{1, 2, 6.5, 13}}, "", ""},
+    {"MeiaUnidadePorDescricao", "0,5*ARROZ", {{7, 0.5, 27.9, 13.95}}, "", "ARROZ"},
+    {"QuantidadeComPonto", "1.5*1", {{1, 1.5, 6.5, 9.75}}, "", ""},
+    {"DescricaoUnica", "FEIJAO", {{8, 1, 8.49, 8.49}}, "", "FEIJAO"},
+    {"DescricaoDeDoisProdutos", "A", {}, "", "A"},
+    {"CodigoDesconhecido", "999", {}, "", ""},
+    {"BarrasDesconhecido", "7890000000000", {}, "", ""},
+    {"CodigoDe14Caracteres", "12345678901234", {}, "", "12345678901234"},
+    {"Zero", "0", {}, "", "0"},
+    {"QuantidadeComLetras", "X*1", {}, kQuantidadeInvalida, "X*1"},
+    {"QuantidadeVazia", "*1", {}, kQuantidadeInvalida, "*1"},
+    {"QuantidadeZero", "0*1", {}, kQuantidadeInvalida, "0*1"},
+    {"QuantidadeNegativa", "-2*1", {}, kQuantidadeInvalida, "-2*1"},
+    {"QuantidadeSemResto", "3*", {}, "", ""},
 };
-class EntradaDeItemTest : public TelaDeVendasTest,
-                          public ::testing::WithParamInterface<CasoEntrada> {};
+class EntradaDeItemTest : public EntradaTest, public ::testing::WithParamInterface<CasoEntrada> {};
 TEST_P(EntradaDeItemTest, PreencheOCarrinho) {
   const CasoEntrada& caso = GetParam();
-  TCapturaDialogos dialogos;
-  Digitar(caso.entrada);
+  if (!caso.mensagem.empty()) OperadorDoTeste().Roteiro({Mensagem("Atenção", caso.mensagem)});
+  EXPECT_EQ(Entrar(caso.entrada), caso.mensagem.empty());
   EXPECT_EQ(Carrinho(), caso.carrinho);
-  EXPECT_EQ(dialogos.Textos(), caso.mensagens);
-  EXPECT_EQ(Entrada(), caso.caixaDepois);
-  double total = 0;
-  for (const auto& l : caso.carrinho) total += l.VALORTOTAL;
-  EXPECT_EQ(Total(), FormatarValorParaTeste(total));
-  EXPECT_EQ(Tela().DBGVendas->model()->rowCount(), static_cast<int>(caso.carrinho.size()));
+  EXPECT_EQ(Adicionou, !caso.carrinho.empty());
+  EXPECT_EQ(Conversa(), caso.mensagem.empty() ? std::vector<std::string>{}
+                                              : std::vector<std::string>{"Atenção | " + caso.mensagem + " | OK"});
+  EXPECT_EQ(Caixa, caso.caixaDepois);
 }
 INSTANTIATE_TEST_SUITE_P(Casos, EntradaDeItemTest, ::testing::ValuesIn(kCasosEntrada),
                          [](const auto& i) { return std::string(i.param.nome); });
@@ -118,98 +139,94 @@ struct CasoVerificacao {
   const char* nome;
   std::string preparo, entrada;
   std::vector<TLinhaCarrinho> carrinho;
-  std::vector<std::string> mensagens;
+  std::string mensagem;
+  bool terminou;
 };
 const CasoVerificacao kCasosVerificacao[] = {
     {"EstoqueIgualAceito",
      "UPDATE CONFIGURACOES SET VALORPARAMETRO='N' WHERE NOPARAMETRO='VENDECOMESTOQUENEGATIVO'",
-     "120*1", {{1, 120, 6.5, 780}}, {}},
+     "120*1", {{1, 120, 6.5, 780}}, "", true},
     {"UmAlemDoEstoqueRecusado",
      "UPDATE CONFIGURACOES SET VALORPARAMETRO='N' WHERE NOPARAMETRO='VENDECOMESTOQUENEGATIVO'",
-     "121*1", {}, {kSemEstoque}},
+     "121*1", {}, kSemEstoque, false},
     {"EstoqueNaoTestadoSemN",
      "UPDATE CONFIGURACOES SET VALORPARAMETRO='' WHERE NOPARAMETRO='VENDECOMESTOQUENEGATIVO'",
-     "121*1", {{1, 121, 6.5, 786.5}}, {}},
-    {"SemNCM", "UPDATE PRODUTO SET NCM=NULL WHERE CDPRODUTO=2", "2", {}, {kSemNCM}},
+     "121*1", {{1, 121, 6.5, 786.5}}, "", true},
+    {"SemNCM", "UPDATE PRODUTO SET NCM=NULL WHERE CDPRODUTO=2", "2", {}, kSemNCM, false},
     {"SemPrecoAvisaEAdiciona", "UPDATE PRODUTO SET VLPRECOVENDA=0 WHERE CDPRODUTO=2", "2",
-     {{2, 1, 0, 0}}, {kSemPreco}},
+     {{2, 1, 0, 0}}, kSemPreco, true},
 };
-class VerificacoesDoItemTest : public TelaDeVendasTest,
-                               public ::testing::WithParamInterface<CasoVerificacao> {};
+class VerificacoesDoItemTest : public EntradaTest, public ::testing::WithParamInterface<CasoVerificacao> {};
 TEST_P(VerificacoesDoItemTest, MostraAMensagem) {
-  Sql(GetParam().preparo);
-  TCapturaDialogos dialogos;
-  Digitar(GetParam().entrada);
-  EXPECT_EQ(Carrinho(), GetParam().carrinho);
-  EXPECT_EQ(dialogos.Textos(), GetParam().mensagens);
-  for (const auto& d : dialogos.Vistos()) EXPECT_EQ(d.titulo, "Atenção");
+  const CasoVerificacao& caso = GetParam();
+  Executar(caso.preparo);
+  if (!caso.mensagem.empty()) OperadorDoTeste().Roteiro({Mensagem("Atenção", caso.mensagem)});
+  EXPECT_EQ(Entrar(caso.entrada), caso.terminou);
+  EXPECT_EQ(Carrinho(), caso.carrinho);
+  EXPECT_EQ(Conversa(), caso.mensagem.empty() ? std::vector<std::string>{}
+                                              : std::vector<std::string>{"Atenção | " + caso.mensagem + " | OK"});
 }
 INSTANTIATE_TEST_SUITE_P(Casos, VerificacoesDoItemTest, ::testing::ValuesIn(kCasosVerificacao),
                          [](const auto& i) { return std::string(i.param.nome); });
 
-class EntradaTest : public TelaDeVendasTest {};
-
-TEST_F(EntradaTest, ItensSeSomamNoTotal) {
-  Digitar("1");
-  Digitar("3*2");
-  EXPECT_EQ(Carrinho(), (std::vector<TLinhaCarrinho>{{1, 1, 6.5, 6.5}, {2, 3, 3, 9}}));
-  EXPECT_EQ(Total(), "15,50");
-  EXPECT_EQ(Tela().pn_ncm->text().toStdString(), "NCM : 22011000");
+TEST_F(EntradaTest, ProdutoEncontradoFicaComoAtual) {
+  ASSERT_TRUE(Entrar("2*8"));
+  EXPECT_EQ(Modulo().Estado.CodigoProdutoAtual, 8);
+  EXPECT_DOUBLE_EQ(Quantidade, 2);
+  EXPECT_EQ(CodigoProdutoDigitado, 8);
+  // A later entry without a prefix counts one again.
+  ASSERT_TRUE(Entrar("7894900011517"));
+  EXPECT_DOUBLE_EQ(Quantidade, 1);
+  EXPECT_EQ(CodigoBarrasDigitado, "7894900011517");
+  EXPECT_EQ(CodigoProdutoDigitado, 0);
+  EXPECT_EQ(Carrinho(), (std::vector<TLinhaCarrinho>{{8, 2, 8.49, 16.98}, {1, 1, 6.5, 6.5}}));
 }
 
-TEST_F(EntradaTest, ComandaCarregaSeusItens) {
-  Sql("INSERT INTO COMANDA (NRCOMANDA, APELIDO) VALUES ('C12', 'MESA 12')");
-  Sql("INSERT INTO ITEM_COMANDA (CDCOMANDA, CDPRODUTO, QTDE) VALUES ('C12', 6, 2)");
-  Sql("INSERT INTO ITEM_COMANDA (CDCOMANDA, CDPRODUTO, QTDE) VALUES ('C12', 4, 1)");
-  TCapturaDialogos dialogos;
-  Digitar("C12");
+// ---- an order ticket typed in the box
+
+TEST_F(EntradaTest, ComandaCarregaSeusItensEFicaNaCaixa) {
+  Executar("INSERT INTO COMANDA (NRCOMANDA, APELIDO) VALUES ('C12', 'MESA 12')");
+  Executar("INSERT INTO ITEM_COMANDA (CDCOMANDA, CDPRODUTO, QTDE) VALUES ('C12', 6, 2)");
+  Executar("INSERT INTO ITEM_COMANDA (CDCOMANDA, CDPRODUTO, QTDE) VALUES ('C12', 4, 1)");
+  ASSERT_TRUE(Entrar("C12"));
+  EXPECT_FALSE(Adicionou);  // the screen's after-add reset would clear the box
   EXPECT_EQ(Carrinho(), (std::vector<TLinhaCarrinho>{{6, 2, 5, 10}, {4, 1, 18.9, 18.9}}));
-  EXPECT_EQ(Entrada(), "C12");
+  EXPECT_EQ(Caixa, "C12");
   EXPECT_EQ(Modulo().Estado.ComandaCarregada, "C12");
-  EXPECT_EQ(Total(), "28,90");
-  EXPECT_TRUE(dialogos.Vistos().empty());
+  EXPECT_EQ(Modulo().Estado.ComandasNoCarrinho, std::vector<std::string>{"C12"});
+  EXPECT_DOUBLE_EQ(Modulo().TotalVendaTemporaria(), 28.9);
+  EXPECT_TRUE(Conversa().empty());
 }
 
-TEST_F(EntradaTest, ComandaSemItensAvisa) {
-  TCapturaDialogos dialogos;
-  Digitar("C13");
+TEST_F(EntradaTest, ComandaSemItensAvisaENaoCarrega) {
+  Executar("INSERT INTO COMANDA (NRCOMANDA, APELIDO) VALUES ('C13', 'MESA 13')");
+  OperadorDoTeste().Roteiro({teste::Caixa("Esta comanda não foi aberta ou não existe nenhum ítem lançado!")});
+  EXPECT_FALSE(Entrar("C13"));
   EXPECT_TRUE(Carrinho().empty());
-  EXPECT_EQ(dialogos.Textos(),
-            (std::vector<std::string>{"Esta comanda não foi aberta ou não existe nenhum ítem lançado!"}));
+  EXPECT_TRUE(Modulo().Estado.ComandasNoCarrinho.empty());
+  // The toolkit's plain box, which has no title of the program's.
+  EXPECT_EQ(Conversa(),
+            std::vector<std::string>{" | Esta comanda não foi aberta ou não existe nenhum ítem lançado! | OK"});
 }
 
-// Acts on the product list: types `texto`, Enter, then Enter in the grid.
-TCapturaDialogos::Passo EscolherNaLista(const std::string& texto) {
-  return [texto](QWidget* lista) {
-    auto* edt = lista->findChild<QLineEdit*>("edt_DescricaoProduto");
-    edt->setText(QString::fromStdString(texto));
-    QTest::keyClick(edt, Qt::Key_Return);
-    QTest::keyClick(lista->findChild<QWidget*>("dbg_produtos"), Qt::Key_Return);
-  };
-}
+// ---- the product list's choice
 
-TEST_F(EntradaTest, EntradaVaziaEscolheNaListaPelaDescricao) {
-  TCapturaDialogos dialogos(std::vector<TCapturaDialogos::Passo>{EscolherNaLista("ARR")});
-  Digitar("");
+TEST_F(EntradaTest, EscolhidoNaListaEntraComUmaUnidadeSemAsVerificacoes) {
+  Executar("UPDATE CONFIGURACOES SET VALORPARAMETRO='N' WHERE NOPARAMETRO='VENDECOMESTOQUENEGATIVO'");
+  Executar("UPDATE PRODUTO SET QTESTOQUE=0, NCM=NULL WHERE CDPRODUTO=7");
+  Modulo().Estado.CodigoProdutoAtual = 7;
+  EXPECT_EQ(AdicionarProdutoEscolhido(Modulo()), "ARROZ TIPO 1 5KG");
   EXPECT_EQ(Carrinho(), (std::vector<TLinhaCarrinho>{{7, 1, 27.9, 27.9}}));
-  EXPECT_EQ(Modulo().Estado.CodigoProdutoAtual, 7);
-  EXPECT_EQ(Entrada(), "");
-  EXPECT_EQ(Total(), "27,90");
+  EXPECT_TRUE(Conversa().empty());
 }
 
-TEST_F(EntradaTest, ListaPeloCodigoDeBarras) {
-  TCapturaDialogos dialogos(std::vector<TCapturaDialogos::Passo>{EscolherNaLista("7896004400013")});
-  Digitar("");
-  EXPECT_EQ(Carrinho(), (std::vector<TLinhaCarrinho>{{2, 1, 3, 3}}));
-}
-
-TEST_F(EntradaTest, ListaFechadaSemEscolhaNaoAdiciona) {
-  Modulo().Estado.CodigoProdutoAtual = 7;  // chosen in an earlier opening
-  TCapturaDialogos dialogos(std::vector<TCapturaDialogos::Passo>{
-      [](QWidget* lista) { QTest::keyClick(lista, Qt::Key_Escape); }});
-  Digitar("");
-  EXPECT_TRUE(Carrinho().empty());
-  EXPECT_EQ(Modulo().Estado.CodigoProdutoAtual, 7);
+TEST_F(EntradaTest, EscolhidoSemPrecoAvisaEEntraAZero) {
+  Executar("UPDATE PRODUTO SET VLPRECOVENDA=0 WHERE CDPRODUTO=2");
+  Modulo().Estado.CodigoProdutoAtual = 2;
+  OperadorDoTeste().Roteiro({Mensagem("Atenção", kSemPreco)});
+  EXPECT_EQ(AdicionarProdutoEscolhido(Modulo()), "AGUA MINERAL 500ML");
+  EXPECT_EQ(Carrinho(), (std::vector<TLinhaCarrinho>{{2, 1, 0, 0}}));
+  EXPECT_EQ(Conversa(), std::vector<std::string>{"Atenção | " + kSemPreco + " | OK"});
 }
 
 }  // namespace

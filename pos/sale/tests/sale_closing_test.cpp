@@ -1,46 +1,37 @@
-// Closing a sale from a workstation's cart: payments, confirmation, one
-// transaction for everything stored, and what a refusal or a failure leaves.
+// Closing a sale from a workstation's cart, with no window: the payments
+// taken, what the operator is asked, one transaction for everything stored,
+// and what a refusal or a failure leaves.
 #include <gtest/gtest.h>
 
 #include <QDate>
-#include <QPushButton>
-#include <QTableWidget>
 
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
-#include "pos/screens/payment_form.h"
+#include "pos/sale/item_entry.h"
 #include "pos/sale/sale_closing.h"
-#include "pos/tests/sale_fixture.h"
+#include "pos/sale/tests/sale_rules_fixture.h"
 #include "posprinter/printer/pos_printer.h"
 
 namespace pdv::teste {
 namespace {
 
+const std::string kConfirma = "Confirma essa venda ?";
 const std::string kDAV = "Deseja imprimir o cupom não fiscal ?";
-// Stands in the dialogs for the sales screen's NFC-e step, which comes last.
-const std::string kNFCe = "(NFC-e da venda)";
+const std::string kIndicarCliente = "Você deve indicar o cliente para vendas à prazo";
 
-// The payment form's step: the amounts typed by row, then F10.
-TCapturaDialogos::Passo Pagar(std::vector<std::pair<int, std::string>> valores) {
-  return [valores](QWidget* w) {
-    auto* forma = dynamic_cast<Tfrm_cadforma_pagamento*>(w);
-    ASSERT_NE(forma, nullptr) << w->windowTitle().toStdString();
-    for (const auto& [linha, texto] : valores)
-      forma->ListaFormasdePagamento->item(linha, 1)->setText(QString::fromStdString(texto));
-    QMetaObject::invokeMethod(forma->btn_Finalizar, "click", Qt::QueuedConnection);
-  };
-}
-
-class FechamentoTest : public VendaTest {
+class FechamentoTest : public RegraDeVendaTest {
  protected:
   void SetUp() override {
-    VendaTest::SetUp();
-    Tela.FormaPagamento = [](int32_t nrVenda, double total) {
-      Tfrm_cadforma_pagamento forma;
-      forma.ValorTotal = total;
-      forma.NrVenda = nrVenda;
-      forma.exec();
-      return !forma.Encerrando;
+    RegraDeVendaTest::SetUp();
+    if (HasFatalFailure()) return;
+    // The payment form's part: the payments and the change it takes.
+    Tela.FormaPagamento = [this](int32_t nr, double total) {
+      FormasAbertas.push_back({nr, total});
+      TEstadoCompartilhado& estado = Modulo().Estado;
+      if (Troco > 0) estado.Troco = Troco;
+      estado.NrVendaPagamentos = nr;
+      estado.PagamentosPendentes = Pagamentos;
+      return !Encerrando;
     };
     Tela.Cliente = [this] { return Cliente; };
     Tela.BuscarCliente = [this] {
@@ -53,7 +44,7 @@ class FechamentoTest : public VendaTest {
       Modulo().Estado.ComandaCarregada.clear();
     };
     Tela.DefinirNrVenda = [this](int32_t nr) { NrVenda = nr; };
-    Tela.ImprimirNFCe = [this](int32_t nr) { NFCeDaVenda = nr; };
+    Tela.ImprimirNFCe = [this](int32_t nr) { NFCes.push_back(nr); };
     // The plain-text model on a file; each printer's bytes are recorded too.
     Executar("UPDATE CONFIGURACOES SET VALORPARAMETRO = '0' WHERE NOPARAMETRO = 'MODELOPOSPRINTER'");
     Executar("UPDATE CONFIGURACOES SET VALORPARAMETRO = 'FILE:" + (Pasta() / "impressora.txt").string() +
@@ -66,44 +57,48 @@ class FechamentoTest : public VendaTest {
     CarrinhoPadrao();
   }
 
-  // Runs the closing; false when it stopped silently.
-  bool Fechar(std::vector<TCapturaDialogos::Passo> passos) {
-    TCapturaDialogos dialogos(std::move(passos));
-    bool terminou = true;
+  void Pagar(std::vector<TPagamentoPendente> pagamentos, double troco = 0) {
+    Pagamentos = std::move(pagamentos);
+    Troco = troco;
+  }
+
+  // F5 with the operator's answers to come; false when the closing stopped silently.
+  bool Fechar(std::vector<TPasso> roteiro) {
+    OperadorDoTeste().Roteiro(std::move(roteiro));
     try {
       ConfirmarVenda(Tela);
     } catch (const EAbort&) {
-      terminou = false;
+      return false;
     }
-    Dialogos.clear();
-    for (const auto& d : dialogos.Vistos())
-      Dialogos.push_back(d.titulo == "Forma de Pagamento" ? d.titulo : d.texto);
-    if (NFCeDaVenda != 0) {
-      EXPECT_EQ(NFCeDaVenda, NrVenda);
-      Dialogos.push_back(kNFCe);
-      NFCeDaVenda = 0;
-    }
-    return terminou;
+    return true;
   }
 
   std::string Texto(const std::string& sql) { return Valor(sql).toString().toStdString(); }
 
   TTelaDoFechamento Tela;
+  std::vector<TPagamentoPendente> Pagamentos;
+  double Troco = 0;
+  bool Encerrando = false;
   std::string Cliente = "CONSUMIDOR FINAL";
   int32_t ClienteEscolhido = 0;
   int Buscas = 0, NovasVendas = 0;
   int32_t NrVenda = 0;
-  int32_t NFCeDaVenda = 0;
-  std::vector<std::string> Dialogos;
+  // The payment form's openings (sale, total) and the NFC-e steps (sale).
+  std::vector<std::pair<int32_t, double>> FormasAbertas;
+  std::vector<int32_t> NFCes;
   // What reached the receipt printers: printer number and bytes.
   std::vector<std::pair<int32_t, std::string>> Impressoes;
 };
 
 TEST_F(FechamentoTest, VendaAoConsumidorComDuasFormasETroco) {
   const double estoque = Valor("SELECT SUM(QTESTOQUE) FROM PRODUTO").toDouble();
-  ASSERT_TRUE(Fechar({Pagar({{fDinheiro, "20"}, {fPix, "5"}}), TCapturaDialogos::Clicar("&Sim")}));
+  Pagar({{"DINHEIRO", 20}, {"PIX", 5}}, 7);
+  ASSERT_TRUE(Fechar({Pergunta("Atenção", kConfirma, true), Pergunta("Atenção", kDAV, true)}));
+  EXPECT_EQ(Conversa(), (std::vector<std::string>{"Atenção | " + kConfirma + " | &Sim",
+                                                  "Atenção | " + kDAV + " | &Sim"}));
+  EXPECT_EQ(FormasAbertas, (std::vector<std::pair<int32_t, double>>{{1, 18}}));
+  EXPECT_EQ(NFCes, std::vector<int32_t>{1});
   EXPECT_DOUBLE_EQ(Valor("SELECT SUM(QTESTOQUE) FROM PRODUTO").toDouble(), estoque - 3);
-  EXPECT_EQ(Dialogos, (std::vector<std::string>{"Forma de Pagamento", "Confirma essa venda ?", kDAV, kNFCe}));
   // The thermal DAV on the first printer, as written to its port.
   ASSERT_EQ(Impressoes.size(), 1u);
   EXPECT_EQ(Impressoes[0].first, 1);
@@ -124,32 +119,49 @@ TEST_F(FechamentoTest, VendaAoConsumidorComDuasFormasETroco) {
             "DINHEIRO=20.00;PIX=5.00");
   EXPECT_DOUBLE_EQ(Valor("SELECT QTESTOQUE FROM PRODUTO WHERE CDPRODUTO = 1").toDouble(), 118);
   EXPECT_DOUBLE_EQ(Valor("SELECT QTESTOQUE FROM PRODUTO WHERE CDPRODUTO = 6").toDouble(), 499);
+  EXPECT_TRUE(Modulo().Estado.PagamentosPendentes.empty());
 }
 
 TEST_F(FechamentoTest, NaoNaConfirmacaoNaoDeixaNada) {
-  ASSERT_TRUE(Fechar({Pagar({{fDinheiro, "20"}}), TCapturaDialogos::Clicar("Não")}));
-  EXPECT_EQ(Dialogos, (std::vector<std::string>{"Forma de Pagamento", "Confirma essa venda ?"}));
+  Pagar({{"DINHEIRO", 20}}, 2);
+  ASSERT_TRUE(Fechar({Pergunta("Atenção", kConfirma, false)}));
+  EXPECT_EQ(Conversa(), std::vector<std::string>{"Atenção | " + kConfirma + " | Não"});
   EXPECT_EQ(NovasVendas, 1);  // the new-sale reset empties the cart, as F10 does
+  EXPECT_TRUE(NFCes.empty());
+  EXPECT_TRUE(Impressoes.empty());
+  EXPECT_TRUE(Modulo().Estado.PagamentosPendentes.empty());
   EXPECT_EQ(Contar("VENDAMANUAL") + Contar("FORMA_PAGAMENTO_NA_VENDA") + Contar("NUMERO_VENDA_RESERVADO"), 0);
-  // The number goes to the next sale.
+  // The number goes to the next sale, with none of the refused payments.
   CarrinhoPadrao();
-  ASSERT_TRUE(Fechar({Pagar({{fCheque, "18"}}), TCapturaDialogos::Clicar("&Sim")}));
+  Pagar({{"CHEQUE", 18}});
+  ASSERT_TRUE(Fechar({Pergunta("Atenção", kConfirma, true), Pergunta("Atenção", kDAV, false)}));
   EXPECT_EQ(NrVenda, 1);
   EXPECT_EQ(Texto("SELECT LIST(FORMAPAGAMENTO) FROM FORMA_PAGAMENTO_NA_VENDA"), "CHEQUE");
+  // The change of the refused sale is not this one's.
+  EXPECT_DOUBLE_EQ(Valor("SELECT TROCO FROM VENDAMANUAL").toDouble(), 0);
 }
 
-TEST_F(FechamentoTest, EscNoPagamentoEDepoisNaoNaoDeixaNada) {
-  auto esc = [](QWidget* w) { QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection); };
-  ASSERT_TRUE(Fechar({esc, TCapturaDialogos::Clicar("Não")}));
-  EXPECT_EQ(Contar("VENDAMANUAL") + Contar("FORMA_PAGAMENTO_NA_VENDA") + Contar("NUMERO_VENDA_RESERVADO"), 0);
+TEST_F(FechamentoTest, ProgramaEncerrandoNoPagamentoParaSemPerguntar) {
+  const std::string antes = Retrato();
+  Pagar({{"DINHEIRO", 20}});
+  Encerrando = true;
+  EXPECT_FALSE(Fechar({}));
+  EXPECT_TRUE(Conversa().empty());
+  EXPECT_EQ(Retrato(), antes);
+  EXPECT_TRUE(Modulo().Estado.PagamentosPendentes.empty());
+  EXPECT_EQ(NovasVendas, 0);
 }
 
 TEST_F(FechamentoTest, PrazoDoConsumidorPedeOClienteEGeraAConta) {
   ClienteEscolhido = 2;
   Modulo().Estado.CodigoCliente = 1;  // an older choice does not count
-  ASSERT_TRUE(Fechar({Pagar({{fDinheiro, "5,5"}, {fPrazo, "12,5"}}), TCapturaDialogos::Clicar("&Sim")}));
-  EXPECT_EQ(Dialogos, (std::vector<std::string>{"Forma de Pagamento", "Confirma essa venda ?",
-                                                "Você deve indicar o cliente para vendas à prazo", kDAV, kNFCe}));
+  Pagar({{"DINHEIRO", 5.5}, {"PRAZO", 12.5}});
+  ASSERT_TRUE(Fechar({Pergunta("Atenção", kConfirma, true), Mensagem("Atenção", kIndicarCliente),
+                      Pergunta("Atenção", kDAV, false)}));
+  EXPECT_EQ(Conversa(), (std::vector<std::string>{"Atenção | " + kConfirma + " | &Sim",
+                                                  "Atenção | " + kIndicarCliente + " | OK",
+                                                  "Atenção | " + kDAV + " | Não"}));
+  EXPECT_EQ(NFCes, std::vector<int32_t>{1});
   EXPECT_EQ(Buscas, 1);
   EXPECT_EQ(Valor("SELECT CDCLIENTE FROM VENDAMANUAL").toInt(), 2);
   EXPECT_EQ(Contar("CONTAS_RECEBER"), 1);
@@ -159,15 +171,15 @@ TEST_F(FechamentoTest, PrazoDoConsumidorPedeOClienteEGeraAConta) {
   EXPECT_EQ(Valor("SELECT CODVENDA FROM CONTAS_RECEBER").toInt(), 1);
   EXPECT_EQ(Texto("SELECT DESCRICAOLANCAMENTO FROM CONTAS_RECEBER"), "VENDA_LOCAL_PRAZO");
   EXPECT_EQ(Valor("SELECT DATA_COMPRA FROM CONTAS_RECEBER").toDate(), QDate::currentDate());
+  EXPECT_TRUE(Impressoes.empty());  // no acknowledgement without the parameter, no DAV on "Não"
 }
 
 TEST_F(FechamentoTest, ConfissaoDeDividaSoComOParametro) {
   Executar("UPDATE CONFIGURACOES SET VALORPARAMETRO = 'S' WHERE NOPARAMETRO = 'IMPRIMECONFISSAODIVIDA'");
   ClienteEscolhido = 1;
-  ASSERT_TRUE(Fechar({Pagar({{fPrazo, "18"}}), TCapturaDialogos::Clicar("&Sim")}));
-  EXPECT_EQ(Dialogos, (std::vector<std::string>{
-                          "Forma de Pagamento", "Confirma essa venda ?", "Você deve indicar o cliente para vendas à prazo",
-                          kDAV, kNFCe}));
+  Pagar({{"PRAZO", 18}});
+  ASSERT_TRUE(Fechar({Pergunta("Atenção", kConfirma, true), Mensagem("Atenção", kIndicarCliente),
+                      Pergunta("Atenção", kDAV, true)}));
   // The acknowledgement on the second printer, then the DAV on the first.
   ASSERT_EQ(Impressoes.size(), 2u);
   EXPECT_EQ(Impressoes[0].first, 2);
@@ -178,8 +190,13 @@ TEST_F(FechamentoTest, ConfissaoDeDividaSoComOParametro) {
 TEST_F(FechamentoTest, BuscaSemEscolhaCancelaAntesDeGravar) {
   const std::string antes = Retrato();
   Modulo().Estado.CodigoCliente = 1;
-  EXPECT_FALSE(Fechar({Pagar({{fPrazo, "18"}}), TCapturaDialogos::Clicar("&Sim")}));
-  EXPECT_EQ(Dialogos.back(), "Nenhum cliente foi indicado. A venda não foi gravada.");
+  Pagar({{"PRAZO", 18}});
+  const std::string nenhum = "Nenhum cliente foi indicado. A venda não foi gravada.";
+  EXPECT_FALSE(Fechar({Pergunta("Atenção", kConfirma, true), Mensagem("Atenção", kIndicarCliente),
+                       Mensagem("Atenção", nenhum)}));
+  EXPECT_EQ(Conversa(), (std::vector<std::string>{"Atenção | " + kConfirma + " | &Sim",
+                                                  "Atenção | " + kIndicarCliente + " | OK",
+                                                  "Atenção | " + nenhum + " | OK"}));
   EXPECT_EQ(Retrato(), antes);
   EXPECT_EQ(NovasVendas, 0);
   EXPECT_EQ(Contar("TEMP_VENDA"), 2);
@@ -188,50 +205,58 @@ TEST_F(FechamentoTest, BuscaSemEscolhaCancelaAntesDeGravar) {
 TEST_F(FechamentoTest, ClienteIdentificadoNaoOfereceReciboNemNFCe) {
   Cliente = "MARIA DA SILVA";
   Modulo().Estado.CodigoCliente = 1;
-  ASSERT_TRUE(Fechar({Pagar({{fDinheiro, "8"}, {fPrazo, "10"}}), TCapturaDialogos::Clicar("&Sim")}));
-  EXPECT_EQ(Dialogos, (std::vector<std::string>{"Forma de Pagamento", "Confirma essa venda ?"}));
+  Pagar({{"DINHEIRO", 8}, {"PRAZO", 10}});
+  ASSERT_TRUE(Fechar({Pergunta("Atenção", kConfirma, true)}));
+  EXPECT_EQ(Conversa(), std::vector<std::string>{"Atenção | " + kConfirma + " | &Sim"});
+  EXPECT_TRUE(NFCes.empty());
   EXPECT_EQ(Buscas, 0);
   EXPECT_EQ(Valor("SELECT CDCLIENTE FROM VENDAMANUAL").toInt(), 1);
   EXPECT_EQ(Texto("SELECT VALOR_DEVEDOR FROM CONTAS_RECEBER"), "10");
   EXPECT_EQ(NovasVendas, 1);
 }
 
-TEST_F(FechamentoTest, ComandasCarregadasSaoRemovidas) {
-  Executar("INSERT INTO COMANDA (NRCOMANDA) VALUES ('C7')");
-  Executar("INSERT INTO COMANDA (NRCOMANDA) VALUES ('C8')");
-  Executar("INSERT INTO COMANDA (NRCOMANDA) VALUES ('C9')");
+TEST_F(FechamentoTest, VendaDeComandasRemoveAsCarregadas) {
+  for (const char* comanda : {"C7", "C8", "C9"})
+    Executar(std::string("INSERT INTO COMANDA (NRCOMANDA) VALUES ('") + comanda + "')");
   Executar("INSERT INTO ITEM_COMANDA (CDCOMANDA, CDPRODUTO, QTDE) VALUES ('C7', 3, 1)");
   Executar("INSERT INTO ITEM_COMANDA (CDCOMANDA, CDPRODUTO, QTDE) VALUES ('C8', 2, 2)");
   Executar("INSERT INTO ITEM_COMANDA (CDCOMANDA, CDPRODUTO, QTDE) VALUES ('C9', 2, 2)");
-  Modulo().CarregarComanda("C7");
-  Modulo().CarregarComanda("C8");
-  Modulo().Estado.ComandaCarregada = "C8";
-  ASSERT_TRUE(Fechar({Pagar({{fDinheiro, "40"}}), TCapturaDialogos::Clicar("&Sim")}));
+  CarregarComandaNoCarrinho(Modulo(), "C7");
+  CarregarComandaNoCarrinho(Modulo(), "C8");
+  EXPECT_EQ(Modulo().Estado.ComandaCarregada, "C8");
+  Pagar({{"DINHEIRO", 40}});
+  ASSERT_TRUE(Fechar({Pergunta("Atenção", kConfirma, true), Pergunta("Atenção", kDAV, false)}));
   EXPECT_EQ(Texto("SELECT LIST(NRCOMANDA) FROM COMANDA"), "C9");
   EXPECT_EQ(Contar("ITEM_COMANDA"), 1);
   EXPECT_EQ(Contar("ITENS_VENDA_MANUAL"), 4);
   EXPECT_TRUE(Modulo().Estado.ComandasNoCarrinho.empty());
+  EXPECT_EQ(Modulo().Estado.ComandaCarregada, "");
 }
 
 TEST_F(FechamentoTest, ComandaJaEncerradaEmOutroTerminalDesfazTudo) {
   Executar("INSERT INTO COMANDA (NRCOMANDA) VALUES ('C7')");
   Executar("INSERT INTO ITEM_COMANDA (CDCOMANDA, CDPRODUTO, QTDE) VALUES ('C7', 3, 1)");
-  Modulo().CarregarComanda("C7");
+  CarregarComandaNoCarrinho(Modulo(), "C7");
   Executar("DELETE FROM COMANDA WHERE NRCOMANDA = 'C7'");  // sold on another workstation
   const std::string antes = Retrato();
-  EXPECT_FALSE(Fechar({Pagar({{fDinheiro, "40"}}), TCapturaDialogos::Clicar("&Sim")}));
-  EXPECT_EQ(Dialogos.back(), "A comanda C7 já foi encerrada em outro terminal. A venda não foi gravada.");
+  Pagar({{"DINHEIRO", 40}});
+  const std::string encerrada = "A comanda C7 já foi encerrada em outro terminal. A venda não foi gravada.";
+  EXPECT_FALSE(Fechar({Pergunta("Atenção", kConfirma, true), Mensagem("Atenção", encerrada)}));
+  EXPECT_EQ(Conversa().back(), "Atenção | " + encerrada + " | OK");
   EXPECT_EQ(Retrato(), antes);
   EXPECT_EQ(Contar("TEMP_VENDA"), 3);
   EXPECT_EQ(NovasVendas, 0);
 }
 
-TEST_F(FechamentoTest, FalhaNoMeioDoFechamentoNaoDeixaNadaEOCarrinhoFica) {
+TEST_F(FechamentoTest, FalhaDoEstoqueNoMeioDoFechamentoNaoDeixaNadaEOCarrinhoFica) {
   QuebrarProcedimentoDeEstoque();
   const std::string antes = Retrato();
-  EXPECT_FALSE(Fechar({Pagar({{fDinheiro, "20"}}), TCapturaDialogos::Clicar("&Sim")}));
-  ASSERT_EQ(Dialogos.size(), 3u);
-  EXPECT_EQ(Dialogos[2].rfind("Ocorreu uma falha : ", 0), 0u) << Dialogos[2];
+  Pagar({{"DINHEIRO", 20}});
+  EXPECT_FALSE(Fechar({Pergunta("Atenção", kConfirma, true), Caixa(testing::StartsWith("Ocorreu uma falha : "))}));
+  ASSERT_EQ(OperadorDoTeste().Vistos().size(), 2u);
+  EXPECT_EQ(OperadorDoTeste().Vistos()[1].tipo, tdShowMessage);
+  EXPECT_NE(OperadorDoTeste().Vistos()[1].texto.find("ATUALIZAR_ESTOQUE"), std::string::npos)
+      << OperadorDoTeste().Vistos()[1].texto;
   EXPECT_EQ(Retrato(), antes);
   EXPECT_EQ(Contar("TEMP_VENDA"), 2);
   EXPECT_EQ(NovasVendas, 0);
@@ -241,12 +266,13 @@ TEST_F(FechamentoTest, FalhaNoMeioDoFechamentoNaoDeixaNadaEOCarrinhoFica) {
 TEST_F(FechamentoTest, NovaVendaEsqueceAsComandasDoCarrinho) {
   Executar("INSERT INTO COMANDA (NRCOMANDA) VALUES ('C7')");
   Executar("INSERT INTO ITEM_COMANDA (CDCOMANDA, CDPRODUTO, QTDE) VALUES ('C7', 3, 1)");
-  Modulo().CarregarComanda("C7");
+  CarregarComandaNoCarrinho(Modulo(), "C7");
   EXPECT_EQ(Modulo().Estado.ComandasNoCarrinho, std::vector<std::string>{"C7"});
   Modulo().LimparVendaTemporaria();
   EXPECT_TRUE(Modulo().Estado.ComandasNoCarrinho.empty());
   CarrinhoPadrao();
-  ASSERT_TRUE(Fechar({Pagar({{fDinheiro, "20"}}), TCapturaDialogos::Clicar("&Sim")}));
+  Pagar({{"DINHEIRO", 20}});
+  ASSERT_TRUE(Fechar({Pergunta("Atenção", kConfirma, true), Pergunta("Atenção", kDAV, false)}));
   EXPECT_EQ(Contar("COMANDA"), 1);
 }
 
