@@ -1,6 +1,6 @@
 // pos/screens/customer_search_form.h - Tfrm_buscar_cliente ("Buscar clientes
 // cadastrados"): finds a customer by the start of the name; a choice sets
-// the data module's CodigoCliente. It also opens the quick registration and
+// the data module's Estado.CodigoCliente. It also opens the quick registration and
 // the customer's receivables.
 #pragma once
 #include <QDialog>

@@ -1,6 +1,6 @@
 // pos/screens/product_list_form.h - Tfrm_ListaProdutos ("Produtos"): finds a
 // product by the start of its description or by its bar code. A choice
-// (Enter in the grid) sets the data module's CodigoProdutoAtual and accepts
+// (Enter in the grid) sets the data module's Estado.CodigoProdutoAtual and accepts
 // the dialog; Esc rejects it and leaves CodigoProdutoAtual alone.
 #pragma once
 #include <QDialog>

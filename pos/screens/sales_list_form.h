@@ -43,7 +43,7 @@ class Tfrm_lista_vendas : public QDialog {
   QComboBox* cb_justificativa = nullptr;
   QPushButton* btn_Ok = nullptr;
 
-  // Lists the period (when neither date is blank) and shows TotalVenda.
+  // Lists the period (when neither date is blank) and shows Estado.TotalVenda.
   void FiltrarVendas();
   void btn_imprimir_davClick();
   void btn_cancelar_vendaClick();
@@ -56,7 +56,7 @@ class Tfrm_lista_vendas : public QDialog {
   void CancelarNFCe(const std::string& arquivoXml, const std::string& chave,
                     const std::string& protocolo, const std::string& cnpj,
                     const std::string& lote, const std::string& justificativa);
-  // Stores the answer; the sale NrVendaCancelamento is marked "CANCELADA"
+  // Stores the answer; the sale Estado.NrVendaCancelamento is marked "CANCELADA"
   // only when the event was registered, otherwise the reason is shown.
   void RegistrarCancelamento(const std::string& chave, const std::string& protocolo,
                              const TRetornoCancelamento& retorno);

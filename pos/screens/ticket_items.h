@@ -37,7 +37,7 @@ class Tfrm_cadpedidocomanda : public QWidget {
   Q_OBJECT
 
  public:
-  // Reads the data module's ComandaAtual once: this window's ticket.
+  // Reads the data module's Estado.ComandaAtual once: this window's ticket.
   Tfrm_cadpedidocomanda(TModuloDadosVendas& modulo, QWidget* parent = nullptr);
 
   QLabel* lbl_titulo = nullptr;
