@@ -43,8 +43,8 @@ void Etapa(F&& etapa, const std::string& titulo, const std::string& prefixo,
 
 // The store-credit part of the payments taken: the first "PRAZO" row, as the
 // database will give it back once stored.
-double ValorAPrazoPendente(const TModuloDadosVendas& m) {
-  for (const auto& p : m.Estado.PagamentosPendentes)
+double ValorAPrazoPendente(const TEstadoCompartilhado& estado) {
+  for (const auto& p : estado.PagamentosPendentes)
     if (p.FORMAPAGAMENTO == "PRAZO") return p.VALOR;
   return 0;
 }
@@ -138,7 +138,7 @@ void ConfirmarVenda(const TTelaDoFechamento& tela) {
 void FinalizarVenda(const TTelaDoFechamento& tela, int32_t NrVenda) {
   TModuloDadosVendas& m = *ModuloDadosVendas;
   const bool consumidor = tela.Cliente() == "CONSUMIDOR FINAL";
-  const double prazo = ValorAPrazoPendente(m);
+  const double prazo = ValorAPrazoPendente(m.Estado);
   if (consumidor && prazo <= 0) {
     m.Estado.CodigoCliente = 0;
   } else if (consumidor) {
