@@ -1,13 +1,15 @@
-// The cart of this workstation: rows of TEMP_VENDA told apart by COMPUTADOR.
+#include "pos/data/cart.h"
+
 #include <unistd.h>
 
 #include <QSqlQuery>
 #include <climits>
 #include <cstdlib>
 
-#include "pos/data/cart_model.h"
-#include "pos/data/data_module.h"
+#include "pos/data/connection.h"
 #include "pos/data/field_reader.h"
+#include "pos/data/row_record.h"
+#include "pos/data/statement_builder.h"
 
 namespace pdv {
 
@@ -19,9 +21,14 @@ std::string NomeDoHost() {
   return nome;
 }
 
+const TCampos<TItemCarrinho> kCamposItemCarrinho = {
+    {"CDCONTROLE", &TItemCarrinho::CDCONTROLE}, {"CDPRODUTO", &TItemCarrinho::CDPRODUTO},
+    {"PRODUTO", &TItemCarrinho::PRODUTO}, {"UN", &TItemCarrinho::UN}, {"QTDE", &TItemCarrinho::QTDE},
+    {"VALORUNITARIO", &TItemCarrinho::VALORUNITARIO}, {"VALORTOTAL", &TItemCarrinho::VALORTOTAL}};
+
 }  // namespace
 
-std::string TModuloDadosVendas::NomeDoComputador() const {
+std::string TCarrinho::NomeDoComputador() {
   const char* ambiente = std::getenv("COMPUTERNAME");
   if (ambiente && *ambiente) return ambiente;
   // Without the host name every workstation would share one cart.
@@ -30,55 +37,65 @@ std::string TModuloDadosVendas::NomeDoComputador() const {
   return "Nome do Computador Indisponível";
 }
 
-void TModuloDadosVendas::NomeMaquina(std::string& nome) const {
+void TCarrinho::NomeMaquina(std::string& nome) {
   const std::string host = NomeDoHost();
   if (!host.empty()) nome = host;
 }
 
-void TModuloDadosVendas::LimparVendaTemporaria() {
-  QSqlQuery q(Conexao.Banco());
-  PrepararOuFalhar(q, "DELETE FROM TEMP_VENDA WHERE COMPUTADOR=:COMPUTADOR");
-  q.bindValue(":COMPUTADOR", QString::fromStdString(NomeDoComputador()));
-  ExecutarOuFalhar(q);
-  Transacao.Commit();
-  Estado.ComandasNoCarrinho.clear();
+void TCarrinho::Limpar() {
+  FTransacao.Executar("DELETE FROM TEMP_VENDA WHERE COMPUTADOR = ?",
+                      {QString::fromStdString(NomeDoComputador())});
+  FTransacao.Commit();
 }
 
-void TModuloDadosVendas::InserirItemTemporario(int32_t CDPRODUTO, const std::string& PRODUTO,
-                                               const std::string& UN, double QTDE,
-                                               double VALORUNITARIO, double VALORTOTAL) {
+void TCarrinho::InserirItem(int32_t CDPRODUTO, const std::string& PRODUTO, const std::string& UN,
+                            double QTDE, double VALORUNITARIO, double VALORTOTAL) {
   const std::string computador = NomeDoComputador();
-  VerificarTextoParaColuna("TEMP_VENDA", "PRODUTO", PRODUTO);
-  VerificarTextoParaColuna("TEMP_VENDA", "UN", UN);
-  VerificarTextoParaColuna("TEMP_VENDA", "COMPUTADOR", computador);
-  // Committed at once, so that a later rollback elsewhere cannot take the item.
-  Transacao.Executar("INSERT INTO TEMP_VENDA (CDPRODUTO, PRODUTO, UN, QTDE, VALORUNITARIO,"
-                     " VALORTOTAL, COMPUTADOR) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                     {CDPRODUTO, QString::fromStdString(PRODUTO), QString::fromStdString(UN), QTDE,
-                      VALORUNITARIO, VALORTOTAL, QString::fromStdString(computador)});
-  Transacao.Commit();
+  FConstrutor.VerificarTextoParaColuna("TEMP_VENDA", "PRODUTO", PRODUTO);
+  FConstrutor.VerificarTextoParaColuna("TEMP_VENDA", "UN", UN);
+  FConstrutor.VerificarTextoParaColuna("TEMP_VENDA", "COMPUTADOR", computador);
+  FTransacao.Executar("INSERT INTO TEMP_VENDA (CDPRODUTO, PRODUTO, UN, QTDE, VALORUNITARIO,"
+                      " VALORTOTAL, COMPUTADOR) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                      {CDPRODUTO, QString::fromStdString(PRODUTO), QString::fromStdString(UN), QTDE,
+                       VALORUNITARIO, VALORTOTAL, QString::fromStdString(computador)});
+  FTransacao.Commit();
 }
 
-void TModuloDadosVendas::AbrirVendaTemporaria() {
-  qry_Vendas_Temp->Fechar();
-  qry_Vendas_Temp->Abrir(NomeDoComputador());
+void TCarrinho::ExcluirItem(int32_t CDCONTROLE) {
+  FTransacao.Executar("DELETE FROM TEMP_VENDA WHERE CDCONTROLE = ? AND COMPUTADOR = ?",
+                      {CDCONTROLE, QString::fromStdString(NomeDoComputador())});
+  FTransacao.Commit();
 }
 
-void TModuloDadosVendas::FecharVendaTemporaria() { qry_Vendas_Temp->Fechar(); }
-
-void TModuloDadosVendas::ExcluirItemTemporario(int32_t CDCONTROLE) {
-  QSqlQuery q(Conexao.Banco());
-  PrepararOuFalhar(q, "DELETE FROM TEMP_VENDA WHERE CDCONTROLE = :CDCONTROLE AND COMPUTADOR = :COMPUTADOR");
-  q.bindValue(":CDCONTROLE", CDCONTROLE);
-  q.bindValue(":COMPUTADOR", QString::fromStdString(NomeDoComputador()));
-  ExecutarOuFalhar(q);
-  Transacao.Commit();
-}
-
-double TModuloDadosVendas::TotalVendaTemporaria() {
-  QSqlQuery q = Transacao.Executar("SELECT SUM(VALORTOTAL) TOTAL FROM TEMP_VENDA WHERE COMPUTADOR = ?",
-                                   {QString::fromStdString(NomeDoComputador())});
+double TCarrinho::Total() {
+  QSqlQuery q = FTransacao.Executar("SELECT SUM(VALORTOTAL) TOTAL FROM TEMP_VENDA WHERE COMPUTADOR = ?",
+                                    {QString::fromStdString(NomeDoComputador())});
   return q.next() ? CampoNumero(q, "TOTAL") : 0.0;
+}
+
+std::vector<TItemCarrinho> TCarrinho::Itens(const std::string& computador) {
+  // Ordered by key so that the grid keeps the order in which items were added.
+  QSqlQuery q = FTransacao.Executar("SELECT * FROM TEMP_VENDA WHERE COMPUTADOR = ? ORDER BY CDCONTROLE",
+                                    {QString::fromStdString(computador)});
+  return LerRegistros(q, kCamposItemCarrinho);
+}
+
+void TCarrinho::AlterarItem(TItemCarrinho& item, double qtde, double valorUnitario) {
+  FTransacao.Executar("UPDATE TEMP_VENDA SET QTDE = ?, VALORUNITARIO = ? WHERE CDCONTROLE = ?",
+                      {qtde, valorUnitario, item.CDCONTROLE});
+  FTransacao.Commit();
+  QSqlQuery q = FTransacao.Executar(
+      "SELECT QTDE, VALORUNITARIO, VALORTOTAL FROM TEMP_VENDA WHERE CDCONTROLE = ?", {item.CDCONTROLE});
+  if (q.next()) {
+    item.QTDE = CampoNumero(q, "QTDE");
+    item.VALORUNITARIO = CampoNumero(q, "VALORUNITARIO");
+    item.VALORTOTAL = CampoNumero(q, "VALORTOTAL");
+  }
+}
+
+void TCarrinho::ExcluirLinha(int32_t CDCONTROLE) {
+  FTransacao.Executar("DELETE FROM TEMP_VENDA WHERE CDCONTROLE = ?", {CDCONTROLE});
+  FTransacao.Commit();
 }
 
 }  // namespace pdv

@@ -1,30 +1,12 @@
 #include "pos/data/cart_model.h"
 
-#include <QSqlQuery>
-
-#include "pos/data/data_module.h"
-#include "pos/data/field_reader.h"
-#include "pos/data/row_record.h"
-
 namespace pdv {
 
-namespace {
-
-const TCampos<TItemCarrinho> kCamposItemCarrinho = {
-    {"CDCONTROLE", &TItemCarrinho::CDCONTROLE}, {"CDPRODUTO", &TItemCarrinho::CDPRODUTO},
-    {"PRODUTO", &TItemCarrinho::PRODUTO}, {"UN", &TItemCarrinho::UN}, {"QTDE", &TItemCarrinho::QTDE},
-    {"VALORUNITARIO", &TItemCarrinho::VALORUNITARIO}, {"VALORTOTAL", &TItemCarrinho::VALORTOTAL}};
-
-}  // namespace
-
-TCarrinhoModelo::TCarrinhoModelo(TModuloDadosVendas& modulo, QObject* parent)
-    : QAbstractTableModel(parent), FModulo(modulo) {}
+TCarrinhoModelo::TCarrinhoModelo(TCarrinho& carrinho, QObject* parent)
+    : QAbstractTableModel(parent), FCarrinho(carrinho) {}
 
 void TCarrinhoModelo::Abrir(const std::string& computador) {
-  // Ordered by key so that the grid keeps the order in which items were added.
-  QSqlQuery q = FModulo.Transacao.Executar("SELECT * FROM TEMP_VENDA WHERE COMPUTADOR = ? ORDER BY CDCONTROLE",
-                                           {QString::fromStdString(computador)});
-  std::vector<TItemCarrinho> itens = LerRegistros(q, kCamposItemCarrinho);
+  std::vector<TItemCarrinho> itens = FCarrinho.Itens(computador);
   beginResetModel();
   FItens = std::move(itens);
   FAtivo = true;
@@ -39,39 +21,12 @@ void TCarrinhoModelo::Fechar() {
 }
 
 void TCarrinhoModelo::AlterarItem(int linha, double qtde, double valorUnitario) {
-  TItemCarrinho& item = FItens.at(static_cast<size_t>(linha));
-  {
-    QSqlQuery q(FModulo.Conexao.Banco());
-    PrepararOuFalhar(q, "UPDATE TEMP_VENDA SET QTDE = :QTDE, VALORUNITARIO = :VALORUNITARIO"
-                        " WHERE CDCONTROLE = :OLD_CDCONTROLE");
-    q.bindValue(":QTDE", qtde);
-    q.bindValue(":VALORUNITARIO", valorUnitario);
-    q.bindValue(":OLD_CDCONTROLE", item.CDCONTROLE);
-    ExecutarOuFalhar(q);
-  }
-  FModulo.Transacao.Commit();
-  QSqlQuery q(FModulo.Conexao.Banco());
-  PrepararOuFalhar(q, "SELECT QTDE, VALORUNITARIO, VALORTOTAL FROM TEMP_VENDA"
-                      " WHERE CDCONTROLE = :CDCONTROLE");
-  q.bindValue(":CDCONTROLE", item.CDCONTROLE);
-  ExecutarOuFalhar(q);
-  if (q.next()) {
-    item.QTDE = CampoNumero(q, "QTDE");
-    item.VALORUNITARIO = CampoNumero(q, "VALORUNITARIO");
-    item.VALORTOTAL = CampoNumero(q, "VALORTOTAL");
-  }
+  FCarrinho.AlterarItem(FItens.at(static_cast<size_t>(linha)), qtde, valorUnitario);
   Q_EMIT dataChanged(index(linha, colQTDE), index(linha, colVALORTOTAL));
 }
 
 void TCarrinhoModelo::ExcluirLinha(int linha) {
-  const TItemCarrinho& item = FItens.at(static_cast<size_t>(linha));
-  {
-    QSqlQuery q(FModulo.Conexao.Banco());
-    PrepararOuFalhar(q, "DELETE FROM TEMP_VENDA WHERE CDCONTROLE = :OLD_CDCONTROLE");
-    q.bindValue(":OLD_CDCONTROLE", item.CDCONTROLE);
-    ExecutarOuFalhar(q);
-  }
-  FModulo.Transacao.Commit();
+  FCarrinho.ExcluirLinha(FItens.at(static_cast<size_t>(linha)).CDCONTROLE);
   beginRemoveRows(QModelIndex(), linha, linha);
   FItens.erase(FItens.begin() + linha);
   endRemoveRows();

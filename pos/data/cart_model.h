@@ -9,23 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "pos/data/cart.h"
+
 namespace pdv {
-
-class TModuloDadosVendas;
-
-struct TItemCarrinho {
-  int32_t CDCONTROLE = 0;
-  int32_t CDPRODUTO = 0;
-  std::string PRODUTO, UN;
-  double QTDE = 0, VALORUNITARIO = 0, VALORTOTAL = 0;
-};
 
 class TCarrinhoModelo : public QAbstractTableModel {
  public:
   enum Coluna { colCDCONTROLE, colCDPRODUTO, colPRODUTO, colUN, colQTDE, colVALORUNITARIO,
                 colVALORTOTAL, colQuantidade };
 
-  TCarrinhoModelo(TModuloDadosVendas& modulo, QObject* parent);
+  TCarrinhoModelo(TCarrinho& carrinho, QObject* parent);
 
   void Abrir(const std::string& computador);  // reads every row of the workstation
   void Fechar();
@@ -51,7 +44,7 @@ class TCarrinhoModelo : public QAbstractTableModel {
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
  private:
-  TModuloDadosVendas& FModulo;
+  TCarrinho& FCarrinho;
   std::vector<TItemCarrinho> FItens;
   bool FAtivo = false;
   std::string FUltimoErro;

@@ -56,7 +56,7 @@ TModuloDadosVendas::TModuloDadosVendas(QObject* parent)
   qry_formas_de_pagamento = new QSqlQueryModel(this);
   Qry_Resumo_Venda = new QSqlQueryModel(this);
   qry_Resumo_Itens_Vendidos = new QSqlQueryModel(this);
-  qry_Vendas_Temp = new TCarrinhoModelo(*this, this);
+  qry_Vendas_Temp = new TCarrinhoModelo(FCarrinho, this);
   OrvPosPrinter1 = std::make_unique<orv::TOrvPosPrinter>();
   OrvPosPrinter2 = std::make_unique<orv::TOrvPosPrinter>();
   for (orv::TOrvPosPrinter* impressora : {OrvPosPrinter1.get(), OrvPosPrinter2.get()}) {

@@ -1,7 +1,8 @@
 // pos/data/data_module.h - TModuloDadosVendas, the program's data module: the
-// connection and its transaction, the readers of settings and rows, the
-// statement builder, the workstation's cart and the ticket readers. It needs
-// no window: it reaches the operator through pos/data/operator.h.
+// front the screens, rules and printing use. It holds the connection, its
+// transaction and the shared state; the work of its members lives in topic
+// classes (statement builder, cart, readers, tickets...). It needs no
+// window: it reaches the operator through pos/data/operator.h.
 #pragma once
 #include <QObject>
 #include <QVariant>
@@ -13,9 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "pos/data/cart.h"
 #include "pos/data/connection.h"
+#include "pos/data/readers.h"
 #include "pos/data/records.h"
 #include "pos/data/shared_state.h"
+#include "pos/data/statement_builder.h"
+#include "pos/data/tickets.h"
 
 class QSqlQuery;
 class QSqlQueryModel;
@@ -29,9 +34,6 @@ namespace pdv {
 
 class TCarrinhoModelo;
 struct TDataSetModelo;
-
-// Condition of the statement builder: each column equal to its value, all joined by AND.
-using TCondicaoSQL = std::vector<std::pair<std::string, std::string>>;
 
 class TModuloDadosVendas : public QObject {
  public:
@@ -299,10 +301,12 @@ class TModuloDadosVendas : public QObject {
   void AlterarPrecoVenda(int32_t CDPRODUTO, double valor);
 
  private:
-  const std::map<std::string, int32_t>& LarguraColunas(const std::string& tabela);
-  // True when `texto` fits the text column (a column of another type: true).
-  bool CabeNaColuna(const std::string& tabela, const std::string& coluna, const std::string& texto);
-  std::map<std::string, std::map<std::string, int32_t>> FLarguras;
+  // Where the members above do their work (pos/data/data_module_topics.cpp
+  // forwards them); each holds the connection and its transaction.
+  TConstrutorSQL FConstrutor{Conexao, Transacao};
+  TCarrinho FCarrinho{Transacao, FConstrutor};
+  TLeitores FLeitores{Conexao, Transacao, FConstrutor};
+  TComandas FComandas{Transacao, FConstrutor, FCarrinho};
 };
 
 // The program's one data module, created at start-up.

@@ -1,13 +1,15 @@
-// The readers of settings and rows, and the two searches of the lists.
+#include "pos/data/readers.h"
+
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 
 #include "dfe/configuration/ini_secrets.h"
 #include "foundation/base/exceptions.h"
-#include "pos/data/data_module.h"
+#include "pos/data/connection.h"
 #include "pos/data/field_reader.h"
 #include "pos/data/latin1_text.h"
 #include "pos/data/row_record.h"
+#include "pos/data/statement_builder.h"
 
 namespace pdv {
 
@@ -118,55 +120,49 @@ const TCampos<tProduto> kCamposProduto = {
 
 }  // namespace
 
-void TModuloDadosVendas::LerParametro(const std::string& nome, TConfiguracoes& configuracao) {
-  QSqlQuery q = Transacao.Executar("SELECT VALORPARAMETRO FROM CONFIGURACOES WHERE NOPARAMETRO = ?",
+void TLeitores::LerParametro(const std::string& nome, TConfiguracoes& configuracao) {
+  QSqlQuery q = FTransacao.Executar("SELECT VALORPARAMETRO FROM CONFIGURACOES WHERE NOPARAMETRO = ?",
                                    {QString::fromStdString(nome)});
   std::string valor;
   if (q.next()) valor = CampoTexto(q, "VALORPARAMETRO");
   configuracao.valor = valor;
 }
 
-std::string TModuloDadosVendas::Parametro(const std::string& nome) {
+std::string TLeitores::Parametro(const std::string& nome) {
   TConfiguracoes c;
   LerParametro(nome, c);
   return c.valor;
 }
 
-void TModuloDadosVendas::LerEmitente(int32_t controle, TEmitente& emitente) {
-  QSqlQuery q = Transacao.Executar("SELECT * FROM EMITENTE WHERE CONTROLE = ?", {controle});
+void TLeitores::LerEmitente(int32_t controle, TEmitente& emitente) {
+  QSqlQuery q = FTransacao.Executar("SELECT * FROM EMITENTE WHERE CONTROLE = ?", {controle});
   TEmitente e;
   if (q.next()) LerCampos(q, kCamposEmitente, e);
   emitente = e;
 }
 
-void TModuloDadosVendas::LerCliente(int32_t codigo, TCliente& cliente) {
+void TLeitores::LerCliente(int32_t codigo, TCliente& cliente) {
   TCliente c;
   c.CDCLIENTE = codigo;
   c.NOME = "CONSUMIDOR FINAL";
-  QSqlQuery q;
-  if (codigo != 0) q = Transacao.Executar("SELECT * FROM CLIENTES WHERE CDCLIENTE = ?", {codigo});
-  if (codigo != 0 && q.next()) LerCampos(q, kCamposCliente, c);
+  if (codigo != 0) {
+    QSqlQuery q = FTransacao.Executar("SELECT * FROM CLIENTES WHERE CDCLIENTE = ?", {codigo});
+    if (q.next()) LerCampos(q, kCamposCliente, c);
+  }
   cliente = c;
 }
 
-void TModuloDadosVendas::LerProduto(int32_t codigo, tProduto& produto) {
-  QSqlQuery q = Transacao.Executar("SELECT * FROM PRODUTO WHERE CDPRODUTO = ?", {codigo});
+void TLeitores::LerProduto(int32_t codigo, tProduto& produto) {
+  QSqlQuery q = FTransacao.Executar("SELECT * FROM PRODUTO WHERE CDPRODUTO = ?", {codigo});
   tProduto p;
   if (q.next()) LerCampos(q, kCamposProduto, p);
   produto = p;
 }
 
-bool TModuloDadosVendas::CabeNaColuna(const std::string& tabela, const std::string& coluna,
-                                      const std::string& texto) {
-  const auto& larguras = LarguraColunas(tabela);
-  const auto largura = larguras.find(coluna);
-  return largura == larguras.end() || ContarCaracteres(texto) <= static_cast<size_t>(largura->second);
-}
-
-void TModuloDadosVendas::BuscarProdutos(const std::string& descricao,
-                                        const std::string& codigoBarras, int32_t codigo) {
-  QSqlQuery q(Conexao.Banco());
-  if (!descricao.empty() && !CabeNaColuna("PRODUTO", "PRODUTO", descricao)) {
+void TLeitores::BuscarProdutos(QSqlQueryModel& produtos, const std::string& descricao,
+                               const std::string& codigoBarras, int32_t codigo) {
+  QSqlQuery q(FConexao.Banco());
+  if (!descricao.empty() && !FConstrutor.CabeNaColuna("PRODUTO", "PRODUTO", descricao)) {
     PrepararOuFalhar(q, kColunasProdutos + kNenhumaLinha);
   } else if (!descricao.empty()) {
     RecusarForaDoLatin1("PRODUTO", descricao);
@@ -177,24 +173,24 @@ void TModuloDadosVendas::BuscarProdutos(const std::string& descricao,
   } else if (!codigoBarras.empty()) {
     // A bar code or a code is looked up at every item typed: kept prepared.
     RecusarForaDoLatin1("CODBARRAS", codigoBarras);
-    Qry_Produtos->setQuery(Transacao.Executar(kColunasProdutos + " WHERE CODBARRAS = ?",
+    produtos.setQuery(FTransacao.Executar(kColunasProdutos + " WHERE CODBARRAS = ?",
                                               {QString::fromStdString(codigoBarras)}));
     return;
   } else if (codigo > 0) {
-    Qry_Produtos->setQuery(Transacao.Executar(kColunasProdutos + " WHERE CDPRODUTO = ?", {codigo}));
+    produtos.setQuery(FTransacao.Executar(kColunasProdutos + " WHERE CDPRODUTO = ?", {codigo}));
     return;
   } else {
     return;
   }
   ExecutarOuFalhar(q);
-  Qry_Produtos->setQuery(std::move(q));
+  produtos.setQuery(std::move(q));
 }
 
-void TModuloDadosVendas::BuscarClientes(const std::string& nome) {
+void TLeitores::BuscarClientes(QSqlQueryModel& clientes, const std::string& nome) {
   RecusarForaDoLatin1("NOME", nome);
-  QSqlQuery q(Conexao.Banco());
+  QSqlQuery q(FConexao.Banco());
   const QString colunas = "SELECT CDCLIENTE, NOME, CONTATO, EMAIL, TELEFONE1 FROM CLIENTES";
-  if (!CabeNaColuna("CLIENTES", "NOME", nome)) {
+  if (!FConstrutor.CabeNaColuna("CLIENTES", "NOME", nome)) {
     PrepararOuFalhar(q, colunas + kNenhumaLinha);
   } else {
     PrepararOuFalhar(q, colunas + " WHERE NOME STARTING WITH :LITERAL AND NOME LIKE " + kPadraoLike +
@@ -203,10 +199,10 @@ void TModuloDadosVendas::BuscarClientes(const std::string& nome) {
     q.bindValue(":PADRAO", QString::fromStdString(nome + "%"));
   }
   ExecutarOuFalhar(q);
-  qry_Clientes->setQuery(std::move(q));
+  clientes.setQuery(std::move(q));
   const char* titulos[] = {"Código do cliente", "Nome", "Contato", "e-mail", "Telefone"};
   for (int i = 0; i < 5; ++i)
-    qry_Clientes->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(titulos[i]));
+    clientes.setHeaderData(i, Qt::Horizontal, QString::fromUtf8(titulos[i]));
 }
 
 }  // namespace pdv

@@ -84,7 +84,7 @@ void TModuloDadosVendas::AtualizarEstrutura() {
       // Another workstation opening the same database created it first.
       if (!TabelaExiste(tabela.nome)) throw;
     }
-    FLarguras.erase(tabela.nome);
+    FConstrutor.EsquecerLarguras(tabela.nome);
   }
   for (const auto& c : kColunasDeTexto) {
     const int32_t largura = LarguraDaColuna(c.tabela, c.coluna);
@@ -99,7 +99,7 @@ void TModuloDadosVendas::AtualizarEstrutura() {
       // Another workstation opening the same database changed it first.
       if (LarguraDaColuna(c.tabela, c.coluna) < c.largura) throw;
     }
-    FLarguras.erase(c.tabela);
+    FConstrutor.EsquecerLarguras(c.tabela);
   }
 }
 

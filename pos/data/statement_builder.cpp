@@ -1,10 +1,11 @@
-// The statement builder (ExecutarSQL) and the single-value query (ConsultaValor).
+#include "pos/data/statement_builder.h"
+
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cctype>
 
-#include "pos/data/data_module.h"
+#include "pos/data/connection.h"
 #include "pos/data/latin1_text.h"
 
 namespace pdv {
@@ -33,11 +34,11 @@ constexpr const char* kParametroTexto = "CAST(? AS VARCHAR(8000))";
 
 }  // namespace
 
-const std::map<std::string, int32_t>& TModuloDadosVendas::LarguraColunas(
+const std::map<std::string, int32_t>& TConstrutorSQL::LarguraColunas(
     const std::string& tabela) {
   auto achada = FLarguras.find(tabela);
   if (achada != FLarguras.end()) return achada->second;
-  QSqlQuery q(Conexao.Banco());
+  QSqlQuery q(FConexao.Banco());
   PrepararOuFalhar(q,
                    "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_TYPE"
                    " FROM RDB$RELATION_FIELDS RF"
@@ -54,7 +55,19 @@ const std::map<std::string, int32_t>& TModuloDadosVendas::LarguraColunas(
   return FLarguras[tabela] = std::move(larguras);
 }
 
-void TModuloDadosVendas::VerificarTextoParaColuna(const std::string& tabela,
+bool TConstrutorSQL::CabeNaColuna(const std::string& tabela, const std::string& coluna,
+                                  const std::string& texto) {
+  const auto& larguras = LarguraColunas(tabela);
+  const auto largura = larguras.find(coluna);
+  return largura == larguras.end() || ContarCaracteres(texto) <= static_cast<size_t>(largura->second);
+}
+
+void TConstrutorSQL::EsquecerLarguras(const std::string& tabela) {
+  if (tabela.empty()) FLarguras.clear();
+  else FLarguras.erase(tabela);
+}
+
+void TConstrutorSQL::VerificarTextoParaColuna(const std::string& tabela,
                                                   const std::string& coluna,
                                                   const std::string& valor) {
   RecusarForaDoLatin1(coluna, valor);
@@ -65,7 +78,7 @@ void TModuloDadosVendas::VerificarTextoParaColuna(const std::string& tabela,
                          std::to_string(largura->second) + " caracteres.");
 }
 
-void TModuloDadosVendas::ExecutarSQL(const std::string& operacao, const std::string& tabela,
+void TConstrutorSQL::ExecutarSQL(const std::string& operacao, const std::string& tabela,
                                      const std::vector<std::string>& colunas,
                                      const std::vector<std::string>& valores,
                                      const TCondicaoSQL& condicao) {
@@ -118,23 +131,23 @@ void TModuloDadosVendas::ExecutarSQL(const std::string& operacao, const std::str
     if (op != "INSERT")
       for (const auto& [c, v] : condicao) parametros.push_back(v);
 
-    TEscrita escrita(Transacao);
-    QSqlQuery q(Conexao.Banco());
+    TEscrita escrita(FTransacao);
+    QSqlQuery q(FConexao.Banco());
     PrepararOuFalhar(q, QString::fromStdString(sql));
     for (const auto& p : parametros) q.addBindValue(QString::fromStdString(p));
     ExecutarOuFalhar(q);
     q.finish();
     escrita.Concluir();
   } catch (const std::exception& e) {
-    Transacao.Rollback();
+    FTransacao.Rollback();
     throw orv::Exception(std::string("Erro ao executar SQL: ") + e.what());
   }
 }
 
-QVariant TModuloDadosVendas::ConsultaValor(const std::string& sql,
+QVariant TConstrutorSQL::ConsultaValor(const std::string& sql,
                                            const std::vector<std::string>& valores) {
   try {
-    QSqlQuery q(Conexao.Banco());
+    QSqlQuery q(FConexao.Banco());
     const QString texto = QString::fromStdString(sql);
     PrepararOuFalhar(q, texto);
     // The names in order of first appearance; quoted text holds none.

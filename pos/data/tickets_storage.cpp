@@ -1,8 +1,11 @@
-// The data module's readers of order tickets (COMANDA, ITEM_COMANDA).
+// Readers of order tickets and the copy of a ticket into the cart.
 #include <QSqlQuery>
 
 #include "pos/data/abort.h"
-#include "pos/data/data_module.h"
+#include "pos/data/cart.h"
+#include "pos/data/connection.h"
+#include "pos/data/statement_builder.h"
+#include "pos/data/tickets.h"
 #include "pos/data/field_reader.h"
 #include "pos/data/operator.h"
 #include "pos/data/row_record.h"
@@ -24,28 +27,24 @@ const TCampos<TItemComanda> kCamposItemComanda = {
 
 }  // namespace
 
-bool TModuloDadosVendas::ComandaAberta(const std::string& comanda) {
-  if (!CabeNaColuna("COMANDA", "NRCOMANDA", comanda)) return false;  // typed, longer than any ticket
-  QSqlQuery q(Conexao.Banco());
-  PrepararOuFalhar(q, "SELECT COALESCE(COUNT(*),0) QTDE FROM COMANDA WHERE NRCOMANDA=:NRCOMANDA");
-  q.bindValue(":NRCOMANDA", QString::fromStdString(comanda));
-  ExecutarOuFalhar(q);
+bool TComandas::ComandaAberta(const std::string& comanda) {
+  if (!FConstrutor.CabeNaColuna("COMANDA", "NRCOMANDA", comanda)) return false;  // typed, longer than any ticket
+  QSqlQuery q = FTransacao.Executar("SELECT COALESCE(COUNT(*),0) QTDE FROM COMANDA WHERE NRCOMANDA = ?",
+                                    {QString::fromStdString(comanda)});
   return q.next() && CampoInteiro(q, "QTDE") > 0;
 }
 
-void TModuloDadosVendas::ApelidoComanda(const std::string& comanda, std::string& apelido) {
-  QSqlQuery q(Conexao.Banco());
-  PrepararOuFalhar(q, "SELECT APELIDO FROM COMANDA WHERE NRCOMANDA=:NRCOMANDA");
-  q.bindValue(":NRCOMANDA", QString::fromStdString(comanda));
-  ExecutarOuFalhar(q);
+void TComandas::ApelidoComanda(const std::string& comanda, std::string& apelido) {
+  QSqlQuery q = FTransacao.Executar("SELECT APELIDO FROM COMANDA WHERE NRCOMANDA = ?",
+                                    {QString::fromStdString(comanda)});
   apelido = q.next() ? CampoTexto(q, "APELIDO") : std::string();
 }
 
-void TModuloDadosVendas::CarregarComanda(const std::string& comanda) {
+void TComandas::CarregarComanda(const std::string& comanda) {
   // Read whole first: each cart insert commits, which would end the cursor.
   std::vector<TItemComanda> itens;
   {
-    QSqlQuery q = Transacao.Executar("SELECT * FROM ITEM_COMANDA WHERE CDCOMANDA = ?",
+    QSqlQuery q = FTransacao.Executar("SELECT * FROM ITEM_COMANDA WHERE CDCOMANDA = ?",
                                      {QString::fromStdString(comanda)});
     itens = LerRegistros(q, kCamposItemComanda);
   }
@@ -54,8 +53,7 @@ void TModuloDadosVendas::CarregarComanda(const std::string& comanda) {
     Abort();
   }
   for (const auto& i : itens)
-    InserirItemTemporario(i.CDPRODUTO, i.PRODUTO, i.UN, i.QTDE, i.VALORUNITARIO, i.VALORTOTAL);
-  Estado.ComandasNoCarrinho.push_back(comanda);
+    FCarrinho.InserirItem(i.CDPRODUTO, i.PRODUTO, i.UN, i.QTDE, i.VALORUNITARIO, i.VALORTOTAL);
 }
 
 }  // namespace pdv

@@ -38,7 +38,7 @@ void Regravar(const std::filesystem::path& arquivo, const std::string& conteudo)
 void TModuloDadosVendas::ExecutarAtualizacao() {
   const std::filesystem::path arquivo = ArquivoDoPrograma("Atualiza.sql");
   if (!std::filesystem::exists(arquivo)) return;
-  FLarguras.clear();  // the script may change the tables
+  FConstrutor.EsquecerLarguras();  // the script may change the tables
   std::string texto;
   {
     std::ifstream entrada(arquivo, std::ios::binary);

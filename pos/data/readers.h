@@ -1,0 +1,43 @@
+// pos/data/readers.h - the readers of parameters and rows (settings,
+// issuer, customer, product) and the two searches of the lists.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "pos/data/records.h"
+
+class QSqlQueryModel;
+
+namespace pdv {
+
+class TConexao;
+class TConstrutorSQL;
+class TTransacao;
+
+class TLeitores {
+ public:
+  TLeitores(TConexao& conexao, TTransacao& transacao, TConstrutorSQL& construtor)
+      : FConexao(conexao), FTransacao(transacao), FConstrutor(construtor) {}
+
+  // Fills only `configuracao.valor`; empty when the parameter is missing.
+  void LerParametro(const std::string& nome, TConfiguracoes& configuracao);
+  std::string Parametro(const std::string& nome);
+  // The secrets (SENHACERTIFICADO, CSC, CSC_HOMOLOGACAO, EMAIL_SENHA) come
+  // deciphered; a clear value of an older row is read as it stands.
+  void LerEmitente(int32_t controle, TEmitente& emitente);
+  void LerCliente(int32_t codigo, TCliente& cliente);
+  void LerProduto(int32_t codigo, tProduto& produto);
+  // Reopens `produtos`: by description prefix, else bar code, else code > 0;
+  // with none of them it keeps its rows.
+  void BuscarProdutos(QSqlQueryModel& produtos, const std::string& descricao,
+                      const std::string& codigoBarras, int32_t codigo);
+  // Reopens `clientes` on the customers whose name starts with `nome`.
+  void BuscarClientes(QSqlQueryModel& clientes, const std::string& nome);
+
+ private:
+  TConexao& FConexao;
+  TTransacao& FTransacao;
+  TConstrutorSQL& FConstrutor;
+};
+
+}  // namespace pdv

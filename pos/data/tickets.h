@@ -1,0 +1,43 @@
+// pos/data/tickets.h - order tickets (COMANDA, ITEM_COMANDA): their readers,
+// the writes of the ticket screens and the copy of a ticket into the cart.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pos/data/records.h"
+
+namespace pdv {
+
+class TCarrinho;
+class TConstrutorSQL;
+class TTransacao;
+
+class TComandas {
+ public:
+  TComandas(TTransacao& transacao, TConstrutorSQL& construtor, TCarrinho& carrinho)
+      : FTransacao(transacao), FConstrutor(construtor), FCarrinho(carrinho) {}
+
+  // The contracts are those of TModuloDadosVendas's members of the same names.
+  bool ComandaAberta(const std::string& comanda);
+  void ApelidoComanda(const std::string& comanda, std::string& apelido);
+  // Without the ticket's inclusion in the shared state, which the front keeps.
+  void CarregarComanda(const std::string& comanda);
+  void AbrirComanda(const std::string& comanda, const std::string& apelido);
+  void CancelarComanda(const std::string& comanda);
+  void LancarItemComanda(const std::string& comanda, int32_t cdproduto, int32_t qtde);
+  void ExcluirItemComanda(int32_t cdcontrole);
+  void TransferirItemComanda(int32_t cdcontrole, const std::string& destino);
+  void TransferirComanda(const std::string& origem, const std::string& destino);
+  std::vector<TGrupoComanda> GruposDoBar();
+  std::vector<TProdutoComanda> ProdutosDoGrupo(int32_t cdgrupo);
+  std::vector<TLinhaItemComanda> ItensDaComanda(const std::string& comanda);
+  double TotalDaComanda(const std::string& comanda);
+
+ private:
+  TTransacao& FTransacao;
+  TConstrutorSQL& FConstrutor;
+  TCarrinho& FCarrinho;
+};
+
+}  // namespace pdv
