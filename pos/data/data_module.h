@@ -17,7 +17,9 @@
 #include "pos/data/cart.h"
 #include "pos/data/connection.h"
 #include "pos/data/readers.h"
+#include "pos/data/receivables.h"
 #include "pos/data/records.h"
+#include "pos/data/sales.h"
 #include "pos/data/shared_state.h"
 #include "pos/data/statement_builder.h"
 #include "pos/data/tickets.h"
@@ -307,6 +309,8 @@ class TModuloDadosVendas : public QObject {
   TCarrinho FCarrinho{Transacao, FConstrutor};
   TLeitores FLeitores{Conexao, Transacao, FConstrutor};
   TComandas FComandas{Transacao, FConstrutor, FCarrinho};
+  TVendas FVendas{Conexao, Transacao, FConstrutor, FLeitores};
+  TContasReceber FContasReceber{Conexao, Transacao, FConstrutor};
 };
 
 // The program's one data module, created at start-up.

@@ -89,3 +89,100 @@ std::vector<TLinhaItemComanda> TModuloDadosVendas::ItensDaComanda(const std::str
 double TModuloDadosVendas::TotalDaComanda(const std::string& comanda) { return FComandas.TotalDaComanda(comanda); }
 
 }  // namespace pdv
+
+namespace pdv {
+
+// ---- sales and payments
+int32_t TModuloDadosVendas::ProximoNumeroVenda() { return FVendas.ProximoNumeroVenda(); }
+void TModuloDadosVendas::LiberarNumeroVenda(int32_t NRVENDA) { FVendas.LiberarNumeroVenda(NRVENDA); }
+void TModuloDadosVendas::GravarVenda(int32_t NRVENDA, int32_t CDCLIENTE, const std::string& SITUACAO,
+                                     const std::string& PC, double TROCO) {
+  FVendas.GravarVenda(NRVENDA, CDCLIENTE, SITUACAO, PC, TROCO);
+}
+void TModuloDadosVendas::GravarVendaSemMensagem(int32_t NRVENDA, int32_t CDCLIENTE, const std::string& SITUACAO,
+                                                const std::string& PC, double TROCO) {
+  FVendas.GravarVendaSemMensagem(NRVENDA, CDCLIENTE, SITUACAO, PC, TROCO);
+}
+void TModuloDadosVendas::FecharVenda(int32_t NRVENDA) { FVendas.FecharVenda(NRVENDA); }
+void TModuloDadosVendas::AtualizarEstoque(int32_t NRVENDA) { FVendas.AtualizarEstoque(NRVENDA); }
+void TModuloDadosVendas::CancelarVenda(int32_t NRVENDA) { FVendas.CancelarVenda(NRVENDA); }
+double TModuloDadosVendas::TotalDaVenda(int32_t NRVENDA) { return FVendas.TotalDaVenda(NRVENDA); }
+void TModuloDadosVendas::LerVendaManual(int32_t NRVENDA, TVendaManual& venda) {
+  FVendas.LerVendaManual(NRVENDA, venda);
+}
+void TModuloDadosVendas::LerItemVenda(int32_t CDCONTROLE, TItemVenda& item) { FVendas.LerItemVenda(CDCONTROLE, item); }
+std::vector<TItemVenda> TModuloDadosVendas::ItensDaVenda(int32_t NRVENDA) { return FVendas.ItensDaVenda(NRVENDA); }
+void TModuloDadosVendas::GravarConsumidorDaVenda(int32_t NRVENDA, const std::string& CPF, const std::string& NOME) {
+  FVendas.GravarConsumidorDaVenda(NRVENDA, CPF, NOME);
+}
+int32_t TModuloDadosVendas::ConsumirNumeroNFCe() { return FVendas.ConsumirNumeroNFCe(); }
+void TModuloDadosVendas::GravarNumeroNFCe(int32_t NRVENDA, int32_t numero) { FVendas.GravarNumeroNFCe(NRVENDA, numero); }
+void TModuloDadosVendas::GravarEventoDaVenda(int32_t NRVENDA, const std::string& EVENTO) {
+  FVendas.GravarEventoDaVenda(NRVENDA, EVENTO);
+}
+int32_t TModuloDadosVendas::UltimoCodigoFormaPagamento() { return FVendas.UltimoCodigoFormaPagamento(); }
+void TModuloDadosVendas::GravarArquivoXML(int32_t NRVENDA, const std::string& arquivo) {
+  FVendas.GravarArquivoXML(NRVENDA, arquivo);
+}
+void TModuloDadosVendas::GravarXML(int32_t NRVENDA, const std::string& xml) { FVendas.GravarXML(NRVENDA, xml); }
+void TModuloDadosVendas::GravarProtocolo(int32_t NRVENDA, const std::string& protocolo) {
+  FVendas.GravarProtocolo(NRVENDA, protocolo);
+}
+void TModuloDadosVendas::GravarChaveNFCe(int32_t NRVENDA, const std::string& chave) {
+  FVendas.GravarChaveNFCe(NRVENDA, chave);
+}
+void TModuloDadosVendas::GravarEvento(const std::string& CHAVENFCE, const std::string& PROTOCOLO,
+                                      const std::string& valor) {
+  FVendas.GravarEvento(CHAVENFCE, PROTOCOLO, valor);
+}
+void TModuloDadosVendas::GravarRetornoCancelamento(const std::string& CHAVENFCE, const std::string& PROTOCOLO,
+                                                   const std::string& valor) {
+  FVendas.GravarRetornoCancelamento(CHAVENFCE, PROTOCOLO, valor);
+}
+void TModuloDadosVendas::GravarFormasPagamento() {
+  FVendas.GravarFormasPagamento(Estado.PagamentosPendentes, Estado.NrVendaPagamentos);
+}
+double TModuloDadosVendas::ValorAPrazoDaVenda(int32_t NRVENDA) { return FVendas.ValorAPrazoDaVenda(NRVENDA); }
+void TModuloDadosVendas::LerFormaPagamentoDaVenda(int32_t NRVENDA, TFormaPagamento& forma) {
+  FVendas.LerFormaPagamentoDaVenda(NRVENDA, forma);
+}
+void TModuloDadosVendas::LerFormaPagamentoPorControle(int32_t CDCONTROLE, TFormaPagamento& forma) {
+  FVendas.LerFormaPagamentoPorControle(CDCONTROLE, forma);
+}
+std::vector<TFormaPagamento> TModuloDadosVendas::FormasPagamentoDaVenda(int32_t NRVENDA) {
+  return FVendas.FormasPagamentoDaVenda(NRVENDA);
+}
+void TModuloDadosVendas::AbrirFormasPagamentoDaVenda(int32_t NRVENDA) {
+  qry_Pesq2 = FVendas.AbrirFormasPagamentoDaVenda(NRVENDA);
+}
+
+// ---- receivables
+void TModuloDadosVendas::SaldoDevedorCliente(int32_t CDCLIENTE, std::string& saldo) {
+  FContasReceber.SaldoDevedorCliente(CDCLIENTE, saldo);
+}
+bool TModuloDadosVendas::ClienteTemDebito(int32_t CDCLIENTE) { return FContasReceber.ClienteTemDebito(CDCLIENTE); }
+void TModuloDadosVendas::LerContaReceber(int32_t CDCONTROLE, TContaReceber& conta) {
+  FContasReceber.LerContaReceber(CDCONTROLE, conta);
+}
+void TModuloDadosVendas::GravarContaAPrazo(int32_t CDCLIENTE, double DATA_COMPRA, double VALOR_DEVEDOR,
+                                           int32_t CODVENDA) {
+  FContasReceber.GravarContaAPrazo(CDCLIENTE, DATA_COMPRA, VALOR_DEVEDOR, CODVENDA);
+}
+void TModuloDadosVendas::MarcarContaReceber(int32_t CDCONTROLE, bool marcada) {
+  FContasReceber.MarcarContaReceber(CDCONTROLE, marcada);
+}
+void TModuloDadosVendas::DesmarcarContasReceber() { FContasReceber.DesmarcarContasReceber(); }
+void TModuloDadosVendas::ContasDoCliente(int32_t CDCLIENTE) {
+  FContasReceber.ContasDoCliente(*qry_ContasReceber, CDCLIENTE);
+}
+void TModuloDadosVendas::AbrirItensDaVenda(int32_t NRVENDA) {
+  FContasReceber.AbrirItensDaVenda(*Qry_Itens_da_Venda, NRVENDA);
+}
+void TModuloDadosVendas::QuitarConta(int32_t CDCONTROLE, double valorRecebido) {
+  FContasReceber.QuitarConta(CDCONTROLE, valorRecebido);
+}
+void TModuloDadosVendas::BaixarParcial(int32_t CDCONTROLE, int32_t CODVENDA) {
+  FContasReceber.BaixarParcial(CDCONTROLE, CODVENDA, Estado.CodigoCliente);
+}
+
+}  // namespace pdv

@@ -7,21 +7,25 @@
 #include <thread>
 
 #include "foundation/util/integer_text.h"
-#include "pos/data/data_module.h"
+#include "pos/data/cart.h"
+#include "pos/data/connection.h"
 #include "pos/data/field_reader.h"
+#include "pos/data/readers.h"
+#include "pos/data/sales.h"
+#include "pos/data/statement_builder.h"
 
 namespace pdv {
 
-int32_t TModuloDadosVendas::ConsumirNumeroNFCe() {
+int32_t TVendas::ConsumirNumeroNFCe() {
   // Compare and set: the update only counts when the value is still the one
   // read, so two workstations never take the same number; the one that lost
   // (or waited on the other's lock and then conflicted) reads again.
   constexpr int kTentativas = 50;
   for (int tentativa = 1;; ++tentativa) {
-    const std::string ultima = Parametro("NRULTIMANFCE");
-    Transacao.Commit();
+    const std::string ultima = FLeitores.Parametro("NRULTIMANFCE");
+    FTransacao.Commit();
     const int32_t numero = orv::StrToInt(ultima) + 1;
-    QSqlQuery q(Conexao.Banco());
+    QSqlQuery q(FConexao.Banco());
     PrepararOuFalhar(q, "UPDATE CONFIGURACOES SET VALORPARAMETRO = :NOVO"
                         " WHERE NOPARAMETRO = 'NRULTIMANFCE' AND VALORPARAMETRO = :ANTIGO");
     q.bindValue(":NOVO", QString::number(numero));
@@ -30,10 +34,10 @@ int32_t TModuloDadosVendas::ConsumirNumeroNFCe() {
     const std::string erro = feito ? "" : TextoErro(q.lastError());
     q.finish();
     if (feito) {
-      Transacao.Commit();
+      FTransacao.Commit();
       return numero;
     }
-    Transacao.Rollback();
+    FTransacao.Rollback();
     if (tentativa == kTentativas)
       throw EDatabaseError("Não foi possível reservar o número da NFC-e: " + erro);
     std::random_device sorteio;
@@ -41,21 +45,21 @@ int32_t TModuloDadosVendas::ConsumirNumeroNFCe() {
   }
 }
 
-void TModuloDadosVendas::GravarNumeroNFCe(int32_t NRVENDA, int32_t numero) {
-  ExecutarSQL("UPDATE", "VENDAMANUAL", {"NRO_NFCE"}, {std::to_string(numero)},
+void TVendas::GravarNumeroNFCe(int32_t NRVENDA, int32_t numero) {
+  FConstrutor.ExecutarSQL("UPDATE", "VENDAMANUAL", {"NRO_NFCE"}, {std::to_string(numero)},
               {{"NRVENDA", std::to_string(NRVENDA)}});
 }
 
-void TModuloDadosVendas::GravarEventoDaVenda(int32_t NRVENDA, const std::string& EVENTO) {
-  ExecutarSQL("UPDATE", "VENDAMANUAL", {"EVENTO"}, {EVENTO}, {{"NRVENDA", std::to_string(NRVENDA)}});
+void TVendas::GravarEventoDaVenda(int32_t NRVENDA, const std::string& EVENTO) {
+  FConstrutor.ExecutarSQL("UPDATE", "VENDAMANUAL", {"EVENTO"}, {EVENTO}, {{"NRVENDA", std::to_string(NRVENDA)}});
 }
 
-void TModuloDadosVendas::GravarConsumidorDaVenda(int32_t NRVENDA, const std::string& CPF,
-                                                 const std::string& NOME) {
-  VerificarTextoParaColuna("VENDAMANUAL", "CPF_CONSUMIDOR", CPF);
-  VerificarTextoParaColuna("VENDAMANUAL", "NOME_CONSUMIDOR", NOME);
-  TEscrita escrita(Transacao);
-  QSqlQuery q(Conexao.Banco());
+void TVendas::GravarConsumidorDaVenda(int32_t NRVENDA, const std::string& CPF,
+                                      const std::string& NOME) {
+  FConstrutor.VerificarTextoParaColuna("VENDAMANUAL", "CPF_CONSUMIDOR", CPF);
+  FConstrutor.VerificarTextoParaColuna("VENDAMANUAL", "NOME_CONSUMIDOR", NOME);
+  TEscrita escrita(FTransacao);
+  QSqlQuery q(FConexao.Banco());
   PrepararOuFalhar(q, "UPDATE VENDAMANUAL SET CPF_CONSUMIDOR = :CPF, NOME_CONSUMIDOR = :NOME"
                       " WHERE NRVENDA = :NRVENDA");
   q.bindValue(":CPF", QString::fromStdString(CPF));

@@ -7,8 +7,10 @@
 
 #include "foundation/util/number_format.h"
 #include "pos/data/abort.h"
-#include "pos/data/data_module.h"
+#include "pos/data/connection.h"
 #include "pos/data/operator.h"
+#include "pos/data/receivables.h"
+#include "pos/data/statement_builder.h"
 
 namespace pdv {
 
@@ -50,13 +52,13 @@ void MarcarQuitada(QSqlDatabase banco, int32_t CDCONTROLE, double valorRecebido)
 
 }  // namespace
 
-void TModuloDadosVendas::QuitarConta(int32_t CDCONTROLE, double valorRecebido) {
-  TTransacaoGuard guarda(Transacao);
-  MarcarQuitada(Conexao.Banco(), CDCONTROLE, valorRecebido);
+void TContasReceber::QuitarConta(int32_t CDCONTROLE, double valorRecebido) {
+  TTransacaoGuard guarda(FTransacao);
+  MarcarQuitada(FConexao.Banco(), CDCONTROLE, valorRecebido);
   guarda.Commit();
 }
 
-void TModuloDadosVendas::BaixarParcial(int32_t CDCONTROLE, int32_t CODVENDA) {
+void TContasReceber::BaixarParcial(int32_t CDCONTROLE, int32_t CODVENDA, int32_t CDCLIENTE) {
   const std::optional<double> valor =
       LerValor(InputBox("Digite o valor pago", "Valor pago pelo cliente", "0"));
   // A negative payment would raise the debt: refused like any other bad amount.
@@ -67,7 +69,7 @@ void TModuloDadosVendas::BaixarParcial(int32_t CDCONTROLE, int32_t CODVENDA) {
   // Compared in cents: the amount due comes back from the database as a
   // binary double (50,30 may read 50.300000000000004).
   const double devido = EmCentavos(
-      ConsultaValor("SELECT VALOR_DEVIDO FROM CONTAS_RECEBER WHERE CDCONTROLE = :CDCONTROLE",
+      FConstrutor.ConsultaValor("SELECT VALOR_DEVIDO FROM CONTAS_RECEBER WHERE CDCONTROLE = :CDCONTROLE",
                     {std::to_string(CDCONTROLE)})
           .toDouble());
   const double pago = EmCentavos(*valor);
@@ -85,14 +87,14 @@ void TModuloDadosVendas::BaixarParcial(int32_t CDCONTROLE, int32_t CODVENDA) {
     return;
   // The payment and the rest are booked together: a failed insert leaves the
   // receivable open as it was.
-  TTransacaoGuard guarda(Transacao);
-  MarcarQuitada(Conexao.Banco(), CDCONTROLE, pago);
+  TTransacaoGuard guarda(FTransacao);
+  MarcarQuitada(FConexao.Banco(), CDCONTROLE, pago);
   try {
-    QSqlQuery q(Conexao.Banco());
+    QSqlQuery q(FConexao.Banco());
     PrepararOuFalhar(q,
                      "INSERT INTO CONTAS_RECEBER (CDCLIENTE, VALOR_DEVEDOR, CODVENDA, DATA_VENCIMENTO)"
                      " VALUES (:CDCLIENTE, :VALOR_DEVEDOR, :CODVENDA, :DATA_VENCIMENTO)");
-    q.bindValue(":CDCLIENTE", Estado.CodigoCliente);
+    q.bindValue(":CDCLIENTE", CDCLIENTE);
     q.bindValue(":VALOR_DEVEDOR", QString::fromStdString(TextoComPonto(diferenca)));
     q.bindValue(":CODVENDA", CODVENDA);
     q.bindValue(":DATA_VENCIMENTO", QDate::currentDate().addDays(30));

@@ -4,7 +4,9 @@
 
 #include "foundation/util/date_time.h"
 #include "foundation/util/number_format.h"
-#include "pos/data/data_module.h"
+#include "pos/data/connection.h"
+#include "pos/data/receivables.h"
+#include "pos/data/statement_builder.h"
 
 namespace pdv {
 
@@ -21,22 +23,22 @@ std::string DataDoBanco(double data) {
 
 }  // namespace
 
-void TModuloDadosVendas::GravarContaAPrazo(int32_t CDCLIENTE, double DATA_COMPRA, double VALOR_DEVEDOR,
-                                           int32_t CODVENDA) {
-  ExecutarSQL("INSERT", "CONTAS_RECEBER",
+void TContasReceber::GravarContaAPrazo(int32_t CDCLIENTE, double DATA_COMPRA, double VALOR_DEVEDOR,
+                                       int32_t CODVENDA) {
+  FConstrutor.ExecutarSQL("INSERT", "CONTAS_RECEBER",
               {"CDCLIENTE", "DATA_COMPRA", "VALOR_DEVEDOR", "CODVENDA", "DESCRICAOLANCAMENTO"},
               {std::to_string(CDCLIENTE), DataDoBanco(DATA_COMPRA), orv::FloatToString(VALOR_DEVEDOR, '.'),
                std::to_string(CODVENDA), "VENDA_LOCAL_PRAZO"},
               {});
 }
 
-void TModuloDadosVendas::MarcarContaReceber(int32_t CDCONTROLE, bool marcada) {
-  ExecutarSQL("UPDATE", "CONTAS_RECEBER", {"MARCADO"}, {marcada ? "S" : ""},
+void TContasReceber::MarcarContaReceber(int32_t CDCONTROLE, bool marcada) {
+  FConstrutor.ExecutarSQL("UPDATE", "CONTAS_RECEBER", {"MARCADO"}, {marcada ? "S" : ""},
               {{"CDCONTROLE", std::to_string(CDCONTROLE)}});
 }
 
-void TModuloDadosVendas::DesmarcarContasReceber() {
-  ExecutarSQL("UPDATE", "CONTAS_RECEBER", {"MARCADO"}, {""}, {});
+void TContasReceber::DesmarcarContasReceber() {
+  FConstrutor.ExecutarSQL("UPDATE", "CONTAS_RECEBER", {"MARCADO"}, {""}, {});
 }
 
 }  // namespace pdv

@@ -4,10 +4,14 @@
 #include <QSqlQuery>
 
 #include "pos/data/abort.h"
-#include "pos/data/data_module.h"
+#include "pos/data/cart.h"
+#include "pos/data/connection.h"
 #include "pos/data/field_reader.h"
 #include "pos/data/operator.h"
+#include "pos/data/readers.h"
 #include "pos/data/row_record.h"
+#include "pos/data/sales.h"
+#include "pos/data/statement_builder.h"
 
 namespace pdv {
 namespace {
@@ -38,14 +42,14 @@ bool NumeroVendaUsado(QSqlQuery& q, int32_t numero) {
 
 }  // namespace
 
-int32_t TModuloDadosVendas::ProximoNumeroVenda() {
-  const QString computador = QString::fromStdString(NomeDoComputador());
-  QSqlQuery q(Conexao.Banco());
+int32_t TVendas::ProximoNumeroVenda() {
+  const QString computador = QString::fromStdString(TCarrinho::NomeDoComputador());
+  QSqlQuery q(FConexao.Banco());
   // A reservation left by a closing that never ended (the program stopped).
   PrepararOuFalhar(q, "DELETE FROM NUMERO_VENDA_RESERVADO WHERE COMPUTADOR = :COMPUTADOR");
   q.bindValue(":COMPUTADOR", computador);
   ExecutarOuFalhar(q);
-  Transacao.Commit();
+  FTransacao.Commit();
 
   PrepararOuFalhar(q, "SELECT COALESCE(COUNT(*),0) QTDE FROM VENDAMANUAL");
   ExecutarOuFalhar(q);
@@ -60,7 +64,7 @@ int32_t TModuloDadosVendas::ProximoNumeroVenda() {
     q.bindValue(":NRVENDA", numero);
     q.bindValue(":COMPUTADOR", computador);
     if (q.exec()) {
-      Transacao.Commit();
+      FTransacao.Commit();
       // The insert may have waited for another workstation's closing that
       // stored this number and dropped its reservation; look again now that
       // its commit is visible.
@@ -68,33 +72,33 @@ int32_t TModuloDadosVendas::ProximoNumeroVenda() {
       PrepararOuFalhar(q, "DELETE FROM NUMERO_VENDA_RESERVADO WHERE NRVENDA = :NRVENDA");
       q.bindValue(":NRVENDA", numero);
       ExecutarOuFalhar(q);
-      Transacao.Commit();
+      FTransacao.Commit();
       continue;
     }
     if (tentativas > 1000) throw EDatabaseError(TextoErro(q.lastError()));
   }
 }
 
-void TModuloDadosVendas::LiberarNumeroVenda(int32_t NRVENDA) {
-  TEscrita escrita(Transacao);
-  QSqlQuery q(Conexao.Banco());
+void TVendas::LiberarNumeroVenda(int32_t NRVENDA) {
+  TEscrita escrita(FTransacao);
+  QSqlQuery q(FConexao.Banco());
   PrepararOuFalhar(q, "DELETE FROM NUMERO_VENDA_RESERVADO WHERE NRVENDA = :NRVENDA"
                       " AND COMPUTADOR = :COMPUTADOR");
   q.bindValue(":NRVENDA", NRVENDA);
-  q.bindValue(":COMPUTADOR", QString::fromStdString(NomeDoComputador()));
+  q.bindValue(":COMPUTADOR", QString::fromStdString(TCarrinho::NomeDoComputador()));
   ExecutarOuFalhar(q);
   escrita.Concluir();
 }
 
-void TModuloDadosVendas::GravarVendaSemMensagem(int32_t NRVENDA, int32_t CDCLIENTE,
-                                                const std::string& SITUACAO,
-                                                const std::string& PC, double TROCO) {
-  VerificarTextoParaColuna("VENDAMANUAL", "SITUACAO", SITUACAO);
-  VerificarTextoParaColuna("VENDAMANUAL", "PC", PC);
-  const QString computador = QString::fromStdString(NomeDoComputador());
-  TEscrita escrita(Transacao);
+void TVendas::GravarVendaSemMensagem(int32_t NRVENDA, int32_t CDCLIENTE,
+                                     const std::string& SITUACAO,
+                                     const std::string& PC, double TROCO) {
+  FConstrutor.VerificarTextoParaColuna("VENDAMANUAL", "SITUACAO", SITUACAO);
+  FConstrutor.VerificarTextoParaColuna("VENDAMANUAL", "PC", PC);
+  const QString computador = QString::fromStdString(TCarrinho::NomeDoComputador());
+  TEscrita escrita(FTransacao);
   const int32_t codigoForma = UltimoCodigoFormaPagamento();
-  QSqlQuery q(Conexao.Banco());
+  QSqlQuery q(FConexao.Banco());
   PrepararOuFalhar(q, "INSERT INTO VENDAMANUAL (NRVENDA, CDCLIENTE, SITUACAO, PC,"
                       " CODIGO_FORMA_PAGAMENTO, TROCO) VALUES (:NRVENDA, :CDCLIENTE, :SITUACAO,"
                       " :PC, :CODIGO_FORMA_PAGAMENTO, :TROCO)");
@@ -128,21 +132,21 @@ void TModuloDadosVendas::GravarVendaSemMensagem(int32_t NRVENDA, int32_t CDCLIEN
   escrita.Concluir();
 }
 
-void TModuloDadosVendas::GravarVenda(int32_t NRVENDA, int32_t CDCLIENTE,
-                                     const std::string& SITUACAO, const std::string& PC,
-                                     double TROCO) {
+void TVendas::GravarVenda(int32_t NRVENDA, int32_t CDCLIENTE,
+                          const std::string& SITUACAO, const std::string& PC,
+                          double TROCO) {
   try {
     GravarVendaSemMensagem(NRVENDA, CDCLIENTE, SITUACAO, PC, TROCO);
   } catch (const std::exception& e) {
-    Transacao.Rollback();
+    FTransacao.Rollback();
     ShowMessage(std::string("Ocorreu uma falha : ") + e.what());
     Abort();
   }
 }
 
-void TModuloDadosVendas::FecharVenda(int32_t NRVENDA) {
-  TEscrita escrita(Transacao);
-  QSqlQuery q(Conexao.Banco());
+void TVendas::FecharVenda(int32_t NRVENDA) {
+  TEscrita escrita(FTransacao);
+  QSqlQuery q(FConexao.Banco());
   PrepararOuFalhar(q, "UPDATE VENDAMANUAL SET SITUACAO = 'FECHADA' WHERE NRVENDA = :NRVENDA");
   q.bindValue(":NRVENDA", NRVENDA);
   ExecutarOuFalhar(q);
@@ -151,9 +155,9 @@ void TModuloDadosVendas::FecharVenda(int32_t NRVENDA) {
   escrita.Concluir();
 }
 
-void TModuloDadosVendas::AtualizarEstoque(int32_t NRVENDA) {
-  TEscrita escrita(Transacao);
-  QSqlQuery q(Conexao.Banco());
+void TVendas::AtualizarEstoque(int32_t NRVENDA) {
+  TEscrita escrita(FTransacao);
+  QSqlQuery q(FConexao.Banco());
   PrepararOuFalhar(q, "EXECUTE PROCEDURE ATUALIZAR_ESTOQUE(:CDVENDA)");
   q.bindValue(":CDVENDA", NRVENDA);
   ExecutarOuFalhar(q);
@@ -161,9 +165,9 @@ void TModuloDadosVendas::AtualizarEstoque(int32_t NRVENDA) {
   escrita.Concluir();
 }
 
-void TModuloDadosVendas::CancelarVenda(int32_t NRVENDA) {
-  TEscrita escrita(Transacao);
-  QSqlQuery q(Conexao.Banco());
+void TVendas::CancelarVenda(int32_t NRVENDA) {
+  TEscrita escrita(FTransacao);
+  QSqlQuery q(FConexao.Banco());
   PrepararOuFalhar(q, "UPDATE VENDAMANUAL SET SITUACAO = 'CANCELADA' WHERE NRVENDA = :NRVENDA");
   q.bindValue(":NRVENDA", NRVENDA);
   ExecutarOuFalhar(q);
@@ -171,49 +175,49 @@ void TModuloDadosVendas::CancelarVenda(int32_t NRVENDA) {
   escrita.Concluir();
 }
 
-double TModuloDadosVendas::TotalDaVenda(int32_t NRVENDA) {
-  QSqlQuery q(Conexao.Banco());
+double TVendas::TotalDaVenda(int32_t NRVENDA) {
+  QSqlQuery q(FConexao.Banco());
   return AbrirPrimeiraLinha(q, "SELECT TOTALDAVENDA FROM VENDAMANUAL WHERE NRVENDA=:NRVENDA",
                             ":NRVENDA", NRVENDA)
              ? CampoNumero(q, "TOTALDAVENDA")
              : 0.0;
 }
 
-void TModuloDadosVendas::LerVendaManual(int32_t NRVENDA, TVendaManual& venda) {
-  QSqlQuery q = Transacao.Executar("SELECT * FROM VENDAMANUAL WHERE NRVENDA = ?", {NRVENDA});
+void TVendas::LerVendaManual(int32_t NRVENDA, TVendaManual& venda) {
+  QSqlQuery q = FTransacao.Executar("SELECT * FROM VENDAMANUAL WHERE NRVENDA = ?", {NRVENDA});
   TVendaManual v;
   if (q.next()) LerCampos(q, kCamposVenda, v);
   venda = v;
 }
 
-void TModuloDadosVendas::LerItemVenda(int32_t CDCONTROLE, TItemVenda& item) {
-  QSqlQuery q = Transacao.Executar("SELECT * FROM ITENS_VENDA_MANUAL WHERE CDCONTROLE = ?", {CDCONTROLE});
+void TVendas::LerItemVenda(int32_t CDCONTROLE, TItemVenda& item) {
+  QSqlQuery q = FTransacao.Executar("SELECT * FROM ITENS_VENDA_MANUAL WHERE CDCONTROLE = ?", {CDCONTROLE});
   TItemVenda i;
   if (q.next()) LerCampos(q, kCamposItemVenda, i);
   item = i;
 }
 
-std::vector<TItemVenda> TModuloDadosVendas::ItensDaVenda(int32_t NRVENDA) {
-  QSqlQuery q = Transacao.Executar("SELECT * FROM ITENS_VENDA_MANUAL WHERE CDVENDA = ? ORDER BY CDCONTROLE",
+std::vector<TItemVenda> TVendas::ItensDaVenda(int32_t NRVENDA) {
+  QSqlQuery q = FTransacao.Executar("SELECT * FROM ITENS_VENDA_MANUAL WHERE CDVENDA = ? ORDER BY CDCONTROLE",
                                    {NRVENDA});
   return LerRegistros(q, kCamposItemVenda);
 }
 
-int32_t TModuloDadosVendas::UltimoCodigoFormaPagamento() {
-  QSqlQuery q(Conexao.Banco());
+int32_t TVendas::UltimoCodigoFormaPagamento() {
+  QSqlQuery q(FConexao.Banco());
   return AbrirPrimeiraLinha(q, "SELECT MAX(CONTROLE) CONTROLE FROM CODIGO_FORMA_PAGAMENTO"
                                " WHERE COMPUTADOR = :COMPUTADOR",
-                            ":COMPUTADOR", QString::fromStdString(NomeDoComputador()))
+                            ":COMPUTADOR", QString::fromStdString(TCarrinho::NomeDoComputador()))
              ? CampoInteiro(q, "CONTROLE")
              : 0;
 }
 
 namespace {
 
-void GravarColuna(TModuloDadosVendas& m, const char* sql, const char* parametro, int32_t nrVenda,
+void GravarColuna(TConexao& conexao, TTransacao& transacao, const char* sql, const char* parametro, int32_t nrVenda,
                   const std::string& valor) {
-  TEscrita escrita(m.Transacao);
-  QSqlQuery q(m.Conexao.Banco());
+  TEscrita escrita(transacao);
+  QSqlQuery q(conexao.Banco());
   PrepararOuFalhar(q, QString::fromLatin1(sql));
   q.bindValue(QString::fromLatin1(parametro), QString::fromStdString(valor));
   q.bindValue(":NRO_NFCE", nrVenda);
@@ -222,11 +226,11 @@ void GravarColuna(TModuloDadosVendas& m, const char* sql, const char* parametro,
   escrita.Concluir();
 }
 
-void GravarColunaDoEvento(TModuloDadosVendas& m, const char* sql, const char* parametro,
+void GravarColunaDoEvento(TConexao& conexao, TTransacao& transacao, const char* sql, const char* parametro,
                           const std::string& chave, const std::string& protocolo,
                           const std::string& valor) {
-  TEscrita escrita(m.Transacao);
-  QSqlQuery q(m.Conexao.Banco());
+  TEscrita escrita(transacao);
+  QSqlQuery q(conexao.Banco());
   PrepararOuFalhar(q, QString::fromLatin1(sql));
   q.bindValue(QString::fromLatin1(parametro), QString::fromStdString(valor));
   q.bindValue(":CHAVENFCE", QString::fromStdString(chave));
@@ -238,44 +242,44 @@ void GravarColunaDoEvento(TModuloDadosVendas& m, const char* sql, const char* pa
 
 }  // namespace
 
-void TModuloDadosVendas::GravarArquivoXML(int32_t NRVENDA, const std::string& arquivo) {
-  VerificarTextoParaColuna("VENDAMANUAL", "ARQUIVOXML", arquivo);
-  GravarColuna(*this, "UPDATE VENDAMANUAL SET ARQUIVOXML = :ARQUIVOXML WHERE NRVENDA = :NRO_NFCE",
+void TVendas::GravarArquivoXML(int32_t NRVENDA, const std::string& arquivo) {
+  FConstrutor.VerificarTextoParaColuna("VENDAMANUAL", "ARQUIVOXML", arquivo);
+  GravarColuna(FConexao, FTransacao, "UPDATE VENDAMANUAL SET ARQUIVOXML = :ARQUIVOXML WHERE NRVENDA = :NRO_NFCE",
                ":ARQUIVOXML", NRVENDA, arquivo);
 }
 
-void TModuloDadosVendas::GravarXML(int32_t NRVENDA, const std::string& xml) {
-  VerificarTextoParaColuna("VENDAMANUAL", "XML", xml);
-  GravarColuna(*this, "UPDATE VENDAMANUAL SET XML = :XML WHERE NRVENDA = :NRO_NFCE", ":XML",
+void TVendas::GravarXML(int32_t NRVENDA, const std::string& xml) {
+  FConstrutor.VerificarTextoParaColuna("VENDAMANUAL", "XML", xml);
+  GravarColuna(FConexao, FTransacao, "UPDATE VENDAMANUAL SET XML = :XML WHERE NRVENDA = :NRO_NFCE", ":XML",
                NRVENDA, xml);
 }
 
-void TModuloDadosVendas::GravarProtocolo(int32_t NRVENDA, const std::string& protocolo) {
-  VerificarTextoParaColuna("VENDAMANUAL", "PROTOCOLO", protocolo);
-  GravarColuna(*this, "UPDATE VENDAMANUAL SET PROTOCOLO = :PROTOCOLO WHERE NRVENDA = :NRO_NFCE",
+void TVendas::GravarProtocolo(int32_t NRVENDA, const std::string& protocolo) {
+  FConstrutor.VerificarTextoParaColuna("VENDAMANUAL", "PROTOCOLO", protocolo);
+  GravarColuna(FConexao, FTransacao, "UPDATE VENDAMANUAL SET PROTOCOLO = :PROTOCOLO WHERE NRVENDA = :NRO_NFCE",
                ":PROTOCOLO", NRVENDA, protocolo);
 }
 
-void TModuloDadosVendas::GravarChaveNFCe(int32_t NRVENDA, const std::string& chave) {
-  VerificarTextoParaColuna("VENDAMANUAL", "CHAVENFCE", chave);
-  GravarColuna(*this, "UPDATE VENDAMANUAL SET CHAVENFCE = :CHAVENFCE WHERE NRVENDA = :NRO_NFCE",
+void TVendas::GravarChaveNFCe(int32_t NRVENDA, const std::string& chave) {
+  FConstrutor.VerificarTextoParaColuna("VENDAMANUAL", "CHAVENFCE", chave);
+  GravarColuna(FConexao, FTransacao, "UPDATE VENDAMANUAL SET CHAVENFCE = :CHAVENFCE WHERE NRVENDA = :NRO_NFCE",
                ":CHAVENFCE", NRVENDA, chave);
 }
 
-void TModuloDadosVendas::GravarEvento(const std::string& CHAVENFCE, const std::string& PROTOCOLO,
-                                      const std::string& valor) {
-  VerificarTextoParaColuna("VENDAMANUAL", "EVENTO", valor);
-  GravarColunaDoEvento(*this,
+void TVendas::GravarEvento(const std::string& CHAVENFCE, const std::string& PROTOCOLO,
+                           const std::string& valor) {
+  FConstrutor.VerificarTextoParaColuna("VENDAMANUAL", "EVENTO", valor);
+  GravarColunaDoEvento(FConexao, FTransacao,
                        "UPDATE VENDAMANUAL SET EVENTO = :EVENTO WHERE CHAVENFCE = :CHAVENFCE"
                        " AND PROTOCOLO=:PROTOCOLO",
                        ":EVENTO", CHAVENFCE, PROTOCOLO, valor);
 }
 
-void TModuloDadosVendas::GravarRetornoCancelamento(const std::string& CHAVENFCE,
-                                                   const std::string& PROTOCOLO,
-                                                   const std::string& valor) {
-  VerificarTextoParaColuna("VENDAMANUAL", "RETORNOEVENTOCANCELAMENTO", valor);
-  GravarColunaDoEvento(*this,
+void TVendas::GravarRetornoCancelamento(const std::string& CHAVENFCE,
+                                        const std::string& PROTOCOLO,
+                                        const std::string& valor) {
+  FConstrutor.VerificarTextoParaColuna("VENDAMANUAL", "RETORNOEVENTOCANCELAMENTO", valor);
+  GravarColunaDoEvento(FConexao, FTransacao,
                        "UPDATE VENDAMANUAL SET RETORNOEVENTOCANCELAMENTO = :RETORNO"
                        " WHERE CHAVENFCE = :CHAVENFCE AND PROTOCOLO=:PROTOCOLO",
                        ":RETORNO", CHAVENFCE, PROTOCOLO, valor);

@@ -35,7 +35,7 @@ constexpr const char* kParametroTexto = "CAST(? AS VARCHAR(8000))";
 }  // namespace
 
 const std::map<std::string, int32_t>& TConstrutorSQL::LarguraColunas(
-    const std::string& tabela) {
+                                                                     const std::string& tabela) {
   auto achada = FLarguras.find(tabela);
   if (achada != FLarguras.end()) return achada->second;
   QSqlQuery q(FConexao.Banco());
@@ -68,8 +68,8 @@ void TConstrutorSQL::EsquecerLarguras(const std::string& tabela) {
 }
 
 void TConstrutorSQL::VerificarTextoParaColuna(const std::string& tabela,
-                                                  const std::string& coluna,
-                                                  const std::string& valor) {
+                                              const std::string& coluna,
+                                              const std::string& valor) {
   RecusarForaDoLatin1(coluna, valor);
   const auto& larguras = LarguraColunas(Maiusculas(tabela));
   const auto largura = larguras.find(Maiusculas(coluna));
@@ -79,9 +79,9 @@ void TConstrutorSQL::VerificarTextoParaColuna(const std::string& tabela,
 }
 
 void TConstrutorSQL::ExecutarSQL(const std::string& operacao, const std::string& tabela,
-                                     const std::vector<std::string>& colunas,
-                                     const std::vector<std::string>& valores,
-                                     const TCondicaoSQL& condicao) {
+                                 const std::vector<std::string>& colunas,
+                                 const std::vector<std::string>& valores,
+                                 const TCondicaoSQL& condicao) {
   const std::string op = Maiusculas(operacao);
   if (tabela.empty()) throw orv::Exception("O nome da tabela não pode estar vazio.");
   if (op == "INSERT" && (colunas.empty() || valores.empty()))
@@ -145,7 +145,7 @@ void TConstrutorSQL::ExecutarSQL(const std::string& operacao, const std::string&
 }
 
 QVariant TConstrutorSQL::ConsultaValor(const std::string& sql,
-                                           const std::vector<std::string>& valores) {
+                                       const std::vector<std::string>& valores) {
   try {
     QSqlQuery q(FConexao.Banco());
     const QString texto = QString::fromStdString(sql);

@@ -4,11 +4,11 @@
 #include "pos/data/abort.h"
 #include "pos/data/cart.h"
 #include "pos/data/connection.h"
-#include "pos/data/statement_builder.h"
-#include "pos/data/tickets.h"
 #include "pos/data/field_reader.h"
 #include "pos/data/operator.h"
 #include "pos/data/row_record.h"
+#include "pos/data/statement_builder.h"
+#include "pos/data/tickets.h"
 
 namespace pdv {
 

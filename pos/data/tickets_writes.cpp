@@ -3,10 +3,10 @@
 
 #include "pos/data/cart.h"
 #include "pos/data/connection.h"
-#include "pos/data/statement_builder.h"
-#include "pos/data/tickets.h"
 #include "pos/data/field_reader.h"
 #include "pos/data/row_record.h"
+#include "pos/data/statement_builder.h"
+#include "pos/data/tickets.h"
 
 namespace pdv {
 
@@ -33,7 +33,7 @@ void TComandas::CancelarComanda(const std::string& comanda) {
 }
 
 void TComandas::LancarItemComanda(const std::string& comanda, int32_t cdproduto,
-                                           int32_t qtde) {
+                                  int32_t qtde) {
   FConstrutor.ExecutarSQL("INSERT", "ITEM_COMANDA", {"CDCOMANDA", "CDPRODUTO", "QTDE"},
               {comanda, std::to_string(cdproduto), std::to_string(qtde)}, {});
 }

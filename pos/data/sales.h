@@ -1,0 +1,70 @@
+// pos/data/sales.h - sales and their payments: the sale number, storing and
+// closing a sale from the cart, the NFC-e columns and number of a sale, the
+// payments stored with it and the readers of sales and payments.
+#pragma once
+#include <QSqlQuery>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pos/data/records.h"
+#include "pos/data/shared_state.h"
+
+namespace pdv {
+
+class TConexao;
+class TConstrutorSQL;
+class TLeitores;
+class TTransacao;
+
+class TVendas {
+ public:
+  TVendas(TConexao& conexao, TTransacao& transacao, TConstrutorSQL& construtor, TLeitores& leitores)
+      : FConexao(conexao), FTransacao(transacao), FConstrutor(construtor), FLeitores(leitores) {}
+
+  // The contracts are those of TModuloDadosVendas's members of the same names.
+  int32_t ProximoNumeroVenda();
+  void LiberarNumeroVenda(int32_t NRVENDA);
+  void GravarVenda(int32_t NRVENDA, int32_t CDCLIENTE, const std::string& SITUACAO,
+                   const std::string& PC, double TROCO);
+  void GravarVendaSemMensagem(int32_t NRVENDA, int32_t CDCLIENTE, const std::string& SITUACAO,
+                              const std::string& PC, double TROCO);
+  void FecharVenda(int32_t NRVENDA);
+  void AtualizarEstoque(int32_t NRVENDA);
+  void CancelarVenda(int32_t NRVENDA);
+  double TotalDaVenda(int32_t NRVENDA);
+  void LerVendaManual(int32_t NRVENDA, TVendaManual& venda);
+  void LerItemVenda(int32_t CDCONTROLE, TItemVenda& item);
+  std::vector<TItemVenda> ItensDaVenda(int32_t NRVENDA);
+  void GravarConsumidorDaVenda(int32_t NRVENDA, const std::string& CPF, const std::string& NOME);
+  int32_t ConsumirNumeroNFCe();
+  void GravarNumeroNFCe(int32_t NRVENDA, int32_t numero);
+  void GravarEventoDaVenda(int32_t NRVENDA, const std::string& EVENTO);
+  int32_t UltimoCodigoFormaPagamento();
+  void GravarArquivoXML(int32_t NRVENDA, const std::string& arquivo);
+  void GravarXML(int32_t NRVENDA, const std::string& xml);
+  void GravarProtocolo(int32_t NRVENDA, const std::string& protocolo);
+  void GravarChaveNFCe(int32_t NRVENDA, const std::string& chave);
+  void GravarEvento(const std::string& CHAVENFCE, const std::string& PROTOCOLO, const std::string& valor);
+  void GravarRetornoCancelamento(const std::string& CHAVENFCE, const std::string& PROTOCOLO,
+                                 const std::string& valor);
+
+  // The payments taken for sale NRVENDA, inserted into the current
+  // transaction (no commit of its own); raises the database's error.
+  void GravarFormasPagamento(const std::vector<TPagamentoPendente>& pagamentos, int32_t NRVENDA);
+  double ValorAPrazoDaVenda(int32_t NRVENDA);
+  void LerFormaPagamentoDaVenda(int32_t NRVENDA, TFormaPagamento& forma);
+  void LerFormaPagamentoPorControle(int32_t CDCONTROLE, TFormaPagamento& forma);
+  std::vector<TFormaPagamento> FormasPagamentoDaVenda(int32_t NRVENDA);
+  // The sale's payments, open at the first row.
+  std::unique_ptr<QSqlQuery> AbrirFormasPagamentoDaVenda(int32_t NRVENDA);
+
+ private:
+  TConexao& FConexao;
+  TTransacao& FTransacao;
+  TConstrutorSQL& FConstrutor;
+  TLeitores& FLeitores;
+};
+
+}  // namespace pdv
