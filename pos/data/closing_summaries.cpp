@@ -4,7 +4,8 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 
-#include "pos/data/data_module.h"
+#include "pos/data/connection.h"
+#include "pos/data/sales.h"
 #include "pos/data/field_reader.h"
 
 namespace pdv {
@@ -24,9 +25,9 @@ void AbrirPeriodo(TConexao& conexao, QSqlQueryModel& modelo, const char* sql, do
 
 }  // namespace
 
-void TModuloDadosVendas::AbrirResumoVenda(double dtinicial, double dtfinal) {
+void TVendas::AbrirResumoVenda(QSqlQueryModel& resumo, double dtinicial, double dtfinal) {
   // Cash is what stayed in the drawer: each cash payment less its sale's change.
-  AbrirPeriodo(Conexao, *Qry_Resumo_Venda,
+  AbrirPeriodo(FConexao, resumo,
                "WITH PERIODO AS (SELECT CAST(:DTINICIAL AS DATE) INICIO, CAST(:DTFINAL AS DATE) FIM"
                "  FROM RDB$DATABASE),"
                " VENDAS AS (SELECT V.NRVENDA, V.SITUACAO, V.TOTALDAVENDA, V.TROCO"
@@ -45,8 +46,8 @@ void TModuloDadosVendas::AbrirResumoVenda(double dtinicial, double dtfinal) {
                dtinicial, dtfinal);
 }
 
-void TModuloDadosVendas::AbrirResumoItensVendidos(double dtinicial, double dtfinal) {
-  AbrirPeriodo(Conexao, *qry_Resumo_Itens_Vendidos,
+void TVendas::AbrirResumoItensVendidos(QSqlQueryModel& resumo, double dtinicial, double dtfinal) {
+  AbrirPeriodo(FConexao, resumo,
                "SELECT I.CDPRODUTO, P.PRODUTO, SUM(I.QTDE) QTDE_VENDIDA, P.VLPRECOVENDA,"
                "  SUM(I.VALORTOTAL) VALOR, P.QTESTOQUE ESTOQUE_ATUAL"
                " FROM ITENS_VENDA_MANUAL I"

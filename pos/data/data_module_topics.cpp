@@ -88,10 +88,6 @@ std::vector<TLinhaItemComanda> TModuloDadosVendas::ItensDaComanda(const std::str
 }
 double TModuloDadosVendas::TotalDaComanda(const std::string& comanda) { return FComandas.TotalDaComanda(comanda); }
 
-}  // namespace pdv
-
-namespace pdv {
-
 // ---- sales and payments
 int32_t TModuloDadosVendas::ProximoNumeroVenda() { return FVendas.ProximoNumeroVenda(); }
 void TModuloDadosVendas::LiberarNumeroVenda(int32_t NRVENDA) { FVendas.LiberarNumeroVenda(NRVENDA); }
@@ -154,6 +150,18 @@ std::vector<TFormaPagamento> TModuloDadosVendas::FormasPagamentoDaVenda(int32_t 
 }
 void TModuloDadosVendas::AbrirFormasPagamentoDaVenda(int32_t NRVENDA) {
   qry_Pesq2 = FVendas.AbrirFormasPagamentoDaVenda(NRVENDA);
+}
+void TModuloDadosVendas::AbrirVendaImpressao(int32_t NRVENDA) {
+  FVendas.AbrirVendaImpressao(*qry_Vendas_Impressao, NRVENDA);
+}
+void TModuloDadosVendas::AbrirVendaEFormasImpressao(int32_t NRVENDA) {
+  FVendas.AbrirVendaEFormasImpressao(*qry_Vendas_Impressao, *qry_formas_de_pagamento, NRVENDA);
+}
+void TModuloDadosVendas::AbrirResumoVenda(double dtinicial, double dtfinal) {
+  FVendas.AbrirResumoVenda(*Qry_Resumo_Venda, dtinicial, dtfinal);
+}
+void TModuloDadosVendas::AbrirResumoItensVendidos(double dtinicial, double dtfinal) {
+  FVendas.AbrirResumoItensVendidos(*qry_Resumo_Itens_Vendidos, dtinicial, dtfinal);
 }
 
 // ---- receivables

@@ -3,7 +3,8 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 
-#include "pos/data/data_module.h"
+#include "pos/data/connection.h"
+#include "pos/data/sales.h"
 #include "pos/data/field_reader.h"
 
 namespace pdv {
@@ -22,15 +23,15 @@ void AbrirDaVenda(TConexao& conexao, QSqlQueryModel& modelo, const char* sql, in
 
 }  // namespace
 
-void TModuloDadosVendas::AbrirVendaImpressao(int32_t NRVENDA) {
-  AbrirDaVenda(Conexao, *qry_Vendas_Impressao,
+void TVendas::AbrirVendaImpressao(QSqlQueryModel& venda, int32_t NRVENDA) {
+  AbrirDaVenda(FConexao, venda,
                "SELECT * FROM V_VENDA_IMPRESSAO WHERE NRVENDA = :NRVENDA ORDER BY CDCONTROLE_ITEM",
                NRVENDA);
 }
 
-void TModuloDadosVendas::AbrirVendaEFormasImpressao(int32_t NRVENDA) {
-  AbrirVendaImpressao(NRVENDA);
-  AbrirDaVenda(Conexao, *qry_formas_de_pagamento,
+void TVendas::AbrirVendaEFormasImpressao(QSqlQueryModel& venda, QSqlQueryModel& formas, int32_t NRVENDA) {
+  AbrirVendaImpressao(venda, NRVENDA);
+  AbrirDaVenda(FConexao, formas,
                "SELECT * FROM FORMA_PAGAMENTO_NA_VENDA WHERE NRVENDA = :NRVENDA ORDER BY CDCONTROLE",
                NRVENDA);
 }

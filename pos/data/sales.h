@@ -1,6 +1,7 @@
 // pos/data/sales.h - sales and their payments: the sale number, storing and
 // closing a sale from the cart, the NFC-e columns and number of a sale, the
-// payments stored with it and the readers of sales and payments.
+// payments stored with it, the readers of sales and payments, a sale's print
+// views and the closing summaries of a period.
 #pragma once
 #include <QSqlQuery>
 #include <cstdint>
@@ -10,6 +11,8 @@
 
 #include "pos/data/records.h"
 #include "pos/data/shared_state.h"
+
+class QSqlQueryModel;
 
 namespace pdv {
 
@@ -59,6 +62,12 @@ class TVendas {
   std::vector<TFormaPagamento> FormasPagamentoDaVenda(int32_t NRVENDA);
   // The sale's payments, open at the first row.
   std::unique_ptr<QSqlQuery> AbrirFormasPagamentoDaVenda(int32_t NRVENDA);
+
+  // The print views and the closing summaries into the front's models.
+  void AbrirVendaImpressao(QSqlQueryModel& venda, int32_t NRVENDA);
+  void AbrirVendaEFormasImpressao(QSqlQueryModel& venda, QSqlQueryModel& formas, int32_t NRVENDA);
+  void AbrirResumoVenda(QSqlQueryModel& resumo, double dtinicial, double dtfinal);
+  void AbrirResumoItensVendidos(QSqlQueryModel& resumo, double dtinicial, double dtfinal);
 
  private:
   TConexao& FConexao;
