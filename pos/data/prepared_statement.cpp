@@ -203,6 +203,7 @@ void TComandoPreparado::Ligar(const std::vector<QVariant>& parametros) {
       v.sqlscale = 0;
       v.sqllen = static_cast<short>(tamanho);
       buffer.assign(static_cast<const char*>(dados), static_cast<const char*>(dados) + tamanho);
+      buffer.push_back('\0');  // an empty text still gets an address
       v.sqldata = buffer.data();
     };
     switch (valor.typeId()) {

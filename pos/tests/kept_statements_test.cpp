@@ -75,8 +75,10 @@ TEST_F(ComandosMantidosTest, LeCadaTipoComoODriver) {
 TEST_F(ComandosMantidosTest, ParametrosDeCadaTipo) {
   QSqlQuery q = Transacao().Executar(
       "SELECT CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION), CAST(? AS VARCHAR(20)),"
-      " CAST(? AS DATE), CAST(? AS INTEGER), CAST(? AS NUMERIC(9,2)) FROM RDB$DATABASE",
-      {42, 2.5, QString::fromUtf8("ação"), QDate(2024, 2, 29), QVariant(), QString("12.5")});
+      " CAST(? AS DATE), CAST(? AS INTEGER), CAST(? AS NUMERIC(9,2)), CAST(? AS VARCHAR(5))"
+      " FROM RDB$DATABASE",
+      {42, 2.5, QString::fromUtf8("ação"), QDate(2024, 2, 29), QVariant(), QString("12.5"),
+       QString("")});
   ASSERT_TRUE(q.next());
   EXPECT_EQ(q.value(0).toInt(), 42);
   EXPECT_EQ(q.value(1).toDouble(), 2.5);
@@ -84,6 +86,8 @@ TEST_F(ComandosMantidosTest, ParametrosDeCadaTipo) {
   EXPECT_EQ(q.value(3).toDate(), QDate(2024, 2, 29));
   EXPECT_TRUE(q.value(4).isNull());
   EXPECT_EQ(q.value(5).toDouble(), 12.5);
+  EXPECT_FALSE(q.value(6).isNull());  // an empty text is not null
+  EXPECT_EQ(q.value(6).toString(), QString());
 }
 
 // The driver's kept queries stay in the snapshot they first read; a kept
