@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QVariant>
 
 #include "foundation/util/date_time.h"
@@ -60,6 +61,10 @@ QDate ParaQDate(double data) {
   uint16_t ano = 0, mes = 0, dia = 0;
   orv::DecodeDate(data, ano, mes, dia);
   return QDate(ano, mes, dia);
+}
+
+QVariant CampoDoModelo(const QSqlQueryModel& m, int linha, const char* coluna) {
+  return linha < m.rowCount() ? m.record(linha).value(QString::fromLatin1(coluna)) : QVariant();
 }
 
 void AbrirNoModelo(QSqlQueryModel& modelo, QSqlQuery&& q) {

@@ -3,10 +3,10 @@
 #pragma once
 #include <QSqlQuery>
 #include <cstdint>
+#include <string>
 
 class QDate;
 class QSqlQueryModel;
-#include <string>
 
 namespace pdv {
 
@@ -17,6 +17,9 @@ double CampoNumero(const QSqlQuery& q, const char* coluna);
 double CampoData(const QSqlQuery& q, const char* coluna);
 // A TIME column as the fraction of a day (0 when null).
 double CampoHora(const QSqlQuery& q, const char* coluna);
+
+// The value of a column in a row of a model; null past its last row.
+QVariant CampoDoModelo(const QSqlQueryModel& m, int linha, const char* coluna);
 
 // Opens `sql` with one bound key; true when a row came back.
 bool AbrirPrimeiraLinha(QSqlQuery& q, const QString& sql, const QString& parametro,

@@ -1,11 +1,11 @@
 #include "pos/printing/closing_report_layout.h"
 
 #include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <tuple>
 
 #include "foundation/util/number_format.h"
 #include "pos/data/data_module.h"
+#include "pos/data/field_reader.h"
 
 namespace pdv {
 
@@ -63,9 +63,6 @@ void Separador(orv::TReportPanel& pai, const std::string& nome) {
   s.Height = 6;
 }
 
-QVariant Campo(const QSqlQueryModel& m, int linha, const char* coluna) {
-  return linha < m.rowCount() ? m.record(linha).value(QString::fromLatin1(coluna)) : QVariant();
-}
 
 std::string Valor(const QVariant& v) { return orv::FormatFloatBr(v.toDouble(), "#,#0.00"); }
 std::string Quantidade(const QVariant& v) { return orv::FormatFloatBr(v.toDouble(), "#,##0.###"); }
@@ -118,8 +115,8 @@ void TRelatoriosFechamento::MontarResumoVendas() {
   auto& valor = Par(b5, "RLDBText1", "", "RLDBText2");
   auto& forma = *static_cast<orv::TReportLabel*>(b5.FindControl("RLDBText1"));
   b5.BeforePrint = [this, &resumo, &forma, &valor](bool&) {
-    forma.Caption = Campo(resumo, FLinhaVenda, "FORMAPAGAMENTO").toString().toStdString();
-    valor.Caption = Valor(Campo(resumo, FLinhaVenda, "VALOR"));
+    forma.Caption = CampoDoModelo(resumo, FLinhaVenda, "FORMAPAGAMENTO").toString().toStdString();
+    valor.Caption = Valor(CampoDoModelo(resumo, FLinhaVenda, "VALOR"));
   };
 
   auto& b7 = Banda(r, orv::btSummary, "RLBand7");
@@ -161,10 +158,10 @@ void TRelatoriosFechamento::MontarResumoItensVendidos() {
   auto& estoque = Par(b11, "RLLabel12", "Estoque atual :", "RLDBText6");
   Separador(b11, "RLDraw8");
   b11.BeforePrint = [this, &itens, &codigo, &produto, &vendido, &estoque](bool&) {
-    codigo.Caption = Campo(itens, FLinhaItem, "CDPRODUTO").toString().toStdString();
-    produto.Caption = Campo(itens, FLinhaItem, "PRODUTO").toString().toStdString();
-    vendido.Caption = Quantidade(Campo(itens, FLinhaItem, "QTDE_VENDIDA"));
-    estoque.Caption = Quantidade(Campo(itens, FLinhaItem, "ESTOQUE_ATUAL"));
+    codigo.Caption = CampoDoModelo(itens, FLinhaItem, "CDPRODUTO").toString().toStdString();
+    produto.Caption = CampoDoModelo(itens, FLinhaItem, "PRODUTO").toString().toStdString();
+    vendido.Caption = Quantidade(CampoDoModelo(itens, FLinhaItem, "QTDE_VENDIDA"));
+    estoque.Caption = Quantidade(CampoDoModelo(itens, FLinhaItem, "ESTOQUE_ATUAL"));
   };
 }
 
@@ -183,10 +180,10 @@ void TRelatoriosFechamento::RLBand1BeforePrint(bool&) {
   }
   const QSqlQueryModel& resumo = *FModulo.Qry_Resumo_Venda;
   // Closed sales only: cancelled ones are shown apart and never subtracted.
-  rl_valor_bruto->Caption = Valor(Campo(resumo, FLinhaVenda, "TOTAL_VENDIDO"));
-  rl_valores_cancelados->Caption = Valor(Campo(resumo, FLinhaVenda, "TOTAL_CANCELADO"));
-  rl_total_liquido->Caption = Valor(Campo(resumo, FLinhaVenda, "TOTAL_VENDIDO"));
-  rl_resumo_qtde_vendas->Caption = "Vendas realizadas : " + std::to_string(Campo(resumo, FLinhaVenda, "QTDE").toInt());
+  rl_valor_bruto->Caption = Valor(CampoDoModelo(resumo, FLinhaVenda, "TOTAL_VENDIDO"));
+  rl_valores_cancelados->Caption = Valor(CampoDoModelo(resumo, FLinhaVenda, "TOTAL_CANCELADO"));
+  rl_total_liquido->Caption = Valor(CampoDoModelo(resumo, FLinhaVenda, "TOTAL_VENDIDO"));
+  rl_resumo_qtde_vendas->Caption = "Vendas realizadas : " + std::to_string(CampoDoModelo(resumo, FLinhaVenda, "QTDE").toInt());
 }
 
 void TRelatoriosFechamento::Visualizar(orv::TReport& relatorio) {

@@ -1,21 +1,13 @@
 #include "pos/printing/dav_printing.h"
 
 #include <QSqlQueryModel>
-#include <QSqlRecord>
 
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
+#include "pos/data/field_reader.h"
 #include "pos/printing/sale_template_print.h"
 
 namespace pdv {
-
-namespace {
-
-QVariant Campo(const QSqlQueryModel& m, int linha, const char* coluna) {
-  return m.record(linha).value(QString::fromLatin1(coluna));
-}
-
-}  // namespace
 
 void TCupomDAV::ImprimirDAV(int32_t NrVenda) {
   if (!FModulo.Pergunta("Atenção", "Deseja imprimir o cupom não fiscal ?")) return;
@@ -80,19 +72,19 @@ TDadosDAV TCupomDAV::LerDadosDAV(int32_t NrVenda) {
   TCliente cliente;
   m.LerCliente(venda.CDCLIENTE, cliente);
   d.cliente = cliente.NOME;
-  d.CDCONTROLE = Campo(vista, 0, "CDCONTROLE").toInt();
-  d.TOTALDAVENDA = Campo(vista, 0, "TOTALDAVENDA").toDouble();
+  d.CDCONTROLE = CampoDoModelo(vista, 0, "CDCONTROLE").toInt();
+  d.TOTALDAVENDA = CampoDoModelo(vista, 0, "TOTALDAVENDA").toDouble();
   for (int i = 0; i < vista.rowCount(); ++i) {
     tProduto produto;
-    m.LerProduto(Campo(vista, i, "CDPRODUTO").toInt(), produto);
-    d.itens.push_back({Campo(vista, i, "QTDE").toDouble(), Campo(vista, i, "UN").toString().toStdString(),
-                       produto.PRODUTO, Campo(vista, i, "VALORUNITARIO").toDouble(),
-                       Campo(vista, i, "VALORTOTAL").toDouble()});
+    m.LerProduto(CampoDoModelo(vista, i, "CDPRODUTO").toInt(), produto);
+    d.itens.push_back({CampoDoModelo(vista, i, "QTDE").toDouble(), CampoDoModelo(vista, i, "UN").toString().toStdString(),
+                       produto.PRODUTO, CampoDoModelo(vista, i, "VALORUNITARIO").toDouble(),
+                       CampoDoModelo(vista, i, "VALORTOTAL").toDouble()});
   }
   for (int i = 0; i < formas.rowCount(); ++i) {
     TFormaPagamento p;
-    p.FORMAPAGAMENTO = Campo(formas, i, "FORMAPAGAMENTO").toString().toStdString();
-    p.VALOR = Campo(formas, i, "VALOR").toDouble();
+    p.FORMAPAGAMENTO = CampoDoModelo(formas, i, "FORMAPAGAMENTO").toString().toStdString();
+    p.VALOR = CampoDoModelo(formas, i, "VALOR").toDouble();
     d.pagamentos.push_back(p);
   }
   // The print view is closed before the printer is touched.
