@@ -16,6 +16,7 @@
 #include "pos/screens/form_helpers.h"
 #include "pos/screens/sales_form.h"
 #include "pos/screens/ticket_board.h"
+#include "pos/tests/dialog_catcher.h"
 #include "pos/tests/test_database.h"
 
 namespace pdv::teste {

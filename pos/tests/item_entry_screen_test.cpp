@@ -3,6 +3,7 @@
 // The rules themselves are tested in pos/sale/tests.
 #include <gtest/gtest.h>
 
+#include "pos/tests/dialog_catcher.h"
 #include "pos/tests/sales_screen_fixture.h"
 
 namespace pdv::teste {

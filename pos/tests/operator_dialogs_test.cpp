@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "pos/screens/operator_dialogs.h"
+#include "pos/tests/dialog_catcher.h"
 #include "pos/tests/scripted_operator.h"
 #include "pos/tests/test_database.h"
 

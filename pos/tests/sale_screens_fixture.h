@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "pos/screens/payment_form.h"
+#include "pos/tests/dialog_catcher.h"
 #include "pos/tests/sale_fixture.h"
 #include "pos/tests/sales_screen_fixture.h"
 

@@ -14,6 +14,7 @@
 #include "pos/screens/payment_form.h"
 #include "pos/screens/ticket_board.h"
 #include "pos/screens/ticket_items.h"
+#include "pos/tests/dialog_catcher.h"
 #include "pos/tests/sale_fixture.h"
 #include "pos/tests/sale_screens_fixture.h"
 #include "pos/tests/sales_screen_fixture.h"

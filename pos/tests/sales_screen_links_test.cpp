@@ -12,6 +12,7 @@
 #include "pos/screens/receivables_form.h"
 #include "pos/screens/sales_list_form.h"
 #include "pos/screens/ticket_board.h"
+#include "pos/tests/dialog_catcher.h"
 #include "pos/tests/sales_screen_fixture.h"
 
 namespace pdv::teste {

@@ -16,6 +16,7 @@
 #include "pos/screens/product_list_form.h"
 #include "pos/screens/quick_customer_form.h"
 #include "pos/screens/splash_form.h"
+#include "pos/tests/dialog_catcher.h"
 #include "pos/tests/sales_screen_fixture.h"
 
 namespace pdv::teste {

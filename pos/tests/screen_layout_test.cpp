@@ -23,6 +23,7 @@
 #include "pos/screens/splash_form.h"
 #include "pos/screens/ticket_board.h"
 #include "pos/screens/ticket_items.h"
+#include "pos/tests/dialog_catcher.h"
 #include "pos/tests/layout_check.h"
 #include "pos/tests/sale_fixture.h"
 

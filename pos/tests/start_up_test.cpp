@@ -20,6 +20,7 @@
 #include "pos/data/data_module.h"
 #include "pos/screens/sales_form.h"
 #include "pos/screens/splash_form.h"
+#include "pos/tests/dialog_catcher.h"
 #include "pos/tests/test_database.h"
 
 namespace pdv::teste {

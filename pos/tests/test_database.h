@@ -19,8 +19,6 @@
 #include <string>
 
 #include "pos/data/data_module.h"
-#include "pos/screens/operator_dialogs.h"
-#include "pos/tests/dialog_catcher.h"
 #include "pos/tests/scripted_operator.h"
 #include "test_support/database_file.h"
 #include "test_support/file_io.h"
