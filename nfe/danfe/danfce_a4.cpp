@@ -31,13 +31,7 @@ void TOrvNFeDANFCeFortesA4::ImprimirDANFEResumido(TNFe* NFE) {
 
 void TOrvNFeDANFCeFortesA4::ImprimirDANFEPDF(TNFe* NFE) {
   if (!OrvNFe()) throw Exception("Componente OrvNFe não atribuído");
-  FArquivoPDF.clear();
-  if (NFE) {
-    DefinirNota(NFE);
-    ImprimirRelatorio(false, fdPDF, nullptr);
-    return;
-  }
-  ParaCadaNotaCarregada([this](TNFe& ANFe) {
+  ImprimirPDFDeCadaNota(NFE, [this](TNFe& ANFe) {
     FpNFe = &ANFe;
     ImprimirRelatorio(false, fdPDF, nullptr);
   });

@@ -46,6 +46,14 @@ TNFe& TOrvNFeDANFCEClass::EscolherNota(TNFe* NFE) const {
   return NotaCarregada(0);
 }
 
+void TOrvNFeDANFCEClass::ImprimirPDFDeCadaNota(TNFe* NFE, const std::function<void(TNFe&)>& AImprimir) {
+  FArquivoPDF.clear();
+  if (NFE)
+    AImprimir(*NFE);
+  else
+    ParaCadaNotaCarregada(AImprimir);
+}
+
 void TOrvNFeDANFCEClass::ParaCadaNotaCarregada(const std::function<void(TNFe&)>& AImprimir) {
   if (!OrvNFe()) throw Exception("Componente OrvNFe não atribuído");
   try {

@@ -56,6 +56,9 @@ class TOrvNFeDANFCEClass : public TOrvDFeDANFeReport {
   // Runs AImprimir on every loaded note in turn with IndiceNota on its index;
   // IndiceNota goes back to 0 afterwards, also when a run fails.
   void ParaCadaNotaCarregada(const std::function<void(TNFe&)>& AImprimir);
+  // The PDF operations' rule: a PDF of the given note, else one of each
+  // loaded note; ArquivoPDF names the last one written.
+  void ImprimirPDFDeCadaNota(TNFe* NFE, const std::function<void(TNFe&)>& AImprimir);
 
  private:
   bool FImprimeEmUmaLinha = false;

@@ -66,13 +66,7 @@ void TOrvNFeDANFCeFortes::ImprimirDANFEResumido(TNFe* NFE) {
 }
 
 void TOrvNFeDANFCeFortes::ImprimirDANFEPDF(TNFe* NFE) {
-  FArquivoPDF.clear();
-  if (NFE) {
-    DefinirNota(NFE);
-    ImprimirVenda(false, fdPDF, nullptr);
-    return;
-  }
-  ParaCadaNotaCarregada([this](TNFe& ANFe) {
+  ImprimirPDFDeCadaNota(NFE, [this](TNFe& ANFe) {
     FpNFe = &ANFe;
     ImprimirVenda(false, fdPDF, nullptr);
   });
