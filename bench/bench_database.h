@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "pos/data/data_module.h"
+#include "test_support/build_paths.h"
 
 namespace bench {
 
@@ -73,7 +74,7 @@ class TBancoDoBench {
       return;
     }
     const std::string banco = (FPasta / "BANCO.FDB").string();
-    if (!Executar("'" ORV_SOURCE_DIR "/scripts/create-database' '" + banco + "' --demo > '" +
+    if (!Executar("'" + orv::teste::PastaFontes() + "/scripts/create-database' '" + banco + "' --demo > '" +
                   (FPasta / "criar.log").string() + "' 2>&1") ||
         (assincrono && !Executar("gfix -write async '" + banco + "'"))) {
       std::fprintf(stderr, "não foi possível criar o banco em %s\n", banco.c_str());

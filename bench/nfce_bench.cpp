@@ -23,6 +23,7 @@
 #include "pos/app/nfce_issuer.h"
 #include "pos/data/data_module.h"
 #include "pos/sale/sale_closing.h"
+#include "test_support/build_paths.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
   pdv::TModuloDadosVendas m;
   if (!bench::Abrir(m, banco)) return 1;
   Parametro(m, "CAMINHODOARQUIVOPFX", orv::teste::CaminhoCertificadoTeste("ecnpj.pfx"));
-  Parametro(m, "PASTASCHEMASNFCE", ORV_SHARED_TESTDATA "/schemas/PL_009_V4");
+  Parametro(m, "PASTASCHEMASNFCE", orv::teste::PastaTestdata() + "/schemas/PL_009_V4");
   Parametro(m, "PASTAARQUIVOSNFCEGERADAS", banco.Pasta() + "/NFCE");
   Parametro(m, "NRULTIMANFCE", "0");
   m.ExecutarSQL("UPDATE", "EMITENTE", {"SENHACERTIFICADO"},

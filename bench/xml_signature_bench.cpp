@@ -21,11 +21,12 @@
 #include "foundation/dfe/signature_template.h"
 #include "foundation/util/line_breaking.h"
 #include "foundation/util/xml_html_text.h"
+#include "test_support/build_paths.h"
 
 namespace {
 
 constexpr int kVezes = 1000;
-const std::string kDados = std::string(ORV_SHARED_TESTDATA) + "/";
+const std::string kDados = orv::teste::PastaTestdata() + "/";
 const std::string kCertificados = kDados + "certs/selfmade/";
 
 std::string Ler(const std::string& caminho) {

@@ -41,11 +41,6 @@ function(orv_tests)
   target_compile_options(${ARG_NAME} PRIVATE -Wall -Wextra)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} orv_test_support
                         GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${ARG_NAME} PRIVATE
-    ORV_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
-    ORV_SHARED_TESTDATA="${CMAKE_SOURCE_DIR}/../shared/testdata"
-    ORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    ORV_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${ARG_NAME}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

@@ -8,13 +8,14 @@
 #include "test_support/file_io.h"
 #include "test_support/shell_command.h"
 #include "test_support/temp_folder.h"
+#include "test_support/build_paths.h"
 
 namespace orv::teste {
 
 std::string CriarBancoDeDados(const std::filesystem::path& arquivo, bool demo,
                               const std::string& pastaBase) {
   std::filesystem::create_directories(arquivo.parent_path());
-  return Executar("'" ORV_SOURCE_DIR "/scripts/create-database' '" + arquivo.string() + "'" +
+  return Executar("'" + orv::teste::PastaFontes() + "/scripts/create-database' '" + arquivo.string() + "'" +
                       (demo ? " --demo" : "") +
                       (pastaBase.empty() ? "" : " --pasta-base '" + pastaBase + "'"),
                   arquivo.parent_path() / "criar-banco.log");
@@ -24,11 +25,11 @@ std::string CopiarBancoModelo(const std::filesystem::path& arquivo, bool demo,
                               std::string& pastaDoModelo) {
   // The model is named for the scripts it was made by, so a changed schema
   // makes a new one.
-  const std::string fontes = LerArquivo(ORV_SOURCE_DIR "/pos/database/schema.sql") +
-                             (demo ? LerArquivo(ORV_SOURCE_DIR "/pos/database/demo_data.sql") : "") +
-                             LerArquivo(ORV_SOURCE_DIR "/scripts/create-database");
+  const std::string fontes = LerArquivo(orv::teste::PastaFontes() + "/pos/database/schema.sql") +
+                             (demo ? LerArquivo(orv::teste::PastaFontes() + "/pos/database/demo_data.sql") : "") +
+                             LerArquivo(orv::teste::PastaFontes() + "/scripts/create-database");
   const std::filesystem::path pasta =
-      std::filesystem::path(ORV_BINARY_DIR) / "pos" /
+      std::filesystem::path(orv::teste::PastaBuild()) / "pos" /
       ("banco-modelo-" + std::to_string(std::hash<std::string>{}(fontes)) + (demo ? "-demo" : ""));
   const std::filesystem::path modelo = pasta / "BANCO.FDB";
   pastaDoModelo = pasta.string();

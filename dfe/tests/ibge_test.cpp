@@ -12,6 +12,7 @@
 #include "dfe/tests/fixtures/tls_test_server.h"
 #include "foundation/compression/compression.h"
 #include "foundation/dfe/municipality_lookup.h"
+#include "test_support/build_paths.h"
 
 namespace orv {
 namespace {
@@ -24,7 +25,7 @@ using ::testing::ElementsAre;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
-const std::string kDados = std::string(ORV_TEST_DATA) + "/ibge/";
+const std::string kDados = orv::teste::PastaFontes() + "/dfe/tests/data/ibge/";
 const char* const kEstados = "/api/v1/localidades/estados/";
 const char* const kSP = "/api/v1/localidades/estados/35/municipios";
 const char* const kMT = "/api/v1/localidades/estados/51/municipios";

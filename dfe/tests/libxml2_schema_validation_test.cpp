@@ -10,6 +10,7 @@
 
 #include "dfe/tests/fixtures/test_certificates.h"
 #include "foundation/xml/xml_external_content.h"
+#include "test_support/build_paths.h"
 
 namespace orv::libxml2sign {
 namespace {
@@ -18,7 +19,7 @@ using teste::LerArquivoTeste;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-const std::string kDados = std::string(ORV_SHARED_TESTDATA) + "/";
+const std::string kDados = orv::teste::PastaTestdata() + "/";
 const std::string kSchemas = kDados + "schemas/PL_009_V4/";
 
 struct CasoSchema {

@@ -19,6 +19,7 @@
 #include "foundation/util/fast_replace.h"
 #include "foundation/util/xml_html_text.h"
 #include "foundation/xml/xml_external_content.h"
+#include "test_support/build_paths.h"
 
 namespace orv {
 namespace {
@@ -32,7 +33,7 @@ using ::testing::StartsWith;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
-const std::string kDados = std::string(ORV_SHARED_TESTDATA) + "/";
+const std::string kDados = orv::teste::PastaTestdata() + "/";
 const std::string kNFe = "http://www.portalfiscal.inf.br/nfe";
 
 // An element's text with the line breaks some signers put into Base64.

@@ -16,6 +16,7 @@
 #include "dfe/mail/orv_mail.h"
 #include "dfe/mail/smtp_connection.h"
 #include "dfe/tests/test_servers.h"
+#include "test_support/build_paths.h"
 
 namespace orv {
 namespace {
@@ -26,8 +27,8 @@ using teste::ServidorSMTPTeste;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-const std::string kPki = std::string(ORV_SHARED_TESTDATA) + "/certs/tls-test-pki/";
-const std::string kOutraAC = std::string(ORV_SHARED_TESTDATA) + "/certs/selfmade/";
+const std::string kPki = orv::teste::PastaTestdata() + "/certs/tls-test-pki/";
+const std::string kOutraAC = orv::teste::PastaTestdata() + "/certs/selfmade/";
 const char* const kSenha = "s3nha-de-teste";
 
 std::string Bytes0a255() {

@@ -16,6 +16,7 @@
 #include "dfe/tests/fixtures/test_certificates.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/dfe/base64.h"
+#include "test_support/build_paths.h"
 
 namespace orv {
 namespace {
@@ -128,7 +129,7 @@ TEST(PEMTest, CertificadoRealDaPKIDeTeste) {
 
 // A direct call would link libcrypto's own function and skip the binding.
 TEST(OpenSSLLigacaoTest, DfeNaoChamaOOpenSSLDiretamente) {
-  const std::string biblioteca = std::string(ORV_BINARY_DIR) + "/dfe/liborv_dfe.a";
+  const std::string biblioteca = orv::teste::PastaBuild() + "/dfe/liborv_dfe.a";
   ASSERT_TRUE(fs::exists(biblioteca));
   FILE* p = ::popen(("nm -u --format=just-symbols '" + biblioteca + "'").c_str(), "r");
   ASSERT_NE(p, nullptr);

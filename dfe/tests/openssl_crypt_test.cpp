@@ -16,6 +16,7 @@
 #include "foundation/dfe/base64.h"
 #include "foundation/util/date_time.h"
 #include "foundation/util/text_utils.h"
+#include "test_support/build_paths.h"
 
 namespace orv {
 namespace {
@@ -139,7 +140,7 @@ TEST_F(OpenSSLCryptTest, TresCifrasDePKCS12Carregam) {
   }
   // The shared legacy file made by another tool.
   ssl.SetSenha("teste123");
-  ssl.SetArquivoPFX(std::string(ORV_SHARED_TESTDATA) +
+  ssl.SetArquivoPFX(orv::teste::PastaTestdata() +
                     "/certs/selfmade/legacy_rc2_3des_senha_teste123.p12");
   ssl.CarregarCertificadoSeNecessario();
   EXPECT_EQ(ssl.CNPJDoCertificado(), "11222333000181");

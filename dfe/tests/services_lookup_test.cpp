@@ -9,6 +9,7 @@
 #include "dfe/configuration/arquivos_conf.h"
 #include "dfe/tests/component_test_util.h"
 #include "foundation/util/ini_file.h"
+#include "test_support/build_paths.h"
 
 namespace orv {
 namespace {
@@ -17,7 +18,7 @@ using ::testing::StartsWith;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
-const std::string kTabelaTeste = std::string(ORV_TEST_DATA) + "/servicos_regras.ini";
+const std::string kTabelaTeste = orv::teste::PastaFontes() + "/dfe/tests/data/servicos_regras.ini";
 
 class ServicosTest : public ::testing::Test {
  protected:

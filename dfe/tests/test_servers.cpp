@@ -1,5 +1,6 @@
 // dfe/tests/test_servers.cpp
 #include "dfe/tests/test_servers.h"
+#include "test_support/build_paths.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -35,7 +36,7 @@ void ProcessoServidorTeste::Iniciar(const std::string& AScript,
                                     const std::vector<std::string>& AAmbiente) {
   // By the source tree, so that the program's tests can start these servers too.
   std::vector<std::string> args = {"/usr/bin/python3",
-                                   std::string(ORV_SOURCE_DIR) + "/dfe/tests/data/" + AScript};
+                                   orv::teste::PastaFontes() + "/dfe/tests/data/" + AScript};
   args.insert(args.end(), AArgumentos.begin(), AArgumentos.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());

@@ -18,6 +18,7 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/util/fast_replace.h"
 #include "foundation/util/xml_html_text.h"
+#include "test_support/build_paths.h"
 
 namespace orv {
 namespace {
@@ -31,7 +32,7 @@ using ::testing::ElementsAre;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
-const std::string kDados = std::string(ORV_SHARED_TESTDATA) + "/";
+const std::string kDados = orv::teste::PastaTestdata() + "/";
 
 class WinCryptTest : public ::testing::Test {
  protected:

@@ -10,6 +10,7 @@
 
 #include "foundation/base/exceptions.h"
 #include "foundation/dfe/access_key.h"
+#include "test_support/build_paths.h"
 
 using namespace orv;
 using ::testing::StrEq;
@@ -24,7 +25,7 @@ struct LinhaChave {
 };
 
 std::vector<LinhaChave> LerVetoresDeChaves() {
-  std::ifstream in(std::string(ORV_SHARED_TESTDATA) + "/vectors/access_key/access_key_cases.tsv");
+  std::ifstream in(orv::teste::PastaTestdata() + "/vectors/access_key/access_key_cases.tsv");
   std::vector<LinhaChave> linhas;
   std::string linha;
   std::getline(in, linha);  // header

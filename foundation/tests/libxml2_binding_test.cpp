@@ -13,6 +13,7 @@
 #include "foundation/util/fast_replace.h"
 #include "foundation/xml/libxml2_binding.h"
 #include "foundation/xml/xml_document.h"
+#include "test_support/build_paths.h"
 
 namespace orv {
 namespace {
@@ -221,8 +222,8 @@ class SchemaTest : public ::testing::TestWithParam<CasoSchema> {};
 TEST_P(SchemaTest, ValidaComOsArquivosDoSchema) {
   teste::TPadroesDoAssinador padroes;
   const std::string xml =
-      teste::LerArquivo(std::string(ORV_SHARED_TESTDATA) + "/" + GetParam().documento);
-  const std::string xsd = std::string(ORV_SHARED_TESTDATA) + "/schemas/PL_009_V4/nfe_v4.00.xsd";
+      teste::LerArquivo(orv::teste::PastaTestdata() + "/" + GetParam().documento);
+  const std::string xsd = orv::teste::PastaTestdata() + "/schemas/PL_009_V4/nfe_v4.00.xsd";
   xmlDocPtr doc = orv::xmlParseDoc(BAD_CAST xml.c_str());
   ASSERT_NE(doc, nullptr);
   xmlSchemaParserCtxtPtr pctx = orv::xmlSchemaNewParserCtxt(xsd.c_str());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/validation/validator.h"
+#include "test_support/build_paths.h"
 
 using namespace orv;
 
@@ -28,7 +29,7 @@ std::vector<std::vector<std::string>> LerTsv(const std::string& caminho) {
   return linhas;
 }
 
-const std::string kVetores = std::string(ORV_SHARED_TESTDATA) + "/vectors/";
+const std::string kVetores = orv::teste::PastaTestdata() + "/vectors/";
 
 bool Valido(const std::string& esperado) { return esperado.rfind("valid", 0) == 0; }
 

@@ -15,11 +15,12 @@
 #include "foundation/xml/xml_document.h"
 #include "foundation/xml/xml_node_values.h"
 #include "foundation/xml/xml_signature.h"
+#include "test_support/build_paths.h"
 
 namespace orv {
 namespace {
 
-const std::string kC14N = std::string(ORV_SHARED_TESTDATA) + "/c14n/";
+const std::string kC14N = orv::teste::PastaTestdata() + "/c14n/";
 
 // As the signer parses: under the process-wide parser defaults.
 xmlDocPtr Interpretar(const std::string& xml) {
@@ -147,7 +148,7 @@ TEST_P(AssinadoTest, FormaCanonicaDoElementoAssinado) {
   ASSERT_TRUE(InicializarLibXml2());
   teste::TPadroesDoAssinador padroes;
   TOrvXmlDocument doc;
-  doc.CarregarTexto(teste::LerArquivo(std::string(ORV_SHARED_TESTDATA) + "/" +
+  doc.CarregarTexto(teste::LerArquivo(orv::teste::PastaTestdata() + "/" +
                                       GetParam().documento));
   TOrvXmlNode* assinado = Procurar(doc.Raiz(), GetParam().elemento);
   TOrvXmlNode* digestValue = Procurar(doc.Raiz(), "DigestValue");

@@ -8,6 +8,7 @@
 #include "foundation/xml/libxml2_binding.h"
 #include "foundation/xml/xml_c14n.h"
 #include "foundation/xml/xml_document.h"
+#include "test_support/build_paths.h"
 
 namespace orv {
 namespace {
@@ -280,7 +281,7 @@ TEST(XmlDocumentTest, EnumeradoresComecamAntesDoPrimeiro) {
 // A real signed document, with namespaces, attributes and entities, is
 // wrapped whole and freed.
 TEST(XmlDocumentTest, DocumentoFiscalAssinadoIdaEVolta) {
-  const std::string xml = teste::LerArquivo(std::string(ORV_SHARED_TESTDATA) +
+  const std::string xml = teste::LerArquivo(orv::teste::PastaTestdata() +
                                             "/samples/nfe/nfeProc_layout4.compact.xml");
   TOrvXmlDocument doc;
   doc.CarregarTexto(xml);

@@ -12,6 +12,7 @@
 #include "foundation/util/date_time.h"
 #include "foundation/xml/xml_generator.h"
 #include "foundation/xml/xml_reader.h"
+#include "test_support/build_paths.h"
 
 namespace orv {
 namespace {
@@ -262,7 +263,7 @@ TEST(IdaEVoltaTest, GeradorELeitor) {
 
 TEST(LeitorAmostraTest, NotaDeOutroEmissor) {
   TLeitor l;
-  l.Arquivo = teste::LerArquivo(ORV_SHARED_TESTDATA "/samples/nfe/nfe_layout4.compact.xml");
+  l.Arquivo = teste::LerArquivo(orv::teste::PastaTestdata() + "/samples/nfe/nfe_layout4.compact.xml");
   ASSERT_FALSE(l.ExtrairGrupo(1, "infNFe").empty());
   EXPECT_EQ(l.LerAtributo("Id"), "NFe43180906929383000163550010000000261000010301");
   EXPECT_EQ(l.LerAtributo("versao"), "4.00");

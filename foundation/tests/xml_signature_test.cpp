@@ -8,6 +8,7 @@
 #include "foundation/tests/xml_test_util.h"
 #include "foundation/xml/xml_reader.h"
 #include "foundation/xml/xml_signature.h"
+#include "test_support/build_paths.h"
 
 namespace orv {
 namespace {
@@ -15,8 +16,8 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-const std::string kDsig = ORV_SHARED_TESTDATA "/dsig/deterministic/";
-const std::string kAmostras = ORV_SHARED_TESTDATA "/samples/";
+const std::string kDsig = orv::teste::PastaTestdata() + "/dsig/deterministic/";
+const std::string kAmostras = orv::teste::PastaTestdata() + "/samples/";
 
 std::string ElementoAssinatura(const std::string& xml) {
   const size_t inicio = xml.find("<Signature");

@@ -10,6 +10,7 @@
 #include "foundation/xml/xml_node_values.h"
 #include "foundation/xml/xml_signature.h"
 #include "foundation/xml/xml_writer.h"
+#include "test_support/build_paths.h"
 
 namespace orv {
 namespace {
@@ -198,7 +199,7 @@ TEST(CriarNoAssinaturaTest, MesmaFormaCanonicaDoBlocoDeTexto) {
 
 TEST(LerDadosAssinaturaTest, DocumentoAssinadoReal) {
   TOrvXmlDocument doc;
-  doc.CarregarTexto(teste::LerArquivo(std::string(ORV_SHARED_TESTDATA) +
+  doc.CarregarTexto(teste::LerArquivo(orv::teste::PastaTestdata() +
                                       "/samples/nfce/nfce_com_qrcode.compact.xml"));
   TSignature assinatura;
   LerDadosAssinatura(doc.Raiz()->Filhos().PrimeiroPorNomeLocal("Signature"), assinatura);

@@ -18,6 +18,7 @@
 #include "pos/screens/ticket_board.h"
 #include "pos/tests/dialog_catcher.h"
 #include "pos/tests/test_database.h"
+#include "test_support/build_paths.h"
 
 namespace pdv::teste {
 namespace {
@@ -46,7 +47,7 @@ class NoXTest : public BancoDeTesteTest {
 TEST_F(NoXTest, QuadroMaximizadoComNumerosNasFichas) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb");
   std::filesystem::create_directories(Pasta() / "Imagens");
-  std::filesystem::copy_file(ORV_BINARY_DIR "/bin/Imagens/img_comanda.png", Pasta() / "Imagens" / "img_comanda.png");
+  std::filesystem::copy_file(orv::teste::PastaBuild() + "/bin/Imagens/img_comanda.png", Pasta() / "Imagens" / "img_comanda.png");
   Tfrm_cadcomanda quadro(Modulo());
   quadro.setAttribute(Qt::WA_DeleteOnClose, false);
   Maximizar(quadro);

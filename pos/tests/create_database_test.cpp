@@ -11,6 +11,7 @@
 
 #include "pos/tests/firebird_server.h"
 #include "pos/tests/test_database.h"
+#include "test_support/build_paths.h"
 
 namespace pdv::teste {
 namespace {
@@ -25,7 +26,7 @@ struct TSaida {
 // Runs the script with `antes` in front (environment settings); its exit
 // code and what it printed.
 TSaida CriarBanco(const std::string& antes, const std::string& argumentos, const fs::path& log) {
-  const int estado = std::system((antes + " '" ORV_SOURCE_DIR "/scripts/create-database' " + argumentos +
+  const int estado = std::system((antes + " '" + orv::teste::PastaFontes() + "/scripts/create-database' " + argumentos +
                                   " > '" + log.string() + "' 2>&1")
                                      .c_str());
   return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, LerArquivo(log)};

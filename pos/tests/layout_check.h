@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "test_support/build_paths.h"
 
 namespace pdv::teste {
 
@@ -95,7 +96,7 @@ inline std::vector<std::string> ProblemasDeLayout(QWidget& janela, const std::se
 // Saves the window as <build>/pos/telas/<nome>.png, to be looked at.
 inline void SalvarTela(QWidget& janela, const std::string& nome) {
   QApplication::processEvents();
-  const QString pasta = QStringLiteral(ORV_BINARY_DIR "/pos/telas");
+  const QString pasta = QString::fromStdString(orv::teste::PastaBuild() + "/pos/telas");
   QDir().mkpath(pasta);
   janela.grab().save(pasta + "/" + QString::fromStdString(nome) + ".png");
 }

@@ -14,6 +14,7 @@
 #include "dfe/tests/test_servers.h"
 #include "pos/screens/monthly_archive_mail.h"
 #include "pos/tests/sales_screen_fixture.h"
+#include "test_support/build_paths.h"
 
 namespace pdv::teste {
 namespace {
@@ -23,7 +24,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 const std::string kCnpj = "11222333000181";  // the demo issuer's
-const std::string kPki = std::string(ORV_SHARED_TESTDATA) + "/certs/tls-test-pki/";
+const std::string kPki = orv::teste::PastaTestdata() + "/certs/tls-test-pki/";
 
 // Name and content of every entry; folders end in '/' and hold "".
 std::map<std::string, std::string> EntradasDoZip(const std::string& bytes) {

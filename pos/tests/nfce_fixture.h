@@ -14,10 +14,11 @@
 #include "pos/app/nfce_issuer.h"
 #include "pos/sale/sale_closing.h"
 #include "pos/tests/sale_fixture.h"
+#include "test_support/build_paths.h"
 
 namespace pdv::teste {
 
-inline const std::string kSchemasNFCe = ORV_SHARED_TESTDATA "/schemas/PL_009_V4";
+inline const std::string kSchemasNFCe = orv::teste::PastaTestdata() + "/schemas/PL_009_V4";
 
 inline void ParametroNoBanco(TModuloDadosVendas& m, const std::string& nome, const std::string& valor) {
   m.ExecutarSQL("UPDATE", "CONFIGURACOES", {"VALORPARAMETRO"}, {valor}, {{"NOPARAMETRO", nome}});

@@ -31,6 +31,7 @@
 #include "report/report_error.h"
 #include "posprinter/printer/pos_printer.h"
 #include "report/report_output.h"
+#include "test_support/build_paths.h"
 
 namespace pdv::teste {
 namespace {
@@ -103,7 +104,7 @@ class RecibosTest : public VendaTest {
 
   void CopiarModelos() {
     for (const char* modelo : {"ReciboVenda.lrf", "DAV.lrf"})
-      fs::copy_file(fs::path(ORV_SOURCE_DIR) / "pos/templates" / modelo, Pasta() / modelo,
+      fs::copy_file(fs::path(orv::teste::PastaFontes()) / "pos/templates" / modelo, Pasta() / modelo,
                     fs::copy_options::overwrite_existing);
   }
 

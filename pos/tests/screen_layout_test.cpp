@@ -26,6 +26,7 @@
 #include "pos/tests/dialog_catcher.h"
 #include "pos/tests/layout_check.h"
 #include "pos/tests/sale_fixture.h"
+#include "test_support/build_paths.h"
 
 namespace pdv::teste {
 namespace {
@@ -135,7 +136,7 @@ TEST_F(LayoutDasTelasTest, ContasAReceberEListaDeVendas) {
 
 TEST_F(LayoutDasTelasTest, QuadroEItensDaComanda) {
   std::filesystem::create_directories(Pasta() / "Imagens");
-  std::filesystem::copy_file(ORV_BINARY_DIR "/bin/Imagens/img_comanda.png", Pasta() / "Imagens" / "img_comanda.png");
+  std::filesystem::copy_file(orv::teste::PastaBuild() + "/bin/Imagens/img_comanda.png", Pasta() / "Imagens" / "img_comanda.png");
   Modulo().AbrirComanda("C1", "MESA DA JANELA");
   Modulo().LancarItemComanda("C1", 10, 99);
   Tfrm_cadcomanda quadro(Modulo());

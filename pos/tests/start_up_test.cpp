@@ -22,6 +22,7 @@
 #include "pos/screens/splash_form.h"
 #include "pos/tests/dialog_catcher.h"
 #include "pos/tests/test_database.h"
+#include "test_support/build_paths.h"
 
 namespace pdv::teste {
 namespace {
@@ -141,8 +142,8 @@ TEST(Encerramento, SinaisFechamOProgramaComOBancoAberto) {
     TPastaTemporaria pasta;
     const fs::path programa = pasta.Caminho() / "orvelin";
     std::error_code ec;
-    fs::create_hard_link(ORV_BINARY_DIR "/bin/orvelin", programa, ec);
-    if (ec) fs::copy_file(ORV_BINARY_DIR "/bin/orvelin", programa);
+    fs::create_hard_link(orv::teste::PastaBuild() + "/bin/orvelin", programa, ec);
+    if (ec) fs::copy_file(orv::teste::PastaBuild() + "/bin/orvelin", programa);
     const fs::path banco = pasta.Caminho() / "NFE" / "BANCO.FDB";
     std::string pastaDoModelo;
     ASSERT_EQ(CopiarBancoModelo(banco, true, pastaDoModelo), "");

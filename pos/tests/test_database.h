@@ -24,6 +24,7 @@
 #include "test_support/file_io.h"
 #include "test_support/shell_command.h"
 #include "test_support/temp_folder.h"
+#include "test_support/build_paths.h"
 
 namespace pdv::teste {
 
@@ -42,7 +43,8 @@ inline QApplication& AplicacaoDeTeste() {
   static char* argv[] = {nome, nullptr};
   const QByteArray plataforma = qgetenv("QT_QPA_PLATFORM");
   if (plataforma.isEmpty() || plataforma == "offscreen")
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" ORV_SOURCE_DIR "/pos/tests/data/tela_1024x768.json");
+    qputenv("QT_QPA_PLATFORM",
+            ("offscreen:configfile=" + orv::teste::PastaFontes() + "/pos/tests/data/tela_1024x768.json").c_str());
   static QApplication* app = new QApplication(argc, argv);
   return *app;
 }

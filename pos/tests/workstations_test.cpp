@@ -18,6 +18,7 @@
 #include "pos/sale/sale_closing.h"
 #include "pos/tests/firebird_server.h"
 #include "pos/tests/test_database.h"
+#include "test_support/build_paths.h"
 
 namespace pdv::teste {
 namespace {
@@ -190,7 +191,7 @@ TEST_F(VariasEstacoesTest, DuasEstacoesPeloServidor) {
   ASSERT_EQ(erro, "");
   const std::string banco = servidor.Banco(FPasta.Caminho() / "dados" / "BANCO.FDB");
   fs::create_directories(FPasta.Caminho() / "dados");
-  ASSERT_EQ(Executar("'" ORV_SOURCE_DIR "/scripts/create-database' '" + banco + "' --demo --senha '" +
+  ASSERT_EQ(Executar("'" + orv::teste::PastaFontes() + "/scripts/create-database' '" + banco + "' --demo --senha '" +
                          TServidorFirebird::kSenha + "'",
                      FPasta.Caminho() / "criar-banco.log"),
             "");

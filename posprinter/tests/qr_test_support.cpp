@@ -1,5 +1,6 @@
 // posprinter/tests/qr_test_support.cpp
 #include "posprinter/tests/qr_test_support.h"
+#include "test_support/build_paths.h"
 
 #include <cstdio>
 #include <fstream>
@@ -44,7 +45,7 @@ QRecLevel NivelQrencode(int indice) {
 }
 
 std::string GravarPGM(const TModulos& modulos, int escala, int margem, const std::string& nome) {
-  const std::string caminho = std::string(ORV_BINARY_DIR) + "/posprinter/" + nome + ".pgm";
+  const std::string caminho = orv::teste::PastaBuild() + "/posprinter/" + nome + ".pgm";
   const int n = static_cast<int>(modulos.size()) + 2 * margem;
   const int lado = n * escala;
   std::ofstream f(caminho, std::ios::binary);

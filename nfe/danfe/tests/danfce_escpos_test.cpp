@@ -8,6 +8,7 @@
 #include "foundation/util/text_utils.h"
 #include "nfe/danfe/tests/danfce_escpos_fixture.h"
 #include "nfe/services/component/orv_nfe.h"
+#include "test_support/build_paths.h"
 
 namespace orv::danfce_teste {
 namespace {
@@ -151,7 +152,7 @@ TEST_F(DANFCeEscPosTest, LogoAoLadoDoEmitenteEmModoPagina) {
 }
 
 TEST_F(DANFCeEscPosTest, LogoEmBitmapMonocromatico) {
-  danfce.Logo = std::string(ORV_TEST_DATA) + "/logo_monocromatico.bmp";
+  danfce.Logo = orv::teste::PastaFontes() + "/nfe/danfe/tests/data/logo_monocromatico.bmp";
   danfce.ImprimirDANFE(&nfe);
   EXPECT_EQ(entradas.front(), "</zera></ce><bmp>" + danfce.Logo + "</bmp>");
   const std::string bytes = NaPorta();

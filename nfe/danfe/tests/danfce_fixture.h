@@ -13,6 +13,7 @@
 #include "nfe/document/tests/nfe_corpus.h"
 #include "report/report_text.h"
 #include "report/tests/report_test_util.h"
+#include "test_support/build_paths.h"
 
 namespace orv::danfce_teste {
 
@@ -47,7 +48,7 @@ inline void NotaAutorizada(TNFe& nfe, int itens = 3) {
 // A sample file of the shared test data read into the note.
 inline void LerAmostra(TNFe& nfe, const std::string& arquivo) {
   TNFeR leitor(nfe);
-  leitor.Leitor.Arquivo = LerArquivo(std::string(ORV_SHARED_TESTDATA) + "/samples/nfce/" + arquivo);
+  leitor.Leitor.Arquivo = LerArquivo(orv::teste::PastaTestdata() + "/samples/nfce/" + arquivo);
   leitor.ReadNFeXml();
 }
 

@@ -15,6 +15,7 @@
 #include "nfe/danfe/tests/danfce_fixture.h"
 #include "nfe/services/events/evento_nfe.h"
 #include "nfe/services/events/ret_evento_nfe.h"
+#include "test_support/build_paths.h"
 
 namespace orv {
 namespace {
@@ -227,7 +228,7 @@ TEST_F(EventoRL, CartaDeCorrecaoItensEmLinhas) {
 // The correction letter as the authority filed it, read from its procEventoNFe.
 TEST_F(EventoRL, CartaDeCorrecaoDaAmostraEmPdf) {
   TRetEventoNFe lido;
-  lido.XmlRetorno = LerArquivo(std::string(ORV_SHARED_TESTDATA) + "/samples/events/procEventoNFe_110110_real.xml");
+  lido.XmlRetorno = LerArquivo(orv::teste::PastaTestdata() + "/samples/events/procEventoNFe_110110_real.xml");
   ASSERT_TRUE(lido.InterpretarResposta());
   ASSERT_EQ(lido.retEvento.Count(), 1);
   TInfEventoCollectionItem cce;

@@ -17,6 +17,7 @@
 #include "nfe/services/component/orv_nfe.h"
 #include "nfe/services/events/evento_nfe.h"
 #include "nfe/services/voiding/inut_nfe.h"
+#include "test_support/build_paths.h"
 
 namespace orv {
 namespace {
@@ -128,7 +129,7 @@ TEST_F(ImpressoraEventos, InutilizacaoDoComponenteEmArquivoEStream) {
   inut.MontarXml("http://www.portalfiscal.inf.br/nfe");
   ASSERT_FALSE(inut.ID.empty());
   inut.RetInutNFe.XmlRetorno = SeparaDados(
-      LerArquivo(std::string(ORV_SHARED_TESTDATA) + "/soap/responses/inutilizacao_go_cnpj_4.00.xml"), "nfeResultMsg");
+      LerArquivo(orv::teste::PastaTestdata() + "/soap/responses/inutilizacao_go_cnpj_4.00.xml"), "nfeResultMsg");
   ASSERT_TRUE(inut.RetInutNFe.InterpretarResposta());
 
   danfe.ImprimirINUTILIZACAOPDF();

@@ -15,12 +15,13 @@
 #include "foundation/util/date_time.h"
 #include "nfe/document/nfe_exception.h"
 #include "nfe/document/reader/nfe_reader.h"
+#include "test_support/build_paths.h"
 
 namespace orv {
 namespace {
 
 std::string LerArquivo(const std::string& nome) {
-  std::ifstream f(std::string(ORV_SHARED_TESTDATA) + "/samples/" + nome, std::ios::binary);
+  std::ifstream f(orv::teste::PastaTestdata() + "/samples/" + nome, std::ios::binary);
   std::ostringstream s;
   s << f.rdbuf();
   return s.str();

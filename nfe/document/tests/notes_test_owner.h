@@ -16,11 +16,12 @@
 #include "nfe/document/notes/danfe_printer.h"
 #include "nfe/document/notes/notas_fiscais.h"
 #include "nfe/document/notes/notes_owner.h"
+#include "test_support/build_paths.h"
 
 namespace orv::teste {
 
 inline std::string Amostra(const std::string& nome) {
-  return LerArquivo(std::string(ORV_SHARED_TESTDATA) + "/samples/" + nome);
+  return LerArquivo(orv::teste::PastaTestdata() + "/samples/" + nome);
 }
 
 // True when xmlsec1 verifies the signature of infNFe in the text.
@@ -77,7 +78,7 @@ class TDonoTeste : public TComponent, public TDonoNotasFiscais {
     return true;
   }
   std::string ArquivoSchemaDoLayout(TLayOut, double) override {
-    return ORV_SHARED_TESTDATA "/schemas/PL_009_V4/nfe_v4.00.xsd";
+    return orv::teste::PastaTestdata() + "/schemas/PL_009_V4/nfe_v4.00.xsd";
   }
   std::string EnderecoConsultaNFCe(int32_t, TpcnTipoAmbiente, double) override {
     return "http://www.nfce.fazenda.sp.gov.br/consulta";

@@ -9,6 +9,7 @@
 #include "foundation/xml/libxml2_binding.h"
 #include "nfe/document/tests/nfe_corpus_cases.h"
 #include "nfe/document/writer/nfe_writer.h"
+#include "test_support/build_paths.h"
 
 namespace orv {
 namespace {
@@ -24,7 +25,7 @@ using corpus::Valor;
 class SchemaNFe {
  public:
   SchemaNFe() {
-    const std::string xsd = ORV_SHARED_TESTDATA "/schemas/PL_009_V4/nfe_v4.00.xsd";
+    const std::string xsd = orv::teste::PastaTestdata() + "/schemas/PL_009_V4/nfe_v4.00.xsd";
     FParser = orv::xmlSchemaNewParserCtxt(xsd.c_str());
     if (FParser) FSchema = orv::xmlSchemaParse(FParser);
   }

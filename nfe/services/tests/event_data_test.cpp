@@ -5,6 +5,7 @@
 #include "foundation/util/xml_html_text.h"
 #include "nfe/services/events/ret_evento_nfe.h"
 #include "nfe/services/tests/services_test_util.h"
+#include "test_support/build_paths.h"
 
 namespace orv {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 using teste::LerArquivo;
 using teste::RespostaGravada;
 
-const std::string kAmostras = ORV_SHARED_TESTDATA "/samples/events";
+const std::string kAmostras = orv::teste::PastaTestdata() + "/samples/events";
 
 TEST(DadosEvento, OrgaoDoEventoPeloOrgaoOuPelaChave) {
   struct Caso {

@@ -20,6 +20,7 @@
 #include "nfe/services/voiding/inut_nfe.h"
 #include "nfe/services/voiding/nfe_inutilizacao.h"
 #include "nfe/services/tests/notes_fixture.h"
+#include "test_support/build_paths.h"
 
 namespace orv {
 namespace {
@@ -35,7 +36,7 @@ std::string ChaveValida() {
   return corpus::ChaveDaNota(nota);
 }
 const std::string kChave = ChaveValida();
-const std::string kDsig = ORV_SHARED_TESTDATA "/dsig/deterministic/";
+const std::string kDsig = orv::teste::PastaTestdata() + "/dsig/deterministic/";
 
 TInfEvento& NovoEvento(TEventoNFe& lote, TTipoEventoDFe tipo, const std::string& chave = kChave) {
   TInfEvento& e = lote.Evento.IncluirItem().InfEvento;
@@ -157,7 +158,7 @@ TEST(EscritorEventos, AmostrasAssinadasDeNovoAosMesmosBytes) {
   teste::TNFeTeste nfe;
   nfe.Configuracoes().Geral().SetSSLLib(libOpenSSL);
   nfe.Configuracoes().Certificados().SetArquivoPFX(
-      ORV_SHARED_TESTDATA "/certs/peer-test/novo_test_certificate_senha_nfephp.pfx");
+      orv::teste::PastaTestdata() + "/certs/peer-test/novo_test_certificate_senha_nfephp.pfx");
   nfe.Configuracoes().Certificados().SetSenha("nfephp");
   for (const std::string nome : {"envEvento_110111", "envEvento_110110"}) {
     SCOPED_TRACE(nome);

@@ -9,11 +9,12 @@
 #include "dfe/tests/component_test_util.h"
 #include "foundation/util/fast_replace.h"
 #include "nfe/services/component/orv_nfe.h"
+#include "test_support/build_paths.h"
 
 namespace orv::teste {
 
-inline const std::string kPastaSchemas = ORV_SHARED_TESTDATA "/schemas/PL_009_V4";
-inline const std::string kPastaRespostas = ORV_SHARED_TESTDATA "/soap/responses";
+inline const std::string kPastaSchemas = orv::teste::PastaTestdata() + "/schemas/PL_009_V4";
+inline const std::string kPastaRespostas = orv::teste::PastaTestdata() + "/soap/responses";
 
 // A canned answer of the shared test data.
 inline std::string RespostaGravada(const std::string& nome) {
