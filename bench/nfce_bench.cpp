@@ -20,8 +20,8 @@
 #include "dfe/configuration/ini_secrets.h"
 #include "dfe/tests/fixtures/test_certificates.h"
 #include "nfe/services/component/orv_nfe.h"
-#include "pos/app/nfce_issuer.h"
 #include "pos/data/data_module.h"
+#include "pos/nfce/nfce_issuer.h"
 #include "pos/sale/sale_closing.h"
 #include "test_support/build_paths.h"
 

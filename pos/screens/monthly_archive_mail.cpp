@@ -7,10 +7,10 @@
 #include "dfe/mail/orv_mail.h"
 #include "foundation/util/files.h"
 #include "foundation/util/text_utils.h"
-#include "pos/app/folder_zip.h"
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
 #include "pos/data/operator.h"
+#include "pos/nfce/folder_zip.h"
 #include "pos/screens/sales_form.h"
 
 namespace pdv {

@@ -21,10 +21,10 @@
 
 #include "dfe/mail/orv_mail.h"
 #include "foundation/util/integer_text.h"
-#include "pos/app/nfce_issuer.h"
 #include "pos/data/abort.h"
 #include "pos/data/cart_model.h"
 #include "pos/data/data_module.h"
+#include "pos/nfce/nfce_issuer.h"
 #include "pos/screens/app_helpers.h"
 #include "pos/screens/cart_grid.h"
 #include "pos/screens/customer_search_form.h"

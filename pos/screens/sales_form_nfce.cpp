@@ -1,6 +1,6 @@
 // The sales screen's NFC-e: the closing's step and a stored sale's note.
-#include "pos/app/nfce_issuer.h"
 #include "pos/data/data_module.h"
+#include "pos/nfce/nfce_issuer.h"
 #include "pos/screens/sales_form.h"
 
 namespace pdv {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "pos/app/nfce_cancellation.h"
+#include "pos/nfce/nfce_cancellation.h"
 
 class QComboBox;
 class QGroupBox;

@@ -7,10 +7,10 @@
 #include <QTableView>
 
 #include "foundation/util/integer_text.h"
-#include "pos/app/nfce_issuer.h"
-#include "pos/app/nfce_reprint.h"
 #include "pos/data/data_module.h"
 #include "pos/data/operator.h"
+#include "pos/nfce/nfce_issuer.h"
+#include "pos/nfce/nfce_reprint.h"
 #include "pos/screens/sales_form.h"
 #include "pos/screens/sales_list_form.h"
 

@@ -9,7 +9,7 @@
 
 #include "foundation/base/exceptions.h"
 #include "nfe/services/component/orv_nfe.h"
-#include "pos/app/nfce_issuer.h"
+#include "pos/nfce/nfce_issuer.h"
 #include "pos/tests/nfce_fixture.h"
 
 namespace pdv::teste {

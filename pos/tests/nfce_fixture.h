@@ -11,7 +11,7 @@
 
 #include "dfe/configuration/ini_secrets.h"
 #include "dfe/tests/fixtures/test_certificates.h"
-#include "pos/app/nfce_issuer.h"
+#include "pos/nfce/nfce_issuer.h"
 #include "pos/sale/sale_closing.h"
 #include "pos/tests/sale_fixture.h"
 #include "test_support/build_paths.h"

@@ -17,7 +17,7 @@
 #include "nfe/danfe/danfce_fortes.h"
 #include "nfe/services/component/orv_nfe.h"
 #include "nfe/services/tests/fixtures/sefaz_standin.h"
-#include "pos/app/nfce_issuer.h"
+#include "pos/nfce/nfce_issuer.h"
 #include "pos/tests/dialog_catcher.h"
 #include "pos/tests/nfce_fixture.h"
 #include "pos/tests/sale_screens_fixture.h"

@@ -13,7 +13,7 @@
 #include "dfe/dfe_ssl.h"
 #include "nfe/danfe/danfce_fortes.h"
 #include "nfe/services/component/orv_nfe.h"
-#include "pos/app/nfce_issuer.h"
+#include "pos/nfce/nfce_issuer.h"
 #include "pos/tests/nfce_fixture.h"
 
 namespace pdv::teste {

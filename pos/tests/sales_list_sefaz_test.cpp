@@ -13,7 +13,7 @@
 
 #include "nfe/services/component/orv_nfe.h"
 #include "nfe/services/tests/fixtures/sefaz_standin.h"
-#include "pos/app/nfce_issuer.h"
+#include "pos/nfce/nfce_issuer.h"
 #include "pos/screens/sales_list_form.h"
 #include "pos/tests/nfce_fixture.h"
 

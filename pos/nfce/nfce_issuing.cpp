@@ -7,9 +7,9 @@
 #include "nfe/services/authorisation/nfe_recepcao.h"
 #include "nfe/services/component/orv_nfe.h"
 #include "nfe/services/query/nfe_consulta.h"
-#include "pos/app/nfce_issuer.h"
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
+#include "pos/nfce/nfce_issuer.h"
 
 namespace pdv {
 

@@ -1,4 +1,4 @@
-#include "pos/app/folder_zip.h"
+#include "pos/nfce/folder_zip.h"
 
 #include <zip.h>
 

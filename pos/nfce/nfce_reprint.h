@@ -1,4 +1,4 @@
-// pos/app/nfce_reprint.h - an authorised sale's DANFCe printed again.
+// pos/nfce/nfce_reprint.h - an authorised sale's DANFCe printed again.
 #pragma once
 #include <cstdint>
 

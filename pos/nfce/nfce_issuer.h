@@ -1,4 +1,4 @@
-// pos/app/nfce_issuer.h - the NFC-e of a sale, the sales screen's fiscal
+// pos/nfce/nfce_issuer.h - the NFC-e of a sale, the sales screen's fiscal
 // side: the NF-e component and the 80 mm DANFCe set afresh from the settings
 // before each note; the note built from the stored sale, signed, saved
 // beside its key in the sale's row, loaded back, sent, its protocol stored,

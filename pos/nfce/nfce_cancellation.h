@@ -1,4 +1,4 @@
-// pos/app/nfce_cancellation.h - the cancellation event of a sale's NFC-e.
+// pos/nfce/nfce_cancellation.h - the cancellation event of a sale's NFC-e.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-// pos/app/folder_zip.h - a folder's contents packed into a zip archive.
+// pos/nfce/folder_zip.h - a folder's contents packed into a zip archive.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,11 +1,11 @@
-#include "pos/app/nfce_cancellation.h"
+#include "pos/nfce/nfce_cancellation.h"
 
 #include "foundation/util/date_time.h"
 #include "nfe/services/aggregate/web_services.h"
 #include "nfe/services/component/orv_nfe.h"
 #include "nfe/services/events/evento_nfe.h"
 #include "nfe/services/events/nfe_env_evento.h"
-#include "pos/app/nfce_issuer.h"
+#include "pos/nfce/nfce_issuer.h"
 
 namespace pdv {
 

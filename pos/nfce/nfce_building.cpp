@@ -9,8 +9,8 @@
 #include "foundation/util/integer_text.h"
 #include "foundation/util/text_utils.h"
 #include "nfe/services/component/orv_nfe.h"
-#include "pos/app/nfce_issuer.h"
 #include "pos/data/data_module.h"
+#include "pos/nfce/nfce_issuer.h"
 
 namespace pdv {
 

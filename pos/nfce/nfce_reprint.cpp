@@ -1,8 +1,8 @@
-#include "pos/app/nfce_reprint.h"
+#include "pos/nfce/nfce_reprint.h"
 
 #include "nfe/services/component/orv_nfe.h"
-#include "pos/app/nfce_issuer.h"
 #include "pos/data/data_module.h"
+#include "pos/nfce/nfce_issuer.h"
 
 namespace pdv {
 
