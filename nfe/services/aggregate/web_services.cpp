@@ -41,13 +41,17 @@ bool TWebServices::AutorizarLote(const std::string& Lote, bool ASincrono, bool Z
   autorizacao.Zipado = Zipado;
 
   const bool autorizado = autorizacao.ExecutarChamada();
-  // A synchronous answer 103 carries a receipt instead of the protocol.
-  const bool recebido = autorizacao.cStat == 103 && !autorizacao.Recibo().empty();
-  if (!autorizado && !recebido) FOwner->LevantarErro(autorizacao.Msg);
-  // The caller's flag decides, not the service's: an NFC-e asked as
-  // asynchronous is sent synchronously and its receipt, when the answer is
-  // 103, is polled.
-  if (ASincrono && (autorizacao.Recibo().empty() || autorizacao.cStat != 103)) return true;
+  // Only a batch received (103) waits for its result under a receipt; any
+  // other answer already carries it, whatever the caller asked: an NFC-e is
+  // always sent synchronously and comes back with its protocol.
+  if (autorizacao.cStat != 103) {
+    if (!autorizado) FOwner->LevantarErro(autorizacao.Msg);
+    return true;
+  }
+  if (autorizacao.Recibo().empty())
+    FOwner->LevantarErro("Lote " + autorizacao.Lote() +
+                         " recebido pela SEFAZ sem número de recibo: consulte a situação das "
+                         "notas antes de enviá-las de novo.");
 
   retorno.Recibo = autorizacao.Recibo();
   if (!retorno.ExecutarChamada()) FOwner->LevantarErro(retorno.Msg);

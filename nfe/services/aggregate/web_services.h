@@ -41,9 +41,10 @@ class TWebServices {
   TDistribuicaoDFe& ServicoDistribuicao() { return *FServicoDistribuicao; }
   TNFeEnvioWebService& ServicoGenerico() { return *FServicoGenerico; }
 
-  // Sends the batch; an asynchronous batch, or a synchronous one answered
-  // 103 with a receipt, is then polled. A rejection or a failed polling
-  // raises with the service's message through the component's error routine.
+  // Sends the batch; a batch answered 103 (received) is then polled with the
+  // answer's receipt, any other answer already holds the result. A
+  // rejection, a 103 without receipt or a failed polling raises through the
+  // component's error routine.
   bool AutorizarLote(const std::string& Lote, bool ASincrono = false, bool Zipado = false);
 
  private:

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "dfe/configuration/arquivos_conf.h"
 #include "dfe/configuration/web_services_conf.h"
 #include "foundation/util/text_utils.h"
 #include "nfe/services/aggregate/web_services.h"
@@ -80,6 +81,58 @@ TEST_F(ServicosOffline, AutorizacaoSincronaGravadaDoRS) {
   EXPECT_EQ(s.dhRecbto, EncodeDateTime(2021, 11, 11, 19, 2, 28, 0));
   EXPECT_EQ(s.RetornoSincrono->protNFe.digVal, "aWpBMlDjIlWUn2ALNSdwzLi2ntE=");
   EXPECT_THAT(s.RetornoSincrono->XMLprotNFe, HasSubstr("<nProt>143210000624926</nProt>"));
+}
+
+// TransmitirLote at its defaults asks for an asynchronous batch; an NFC-e
+// still goes synchronously and comes back with its protocol, so there is no
+// receipt to poll: one request, the note authorised and saved as nfeProc.
+TEST_F(ServicosOffline, NFCeAutorizadaNaRespostaSemConsultarRecibo) {
+  teste::TPastaTemporaria pasta;
+  nfe.UsarCertificadoTeste();
+  nfe.Configuracoes().Arquivos().Salvar = true;
+  nfe.Configuracoes().Arquivos().SetPathSalvar(pasta.Caminho());
+  nfe.Configuracoes().Arquivos().PathNFe = pasta.Caminho();
+  NotaFiscal& nota = notas.NovaNota();
+  teste::NotaDoCorpus(nota, moNFCe, 240);
+  // Signed now only to answer with its key and digest; the call signs again.
+  nota.AssinarNota();
+  std::string resposta = RespostaGravada("autorizacao_sync_rs_nfce_4.00.xml");
+  resposta = FastStringReplace(resposta, "43211105730928000145650010000002401717268120",
+                               nota.ChaveSomenteDigitos());
+  resposta = FastStringReplace(resposta, "aWpBMlDjIlWUn2ALNSdwzLi2ntE=",
+                               nota.NFe.Signature.DigestValue);
+  transmissao.Respostas = {resposta};
+
+  ASSERT_TRUE(nfe.TransmitirLote(1));
+  ASSERT_EQ(transmissao.Pedidos.size(), 1u);
+  EXPECT_THAT(transmissao.Pedidos[0].Dados, HasSubstr("<indSinc>1</indSinc>"));
+  EXPECT_TRUE(nota.EstaConfirmada());
+  EXPECT_EQ(nota.NFe.procNFe.nProt, "143210000624926");
+  ASSERT_FALSE(nota.NomeArquivo.empty());
+  EXPECT_THAT(teste::LerArquivo(nota.NomeArquivo),
+              HasSubstr("<nProt>143210000624926</nProt>"));
+  EXPECT_THAT(teste::LerArquivo(nota.NomeArquivo), HasSubstr("<nfeProc versao=\"4.00\""));
+  EXPECT_EQ(nfe.Status(), 0);
+}
+
+// A batch received (103) without a receipt has nothing to poll with: the
+// call says so, whatever the caller asked, and sends nothing more.
+TEST_F(ServicosOffline, LoteRecebidoSemReciboNaoEConsultado) {
+  nfe.Configuracoes().Geral().SetModeloDF(moNFe);
+  Nota(moNFe);
+  for (const bool sincrono : {true, false}) {
+    SCOPED_TRACE(sincrono);
+    transmissao.Pedidos.clear();
+    transmissao.Respostas = {EnvelopeResposta(
+        "NFeAutorizacao4", "<retEnviNFe versao=\"4.00\" " + kNS +
+                               "><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>103</cStat>"
+                               "<xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF>"
+                               "</retEnviNFe>")};
+    EXPECT_EQ(FalhaDe([&] { servicos.AutorizarLote("5", sincrono); }),
+              "Lote 5 recebido pela SEFAZ sem número de recibo: consulte a situação das notas "
+              "antes de enviá-las de novo.");
+    EXPECT_EQ(transmissao.Pedidos.size(), 1u);
+  }
 }
 
 TEST_F(ServicosOffline, ReciboGravadoDeSP) {

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "dfe/configuration/arquivos_conf.h"
+#include "dfe/configuration/certificados_conf.h"
 #include "dfe/configuration/web_services_conf.h"
 #include "dfe/tests/component_test_util.h"
+#include "dfe/tests/fixtures/test_certificates.h"
 #include "foundation/util/fast_replace.h"
 #include "nfe/services/component/orv_nfe.h"
 #include "test_support/build_paths.h"
@@ -51,6 +53,12 @@ class TNFeTeste : public TOrvNFe {
     Configuracoes().Arquivos().SetPathSchemas(kPastaSchemas);
     Configuracoes().Arquivos().Salvar = false;
     Configuracoes().Geral().Salvar = false;
+  }
+  // Signs with the test PKI's e-CNPJ through OpenSSL.
+  void UsarCertificadoTeste() {
+    Configuracoes().Geral().SetSSLLib(libOpenSSL);
+    Configuracoes().Certificados().SetArquivoPFX(CaminhoCertificadoTeste("ecnpj.pfx"));
+    Configuracoes().Certificados().SetSenha(kSenhaCertificadosTeste);
   }
   // A services table of the test's own in place of the shipped one.
   void UsarTabelaServicos(const std::string& texto) {
