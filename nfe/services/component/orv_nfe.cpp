@@ -7,6 +7,7 @@
 #include "foundation/util/uf_codes.h"
 #include "nfe/services/aggregate/web_services.h"
 #include "nfe/services/component/danfe_report.h"
+#include "nfe/services/events/carta_correcao.h"
 #include "nfe/services/events/evento_nfe.h"
 #include "nfe/services/qrcode/nfce_qrcode.h"
 #include "nfe/services/voiding/inut_nfe.h"
@@ -16,15 +17,21 @@ namespace orv {
 TOrvNFe::TOrvNFe(TComponent* AOwner) : TOrvDFe(AOwner, TSemConfiguracao{}) {
   CriarConfiguracaoEServicos();
   FListaNotas = std::make_unique<TNotasFiscais>(this);
+  FCorrecao = std::make_unique<TCartaCorrecao>();
   FEventos = std::make_unique<TEventoNFe>();
   FInutilizacao = std::make_unique<TinutNFe>();
   FServicos = std::make_unique<TWebServices>(this, *FListaNotas, *FEventos);
 }
 
-// The services and the notes go before the configuration they read.
+// In the order they were made, all before the configuration they read (the
+// base's); the services keep the notes and the events only to use them in a
+// call.
 TOrvNFe::~TOrvNFe() {
-  FServicos.reset();
   FListaNotas.reset();
+  FCorrecao.reset();
+  FEventos.reset();
+  FInutilizacao.reset();
+  FServicos.reset();
 }
 
 TConfiguracoes* TOrvNFe::CriarConfiguracoes() { return new TConfiguracoesNFe(this); }

@@ -18,6 +18,7 @@ namespace orv {
 
 class TNFe;
 class TRelatorioDANFe;
+class TCartaCorrecao;
 class TEventoNFe;
 class TinutNFe;
 class TWebServices;
@@ -38,6 +39,8 @@ class TOrvNFe : public TOrvDFe, public TDonoNotasFiscais {
 
   // The notes to sign, validate, send and print.
   TNotasFiscais& ListaNotas() const { return *FListaNotas; }
+  // Correction letters, kept apart from the events TransmitirEventos sends.
+  TCartaCorrecao& Correcao() const { return *FCorrecao; }
   // The events TransmitirEventos sends, the range to void and the services.
   TEventoNFe& Eventos() const { return *FEventos; }
   TinutNFe& Inutilizacao() const { return *FInutilizacao; }
@@ -119,6 +122,7 @@ class TOrvNFe : public TOrvDFe, public TDonoNotasFiscais {
 
   TRelatorioDANFe* FDANFE = nullptr;
   std::unique_ptr<TNotasFiscais> FListaNotas;
+  std::unique_ptr<TCartaCorrecao> FCorrecao;
   std::unique_ptr<TEventoNFe> FEventos;
   std::unique_ptr<TinutNFe> FInutilizacao;
   std::unique_ptr<TWebServices> FServicos;

@@ -14,6 +14,7 @@
 #include "foundation/util/xml_html_text.h"
 #include "foundation/xml/xml_document.h"
 #include "nfe/services/aggregate/web_services.h"
+#include "nfe/services/events/carta_correcao.h"
 #include "nfe/services/events/evento_nfe.h"
 #include "nfe/services/events/nfe_env_evento.h"
 #include "nfe/services/events/ret_evento_nfe.h"
@@ -210,12 +211,24 @@ TEST_F(EnvioOffline, LimitesDoLoteDosEventosEDaConsulta) {
   EXPECT_TRUE(transmissao.Pedidos.empty());
 }
 
+// A correction letter kept in the component's Correcao is a batch of its
+// own: TransmitirEventos neither sends it nor empties it.
+TEST_F(EnvioOffline, CartaDeCorrecaoForaDoLoteDosEventos) {
+  TEventoNFe& carta = nfe.Correcao().Eventos();
+  carta.Versao = "1.00";
+  NovoEvento(carta, teCCe).detEvento.xCorrecao = "Peso bruto correto: 12,5 kg";
+  EXPECT_EQ(FalhaDe([&] { nfe.TransmitirEventos(1); }), "ERRO: Nenhum Evento adicionado ao Lote");
+  ASSERT_EQ(carta.Evento.Count(), 1);
+  carta.MontarXml();
+  EXPECT_THAT(carta.Xml, HasSubstr("<tpEvento>110110</tpEvento>"));
+  EXPECT_THAT(carta.Xml, HasSubstr("<xCorrecao>Peso bruto correto: 12,5 kg</xCorrecao>"));
+  EXPECT_TRUE(transmissao.Pedidos.empty());
+}
+
 // A kind the sender has no detail schema for is refused before anything is
 // sent.
 TEST_F(EnvioOffline, LoteSemSchemaConhecidoRecusado) {
-  nfe.Configuracoes().Geral().SetSSLLib(libOpenSSL);
-  nfe.Configuracoes().Certificados().SetArquivoPFX(teste::CaminhoCertificadoTeste("ecnpj.pfx"));
-  nfe.Configuracoes().Certificados().SetSenha(teste::kSenhaCertificadosTeste);
+  nfe.UsarCertificadoTeste();
   nfe.UsarTabelaServicos("[NFCe_AN_H]\nRecepcaoEvento_4.00=https://sefaz.exemplo/evento\n");
   TInfEvento& e = NovoEvento(nfe.Eventos(), teEPEC);
   e.CNPJ = "11222333000181";
@@ -257,9 +270,7 @@ TEST(Inutilizacao, IdentificadorDoPedido) {
 class InutilizacaoOffline : public EnvioOffline {
  protected:
   InutilizacaoOffline() {
-    nfe.Configuracoes().Geral().SetSSLLib(libOpenSSL);
-    nfe.Configuracoes().Certificados().SetArquivoPFX(teste::CaminhoCertificadoTeste("ecnpj.pfx"));
-    nfe.Configuracoes().Certificados().SetSenha(teste::kSenhaCertificadosTeste);
+    nfe.UsarCertificadoTeste();
     nfe.Configuracoes().Arquivos().Salvar = true;
     nfe.Configuracoes().Arquivos().SetPathSalvar(pasta.Caminho());
     nfe.Configuracoes().Arquivos().PathInu = pasta.Caminho();
