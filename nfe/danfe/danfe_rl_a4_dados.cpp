@@ -16,6 +16,7 @@
 #include "foundation/util/number_format.h"
 #include "foundation/util/text_utils.h"
 #include "foundation/validation/document_formatters.h"
+#include "nfe/danfe/a4_form_kit.h"
 #include "nfe/danfe/danfe_rl.h"
 #include "nfe/danfe/danfe_rl_kit.h"
 #include "nfe/danfe/danfe_rl_a4.h"
@@ -256,7 +257,7 @@ void TfrlDANFeRLA4::DadosEmitente() {
     endereco.Top = nome.Top + nome.Height;
     std::string linha = Trim(end.xLgr) + numero;
     if (!Trim(end.xCpl).empty()) linha += " " + Trim(end.xCpl);
-    linha += " - " + Trim(end.xBairro) + FVariante.SeparadorCEP + FormatarCEP(end.CEP) + " - " + end.xMun + " - " + end.UF;
+    linha += " - " + Trim(end.xBairro) + FVariante.SeparadorCEP + a4::CEPImpresso(end.CEP) + " - " + end.xMun + " - " + end.UF;
     std::string texto = linha + "\r\nTEL: " + FormatarFone(end.fone);
     if (!d.Site.empty()) texto += "\r\n" + d.Site;
     if (!d.Email.empty()) texto += "\r\n" + d.Email;
@@ -270,7 +271,7 @@ void TfrlDANFeRLA4::DadosEmitente() {
   nome.Lines.SetText(e.xNome);
   endereco.AutoSize = true;
   endereco.Lines.SetText(end.xLgr + numero + " " + end.xCpl + " - " + end.xBairro + " - " + end.xMun + " - " +
-                         end.UF + " - " + FormatarCEP(end.CEP) + " - " + FormatarFone(end.fone) + " " + d.Site +
+                         end.UF + " - " + a4::CEPImpresso(end.CEP) + " - " + FormatarFone(end.fone) + " " + d.Site +
                          " " + d.Email);
   logo.Left = 4;
   logo.Top = 3;
@@ -326,7 +327,7 @@ void TfrlDANFeRLA4::DadosDestinatario() {
   Label("rllDestBairro").Caption = dest.enderDest.xBairro;
   Label("rllDestCidade").Caption = dest.enderDest.xMun;
   Label("rllDestUF").Caption = dest.enderDest.UF;
-  Label("rllDestCEP").Caption = dest.enderDest.CEP == 0 ? "" : FormatarCEP(dest.enderDest.CEP);
+  Label("rllDestCEP").Caption = a4::CEPImpresso(dest.enderDest.CEP);
   Label("rllDestFone").Caption = FormatarFone(dest.enderDest.fone);
 }
 
@@ -343,7 +344,7 @@ void TfrlDANFeRLA4::DadosLocal(bool AEntrega) {
   if (!local.xCpl.empty()) endereco += " - " + local.xCpl;
   Label(p + "Endereco").Caption = endereco;
   Label(p + "Bairro").Caption = local.xBairro;
-  Label(p + "Cep").Caption = FormatarCEP(local.CEP);
+  Label(p + "Cep").Caption = a4::CEPImpresso(local.CEP);
   Label(p + "Municipio").Caption = local.xMun;
   Label(p + "UF").Caption = local.UF;
   Label(p + "Telefone").Caption = FormatarFone(local.fone);
