@@ -5,6 +5,8 @@
 #include "nfe/services/component/orv_nfe.h"
 #include "nfe/services/events/evento_nfe.h"
 #include "nfe/services/events/nfe_env_evento.h"
+#include "pos/data/data_module.h"
+#include "pos/data/operator.h"
 #include "pos/nfce/nfce_issuer.h"
 
 namespace pdv {
@@ -37,6 +39,31 @@ TRetornoCancelamento EnviarCancelamentoNFCe(TEmissorNFCe& emissor, const std::st
   retorno.xMotivo = resposta.xMotivo;
   if (resposta.EventoRegistrado()) retorno.nProt = resposta.nProt;
   return retorno;
+}
+
+bool RegistrarCancelamento(TModuloDadosVendas& m, int32_t NrVenda, const std::string& chave,
+                           const std::string& protocolo, const TRetornoCancelamento& retorno) {
+  m.GravarEvento(chave, protocolo, std::to_string(retorno.cStatLote));
+  if (retorno.nProt.empty()) {
+    m.MostrarMensagem("Atenção", "A SEFAZ não registrou o cancelamento da NFC-e: " +
+                                     std::to_string(retorno.cStatEvento) + " - " + retorno.xMotivo);
+    return false;
+  }
+  m.GravarRetornoCancelamento(chave, protocolo, retorno.nProt);
+  m.CancelarVenda(NrVenda);
+  ShowMessage("NFC-e cancelada com sucesso!");
+  return true;
+}
+
+bool CancelarNFCeDaVenda(TEmissorNFCe& emissor, TModuloDadosVendas& m, int32_t NrVenda,
+                         const std::string& justificativa) {
+  TVendaManual venda;
+  m.LerVendaManual(NrVenda, venda);
+  TEmitente emitente;
+  m.LerEmitentePadrao(emitente);
+  const TRetornoCancelamento retorno = EnviarCancelamentoNFCe(emissor, venda.ARQUIVOXML, venda.CHAVENFCE,
+                                                              venda.PROTOCOLO, emitente.CNPJ, 1, justificativa);
+  return RegistrarCancelamento(m, NrVenda, venda.CHAVENFCE, venda.PROTOCOLO, retorno);
 }
 
 }  // namespace pdv

@@ -6,6 +6,7 @@
 namespace pdv {
 
 class TEmissorNFCe;
+class TModuloDadosVendas;
 
 // What the tax authority answered to a cancellation event.
 struct TRetornoCancelamento {
@@ -24,5 +25,17 @@ TRetornoCancelamento EnviarCancelamentoNFCe(TEmissorNFCe& emissor, const std::st
                                             const std::string& chave, const std::string& protocolo,
                                             const std::string& cnpj, int64_t lote,
                                             const std::string& justificativa);
+
+// Stores the answer with the note's event; the sale `NrVenda` is marked
+// "CANCELADA" only when the event was registered ("NFC-e cancelada com
+// sucesso!" is shown and true returned), otherwise the reason is shown.
+bool RegistrarCancelamento(TModuloDadosVendas& m, int32_t NrVenda, const std::string& chave,
+                           const std::string& protocolo, const TRetornoCancelamento& retorno);
+
+// The sale's note cancelled with `justificativa`: its stored file, key and
+// protocol and the default issuer's CNPJ, sent as batch 1, the answer
+// registered as above (true: cancelled).
+bool CancelarNFCeDaVenda(TEmissorNFCe& emissor, TModuloDadosVendas& m, int32_t NrVenda,
+                         const std::string& justificativa);
 
 }  // namespace pdv

@@ -24,6 +24,7 @@
 #include "pos/data/abort.h"
 #include "pos/data/cart_model.h"
 #include "pos/data/data_module.h"
+#include "pos/nfce/monthly_archive_mail.h"
 #include "pos/nfce/nfce_issuer.h"
 #include "pos/screens/app_helpers.h"
 #include "pos/screens/cart_grid.h"
@@ -31,7 +32,6 @@
 #include "pos/screens/form_helpers.h"
 #include "pos/screens/grid_columns.h"
 #include "pos/screens/logo.h"
-#include "pos/screens/monthly_archive_mail.h"
 #include "pos/screens/sales_list_form.h"
 #include "pos/screens/ticket_board.h"
 

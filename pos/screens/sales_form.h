@@ -110,12 +110,8 @@ class Tfrm_CadVendas : public QWidget {
   void DBGVendasKeyDown(int& Key, Qt::KeyboardModifiers Shift);
   void MenuItem1Click();
   void ds_VendasTempDataChange();
-  // "Enviar XML" (pos/screens/monthly_archive_mail.cpp).
+  // "Enviar XML": the month's archive (pos/nfce/monthly_archive_mail.h).
   void btn_enviar_xmlClick();
-  void ConfigurarEmail(const std::string& host, const std::string& porta,
-                       const std::string& nomeRemetente, bool tls, bool ssl,
-                       const std::string& remetente, const std::string& senha,
-                       const std::string& usuario);
 
   // The closing's NFC-e step, and a stored sale's NFC-e (the sales list).
   void ImprimirNFCe(int32_t NrVenda);

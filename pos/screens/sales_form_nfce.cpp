@@ -1,5 +1,9 @@
-// The sales screen's NFC-e: the closing's step and a stored sale's note.
+// The sales screen's NFC-e: the closing's step, a stored sale's note and the
+// month's archive.
+#include <QLabel>
+
 #include "pos/data/data_module.h"
+#include "pos/nfce/monthly_archive_mail.h"
 #include "pos/nfce/nfce_issuer.h"
 #include "pos/screens/sales_form.h"
 
@@ -13,5 +17,10 @@ TEmissorNFCe& Tfrm_CadVendas::EmissorNFCe() {
 void Tfrm_CadVendas::ImprimirNFCe(int32_t NrVenda) { EmissorNFCe().ImprimirNFCe(NrVenda, NumeroNFCe); }
 
 void Tfrm_CadVendas::EmitirNFCe(int32_t NrVenda) { EmissorNFCe().EmitirNFCe(NrVenda); }
+
+void Tfrm_CadVendas::btn_enviar_xmlClick() {
+  EnviarArquivoDoMes(*ModuloDadosVendas, *OrvMail1,
+                     [this](const std::string& texto) { StatusBar1Painel[2]->setText(QString::fromStdString(texto)); });
+}
 
 }  // namespace pdv

@@ -7,8 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "pos/nfce/nfce_cancellation.h"
-
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -53,13 +51,6 @@ class Tfrm_lista_vendas : public QDialog {
   void btn_cancelar_nfceClick();  // first step: the justification box
   void btn_OkClick();             // second step: the event
   void btn_gerar_nfceClick();
-  void CancelarNFCe(const std::string& arquivoXml, const std::string& chave,
-                    const std::string& protocolo, const std::string& cnpj,
-                    const std::string& lote, const std::string& justificativa);
-  // Stores the answer; the sale Estado.NrVendaCancelamento is marked "CANCELADA"
-  // only when the event was registered, otherwise the reason is shown.
-  void RegistrarCancelamento(const std::string& chave, const std::string& protocolo,
-                             const TRetornoCancelamento& retorno);
   // The sales screen's NF-e side (a list of its own when opened without
   // it), set afresh from the settings before each use.
   TEmissorNFCe& Emissor();
@@ -71,9 +62,6 @@ class Tfrm_lista_vendas : public QDialog {
  private:
   QVariant Campo(const char* coluna) const;  // of the selected sale
   void MontarJustificativa();
-  // The sale's NFC-e is authorised: a sale without a key shows `semChave`,
-  // a pending one (key, no protocol) is recovered instead (false).
-  bool NFCeAutorizada(int32_t NrVenda, const std::string& semChave);
   // The period again, every situation.
   void ListarSemFiltro();
   template <class F> void Executar(F&& acao);

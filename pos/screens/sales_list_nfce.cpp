@@ -6,11 +6,12 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "foundation/util/integer_text.h"
 #include "pos/data/data_module.h"
 #include "pos/data/operator.h"
+#include "pos/nfce/nfce_cancellation.h"
 #include "pos/nfce/nfce_issuer.h"
 #include "pos/nfce/nfce_reprint.h"
+#include "pos/nfce/stored_sale_nfce.h"
 #include "pos/screens/sales_form.h"
 #include "pos/screens/sales_list_form.h"
 
@@ -55,20 +56,6 @@ void Tfrm_lista_vendas::MontarJustificativa() {
   gb_Justificativa->hide();
 }
 
-bool Tfrm_lista_vendas::NFCeAutorizada(int32_t NrVenda, const std::string& semChave) {
-  // The stored row, not the list's: another workstation may have changed it.
-  TVendaManual venda;
-  FModulo.LerVendaManual(NrVenda, venda);
-  if (venda.CHAVENFCE.empty()) {
-    FModulo.MostrarMensagem("Atenção", semChave);
-    return false;
-  }
-  if (!venda.PROTOCOLO.empty()) return true;
-  // Pending: the recovery shows what it found, and prints a note it finds authorised.
-  Emissor().RecuperarNFCe(NrVenda);
-  return false;
-}
-
 void Tfrm_lista_vendas::btn_imprimir_nfceClick() {
   if (!DBGrid1->currentIndex().isValid()) return;
   if (Campo("SITUACAO").toString() == "CANCELADA") {
@@ -76,14 +63,14 @@ void Tfrm_lista_vendas::btn_imprimir_nfceClick() {
     if (!FModulo.Pergunta("Atenção", "Deseja imprimir essa NFC-e?")) return;
   }
   const int32_t NrVenda = Campo("NRVENDA").toInt();
-  if (!NFCeAutorizada(NrVenda, "Essa venda é manual, e não fiscal")) return;
+  if (!NFCeAutorizada(Emissor(), FModulo, NrVenda, "Essa venda é manual, e não fiscal")) return;
   ReimprimirNFCe(Emissor(), FModulo, NrVenda);
 }
 
 void Tfrm_lista_vendas::btn_cancelar_nfceClick() {
   if (!DBGrid1->currentIndex().isValid()) return;
   const int32_t NrVenda = Campo("NRVENDA").toInt();
-  if (!NFCeAutorizada(NrVenda, "Não é um venda FISCAL")) return;
+  if (!NFCeAutorizada(Emissor(), FModulo, NrVenda, "Não é um venda FISCAL")) return;
   // The sale stays as it is until the authority registers the event.
   FModulo.Estado.NrVendaCancelamento = NrVenda;
   gb_Justificativa->show();
@@ -97,35 +84,8 @@ void Tfrm_lista_vendas::btn_OkClick() {
     return;
   }
   FModulo.Estado.JustificativaCancelamento = texto;
-  TVendaManual venda;
-  FModulo.LerVendaManual(FModulo.Estado.NrVendaCancelamento, venda);
-  TEmitente emitente;
-  FModulo.LerEmitentePadrao(emitente);
   gb_Justificativa->hide();
-  CancelarNFCe(venda.ARQUIVOXML, venda.CHAVENFCE, venda.PROTOCOLO, emitente.CNPJ, "1",
-               FModulo.Estado.JustificativaCancelamento);
-}
-
-void Tfrm_lista_vendas::CancelarNFCe(const std::string& arquivoXml, const std::string& chave,
-                                     const std::string& protocolo, const std::string& cnpj,
-                                     const std::string& lote, const std::string& justificativa) {
-  const TRetornoCancelamento retorno =
-      EnviarCancelamentoNFCe(Emissor(), arquivoXml, chave, protocolo, cnpj, orv::StrToInt(lote), justificativa);
-  RegistrarCancelamento(chave, protocolo, retorno);
-}
-
-void Tfrm_lista_vendas::RegistrarCancelamento(const std::string& chave, const std::string& protocolo,
-                                              const TRetornoCancelamento& retorno) {
-  FModulo.GravarEvento(chave, protocolo, std::to_string(retorno.cStatLote));
-  if (retorno.nProt.empty()) {
-    FModulo.MostrarMensagem("Atenção", "A SEFAZ não registrou o cancelamento da NFC-e: " +
-                                           std::to_string(retorno.cStatEvento) + " - " + retorno.xMotivo);
-    return;
-  }
-  FModulo.GravarRetornoCancelamento(chave, protocolo, retorno.nProt);
-  FModulo.CancelarVenda(FModulo.Estado.NrVendaCancelamento);
-  ShowMessage("NFC-e cancelada com sucesso!");
-  ListarSemFiltro();
+  if (CancelarNFCeDaVenda(Emissor(), FModulo, FModulo.Estado.NrVendaCancelamento, texto)) ListarSemFiltro();
 }
 
 TEmissorNFCe& Tfrm_lista_vendas::Emissor() {
@@ -143,20 +103,7 @@ void Tfrm_lista_vendas::ListarSemFiltro() {
 
 void Tfrm_lista_vendas::btn_gerar_nfceClick() {
   if (!DBGrid1->currentIndex().isValid()) return;
-  const int32_t NrVenda = Campo("NRVENDA").toInt();
-  TVendaManual venda;
-  FModulo.LerVendaManual(NrVenda, venda);
-  if (venda.SITUACAO != "FECHADA") {
-    FModulo.MostrarMensagem("Atenção", "Venda cancelada");
-    return;
-  }
-  // A note that was authorised, or may have been, is never issued again.
-  if (!venda.PROTOCOLO.empty()) {
-    FModulo.MostrarMensagem("Atenção", "Esta venda já tem NFC-e autorizada.");
-    return;
-  }
-  // A pending sale is recovered by its key, never issued with a new number.
-  Emissor().EmitirNFCe(NrVenda);
+  GerarNFCeDaVenda(Emissor(), FModulo, Campo("NRVENDA").toInt());
 }
 
 }  // namespace pdv

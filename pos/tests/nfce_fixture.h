@@ -11,6 +11,8 @@
 
 #include "dfe/configuration/ini_secrets.h"
 #include "dfe/tests/fixtures/test_certificates.h"
+#include "foundation/conversions/nfe_layouts.h"
+#include "nfe/services/tests/fixtures/sefaz_standin.h"
 #include "pos/nfce/nfce_issuer.h"
 #include "pos/sale/sale_closing.h"
 #include "pos/tests/sale_fixture.h"
@@ -19,6 +21,32 @@
 namespace pdv::teste {
 
 inline const std::string kSchemasNFCe = orv::teste::PastaTestdata() + "/schemas/PL_009_V4";
+
+inline const std::string kServicoAutorizacao = orv::LayOutParaServico(orv::LayNfeAutorizacao);
+inline const std::string kServicoConsulta = orv::LayOutParaServico(orv::LayNfeConsulta);
+inline const std::string kAutorizacao = "/ws/" + kServicoAutorizacao;
+
+// The authorisation requests the stand-in received from its `desde`-th request on.
+inline int PedidosDeAutorizacaoDesde(const orv::teste::TSefazSimulada& sefaz, size_t desde) {
+  int n = 0;
+  const auto pedidos = sefaz.Pedidos();
+  for (size_t i = desde; i < pedidos.size(); ++i) n += pedidos[i].Caminho.rfind(kAutorizacao, 0) == 0;
+  return n;
+}
+
+// The SEFAZ stand-in (a process of its own) started once for the tests of
+// a suite whose fixture is `Base`.
+template <class Base>
+class ComSefazDaSuite : public Base {
+ protected:
+  static void SetUpTestSuite() { sefaz = new orv::teste::TSefazSimulada(); }
+  static void TearDownTestSuite() {
+    delete sefaz;
+    sefaz = nullptr;
+  }
+
+  static inline orv::teste::TSefazSimulada* sefaz = nullptr;
+};
 
 inline void ParametroNoBanco(TModuloDadosVendas& m, const std::string& nome, const std::string& valor) {
   m.ExecutarSQL("UPDATE", "CONFIGURACOES", {"VALORPARAMETRO"}, {valor}, {{"NOPARAMETRO", nome}});

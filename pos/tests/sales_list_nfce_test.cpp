@@ -1,5 +1,6 @@
-// The sales list's NFC-e actions: which sales they treat as fiscal, the
-// justification box, and what an event's answer does to the sale.
+// The sales list's NFC-e buttons: which sales they treat as fiscal and the
+// justification box. What an event's answer does to the sale is tested with
+// the roads, without a window (pos/nfce/tests).
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -102,27 +103,6 @@ TEST_F(ListaVendasNFCeTest, JustificativaObrigatoriaEEnviadaComoEscolhida) {
   EXPECT_FALSE(Form().gb_Justificativa->isVisibleTo(&Form()));
   EXPECT_EQ(Coluna("SITUACAO"), "FECHADA");
   EXPECT_EQ(Coluna("EVENTO"), "");
-}
-
-TEST_F(ListaVendasNFCeTest, SoOEventoRegistradoCancelaAVenda) {
-  const std::string protocolo = "135260000000001";
-  Venda("FECHADA", kChave, protocolo);
-  Form().cb_situacao->setEditText("FECHADA");
-  Modulo().Estado.NrVendaCancelamento = 41;
-  OperadorDoTeste().Roteiro({Aviso("A SEFAZ não registrou o cancelamento da NFC-e: 573 - Rejeição: Duplicidade de evento")});
-  Form().RegistrarCancelamento(kChave, protocolo, {128, 573, "Rejeição: Duplicidade de evento", ""});
-  EXPECT_EQ(Coluna("SITUACAO"), "FECHADA");
-  EXPECT_EQ(Coluna("RETORNOEVENTOCANCELAMENTO"), "");
-
-  OperadorDoTeste().Roteiro({Caixa("NFC-e cancelada com sucesso!")});
-  Form().RegistrarCancelamento(kChave, protocolo, {128, 135, "Evento registrado e vinculado a NF-e", "135260000000099"});
-  EXPECT_EQ(Coluna("SITUACAO"), "CANCELADA");
-  EXPECT_EQ(Coluna("EVENTO"), "128");
-  EXPECT_EQ(Coluna("RETORNOEVENTOCANCELAMENTO"), "135260000000099");
-  // Listed again, every situation: the sale shows cancelled.
-  EXPECT_EQ(Form().cb_situacao->currentText().toStdString(), "");
-  ASSERT_EQ(Form().DBGrid1->model()->rowCount(), 1);
-  EXPECT_EQ(Form().DBGrid1->model()->index(0, 3).data().toString().toStdString(), "CANCELADA");
 }
 
 }  // namespace

@@ -14,12 +14,12 @@
 #include "nfe/danfe/danfce_fortes.h"
 #include "nfe/services/component/orv_nfe.h"
 #include "pos/nfce/nfce_issuer.h"
-#include "pos/tests/nfce_fixture.h"
+#include "pos/nfce/tests/nfce_road_fixture.h"
 
 namespace pdv::teste {
 namespace {
 
-class ConfiguracaoNFCeTest : public NFCeTest {
+class ConfiguracaoNFCeTest : public NFCeSemTelaTest {
  protected:
   orv::TConfiguracoesNFe& Cfg() { return Emissor().OrvNFe1().Configuracoes(); }
 };

@@ -10,7 +10,7 @@
 #include "foundation/base/exceptions.h"
 #include "nfe/services/component/orv_nfe.h"
 #include "pos/nfce/nfce_issuer.h"
-#include "pos/tests/nfce_fixture.h"
+#include "pos/nfce/tests/nfce_road_fixture.h"
 
 namespace pdv::teste {
 namespace {
@@ -24,7 +24,7 @@ std::string Falha(const std::function<void()>& f) {
   return "";
 }
 
-class ConstrucaoNFCeTest : public NFCeTest {
+class ConstrucaoNFCeTest : public NFCeSemTelaTest {
  protected:
   orv::TNFe& Montar(int32_t nr) {
     Emissor().ConfigurarNFCe();

@@ -1,7 +1,6 @@
-// The handler behind "Enviar XML" and the mail settings it uses.
-#include "pos/screens/monthly_archive_mail.h"
+// The road behind "Enviar XML" and the mail settings it uses.
+#include "pos/nfce/monthly_archive_mail.h"
 
-#include <QLabel>
 #include <filesystem>
 
 #include "dfe/mail/orv_mail.h"
@@ -11,9 +10,27 @@
 #include "pos/data/data_module.h"
 #include "pos/data/operator.h"
 #include "pos/nfce/folder_zip.h"
-#include "pos/screens/sales_form.h"
 
 namespace pdv {
+
+namespace {
+
+void ConfigurarEmail(orv::TOrvMail& mail, const std::string& host, const std::string& porta,
+                     const std::string& nomeRemetente, bool tls, bool ssl, const std::string& remetente,
+                     const std::string& senha, const std::string& usuario) {
+  mail.Host = host;
+  mail.Port = porta;
+  mail.Username = usuario;
+  mail.Password = senha;
+  mail.From = remetente;
+  mail.SetSSL = ssl;
+  mail.SetTLS = tls;
+  mail.ReadingConfirmation = false;
+  mail.UseThread = false;
+  mail.FromName = nomeRemetente;
+}
+
+}  // namespace
 
 std::unique_ptr<orv::TOrvMail> CriarOrvMail1() {
   auto mail = std::make_unique<orv::TOrvMail>();
@@ -34,24 +51,8 @@ bool PeriodoDoArquivoValido(const std::string& periodo) {
   return mes >= 1 && mes <= 12;
 }
 
-void Tfrm_CadVendas::ConfigurarEmail(const std::string& host, const std::string& porta,
-                                     const std::string& nomeRemetente, bool tls, bool ssl,
-                                     const std::string& remetente, const std::string& senha,
-                                     const std::string& usuario) {
-  OrvMail1->Host = host;
-  OrvMail1->Port = porta;
-  OrvMail1->Username = usuario;
-  OrvMail1->Password = senha;
-  OrvMail1->From = remetente;
-  OrvMail1->SetSSL = ssl;
-  OrvMail1->SetTLS = tls;
-  OrvMail1->ReadingConfirmation = false;
-  OrvMail1->UseThread = false;
-  OrvMail1->FromName = nomeRemetente;
-}
-
-void Tfrm_CadVendas::btn_enviar_xmlClick() {
-  TModuloDadosVendas& modulo = *ModuloDadosVendas;
+void EnviarArquivoDoMes(TModuloDadosVendas& modulo, orv::TOrvMail& mail,
+                        const std::function<void(const std::string&)>& situacao) {
   const std::string periodo = InputBox("Informe o ano e mes: AAAAMM", "Ano", "");
   // The period becomes part of a folder's path: nothing else may get there.
   if (!PeriodoDoArquivoValido(periodo)) {
@@ -61,7 +62,7 @@ void Tfrm_CadVendas::btn_enviar_xmlClick() {
   }
   TEmitente emitente;
   modulo.LerEmitentePadrao(emitente);
-  ConfigurarEmail(emitente.EMAIL_HOST, emitente.EMAIL_PORTA, emitente.EMAIL_DEQUEM,
+  ConfigurarEmail(mail, emitente.EMAIL_HOST, emitente.EMAIL_PORTA, emitente.EMAIL_DEQUEM,
                   emitente.EMAIL_AUTOTLS == 1, emitente.EMAIL_SSL == 1, emitente.EMAIL_ORIGEM,
                   emitente.EMAIL_SENHA, emitente.EMAIL_USUARIO);
 
@@ -77,18 +78,18 @@ void Tfrm_CadVendas::btn_enviar_xmlClick() {
     modulo.MostrarMensagem("Atenção", "Erro ao compactar a pasta.");
     return;
   }
-  StatusBar1Painel[2]->setText("Pasta compactada com sucesso!");
+  situacao("Pasta compactada com sucesso!");
   if (!orv::ExisteArquivoDaMascara(arquivo)) return;
 
   TConfiguracoes contador;
   modulo.LerParametro("EMAILCONTADOR", contador);
-  // The component is the screen's: nothing of an earlier mail may go again.
-  OrvMail1->Clear();
-  OrvMail1->AddRecipient(contador.valor, "");
-  OrvMail1->Subject = "NFC-e Cliente " + emitente.RAZAOSOCIAL + " periodo " + periodo;
-  OrvMail1->PlainText.Add("Segue anexo NFC-e emitidas no periodo - Orvelin");
-  OrvMail1->AttachFile(arquivo);
-  OrvMail1->DeliverMessage();
+  // The component outlives each mail: nothing of an earlier one may go again.
+  mail.Clear();
+  mail.AddRecipient(contador.valor, "");
+  mail.Subject = "NFC-e Cliente " + emitente.RAZAOSOCIAL + " periodo " + periodo;
+  mail.PlainText.Add("Segue anexo NFC-e emitidas no periodo - Orvelin");
+  mail.AttachFile(arquivo);
+  mail.DeliverMessage();
   modulo.MostrarMensagem("Atenção", "e-mail enviado com sucesso para " + contador.valor);
 }
 

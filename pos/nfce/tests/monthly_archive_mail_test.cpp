@@ -1,19 +1,20 @@
-// pos/tests/monthly_archive_mail_test.cpp - "Enviar XML": the month's NFC-e
-// files zipped beside the program and mailed to a local SMTP server.
+// pos/nfce/tests/monthly_archive_mail_test.cpp - "Enviar XML" without a
+// window: the month's NFC-e files zipped beside the program and mailed to a
+// local SMTP server.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <zip.h>
 
-#include <QInputDialog>
-#include <QLabel>
-#include <QPushButton>
+#include <QSqlQuery>
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "dfe/mail/orv_mail.h"
 #include "dfe/tests/test_servers.h"
-#include "pos/screens/monthly_archive_mail.h"
-#include "pos/tests/sales_screen_fixture.h"
+#include "pos/data/abort.h"
+#include "pos/nfce/monthly_archive_mail.h"
+#include "pos/tests/test_database.h"
 #include "test_support/build_paths.h"
 
 namespace pdv::teste {
@@ -52,14 +53,22 @@ std::map<std::string, std::string> EntradasDoZip(const std::string& bytes) {
   return entradas;
 }
 
-class ArquivoDoMesTest : public TelaDeVendasTest {
+class ArquivoDoMesTest : public BancoDeTesteTest {
  protected:
+  void IniciarAplicacao() override { AplicacaoSemTela(); }
   void SetUp() override {
-    TelaDeVendasTest::SetUp();
+    BancoDeTesteTest::SetUp();
     if (HasFatalFailure()) return;
     // Test servers listen on five-digit ports; real ones fit the column.
     Sql("ALTER TABLE EMITENTE ALTER COLUMN EMAIL_PORTA TYPE VARCHAR(5)");
-    Tela().OrvMail1->TimeOut = 10000;
+    Mail->TimeOut = 10000;
+  }
+
+  // Runs a statement of the test's own on the module's connection.
+  void Sql(const std::string& sql) {
+    QSqlQuery q(Modulo().Conexao.Banco());
+    ASSERT_TRUE(q.exec(QString::fromStdString(sql))) << sql;
+    Modulo().Transacao.Commit();
   }
 
   std::unique_ptr<orv::teste::ServidorSMTPTeste> Servidor(const orv::teste::OpcoesServidorSMTP& o = {}) {
@@ -79,15 +88,28 @@ class ArquivoDoMesTest : public TelaDeVendasTest {
     return Pasta() / ("ArquivosNFCe_" + kCnpj + "_" + periodo + ".zip");
   }
 
-  // Clicks "Enviar XML" and types the period; what the operator sees after
-  // the input box is `depois`.
-  void Enviar(const std::string& periodo, std::vector<TPasso> depois) {
+  // "Enviar XML" with the period typed; what the operator sees after the
+  // input box is `depois`. The error it raised, if any ("EAbort" when it
+  // stopped silently).
+  std::string Enviar(const std::string& periodo, std::vector<TPasso> depois) {
     TOperadorRoteirizado operador({teste::Digitar("Informe o ano e mes: AAAAMM", "Ano", periodo)});
     operador.Roteiro(std::move(depois));
-    Tela().btn_enviar_xml->click();
+    try {
+      EnviarArquivoDoMes(Modulo(), *Mail, [this](const std::string& texto) { Situacao = texto; });
+    } catch (const EAbort&) {
+      return "EAbort";
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    return "";
   }
   static TPasso Aviso(const std::string& texto) { return Mensagem("Atenção", texto); }
   static TPasso Enviado() { return Aviso("e-mail enviado com sucesso para contador@example.com"); }
+
+  // The sales screen's component, kept from one mail to the next.
+  std::unique_ptr<orv::TOrvMail> Mail = CriarOrvMail1();
+  // What the sales screen's status bar was given.
+  std::string Situacao;
 };
 
 TEST_F(ArquivoDoMesTest, CompactaOMesEEnviaAoContadorACadaPedido) {
@@ -96,8 +118,8 @@ TEST_F(ArquivoDoMesTest, CompactaOMesEEnviaAoContadorACadaPedido) {
   Nota("202401", "35240111222333000181650010000000021000000024-nfe.xml", "<nfeProc>2</nfeProc>");
   Nota("202402", "outro-mes-nfe.xml", "<nfeProc>3</nfeProc>");
 
-  Enviar("202401", {Enviado()});
-  EXPECT_EQ(Tela().StatusBar1Painel[2]->text().toStdString(), "Pasta compactada com sucesso!");
+  EXPECT_EQ(Enviar("202401", {Enviado()}), "");
+  EXPECT_EQ(Situacao, "Pasta compactada com sucesso!");
   EXPECT_TRUE(fs::exists(Arquivo("202401")));
   EXPECT_THAT(servidor->LinhasRcpt(), ElementsAre("TO:<contador@example.com>"));
   const std::string base = (Pasta() / "smtp/mensagem-1").string();
@@ -145,29 +167,32 @@ TEST_F(ArquivoDoMesTest, PeriodoForaDoFormatoERecusadoAntesDeQualquerCaminho) {
   // "../.." would reach the base folder itself; "202413" names no month.
   for (const std::string periodo : {"../..", "202413"}) {
     SCOPED_TRACE(periodo);
-    Enviar(periodo, {Aviso("Período inválido: informe o ano e o mês no formato AAAAMM (por exemplo "
-                           "202401), ou deixe em branco para enviar todos.")});
+    EXPECT_EQ(Enviar(periodo, {Aviso("Período inválido: informe o ano e o mês no formato AAAAMM (por exemplo "
+                                     "202401), ou deixe em branco para enviar todos.")}),
+              "EAbort");
   }
   EXPECT_THAT(servidor->LinhasRcpt(), IsEmpty());
   for (const auto& e : fs::directory_iterator(Pasta())) EXPECT_NE(e.path().extension(), ".zip") << e.path();
-  EXPECT_TRUE(Tela().StatusBar1Painel[2]->text().isEmpty());
+  EXPECT_EQ(Situacao, "");
 }
 
 TEST_F(ArquivoDoMesTest, SemPastaDoMesOuSemNotasNadaAconteceEmSilencio) {
   auto servidor = Servidor();
   fs::create_directories(PastaDoEmitente() / "202403");  // a month without notes
-  Enviar("202402", {});
-  Enviar("202403", {});
+  EXPECT_EQ(Enviar("202402", {}), "");
+  EXPECT_EQ(Enviar("202403", {}), "");
   EXPECT_THAT(servidor->LinhasRcpt(), IsEmpty());
   EXPECT_FALSE(fs::exists(Arquivo("202402")));
   EXPECT_FALSE(fs::exists(Arquivo("202403")));
+  EXPECT_EQ(Situacao, "");
 }
 
 TEST_F(ArquivoDoMesTest, ArquivoQueNaoPodeSerGravadoNaoEnviaNada) {
   auto servidor = Servidor();
   Nota("202401", "a-nfe.xml", "A");
   fs::create_directories(Arquivo("202401"));  // a folder where the archive goes
-  Enviar("202401", {Aviso("Erro ao compactar a pasta.")});
+  EXPECT_EQ(Enviar("202401", {Aviso("Erro ao compactar a pasta.")}), "");
+  EXPECT_EQ(Situacao, "");
   EXPECT_THAT(servidor->LinhasRcpt(), IsEmpty());
   EXPECT_FALSE(fs::exists(Arquivo("202401").string() + ".parcial"));
 }
@@ -181,14 +206,15 @@ TEST_F(ArquivoDoMesTest, UsaOsDadosDeEmailDoEmitenteComTlsESenha) {
   o.Senha = "s3nha-do-emitente";
   auto servidor = Servidor(o);
   Sql("UPDATE EMITENTE SET EMAIL_USUARIO = 'loja', EMAIL_SENHA = 's3nha-do-emitente', EMAIL_AUTOTLS = 1");
-  Tela().OrvMail1->ArquivoCA = kPki + "ca.crt";
+  Mail->ArquivoCA = kPki + "ca.crt";
   Nota("202401", "a-nfe.xml", "A");
   Enviar("202401", {Enviado()});
   EXPECT_THAT(servidor->LinhasRcpt(), ElementsAre("TO:<contador@example.com>"));
 
-  // A refused login reaches the operator as the error it is, never as success.
+  // A refused login reaches the caller as the error it is, never as success.
   Sql("UPDATE EMITENTE SET EMAIL_SENHA = 'errada'");
-  Enviar("202401", {Erro(testing::Not(testing::HasSubstr("sucesso")))});
+  EXPECT_THAT(Enviar("202401", {}), testing::AllOf(testing::Not(testing::IsEmpty()),
+                                                   testing::Not(testing::HasSubstr("sucesso"))));
   EXPECT_THAT(servidor->LinhasRcpt(), ElementsAre("TO:<contador@example.com>"));
 }
 

@@ -1,0 +1,34 @@
+// pos/nfce/monthly_archive_mail.h - the sales screen's "Enviar XML": a
+// month of the issuer's NFC-e files zipped and mailed to the accountant.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace orv {
+class TOrvMail;
+}
+
+namespace pdv {
+
+class TModuloDadosVendas;
+
+// The sales screen's OrvMail1 with its design-time values: this machine,
+// port 25, no SSL or TLS, 3 attempts, UTF-8 message built from UTF-8 texts.
+std::unique_ptr<orv::TOrvMail> CriarOrvMail1();
+
+// A period the archive accepts: empty (the whole issuer folder) or "AAAAMM"
+// with a month from 01 to 12.
+bool PeriodoDoArquivoValido(const std::string& periodo);
+
+// Asks the operator for the period, sets `mail` from the issuer's mail
+// settings, zips the period's folder of the issuer's files beside the
+// program and mails the archive to EMAILCONTADOR. A period out of format is
+// said and stops the caller (EAbort); a missing or empty folder does nothing;
+// a zip that cannot be written is said and nothing is mailed. `situacao`
+// gets "Pasta compactada com sucesso!" once the archive is written. A mail
+// that fails raises its error.
+void EnviarArquivoDoMes(TModuloDadosVendas& modulo, orv::TOrvMail& mail,
+                        const std::function<void(const std::string&)>& situacao);
+
+}  // namespace pdv

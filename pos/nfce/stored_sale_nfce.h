@@ -1,0 +1,24 @@
+// pos/nfce/stored_sale_nfce.h - a stored sale's NFC-e as the sales list
+// treats it: authorised, recovered while pending, or issued afterwards.
+// Each reads the sale's stored row, not a list's: another workstation may
+// have changed it.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace pdv {
+
+class TEmissorNFCe;
+class TModuloDadosVendas;
+
+// The sale's NFC-e is authorised: a sale without a key shows `semChave`; a
+// pending one (key, no protocol) is recovered instead, which shows what it
+// found and prints a note it finds authorised (false).
+bool NFCeAutorizada(TEmissorNFCe& emissor, TModuloDadosVendas& m, int32_t NrVenda, const std::string& semChave);
+
+// "Gerar NFC-e da venda": a cancelled sale or one already authorised is said
+// and left alone; otherwise its note is issued, or recovered by its key when
+// pending (never with a new number).
+void GerarNFCeDaVenda(TEmissorNFCe& emissor, TModuloDadosVendas& m, int32_t NrVenda);
+
+}  // namespace pdv

@@ -1,0 +1,162 @@
+// A sale's NFC-e issued without a window, against the SEFAZ stand-in over
+// TLS: authorised and stored with the sale, printed once; a lost answer
+// recovered by the key without a second note or number; a rejection stored
+// and shown; a note the authority never got sent again; no number taken
+// without the operator's yes or a usable setting.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "pos/data/abort.h"
+#include "pos/nfce/tests/nfce_road_fixture.h"
+
+namespace pdv::teste {
+namespace {
+
+using ::testing::HasSubstr;
+
+TPasso GerarNFCe(bool sim = true) { return Pergunta("Atenção", "Deseja gerar NFC-e ?", sim); }
+
+class EmissaoPelaEstradaTest : public EmissaoNFCeTest {
+ protected:
+  // The closing's NFC-e step for sale `nr`, the operator answering as
+  // `roteiro` says; the number it took, or -1 when it stopped the caller.
+  int32_t Emitir(int32_t nr, std::vector<TPasso> roteiro) {
+    OperadorDoTeste().Roteiro(std::move(roteiro));
+    int32_t numero = -2;
+    try {
+      Emissor().ImprimirNFCe(nr, numero);
+    } catch (const EAbort&) {
+      return -1;
+    }
+    return numero;
+  }
+};
+
+TEST_F(EmissaoPelaEstradaTest, NotaAutorizadaGuardadaComAVendaEImpressa) {
+  const int32_t nr = VendaFechada();
+  EXPECT_EQ(Emitir(nr, {GerarNFCe()}), 42);
+  EXPECT_EQ(Coluna(nr, "NRO_NFCE"), "42");
+  EXPECT_EQ(UltimaNFCe(), "42");
+  const std::string chave = Coluna(nr, "CHAVENFCE");
+  ASSERT_EQ(chave.size(), 44u);
+  ConferirAutorizada(nr, chave);
+  EXPECT_EQ(chave.substr(20, 2), "65");
+  EXPECT_EQ(chave.substr(25, 9), "000000042");
+  EXPECT_EQ(PedidosDeAutorizacao(), 1);
+  EXPECT_EQ(Impressoes, 1);
+
+  // The stored XML is the signed note with its protocol, valid and verified.
+  const std::string xml = Coluna(nr, "XML");
+  std::string erros;
+  EXPECT_TRUE(Emissor().OrvNFe1().Seguranca().ValidarXmlComSchema(xml, kSchemasNFCe + "/procNFe_v4.00.xsd", erros))
+      << erros;
+  GravarArquivo(Pasta() / "nota.xml", xml);
+  EXPECT_EQ(std::system(("xmlsec1 --verify --insecure --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe '" +
+                         (Pasta() / "nota.xml").string() + "' >/dev/null 2>&1")
+                            .c_str()),
+            0);
+  // The file named in the row is the authorised note.
+  EXPECT_NE(LerArquivo(Coluna(nr, "ARQUIVOXML")).find("<nfeProc"), std::string::npos);
+}
+
+// The authority authorises but the answer never arrives, nor that of the
+// query: the sale stays pending with its key; asked again later it gets its
+// protocol, with no second note and no new number.
+TEST_F(EmissaoPelaEstradaTest, RespostaPerdidaRecuperadaPelaChave) {
+  MudarCaminho(kServicoAutorizacao, "/perdida");
+  MudarCaminho(kServicoConsulta, "/perdida");
+  const int32_t nr = VendaFechada();
+  EXPECT_EQ(Emitir(nr, {GerarNFCe(), Mensagem("Erro: ", HasSubstr("504"))}), 42);
+  const std::string chave = Coluna(nr, "CHAVENFCE");
+  ASSERT_EQ(chave.size(), 44u);
+  EXPECT_EQ(Coluna(nr, "PROTOCOLO"), "");
+  EXPECT_EQ(Impressoes, 0);
+
+  sefaz->Configurar(Emissor().OrvNFe1());
+  Emissor().EmitirNFCe(nr);  // no dialog: the test's operator expects none
+  ConferirAutorizada(nr, chave);
+  EXPECT_EQ(UltimaNFCe(), "42");
+  EXPECT_EQ(PedidosDeAutorizacao(), 1);
+  EXPECT_EQ(Impressoes, 1);
+}
+
+// A note the authority never received is sent again as it was signed.
+TEST_F(EmissaoPelaEstradaTest, NotaQueNaoChegouEnviadaDeNovo) {
+  sefaz->Responder(kAutorizacao, {503, "fora do ar", {{"Content-Type", "text/plain"}}});
+  const int32_t nr = VendaFechada();
+  Emitir(nr, {GerarNFCe(), Mensagem("Erro: ", testing::_)});
+  const std::string chave = Coluna(nr, "CHAVENFCE");
+  const std::string assinado = LerArquivo(Coluna(nr, "ARQUIVOXML"));
+  EXPECT_EQ(Coluna(nr, "PROTOCOLO"), "");
+
+  sefaz->Esquecer(kAutorizacao);
+  Emissor().EmitirNFCe(nr);  // no dialog: the test's operator expects none
+  ConferirAutorizada(nr, chave);
+  EXPECT_EQ(UltimaNFCe(), "42");
+  // The same signed note went out.
+  const size_t inicio = assinado.find("<NFe xmlns");
+  ASSERT_NE(inicio, std::string::npos);
+  const std::string nota = assinado.substr(inicio, assinado.find("</NFe>") + 6 - inicio);
+  bool mesmaNota = false;
+  for (const auto& p : sefaz->Pedidos())
+    if (p.Caminho == kAutorizacao && p.Corpo.find(nota) != std::string::npos) mesmaNota = true;
+  EXPECT_TRUE(mesmaNota);
+}
+
+TEST_F(EmissaoPelaEstradaTest, RejeicaoGuardadaEMostrada) {
+  const std::string motivo = "Rejeição: Duplicidade de NF-e, com diferença na Chave de Acesso";
+  sefaz->Responder(kAutorizacao,
+                   {200,
+                    "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+                    "xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><nfeResultMsg "
+                    "xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4\"><retEnviNFe versao=\"4.00\" "
+                    "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
+                    "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF><protNFe versao=\"4.00\">"
+                    "<infProt><tpAmb>2</tpAmb><cStat>539</cStat><xMotivo>" + motivo +
+                        "</xMotivo></infProt></protNFe></retEnviNFe></nfeResultMsg></soap:Body></soap:Envelope>",
+                    {{"Content-Type", "application/soap+xml; charset=utf-8"}}});
+  const int32_t nr = VendaFechada();
+  Emitir(nr, {GerarNFCe(), Mensagem("Erro: ", HasSubstr(motivo))});
+  EXPECT_EQ(Coluna(nr, "EVENTO"), motivo);
+  EXPECT_EQ(Coluna(nr, "PROTOCOLO"), "");
+  EXPECT_EQ(Impressoes, 0);
+}
+
+// No number is taken unless the operator says yes and the settings let the
+// note go: without a last number the caller is stopped too.
+TEST_F(EmissaoPelaEstradaTest, NumeroSoTomadoComSimEConfiguracaoValida) {
+  struct TCaso {
+    const char* nome;
+    const char* ultima;
+    const char* ambiente;
+    std::vector<TPasso> roteiro;
+    int32_t numero;  // -1: the caller stopped
+  };
+  const TCaso casos[] = {
+      {"não", "41", "2", {GerarNFCe(false)}, 0},
+      {"sem última numeração", "", "2",
+       {GerarNFCe(), Mensagem("Atenção", "Não foi definido a última numeração de NFC-e nas configurações")}, -1},
+      {"ambiente inválido", "7", "3",
+       {GerarNFCe(), Mensagem("Atenção", "Erro: O parâmetro AMBIENTE_NFCE deve ser 1 (produção) ou 2 "
+                                         "(homologação); valor atual: \"3\".")},
+       0},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Parametro("NRULTIMANFCE", c.ultima);
+    Parametro("AMBIENTE_NFCE", c.ambiente);
+    const int32_t nr = VendaFechada();
+    EXPECT_EQ(Emitir(nr, c.roteiro), c.numero);
+    OperadorDoTeste().Conferir();
+    EXPECT_EQ(Coluna(nr, "COALESCE(NRO_NFCE, -1)"), "-1");
+    EXPECT_EQ(Coluna(nr, "CHAVENFCE"), "");
+    EXPECT_EQ(UltimaNFCe(), c.ultima);
+  }
+  EXPECT_EQ(PedidosDeAutorizacao(), 0);
+  EXPECT_EQ(Impressoes, 0);
+}
+
+}  // namespace
+}  // namespace pdv::teste

@@ -1,0 +1,73 @@
+// pos/nfce/tests/nfce_road_fixture.h - the NFC-e roads with no window: a
+// QCoreApplication (QtSql needs one), the test's scripted operator, a sale
+// closed on the demo database ready for its NFC-e and, for the roads that
+// reach the authority, the SEFAZ stand-in over TLS with the DANFCe's
+// printing counted.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dfe/configuration/web_services_conf.h"
+#include "foundation/util/fast_replace.h"
+#include "nfe/services/component/orv_nfe.h"
+#include "nfe/services/tests/fixtures/sefaz_standin.h"
+#include "pos/nfce/nfce_issuer.h"
+#include "pos/tests/nfce_fixture.h"
+
+namespace pdv::teste {
+
+class NFCeSemTelaTest : public NFCeTest {
+ protected:
+  void IniciarAplicacao() override { AplicacaoSemTela(); }
+
+  std::string Texto(const std::string& sql) { return Valor(sql).toString().toStdString(); }
+  std::string Coluna(int32_t nr, const std::string& coluna) {
+    return Texto("SELECT " + coluna + " FROM VENDAMANUAL WHERE NRVENDA = " + std::to_string(nr));
+  }
+  std::string UltimaNFCe() {
+    return Texto("SELECT VALORPARAMETRO FROM CONFIGURACOES WHERE NOPARAMETRO = 'NRULTIMANFCE'");
+  }
+};
+
+class EmissaoNFCeTest : public ComSefazDaSuite<NFCeSemTelaTest> {
+ protected:
+  void SetUp() override {
+    ComSefazDaSuite::SetUp();
+    if (HasFatalFailure()) return;
+    FPedidosAntes = sefaz->Pedidos().size();
+    sefaz->Configurar(Emissor().OrvNFe1());
+    Emissor().ImprimirDANFCe = [this] { ++Impressoes; };
+  }
+  void TearDown() override {
+    sefaz->Esquecer(kAutorizacao);
+    ComSefazDaSuite::TearDown();
+  }
+
+  // Authorisation requests of this test.
+  int PedidosDeAutorizacao() const { return PedidosDeAutorizacaoDesde(*sefaz, FPedidosAntes); }
+  // The services table with one service moved to another path.
+  void MudarCaminho(const std::string& servico, const std::string& sufixo) {
+    const std::string url = sefaz->URLServico(servico);
+    orv::TStringList tabela;
+    tabela.SetText(orv::FastStringReplace(sefaz->TabelaServicos("SP"), url + "\r\n", url + sufixo + "\r\n",
+                                          {orv::rfReplaceAll}));
+    Emissor().OrvNFe1().Configuracoes().WebServices().SetParams(tabela);
+    Emissor().OrvNFe1().CarregarServicos(false);
+  }
+  // The sale's note authorised and stored with it, its protocol's text kept.
+  void ConferirAutorizada(int32_t nr, const std::string& chave) {
+    EXPECT_EQ(Coluna(nr, "CHAVENFCE"), chave);
+    EXPECT_EQ(Coluna(nr, "PROTOCOLO").size(), 15u);
+    EXPECT_EQ(Coluna(nr, "EVENTO"), "Autorizado o uso da NF-e");
+    EXPECT_NE(Coluna(nr, "XML").find("<Signature"), std::string::npos);
+  }
+
+  // The DANFCe printed so far.
+  int Impressoes = 0;
+
+ private:
+  size_t FPedidosAntes = 0;
+};
+
+}  // namespace pdv::teste

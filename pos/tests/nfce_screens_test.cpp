@@ -1,0 +1,102 @@
+// A sale's NFC-e through the real screens, against the SEFAZ stand-in over
+// TLS: F5 to the DANFCe, whose QR code reads back as the note's; a closing
+// whose NFC-e step stops keeps the screen as it was. The road itself is
+// tested without a window (pos/nfce/tests).
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include "nfe/danfe/danfce_fortes.h"
+#include "nfe/services/component/orv_nfe.h"
+#include "pos/nfce/nfce_issuer.h"
+#include "pos/tests/dialog_catcher.h"
+#include "pos/tests/nfce_fixture.h"
+#include "pos/tests/sale_screens_fixture.h"
+
+namespace pdv::teste {
+namespace {
+
+// What a shell command printed (standard output only).
+std::string Saida(const std::string& comando) {
+  std::string texto;
+  if (FILE* p = popen(comando.c_str(), "r")) {
+    char bloco[4096];
+    for (size_t n; (n = fread(bloco, 1, sizeof bloco, p)) > 0;) texto.append(bloco, n);
+    pclose(p);
+  }
+  return texto;
+}
+
+class NFCePelasTelasTest : public ComSefazDaSuite<VendaPelasTelasTest> {
+ protected:
+  void SetUp() override {
+    ComSefazDaSuite::SetUp();
+    if (HasFatalFailure()) return;
+    FAmbiente = std::make_unique<TAmbienteNFCe>(Modulo(), Pasta(), ArquivoBanco());
+    FPedidosAntes = sefaz->Pedidos().size();
+    sefaz->Configurar(Emissor().OrvNFe1());
+    Emissor().ImprimirDANFCe = [this] {
+      std::ofstream pdf(Pasta() / "danfce.pdf", std::ios::binary);
+      Emissor().OrvNFeDANFCeFortes1().ImprimirDANFEPDF(pdf);
+    };
+  }
+  void TearDown() override {
+    ComSefazDaSuite::TearDown();
+    FAmbiente.reset();
+  }
+
+  TEmissorNFCe& Emissor() { return Tela().EmissorNFCe(); }
+
+  // A sale typed on the screen for an identified consumer, closed with
+  // "Deseja gerar NFC-e ?" answered yes; the dialogs after the question.
+  std::vector<std::string> VenderComNFCe() {
+    DigitarItens();
+    Tela().edt_cpf->setText("123.456.789-09");
+    Tela().edt_Nome_do_consumidor->setText("MARIA DA SILVA");
+    const auto vistos = Fechar({Pagar({{fDinheiro, "20"}}), Responder("&Sim"), SemCupom(),
+                                TCapturaDialogos::Clicar("&Sim")});
+    const auto pergunta = std::find(vistos.begin(), vistos.end(), "Deseja gerar NFC-e ?");
+    EXPECT_NE(pergunta, vistos.end());
+    return pergunta == vistos.end() ? vistos : std::vector<std::string>(pergunta + 1, vistos.end());
+  }
+  std::string Coluna(const std::string& coluna) {
+    return Texto("SELECT " + coluna + " FROM VENDAMANUAL WHERE NRVENDA = 1");
+  }
+
+  size_t FPedidosAntes = 0;
+
+ private:
+  std::unique_ptr<TAmbienteNFCe> FAmbiente;
+};
+
+TEST_F(NFCePelasTelasTest, F5AteODANFCeComOQRCodeDaNota) {
+  EXPECT_EQ(VenderComNFCe(), std::vector<std::string>{});
+  EXPECT_EQ(Coluna("NRO_NFCE"), "42");
+  EXPECT_EQ(Coluna("CPF_CONSUMIDOR"), "123.456.789-09");
+  EXPECT_EQ(Coluna("NOME_CONSUMIDOR"), "MARIA DA SILVA");
+  EXPECT_EQ(Coluna("CHAVENFCE").size(), 44u);
+  EXPECT_EQ(Coluna("PROTOCOLO").size(), 15u);
+  EXPECT_EQ(PedidosDeAutorizacaoDesde(*sefaz, FPedidosAntes), 1);
+
+  // The DANFCe's QR code reads back as the note's QR text.
+  const std::string qr = Emissor().OrvNFe1().ListaNotas().NotaPorIndice(0).NFe.infNFeSupl.qrCode;
+  ASSERT_FALSE(qr.empty());
+  const std::string png = (Pasta() / "danfce").string();
+  Saida("pdftoppm -r 300 -png -singlefile '" + (Pasta() / "danfce.pdf").string() + "' '" + png + "'");
+  EXPECT_EQ(Saida("zbarimg --quiet --raw -Sdisable -Sqrcode.enable '" + png + ".png'"), qr + "\n");
+}
+
+// No last number configured: said so, and the closing stops before the
+// new-sale reset.
+TEST_F(NFCePelasTelasTest, SemUltimoNumeroOFechamentoParaComATelaComoEstava) {
+  ParametroNoBanco(Modulo(), "NRULTIMANFCE", "");
+  EXPECT_EQ(VenderComNFCe(), std::vector<std::string>{"Não foi definido a última numeração de NFC-e nas configurações"});
+  EXPECT_EQ(Coluna("COALESCE(NRO_NFCE, -1)"), "-1");
+  EXPECT_EQ(Tela().edt_cpf->text().toStdString(), "123.456.789-09");
+}
+
+}  // namespace
+}  // namespace pdv::teste
