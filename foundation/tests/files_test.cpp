@@ -1,19 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "foundation/base/exceptions.h"
 #include "foundation/compression/compression.h"
 #include "foundation/util/dynamic_library.h"
 #include "foundation/util/files.h"
+#include "foundation/util/ini_file.h"
 #include "test_support/file_io.h"
 #include "test_support/temp_folder.h"
 
@@ -130,6 +136,105 @@ TEST(EscreverTextoEmArquivo, PastasEErros) {
   AnexarLinhaDeLog(fundo, "perdida");
   close(fd);
   EXPECT_EQ(LerArquivo(fundo), "x");
+}
+
+// Every way of replacing a file: the foundation's writes and the INI's.
+struct TSubstituicao {
+  const char* nome;
+  void (*gravar)(const std::string& arquivo, const std::string& texto);
+};
+
+const TSubstituicao kSubstituicoes[] = {
+    {"GravarTextoNoArquivo", [](const std::string& a, const std::string& t) { GravarTextoNoArquivo(a, t); }},
+    {"EscreverTextoEmArquivo", [](const std::string& a, const std::string& t) {
+       EscreverTextoEmArquivo(a, t, false, true, false);
+     }},
+    {"SubstituirArquivo", [](const std::string& a, const std::string& t) { SubstituirArquivo(a, t); }},
+    {"TMemIniFile", [](const std::string& a, const std::string& t) {
+       TMemIniFile ini(a);
+       ini.WriteString("S", "K", t);
+       ini.UpdateFile();
+     }},
+};
+
+// Files may not grow beyond `bytes` while it lives: a write past that fails
+// as on a full disk.
+class TLimiteDeTamanho {
+ public:
+  explicit TLimiteDeTamanho(rlim_t bytes) {
+    FSinal = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &FAnterior);
+    rlimit limite = FAnterior;
+    limite.rlim_cur = bytes;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+  }
+  ~TLimiteDeTamanho() {
+    setrlimit(RLIMIT_FSIZE, &FAnterior);
+    std::signal(SIGXFSZ, FSinal);
+  }
+
+ private:
+  rlimit FAnterior{};
+  void (*FSinal)(int) = nullptr;
+};
+
+std::vector<std::string> NomesNaPasta(const fs::path& pasta) {
+  std::vector<std::string> nomes;
+  for (const auto& e : fs::directory_iterator(pasta)) nomes.push_back(e.path().filename().string());
+  std::sort(nomes.begin(), nomes.end());
+  return nomes;
+}
+
+TEST(SubstituirArquivo, InteiroOuNada) {
+  for (const TSubstituicao& s : kSubstituicoes) {
+    SCOPED_TRACE(s.nome);
+    TPastaTemporaria pasta;
+    const std::string arq = pasta / "nota.xml";
+    GravarArquivo(arq, "antigo");
+    ASSERT_EQ(chmod(arq.c_str(), 0640), 0);
+
+    // A reader of the old file keeps reading it whole: the new text goes to
+    // another file, never over the old one's bytes.
+    const int leitor = open(arq.c_str(), O_RDONLY);
+    ASSERT_GE(leitor, 0);
+    s.gravar(arq, "novo");
+    char lido[16] = {};
+    EXPECT_EQ(pread(leitor, lido, sizeof lido, 0), 6);
+    EXPECT_STREQ(lido, "antigo");
+    close(leitor);
+    EXPECT_NE(LerArquivo(arq).find("novo"), std::string::npos);
+    struct stat st{};
+    ASSERT_EQ(stat(arq.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u) << "the permissions go with the file";
+
+    // A write that fails halfway (the disk full) is reported and leaves the
+    // old file and nothing else.
+    const std::string antes = LerArquivo(arq);
+    {
+      TLimiteDeTamanho limite(8);
+      EXPECT_THROW(s.gravar(arq, std::string(64, 'x')), Exception);
+    }
+    EXPECT_EQ(LerArquivo(arq), antes);
+    EXPECT_EQ(NomesNaPasta(pasta.Caminho()), std::vector<std::string>{"nota.xml"});
+  }
+}
+
+TEST(SubstituirArquivo, AtravesDeLigacaoEPastaQueFalta) {
+  TPastaTemporaria pasta;
+  const std::string alvo = pasta / "alvo.txt";
+  GravarArquivo(alvo, "antigo");
+  const std::string ligacao = pasta / "ligacao.txt";
+  fs::create_symlink(alvo, ligacao);
+  GravarTextoNoArquivo(ligacao, "novo");
+  EXPECT_TRUE(fs::is_symlink(ligacao));
+  EXPECT_EQ(LerArquivo(alvo), "novo");
+
+  // An empty text replaces too: the INI of no keys is an empty file.
+  SubstituirArquivo(alvo, "");
+  EXPECT_EQ(LerArquivo(alvo), "");
+  EXPECT_THROW(SubstituirArquivo(pasta / "falta/x.txt", "x"), EFCreateError);
+  SubstituirArquivo(pasta / "falta/x.txt", "x", true);
+  EXPECT_EQ(LerArquivo(pasta / "falta/x.txt"), "x");
 }
 
 TEST(AnexarLinhaDeLog, TraduzEAnexa) {

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <random>
 
 #include "foundation/base/exceptions.h"
 #include "foundation/compression/compression.h"
@@ -101,6 +102,91 @@ void GravarTudo(int fd, const char* dados, size_t n, const std::string& arq) {
     n -= static_cast<size_t>(gravados);
   }
 }
+
+// A new file beside the one it will replace, written whole and flushed to
+// the disk before it takes the old one's name; removed when anything fails.
+class TArquivoTemporario {
+ public:
+  TArquivoTemporario(const std::string& destino, const std::string& nomeParaMensagem)
+      : FMensagem(nomeParaMensagem) {
+    const std::string pasta = ParteDaPasta(destino);
+    const std::string nome = destino.substr(pasta.size());
+    std::random_device sorteio;
+    for (int tentativa = 0; fd < 0; ++tentativa) {
+      char sufixo[16];
+      std::snprintf(sufixo, sizeof sufixo, ".%08x.tmp", static_cast<unsigned>(sorteio()));
+      FCaminho = pasta + "." + nome + sufixo;  // hidden, and no mask of the real files matches it
+      fd = ::open(FCaminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd < 0 && (errno != EEXIST || tentativa == 100)) {
+        FCaminho.clear();
+        FalharAoCriar();
+      }
+    }
+  }
+  ~TArquivoTemporario() {
+    if (fd >= 0) ::close(fd);
+    if (!FCaminho.empty()) ::unlink(FCaminho.c_str());
+  }
+  TArquivoTemporario(const TArquivoTemporario&) = delete;
+  TArquivoTemporario& operator=(const TArquivoTemporario&) = delete;
+
+  // The last system error, told of the file the caller named.
+  [[noreturn]] void FalharAoCriar() const { throw EFCreateError(Mensagem("criar")); }
+  [[noreturn]] void FalharAoGravar() const { throw EWriteError(Mensagem("gravar")); }
+
+  void Gravar(const std::string& conteudo) {
+    const char* dados = conteudo.data();
+    size_t n = conteudo.size();
+    while (n > 0) {
+      const ssize_t gravados = ::write(fd, dados, n);
+      if (gravados < 0) {
+        if (errno == EINTR) continue;
+        FalharAoGravar();
+      }
+      dados += gravados;
+      n -= static_cast<size_t>(gravados);
+    }
+    if (::fsync(fd) != 0) FalharAoGravar();
+    const int fechado = ::close(fd);
+    fd = -1;
+    if (fechado != 0) FalharAoGravar();
+  }
+
+  // Takes the place of `destino` in one step, then makes the new name durable.
+  void Substituir(const std::string& destino) {
+    if (::rename(FCaminho.c_str(), destino.c_str()) != 0) FalharAoGravar();
+    FCaminho.clear();
+    const std::string pasta = ParteDaPasta(destino);
+    const int dir = ::open(pasta.empty() ? "." : pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) FalharAoGravar();
+    const bool sincronizada = ::fsync(dir) == 0;
+    const int erro = errno;
+    ::close(dir);
+    errno = erro;
+    if (!sincronizada) FalharAoGravar();
+  }
+
+  int fd = -1;
+
+ private:
+  std::string Mensagem(const char* acao) const {
+    const int erro = errno;
+    return "Não foi possível " + std::string(acao) + " o arquivo \"" + FMensagem + "\": " +
+           DescricaoDoErro(erro);
+  }
+  std::string FCaminho;
+  std::string FMensagem;
+};
+
+struct TDescritor {
+  int fd = -1;
+  TDescritor() = default;
+  TDescritor(const TDescritor&) = delete;
+  TDescritor& operator=(const TDescritor&) = delete;
+  ~TDescritor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
 
 const char* NomeDoControle(uint8_t b) {
   switch (b) {
@@ -199,36 +285,58 @@ void EscreverTextoEmArquivo(const std::string& ArqNome, const std::string& ABina
   struct stat st{};
   const bool existe = ::stat(ArqNome.c_str(), &st) == 0;
   if (existe && ABinaryString.empty()) return;
-  if (!existe && ForceDirectory) {
-    const std::string pasta = ParteDaPasta(ArqNome);
-    std::error_code erro;
-    if (!pasta.empty()) std::filesystem::create_directories(pasta, erro);
-    if (erro)
-      throw EFCreateError("Não foi possível criar a pasta \"" + pasta + "\": " + erro.message());
+  if (!(AppendIfExists && existe)) {
+    SubstituirArquivo(ArqNome, AddLineBreak ? ABinaryString + "\r\n" : ABinaryString, ForceDirectory);
+    return;
   }
-  const bool anexar = AppendIfExists && existe;
-  const int fd = ::open(ArqNome.c_str(), O_RDWR | O_CLOEXEC | (anexar ? 0 : O_CREAT), 0666);
+  const int fd = ::open(ArqNome.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) {
     const int erro = errno;
-    const std::string msg = " o arquivo \"" + ArqNome + "\": " + DescricaoDoErro(erro);
-    if (anexar) throw EFOpenError("Não foi possível abrir" + msg);
-    throw EFCreateError("Não foi possível criar" + msg);
+    throw EFOpenError("Não foi possível abrir o arquivo \"" + ArqNome + "\": " + DescricaoDoErro(erro));
   }
-  // Lock before truncating, so a file another writer holds is left intact.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
     throw EFOpenError("O arquivo \"" + ArqNome + "\" está em uso por outro processo");
-  }
-  if (!anexar && ::ftruncate(fd, 0) != 0) {
-    const int erro = errno;
-    ::close(fd);
-    throw EFCreateError("Não foi possível criar o arquivo \"" + ArqNome + "\": " +
-                        DescricaoDoErro(erro));
   }
   ::lseek(fd, 0, SEEK_END);
   GravarTudo(fd, ABinaryString.data(), ABinaryString.size(), ArqNome);
   if (AddLineBreak) GravarTudo(fd, "\r\n", 2, ArqNome);
   ::close(fd);
+}
+
+void SubstituirArquivo(const std::string& ArqNome, const std::string& AConteudo,
+                       bool ForceDirectory) {
+  // Through a link the file it points to is replaced, not the link.
+  std::string destino = ArqNome;
+  struct stat st{};
+  if (::lstat(ArqNome.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    std::error_code erro;
+    const std::filesystem::path alvo = std::filesystem::weakly_canonical(ArqNome, erro);
+    if (!erro) destino = alvo.string();
+  }
+  const bool existe = ::stat(destino.c_str(), &st) == 0;
+  const std::string pasta = ParteDaPasta(destino);
+  if (!existe && ForceDirectory && !pasta.empty()) {
+    std::error_code erro;
+    std::filesystem::create_directories(pasta, erro);
+    if (erro)
+      throw EFCreateError("Não foi possível criar a pasta \"" + pasta + "\": " + erro.message());
+  }
+  TArquivoTemporario temporario(destino, ArqNome);
+  // Another writer holding the old file keeps it: the lock is taken before
+  // anything replaces it and held until the new one is in place.
+  TDescritor antigo;
+  if (existe) {
+    antigo.fd = ::open(destino.c_str(), O_RDONLY | O_CLOEXEC);
+    if (antigo.fd >= 0 && ::flock(antigo.fd, LOCK_EX | LOCK_NB) != 0)
+      throw EFOpenError("O arquivo \"" + ArqNome + "\" está em uso por outro processo");
+    // The new file keeps the old one's permissions (a file of secrets stays
+    // readable by its owner only).
+    if (::fchmod(temporario.fd, st.st_mode & 07777) != 0) temporario.FalharAoCriar();
+    if (::geteuid() == 0) (void)::fchown(temporario.fd, st.st_uid, st.st_gid);  // as it was
+  }
+  temporario.Gravar(AConteudo);
+  temporario.Substituir(destino);
 }
 
 void GravarTextoNoArquivo(const std::string& ArqNome, const std::string& ABinaryString,

@@ -37,14 +37,21 @@ void ListarArquivosDaMascara(const std::string& Mascara, TStringList& AListaArqu
 bool ExisteArquivoDaMascara(const std::string& Mascara);
 
 // Writes the text's bytes (no conversion) to ArqNome, appending when
-// AppendIfExists and the file exists, else creating or truncating it, then
-// CR LF when AddLineBreak. An empty ArqNome does nothing, and so does an
-// empty text when the file exists. ForceDirectory creates the missing
-// folders of a new file. The file is locked while written; a file another
-// writer holds raises EFOpenError. Other failures raise EFCreateError,
-// EFOpenError or EWriteError.
+// AppendIfExists and the file exists, else replacing it whole
+// (SubstituirArquivo), then CR LF when AddLineBreak. An empty ArqNome does
+// nothing, and so does an empty text when the file exists. ForceDirectory
+// creates the missing folders of a new file. The file is locked while
+// written; a file another writer holds raises EFOpenError. Other failures
+// raise EFCreateError, EFOpenError or EWriteError.
 void EscreverTextoEmArquivo(const std::string& ArqNome, const std::string& ABinaryString,
                             bool AppendIfExists, bool AddLineBreak, bool ForceDirectory);
+// Replaces the file's content (an empty text too) whole or not at all: the
+// text goes to a new file in the same folder, is flushed to the disk and the
+// new file then takes the old one's name and permissions. A failure, or a
+// crash at any moment, leaves the old file as it was; failures raise
+// EFCreateError, EFOpenError (another writer holds the file) or EWriteError.
+void SubstituirArquivo(const std::string& ArqNome, const std::string& AConteudo,
+                       bool ForceDirectory = false);
 // Replaces the file's content with the text, no line break.
 void GravarTextoNoArquivo(const std::string& ArqNome, const std::string& ABinaryString,
                           bool ForceDirectory = false);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "foundation/base/exceptions.h"
+#include "foundation/util/files.h"
 
 namespace orv {
 namespace {
@@ -216,10 +217,11 @@ void TMemIniFile::DeleteKey(const std::string& Section, const std::string& Ident
 }
 
 void TMemIniFile::UpdateFile() const {
-  std::ofstream out(FFileName, std::ios::binary | std::ios::trunc);
-  if (!out) throw EOrvException("Não foi possível gravar o arquivo: " + FFileName);
-  out << GetText();
-  if (!out) throw EOrvException("Não foi possível gravar o arquivo: " + FFileName);
+  try {
+    SubstituirArquivo(FFileName, GetText());
+  } catch (const EStreamError& e) {
+    throw EOrvException(e.what());
+  }
 }
 
 }  // namespace orv

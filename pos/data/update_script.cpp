@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "foundation/util/files.h"
 #include "pos/data/column_positions.h"
 #include "pos/data/data_module.h"
 
@@ -19,18 +20,6 @@ std::string Aparar(const std::string& s) {
   while (ini < fim && EspacoOuControle(s[ini])) ++ini;
   while (fim > ini && EspacoOuControle(s[fim - 1])) --fim;
   return s.substr(ini, fim - ini);
-}
-
-// Replaces `arquivo` by `conteudo` through a temporary file, so that a crash
-// leaves either the old or the new text.
-void Regravar(const std::filesystem::path& arquivo, const std::string& conteudo) {
-  const std::filesystem::path temporario = arquivo.string() + ".tmp";
-  {
-    std::ofstream saida(temporario, std::ios::binary | std::ios::trunc);
-    saida << conteudo;
-    if (!saida.flush()) throw orv::Exception("Não foi possível gravar " + temporario.string());
-  }
-  std::filesystem::rename(temporario, arquivo);
 }
 
 }  // namespace
@@ -72,7 +61,7 @@ void TModuloDadosVendas::ExecutarAtualizacao() {
           if (inicio > 0) {
             std::filesystem::copy_file(arquivo, arquivo.string() + ".bak",
                                        std::filesystem::copy_options::overwrite_existing);
-            Regravar(arquivo, texto.substr(inicio));
+            orv::SubstituirArquivo(arquivo.string(), texto.substr(inicio));
           }
         } catch (const std::exception& gravacao) {
           std::cout << "Erro: " << gravacao.what() << std::endl;
