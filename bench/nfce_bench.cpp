@@ -35,9 +35,9 @@ void Parametro(pdv::TModuloDadosVendas& m, const std::string& nome, const std::s
 
 int32_t VendaDeTresItens(pdv::TModuloDadosVendas& m) {
   m.LimparVendaTemporaria();
-  m.InserirItemTemporario(1, "REFRIGERANTE LATA 350ML", "UN", 2, 6.5, 13);
-  m.InserirItemTemporario(2, "AGUA MINERAL 500ML", "UN", 1, 3, 3);
-  m.InserirItemTemporario(3, "ITEM", "UN", 1, 8, 8);
+  m.InserirItemTemporario(1, "REFRIGERANTE LATA 350ML", "UN", 2, 6.5);
+  m.InserirItemTemporario(2, "AGUA MINERAL 500ML", "UN", 1, 3);
+  m.InserirItemTemporario(3, "ITEM", "UN", 1, 8);
   const int32_t nr = m.ProximoNumeroVenda();
   m.Estado.NrVendaPagamentos = nr;
   m.Estado.PagamentosPendentes = {{"DINHEIRO", 30}};

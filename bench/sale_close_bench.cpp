@@ -95,8 +95,7 @@ int main(int argc, char** argv) {
       for (int i = 0; i < kItensPorVenda; ++i) {
         const int codigo = produto(sorteio), qtde = quantidade(sorteio);
         const double preco = bench::PrecoDoProduto(codigo);
-        m.InserirItemTemporario(codigo, "PRODUTO " + bench::Seis(codigo), "UN", qtde, preco,
-                                qtde * preco);
+        m.InserirItemTemporario(codigo, "PRODUTO " + bench::Seis(codigo), "UN", qtde, preco);
       }
       const double total = m.TotalVendaTemporaria();
       const int64_t paginasAntes = PaginasGravadas(m);

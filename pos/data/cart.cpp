@@ -49,15 +49,15 @@ void TCarrinho::Limpar() {
 }
 
 void TCarrinho::InserirItem(int32_t CDPRODUTO, const std::string& PRODUTO, const std::string& UN,
-                            double QTDE, double VALORUNITARIO, double VALORTOTAL) {
+                            double QTDE, double VALORUNITARIO) {
   const std::string computador = NomeDoComputador();
   FConstrutor.VerificarTextoParaColuna("TEMP_VENDA", "PRODUTO", PRODUTO);
   FConstrutor.VerificarTextoParaColuna("TEMP_VENDA", "UN", UN);
   FConstrutor.VerificarTextoParaColuna("TEMP_VENDA", "COMPUTADOR", computador);
   FTransacao.Executar("INSERT INTO TEMP_VENDA (CDPRODUTO, PRODUTO, UN, QTDE, VALORUNITARIO,"
-                      " VALORTOTAL, COMPUTADOR) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                      " COMPUTADOR) VALUES (?, ?, ?, ?, ?, ?)",
                       {CDPRODUTO, QString::fromStdString(PRODUTO), QString::fromStdString(UN), QTDE,
-                       VALORUNITARIO, VALORTOTAL, QString::fromStdString(computador)});
+                       VALORUNITARIO, QString::fromStdString(computador)});
   FTransacao.Commit();
 }
 

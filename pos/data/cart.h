@@ -29,8 +29,9 @@ class TCarrinho {
   static void NomeMaquina(std::string& nome);
 
   void Limpar();
+  // The row's VALORTOTAL is the database's: QTDE x VALORUNITARIO in cents.
   void InserirItem(int32_t CDPRODUTO, const std::string& PRODUTO, const std::string& UN, double QTDE,
-                   double VALORUNITARIO, double VALORTOTAL);
+                   double VALORUNITARIO);
   void ExcluirItem(int32_t CDCONTROLE);  // of this workstation only
   double Total();
   // The rows of `computador` in the order they were added.

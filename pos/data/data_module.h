@@ -122,10 +122,10 @@ class TModuloDadosVendas : public QObject {
   // The operating system's name for the machine; `nome` unchanged on failure.
   void NomeMaquina(std::string& nome) const;
   void LimparVendaTemporaria();
-  // Inserts one cart row of this workstation and commits it at once.
+  // Inserts one cart row of this workstation and commits it at once; its
+  // total is QTDE x VALORUNITARIO rounded to cents, half away from zero.
   void InserirItemTemporario(int32_t CDPRODUTO, const std::string& PRODUTO,
-                             const std::string& UN, double QTDE, double VALORUNITARIO,
-                             double VALORTOTAL);
+                             const std::string& UN, double QTDE, double VALORUNITARIO);
   void AbrirVendaTemporaria();
   void FecharVendaTemporaria();
   void ExcluirItemTemporario(int32_t CDCONTROLE);

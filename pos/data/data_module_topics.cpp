@@ -44,9 +44,9 @@ void TModuloDadosVendas::LimparVendaTemporaria() {
   Estado.ComandasNoCarrinho.clear();
 }
 void TModuloDadosVendas::InserirItemTemporario(int32_t CDPRODUTO, const std::string& PRODUTO,
-                                               const std::string& UN, double QTDE, double VALORUNITARIO,
-                                               double VALORTOTAL) {
-  FCarrinho.InserirItem(CDPRODUTO, PRODUTO, UN, QTDE, VALORUNITARIO, VALORTOTAL);
+                                               const std::string& UN, double QTDE,
+                                               double VALORUNITARIO) {
+  FCarrinho.InserirItem(CDPRODUTO, PRODUTO, UN, QTDE, VALORUNITARIO);
 }
 void TModuloDadosVendas::AbrirVendaTemporaria() {
   qry_Vendas_Temp->Fechar();

@@ -1,6 +1,9 @@
 // Tables and columns that later versions of the program added or widened: a
 // database made before them gets them when the program opens it.
 #include <QSqlQuery>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "pos/data/data_module.h"
 #include "pos/data/field_reader.h"
@@ -36,6 +39,41 @@ constexpr TColunaDeTexto kColunasDeTexto[] = {
     {"EMITENTE", "CSC_HOMOLOGACAO", 400},
     {"EMITENTE", "EMAIL_SENHA", 400},
 };
+
+// A trigger whose body must be this one, as in schema.sql.
+struct TGatilho {
+  const char* nome;
+  const char* cabecalho;  // up to AS
+  const char* corpo;      // from AS on
+};
+
+constexpr TGatilho kGatilhos[] = {
+    // Line totals in cents, so that the sale, its payments and its NFC-e agree.
+    {"TEMP_VENDA_BI", "CREATE OR ALTER TRIGGER TEMP_VENDA_BI FOR TEMP_VENDA BEFORE INSERT",
+     "AS BEGIN"
+     " IF (NEW.CDCONTROLE IS NULL) THEN NEW.CDCONTROLE = NEXT VALUE FOR GEN_TEMP_VENDA;"
+     " NEW.VALORTOTAL = CAST(NEW.QTDE * NEW.VALORUNITARIO AS NUMERIC(18,2));"
+     " END"},
+    {"TEMP_VENDA_BU", "CREATE OR ALTER TRIGGER TEMP_VENDA_BU FOR TEMP_VENDA BEFORE UPDATE",
+     "AS BEGIN"
+     " NEW.VALORTOTAL = CAST(NEW.QTDE * NEW.VALORUNITARIO AS NUMERIC(18,2));"
+     " END"},
+};
+
+constexpr const char* kNumeroNFCeUnico = "UQ_VENDAMANUAL_NRO_NFCE";
+
+// Runs of blanks and line breaks as one space: the stored source keeps the
+// layout it was written with.
+std::string SemEspacosRepetidos(const std::string& texto) {
+  std::string r;
+  for (char c : texto) {
+    const bool espaco = static_cast<unsigned char>(c) <= ' ';
+    if (espaco && (r.empty() || r.back() == ' ')) continue;
+    r += espaco ? ' ' : c;
+  }
+  if (!r.empty() && r.back() == ' ') r.pop_back();
+  return r;
+}
 
 }  // namespace
 
@@ -75,6 +113,57 @@ void ExecutarDDL(TConexao& conexao, TTransacao& transacao, const std::string& dd
 
 }  // namespace
 
+namespace {
+
+std::string FonteDoGatilho(TModuloDadosVendas& m, const char* nome) {
+  const QVariant fonte = m.ConsultaValor(
+      "SELECT RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = :NOME", {nome});
+  m.Transacao.Commit();
+  return SemEspacosRepetidos(fonte.toString().toStdString());
+}
+
+bool NumeroNFCeUnico(TModuloDadosVendas& m) {
+  const QVariant existe = m.ConsultaValor(
+      "SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = :NOME",
+      {kNumeroNFCeUnico});
+  m.Transacao.Commit();
+  return existe.toInt() > 0;
+}
+
+// "nº 42 nas vendas 7 e 9; nº 50 nas vendas 11, 12 e 13", at most the
+// first ten numbers; empty when every number is in one sale only.
+std::string NumerosNFCeRepetidos(TTransacao& transacao) {
+  QSqlQuery q = transacao.Executar(
+      "SELECT NRO_NFCE, NRVENDA FROM VENDAMANUAL WHERE NRO_NFCE IN"
+      " (SELECT NRO_NFCE FROM VENDAMANUAL WHERE NRO_NFCE IS NOT NULL"
+      "  GROUP BY NRO_NFCE HAVING COUNT(*) > 1)"
+      " ORDER BY NRO_NFCE, NRVENDA");
+  std::vector<std::pair<int32_t, std::vector<int32_t>>> repetidos;
+  while (q.next()) {
+    const int32_t numero = CampoInteiro(q, "NRO_NFCE");
+    if (repetidos.empty() || repetidos.back().first != numero) repetidos.push_back({numero, {}});
+    repetidos.back().second.push_back(CampoInteiro(q, "NRVENDA"));
+  }
+  q.finish();
+  transacao.Commit();
+  constexpr size_t kMostrados = 10;
+  std::string texto;
+  for (size_t i = 0; i < repetidos.size() && i < kMostrados; ++i) {
+    const auto& [numero, vendas] = repetidos[i];
+    if (!texto.empty()) texto += "; ";
+    texto += "nº " + std::to_string(numero) + " nas vendas ";
+    for (size_t v = 0; v < vendas.size(); ++v) {
+      if (v > 0) texto += v + 1 == vendas.size() ? " e " : ", ";
+      texto += std::to_string(vendas[v]);
+    }
+  }
+  if (repetidos.size() > kMostrados)
+    texto += "; e mais " + std::to_string(repetidos.size() - kMostrados) + " números";
+  return texto;
+}
+
+}  // namespace
+
 void TModuloDadosVendas::AtualizarEstrutura() {
   for (const auto& tabela : kTabelasAcrescentadas) {
     if (TabelaExiste(tabela.nome)) continue;
@@ -100,6 +189,35 @@ void TModuloDadosVendas::AtualizarEstrutura() {
       if (LarguraDaColuna(c.tabela, c.coluna) < c.largura) throw;
     }
     FConstrutor.EsquecerLarguras(c.tabela);
+  }
+  for (const auto& g : kGatilhos) {
+    if (FonteDoGatilho(*this, g.nome) == g.corpo) continue;
+    try {
+      ExecutarDDL(Conexao, Transacao, std::string(g.cabecalho) + " " + g.corpo);
+    } catch (const EDatabaseError&) {
+      // Another workstation opening the same database changed it first.
+      if (FonteDoGatilho(*this, g.nome) != g.corpo) throw;
+    }
+  }
+  if (!NumeroNFCeUnico(*this)) {
+    const std::string repetidos = NumerosNFCeRepetidos(Transacao);
+    if (!repetidos.empty()) {
+      // The program still opens: the shop must first see which sales they are.
+      MostrarMensagem("Atenção",
+                      "Há vendas com o mesmo número de NFC-e: " + repetidos +
+                          ". Cada número de NFC-e deve pertencer a uma só venda; até que essas "
+                          "vendas sejam corrigidas (procure o suporte), o banco de dados não "
+                          "impede que um número se repita.");
+      return;
+    }
+    try {
+      ExecutarDDL(Conexao, Transacao,
+                  std::string("ALTER TABLE VENDAMANUAL ADD CONSTRAINT ") + kNumeroNFCeUnico +
+                      " UNIQUE (NRO_NFCE)");
+    } catch (const EDatabaseError&) {
+      // Another workstation opening the same database added it first.
+      if (!NumeroNFCeUnico(*this)) throw;
+    }
   }
 }
 

@@ -17,13 +17,13 @@ namespace {
 struct TItemComanda {
   int32_t CDPRODUTO = 0;
   std::string PRODUTO, UN;
-  double QTDE = 0, VALORUNITARIO = 0, VALORTOTAL = 0;
+  double QTDE = 0, VALORUNITARIO = 0;
 };
 
 const TCampos<TItemComanda> kCamposItemComanda = {
     {"CDPRODUTO", &TItemComanda::CDPRODUTO}, {"PRODUTO", &TItemComanda::PRODUTO},
     {"UN", &TItemComanda::UN}, {"QTDE", &TItemComanda::QTDE},
-    {"VALORUNITARIO", &TItemComanda::VALORUNITARIO}, {"VALORTOTAL", &TItemComanda::VALORTOTAL}};
+    {"VALORUNITARIO", &TItemComanda::VALORUNITARIO}};
 
 }  // namespace
 
@@ -53,7 +53,7 @@ void TComandas::CarregarComanda(const std::string& comanda) {
     Abort();
   }
   for (const auto& i : itens)
-    FCarrinho.InserirItem(i.CDPRODUTO, i.PRODUTO, i.UN, i.QTDE, i.VALORUNITARIO, i.VALORTOTAL);
+    FCarrinho.InserirItem(i.CDPRODUTO, i.PRODUTO, i.UN, i.QTDE, i.VALORUNITARIO);
 }
 
 }  // namespace pdv

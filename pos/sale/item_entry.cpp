@@ -98,7 +98,7 @@ bool AdicionarItem(TModuloDadosVendas& modulo, double Quantidade) {
   }
   AvisarSemPreco(modulo, produto);
   modulo.InserirItemTemporario(produto.CDPRODUTO, produto.PRODUTO, produto.UNIDADE, Quantidade,
-                               produto.VLPRECOVENDA, Quantidade * produto.VLPRECOVENDA);
+                               produto.VLPRECOVENDA);
   produtos.clear();
   return true;
 }
@@ -109,7 +109,7 @@ std::string AdicionarProdutoEscolhido(TModuloDadosVendas& modulo) {
   AvisarSemPreco(modulo, produto);
   if (!produto.PRODUTO.empty())
     modulo.InserirItemTemporario(produto.CDPRODUTO, produto.PRODUTO, produto.UNIDADE, 1,
-                                 produto.VLPRECOVENDA, produto.VLPRECOVENDA);
+                                 produto.VLPRECOVENDA);
   return produto.PRODUTO;
 }
 

@@ -35,10 +35,10 @@ class CarrinhoTest : public BancoDeTesteTest {
 
 TEST_F(CarrinhoTest, CarrinhosDeDuasEstacoesNaoSeMisturam) {
   auto outraEstacao = NovoModulo();  // a second attachment to the same file
-  Modulo().InserirItemTemporario(1, "REFRIGERANTE LATA 350ML", "UN", 2, 6.5, 13);
+  Modulo().InserirItemTemporario(1, "REFRIGERANTE LATA 350ML", "UN", 2, 6.5);
   setenv("COMPUTERNAME", "CAIXA2", 1);
-  outraEstacao->InserirItemTemporario(2, "AGUA MINERAL 500ML", "UN", 1, 3, 3);
-  outraEstacao->InserirItemTemporario(6, "CAFÉ EXPRESSO", "UN", 1, 5, 5);
+  outraEstacao->InserirItemTemporario(2, "AGUA MINERAL 500ML", "UN", 1, 3);
+  outraEstacao->InserirItemTemporario(6, "CAFÉ EXPRESSO", "UN", 1, 5);
   EXPECT_DOUBLE_EQ(outraEstacao->TotalVendaTemporaria(), 8);
   outraEstacao->AbrirVendaTemporaria();
   EXPECT_EQ(outraEstacao->qry_Vendas_Temp->rowCount(), 2);
@@ -58,8 +58,8 @@ TEST_F(CarrinhoTest, CarrinhosDeDuasEstacoesNaoSeMisturam) {
 
 TEST_F(CarrinhoTest, InserirAbrirEExcluir) {
   EXPECT_DOUBLE_EQ(Modulo().TotalVendaTemporaria(), 0);
-  Modulo().InserirItemTemporario(4, "X-SALADA", "UN", 2, 18.9, 37.8);
-  Modulo().InserirItemTemporario(9, "QUEIJO MUSSARELA", "KG", 0.5, 49.9, 24.95);
+  Modulo().InserirItemTemporario(4, "X-SALADA", "UN", 2, 18.9);
+  Modulo().InserirItemTemporario(9, "QUEIJO MUSSARELA", "KG", 0.5, 49.9);
   Modulo().AbrirVendaTemporaria();
   auto& carrinho = *Modulo().qry_Vendas_Temp;
   ASSERT_EQ(carrinho.rowCount(), 2);
@@ -77,7 +77,7 @@ TEST_F(CarrinhoTest, InserirAbrirEExcluir) {
 }
 
 TEST_F(CarrinhoTest, EdicaoNaGradeGravaEReleOTotalDoBanco) {
-  Modulo().InserirItemTemporario(1, "REFRIGERANTE LATA 350ML", "UN", 1, 6.5, 6.5);
+  Modulo().InserirItemTemporario(1, "REFRIGERANTE LATA 350ML", "UN", 1, 6.5);
   Modulo().AbrirVendaTemporaria();
   auto& carrinho = *Modulo().qry_Vendas_Temp;
   ASSERT_TRUE(carrinho.setData(carrinho.index(0, TCarrinhoModelo::colQTDE), 3));
@@ -99,17 +99,17 @@ TEST_F(CarrinhoTest, EdicaoNaGradeGravaEReleOTotalDoBanco) {
 }
 
 TEST_F(CarrinhoTest, CarrinhoAbertoSobreviveAoCommit) {
-  Modulo().InserirItemTemporario(1, "REFRIGERANTE LATA 350ML", "UN", 1, 6.5, 6.5);
+  Modulo().InserirItemTemporario(1, "REFRIGERANTE LATA 350ML", "UN", 1, 6.5);
   Modulo().AbrirVendaTemporaria();
   Modulo().ExecutarSQL("INSERT", "COMANDA", {"NRCOMANDA"}, {"C1"}, {});
   EXPECT_EQ(Modulo().qry_Vendas_Temp->rowCount(), 1);
 }
 
 TEST_F(CarrinhoTest, TextoQueOBancoNaoGuardaERecusado) {
-  EXPECT_THAT([&] { Modulo().InserirItemTemporario(1, "REFRI “GELADO”", "UN", 1, 1, 1); },
+  EXPECT_THAT([&] { Modulo().InserirItemTemporario(1, "REFRI “GELADO”", "UN", 1, 1); },
               ThrowsMessage<orv::Exception>(
                   StrEq("O campo PRODUTO contém caracteres que o banco de dados não aceita: “”")));
-  EXPECT_THAT([&] { Modulo().InserirItemTemporario(1, "REFRI", "UNIDADES", 1, 1, 1); },
+  EXPECT_THAT([&] { Modulo().InserirItemTemporario(1, "REFRI", "UNIDADES", 1, 1); },
               ThrowsMessage<orv::Exception>(StrEq("O campo UN aceita no máximo 6 caracteres.")));
   EXPECT_DOUBLE_EQ(Modulo().TotalVendaTemporaria(), 0);
 }

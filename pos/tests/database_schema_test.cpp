@@ -51,6 +51,17 @@ TEST_F(EsquemaTest, NumeroDeVendaEUnico) {
   EXPECT_FALSE(q.exec("INSERT INTO VENDAMANUAL (NRVENDA) VALUES (5)"));
 }
 
+// Two sales never hold one NFC-e number; sales without one are many.
+TEST_F(EsquemaTest, NumeroDeNFCeEUnico) {
+  Executar("INSERT INTO VENDAMANUAL (NRVENDA, NRO_NFCE) VALUES (1, 42)");
+  Executar("INSERT INTO VENDAMANUAL (NRVENDA) VALUES (2)");
+  Executar("INSERT INTO VENDAMANUAL (NRVENDA) VALUES (3)");
+  QSqlQuery q(Modulo().Conexao.Banco());
+  EXPECT_FALSE(q.exec("UPDATE VENDAMANUAL SET NRO_NFCE = 42 WHERE NRVENDA = 2"));
+  EXPECT_FALSE(q.exec("INSERT INTO VENDAMANUAL (NRVENDA, NRO_NFCE) VALUES (4, 42)"));
+  Executar("UPDATE VENDAMANUAL SET NRO_NFCE = 43 WHERE NRVENDA = 2");
+}
+
 TEST_F(EsquemaTest, PagamentosDeUmaVendaFormamUmGrupoPorEstacao) {
   for (const char* linha : {"(1, 'DINHEIRO', 10, 'CAIXA1')", "(1, 'PRAZO', 6, 'CAIXA1')",
                             "(2, 'PIX', 3, 'CAIXA2')", "(3, 'PIX', 3, 'CAIXA1')"})
@@ -86,11 +97,33 @@ TEST_F(EsquemaTest, ItemDeComandaTomaOsDadosDoProduto) {
   EXPECT_DOUBLE_EQ(Valor("SELECT VALORTOTAL FROM ITEM_COMANDA").toDouble(), 18.9);
 }
 
-TEST_F(EsquemaTest, CarrinhoRecalculaOTotalNaEdicao) {
-  Executar("INSERT INTO TEMP_VENDA (CDPRODUTO, QTDE, VALORUNITARIO, VALORTOTAL, COMPUTADOR)"
-           " VALUES (1, 1, 6.5, 6.5, 'X')");
-  Executar("UPDATE TEMP_VENDA SET QTDE = 4");
-  EXPECT_DOUBLE_EQ(Valor("SELECT VALORTOTAL FROM TEMP_VENDA").toDouble(), 26);
+// The line total is the exact product rounded to cents, half away from zero,
+// whatever total the insert names: the sale, its payments and its NFC-e add
+// these same values.
+TEST_F(EsquemaTest, CarrinhoTotalDaLinhaEmCentavos) {
+  struct TCaso {
+    const char *qtde, *unitario, *total;
+  };
+  const TCaso casos[] = {
+      {"0.101", "9.95", "1.00"},  // 1.00495: not a half
+      {"0.5", "0.01", "0.01"},    // exactly half a cent goes up
+      {"0.456", "12.99", "5.92"},
+      {"3", "0.333", "1.00"},
+      {"1.5", "3.3350", "5.00"},  // 5.0025
+      {"0.125", "0.1", "0.01"},   // 0.0125
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(std::string(c.qtde) + " x " + c.unitario);
+    Executar(std::string("INSERT INTO TEMP_VENDA (CDPRODUTO, QTDE, VALORUNITARIO, VALORTOTAL, COMPUTADOR)"
+                         " VALUES (1, ") + c.qtde + ", " + c.unitario + ", 99.9999, 'X')");
+    EXPECT_EQ(Valor("SELECT CAST(VALORTOTAL AS VARCHAR(30)) FROM TEMP_VENDA").toString().toStdString(),
+              std::string(c.total) + "00");
+    Executar("UPDATE TEMP_VENDA SET QTDE = 1, VALORUNITARIO = 1");
+    Executar(std::string("UPDATE TEMP_VENDA SET QTDE = ") + c.qtde + ", VALORUNITARIO = " + c.unitario);
+    EXPECT_EQ(Valor("SELECT CAST(VALORTOTAL AS VARCHAR(30)) FROM TEMP_VENDA").toString().toStdString(),
+              std::string(c.total) + "00");
+    Executar("DELETE FROM TEMP_VENDA");
+  }
 }
 
 TEST_F(EsquemaTest, EstoqueBaixaUmaVezPorVenda) {

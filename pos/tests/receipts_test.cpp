@@ -174,7 +174,7 @@ TEST_F(RecibosTest, DescricaoLongaQuebraSemSobreporNoReciboENoDAV) {
   const std::string longa =
       "BISCOITO RECHEADO SABOR CHOCOLATE COM AVELA PACOTE FAMILIA 400 GRAMAS EMBALAGEM";
   Executar("UPDATE PRODUTO SET PRODUTO = '" + longa + "' WHERE CDPRODUTO = 2");
-  Modulo().InserirItemTemporario(2, longa, "UN", 1, 3, 3);
+  Modulo().InserirItemTemporario(2, longa, "UN", 1, 3);
   const int32_t nr = Vender({{"DINHEIRO", 21}}, 0);
   OperadorDoTeste().Roteiro({Relatorio("Recibo de venda"), SimNao("Atenção", kMaisUmaVia, false)});
   Modulo().ImprimirReciboVenda(nr);
@@ -311,7 +311,7 @@ TEST_F(RecibosTest, ModeloDaImpressoraQueNaoEInteiroFalhaAntesDeImprimir) {
 
 TEST_F(RecibosTest, DAVTermicoTemSoAsLinhasDaSuaVenda) {
   const int32_t primeira = Vender({{"DINHEIRO", 18}}, 0);
-  Modulo().InserirItemTemporario(2, "AGUA MINERAL 500ML", "UN", 3, 3, 9);
+  Modulo().InserirItemTemporario(2, "AGUA MINERAL 500ML", "UN", 3, 3);
   const int32_t segunda = Vender({{"PIX", 9}}, 0);
   QPlainTextEdit mm_cupom;
   TCupomDAV cupom(Modulo(), VisorDoMemo(&mm_cupom));

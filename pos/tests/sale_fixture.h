@@ -99,8 +99,8 @@ class VendaTest : public BancoDeTesteTest {
   void QuebrarProcedimentoDeEstoque() { ExecutarNoBanco(Modulo(), kEstoqueQuebrado); }
   // Products 1 (2 x 6,50) and 6 (1 x 5,00) in this workstation's cart: 18,00.
   void CarrinhoPadrao() {
-    Modulo().InserirItemTemporario(1, "REFRIGERANTE LATA 350ML", "UN", 2, 6.5, 13);
-    Modulo().InserirItemTemporario(6, "CAFÉ EXPRESSO", "UN", 1, 5, 5);
+    Modulo().InserirItemTemporario(1, "REFRIGERANTE LATA 350ML", "UN", 2, 6.5);
+    Modulo().InserirItemTemporario(6, "CAFÉ EXPRESSO", "UN", 1, 5);
   }
 
  private:

@@ -44,7 +44,7 @@ TEST_F(ArmazenamentoVendaTest, NumeroJaGravadoEPulado) {
 TEST_F(ArmazenamentoVendaTest, GravarVendaCopiaSoOCarrinhoDestaEstacao) {
   CarrinhoPadrao();
   setenv("COMPUTERNAME", "PDV-02", 1);
-  Modulo().InserirItemTemporario(2, "AGUA MINERAL 500ML", "UN", 3, 3, 9);
+  Modulo().InserirItemTemporario(2, "AGUA MINERAL 500ML", "UN", 3, 3);
   setenv("COMPUTERNAME", "PDV-01", 1);
   const int32_t nr = Modulo().ProximoNumeroVenda();
   Modulo().GravarVenda(nr, 1, "ABERTA", "CAIXA", 2.5);

@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 
 #include "pos/data/data_module.h"
+#include "pos/tests/scripted_operator.h"
 #include "pos/tests/test_database.h"
 
 namespace pdv::teste {
@@ -17,6 +18,15 @@ class AtualizacaoDaEstruturaTest : public BancoDeTesteTest {
     ASSERT_TRUE(q.exec(QString::fromStdString(sql))) << sql << ": " << TextoErro(q.lastError());
     q.finish();
     m.Transacao.Commit();
+  }
+  // The source of every trigger of the program's own tables, in one text.
+  std::string FontesDosGatilhos(TModuloDadosVendas& m) {
+    return m.ConsultaValor("SELECT LIST(TRIM(RDB$TRIGGER_NAME) || ':' || RDB$TRIGGER_SOURCE, '|')"
+                           " FROM (SELECT * FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"
+                           " ORDER BY RDB$TRIGGER_NAME)",
+                           {})
+        .toString()
+        .toStdString();
   }
   // Columns, types, widths, nullability and primary key of a table, in one text.
   std::string Estrutura(TModuloDadosVendas& m, const std::string& tabela) {
@@ -53,8 +63,93 @@ TEST_F(AtualizacaoDaEstruturaTest, BancoAntigoGanhaAReservaDeNumeros) {
 
 TEST_F(AtualizacaoDaEstruturaTest, BancoAtualNaoMuda) {
   Executar(Modulo(), "INSERT INTO NUMERO_VENDA_RESERVADO (NRVENDA, COMPUTADOR) VALUES (7, 'PDV-02')");
+  const std::string gatilhos = FontesDosGatilhos(Modulo());
   auto aberto = NovoModulo();
   EXPECT_EQ(aberto->ConsultaValor("SELECT COUNT(*) FROM NUMERO_VENDA_RESERVADO", {}).toInt(), 1);
+  // The triggers of schema.sql are taken as they are, not written again.
+  EXPECT_EQ(FontesDosGatilhos(*aberto), gatilhos);
+}
+
+// A database of an older version: the cart's line totals in four decimals
+// and nothing against two sales holding one NFC-e number.
+class BancoAntigoTest : public AtualizacaoDaEstruturaTest {
+ protected:
+  void SetUp() override {
+    AtualizacaoDaEstruturaTest::SetUp();
+    Executar(Modulo(), "ALTER TABLE VENDAMANUAL DROP CONSTRAINT UQ_VENDAMANUAL_NRO_NFCE");
+    Executar(Modulo(), "CREATE OR ALTER TRIGGER TEMP_VENDA_BI FOR TEMP_VENDA BEFORE INSERT AS BEGIN"
+                       " IF (NEW.CDCONTROLE IS NULL) THEN NEW.CDCONTROLE = NEXT VALUE FOR GEN_TEMP_VENDA;"
+                       " IF (NEW.VALORTOTAL IS NULL) THEN NEW.VALORTOTAL = NEW.QTDE * NEW.VALORUNITARIO; END");
+    Executar(Modulo(), "CREATE OR ALTER TRIGGER TEMP_VENDA_BU FOR TEMP_VENDA BEFORE UPDATE AS BEGIN"
+                       " NEW.VALORTOTAL = NEW.QTDE * NEW.VALORUNITARIO; END");
+  }
+  // A weighed item entered, then edited: its total as the database keeps it.
+  std::string TotaisDoCarrinho(TModuloDadosVendas& m) {
+    m.InserirItemTemporario(9, "QUEIJO", "KG", 0.101, 9.95);
+    const std::string inserido = TotalDoCarrinho(m);
+    Executar(m, "UPDATE TEMP_VENDA SET QTDE = 0.205");
+    const std::string editado = TotalDoCarrinho(m);
+    m.LimparVendaTemporaria();
+    return inserido + " " + editado;
+  }
+  std::string TotalDoCarrinho(TModuloDadosVendas& m) {
+    return m.ConsultaValor("SELECT CAST(SUM(VALORTOTAL) AS VARCHAR(30)) FROM TEMP_VENDA", {})
+        .toString()
+        .toStdString();
+  }
+  void Venda(int32_t nrVenda, int32_t nrNFCe) {
+    Executar(Modulo(), "INSERT INTO VENDAMANUAL (NRVENDA, NRO_NFCE) VALUES (" + std::to_string(nrVenda) +
+                           ", " + std::to_string(nrNFCe) + ")");
+  }
+  bool AceitaNumeroRepetido(TModuloDadosVendas& m) {
+    QSqlQuery q(m.Conexao.Banco());
+    const bool aceito = q.exec("INSERT INTO VENDAMANUAL (NRVENDA, NRO_NFCE) VALUES (99, 1)") &&
+                        q.exec("INSERT INTO VENDAMANUAL (NRVENDA, NRO_NFCE) VALUES (98, 1)");
+    EXPECT_TRUE(q.exec("DELETE FROM VENDAMANUAL WHERE NRVENDA IN (98, 99)"));
+    q.finish();
+    m.Transacao.Commit();
+    return aceito;
+  }
+};
+
+TEST_F(BancoAntigoTest, GanhaTotaisEmCentavosENumeroDeNFCeUnico) {
+  ASSERT_EQ(TotaisDoCarrinho(Modulo()), "1.0050 2.0398");
+  ASSERT_TRUE(AceitaNumeroRepetido(Modulo()));
+  auto aberto = NovoModulo();  // any dialog of the opening fails the test
+  EXPECT_EQ(TotaisDoCarrinho(*aberto), "1.0000 2.0400");
+  EXPECT_FALSE(AceitaNumeroRepetido(*aberto));
+}
+
+// Sales that already share a number are named, and the program opens all
+// the same; once they are set right the next opening adds the rule.
+TEST_F(BancoAntigoTest, NumerosRepetidosSaoMostradosSemImpedirAAbertura) {
+  Venda(7, 42);
+  Venda(9, 42);
+  Venda(11, 50);
+  Venda(12, 50);
+  Venda(13, 50);
+  Venda(14, 51);
+  GravarArquivo(Pasta() / "Atualiza.sql",
+                "INSERT INTO CONFIGURACOES (NOPARAMETRO, VALORPARAMETRO) VALUES ('ATUALIZADO', 'S');");
+  std::unique_ptr<TModuloDadosVendas> aberto;
+  {
+    TOperadorRoteirizado operador({Mensagem(
+        "Atenção",
+        "Há vendas com o mesmo número de NFC-e: nº 42 nas vendas 7 e 9; nº 50 nas vendas 11, 12 e 13."
+        " Cada número de NFC-e deve pertencer a uma só venda; até que essas vendas sejam corrigidas"
+        " (procure o suporte), o banco de dados não impede que um número se repita.")});
+    aberto = std::make_unique<TModuloDadosVendas>();
+    aberto->DiretorioPrograma = Pasta().string();
+    aberto->DataModuleCreate();
+  }
+  ASSERT_TRUE(aberto->Conexao.Connected());
+  EXPECT_EQ(aberto->Parametro("ATUALIZADO"), "S") << "the rest of the opening ran";
+  EXPECT_EQ(TotaisDoCarrinho(*aberto), "1.0000 2.0400");
+  EXPECT_TRUE(AceitaNumeroRepetido(*aberto));
+
+  Executar(*aberto, "UPDATE VENDAMANUAL SET NRO_NFCE = NULL WHERE NRVENDA IN (9, 12, 13)");
+  auto corrigido = NovoModulo();
+  EXPECT_FALSE(AceitaNumeroRepetido(*corrigido));
 }
 
 }  // namespace

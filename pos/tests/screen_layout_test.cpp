@@ -81,7 +81,9 @@ TEST_F(LayoutDasTelasTest, TelaDeVendasMaximizadaComOCarrinho) {
   frm_CadVendas = &tela;
   Maximizar(tela);
   tela.show();
-  Modulo().InserirItemTemporario(10, kProdutoLongo, kUnidadeLonga, 999, 99999.99, 99999.99);
+  // The widest unit price and total, then the widest quantity.
+  Modulo().InserirItemTemporario(10, kProdutoLongo, kUnidadeLonga, 1, 99999.99);
+  Modulo().InserirItemTemporario(10, kProdutoLongo, kUnidadeLonga, 999, 100.1);
   Modulo().AbrirVendaTemporaria();
   EXPECT_EQ(tela.geometry().width(), kLarguraTela);
   Verificar(tela, "vendas");

@@ -121,7 +121,7 @@ TEST_F(ComandosSQLTest, ValorQueNaoCabeNoTipoNaoMudaNada) {
 TEST_F(ComandosSQLTest, FalhaNoBancoDesfazATransacaoECarrinhoFica) {
   // The cart item is committed at once, so the rollback of a failed statement
   // cannot take it; a write inside an open transaction goes with the rollback.
-  Modulo().InserirItemTemporario(1, "REFRIGERANTE LATA 350ML", "UN", 1, 6.5, 6.5);
+  Modulo().InserirItemTemporario(1, "REFRIGERANTE LATA 350ML", "UN", 1, 6.5);
   Modulo().Transacao.StartTransaction();
   QSqlQuery q(Modulo().Conexao.Banco());
   ASSERT_TRUE(q.exec("UPDATE PRODUTO SET QTESTOQUE = 0 WHERE CDPRODUTO = 2"));

@@ -66,8 +66,7 @@ TEST(EstacaoDeTrabalho, FechaVendas) {
   for (int i = 0; i < kVendasPorEstacao; ++i) {
     double total = 0;
     for (const auto& item : kCarrinhos.at(estacao)) {
-      modulo.InserirItemTemporario(item.produto, "ITEM", "UN", item.qtde, item.preco,
-                                   item.qtde * item.preco);
+      modulo.InserirItemTemporario(item.produto, "ITEM", "UN", item.qtde, item.preco);
       total += item.qtde * item.preco;
     }
     const int32_t nr = modulo.ProximoNumeroVenda();

@@ -139,7 +139,7 @@ TEST_F(ConstrucaoNFCeTest, ICMSEValoresDosItens) {
     Emitente("CODIGO_DO_TIPO_EMPRESA", std::to_string(c.crt));
     Executar("UPDATE PRODUTO SET CFOP = '" + std::string(c.cfop) + "', ALIQUOTAICMS = " +
              std::to_string(c.aliquota) + " WHERE CDPRODUTO = 1");
-    Modulo().InserirItemTemporario(1, "REFRIGERANTE", "UN", c.qtde, c.unitario, c.qtde * c.unitario);
+    Modulo().InserirItemTemporario(1, "REFRIGERANTE", "UN", c.qtde, c.unitario);
     const int32_t nr = Modulo().ProximoNumeroVenda();
     Modulo().Estado.NrVendaPagamentos = nr;
     Modulo().Estado.PagamentosPendentes = {{"DINHEIRO", 50}};
