@@ -84,8 +84,14 @@ void TElginUSBPrinter::Fechar() {
 
 void TElginUSBPrinter::WriteData(const std::string& AData) {
   VerificarConectada();
-  xPrtDirectIO(FHandle, reinterpret_cast<const uint8_t*>(AData.data()),
-               static_cast<uint32_t>(AData.size()), nullptr, 0, nullptr);
+  // The library answers the count of bytes written: anything else (a
+  // negative code, a short write) means the receipt did not reach the printer.
+  const int32_t escritos = xPrtDirectIO(FHandle, reinterpret_cast<const uint8_t*>(AData.data()),
+                                        static_cast<uint32_t>(AData.size()), nullptr, 0, nullptr);
+  if (escritos < 0 || static_cast<size_t>(escritos) != AData.size())
+    throw Exception("Erro ao Enviar Dados para porta " + Porta + " da impressora " + NomeMarca +
+                    ": PrtDirectIO retornou " + std::to_string(escritos) + " para " +
+                    std::to_string(AData.size()) + " bytes");
 }
 
 std::string TElginUSBPrinter::ReadData(int32_t, int32_t) {

@@ -28,7 +28,7 @@ class TElginUSBPrinter : public TOrvPosPrinterHook {
   void Finalizar() override;
   void Abrir(const std::string& APort) override;
   void Fechar() override;
-  // The library's result is not checked.
+  // Raises when the library wrote other than every byte.
   void WriteData(const std::string& AData) override;
   // Whatever the library has, up to 1024 bytes; the library decides how
   // long to wait, so both arguments are unused.

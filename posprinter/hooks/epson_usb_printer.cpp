@@ -141,8 +141,10 @@ std::string TEpsonUSBPrinter::RespostaStatus(int32_t AConsulta) {
     }
     case 5: {
       s = 6;
+      // What a failed call left in the buffer is no answer: the flags stay blank.
       char flags[5] = "    ";
-      xLe_Status_Slip(flags);
+      char lidos[5] = "    ";
+      if (xLe_Status_Slip(lidos) == 1) std::copy(lidos, lidos + 4, flags);
       if (flags[0] == '1') s |= 1 << 3;
       if (flags[1] != '1') s |= 1 << 5;
       if (flags[2] != '1') s |= 1 << 6;

@@ -104,12 +104,22 @@ TEST_F(ElginTest, LeituraTrazNoMaximo1024Bytes) {
   EXPECT_EQ(h.ReadData(2000, 10).size(), 476u);
 }
 
-TEST_F(ElginTest, EscritaNaoConfereORetorno) {
+// The library answers the count written; a receipt it did not take whole
+// must not pass for printed.
+TEST_F(ElginTest, EscritaQueABibliotecaRecusaFalha) {
   TElginUSBPrinter h;
   h.Inicializar();
   h.Abrir("USB");
-  lib.Retorno("PrtDirectIO", -1);
+  for (const int32_t retorno : {-1, 0, 2}) {
+    lib.Retorno("PrtDirectIO", retorno);
+    EXPECT_THAT([&] { h.WriteData("abc"); },
+                ThrowsMessage<Exception>(StrEq("Erro ao Enviar Dados para porta USB da impressora "
+                                               "ELGIN: PrtDirectIO retornou " +
+                                               std::to_string(retorno) + " para 3 bytes")));
+  }
+  lib.Retorno("PrtDirectIO", 3);
   EXPECT_NO_THROW(h.WriteData("abc"));
+  EXPECT_TRUE(h.HookConectado());
 }
 
 TEST_F(ElginTest, FalhaAoCriarInstanciaDeixaNaoInicializada) {
@@ -229,6 +239,8 @@ const CasoStatus kCasosStatus[] = {
     {"SlipTodos", "\x10\x04\x05", nullptr, 0, "111 ", "\x0E"},
     {"SlipNenhum", "\x10\x04\x05", nullptr, 0, "000 ", "\x66"},
     {"SlipEmBranco", "\x10\x04\x05", "Le_Status_Slip", 0, "", "\x66"},
+    // What a failed call wrote is not read.
+    {"SlipQueFalhou", "\x10\x04\x05", "Le_Status_Slip", 0, "111 ", "\x66"},
     {"OutraConsulta", std::string("\x10\x04\x08\x01", 4), nullptr, 0, "", std::string(1, '\0')},
 };
 class StatusEpson : public ::testing::TestWithParam<CasoStatus> {
