@@ -350,7 +350,8 @@ std::string PngDeUmLogo() { return PngDeUmaImagem(150, 140, Qt::darkGreen); }
 
 TEST_F(DANFCeA4, LogoDoArquivoOuDosBytesENenhumOutro) {
   d.Logo = PngDeUmLogo();
-  const TPlacedItem* img = Pagina().Find("imgLogo");
+  const TPreparedPage pagina = Pagina();
+  const TPlacedItem* img = pagina.Find("imgLogo");
   ASSERT_NE(img, nullptr);
   EXPECT_NEAR(img->PictureRect.Height, 70, 0.01);  // scaled into its 75 x 70 box
 

@@ -156,7 +156,7 @@ bool TNFeRecepcao::TratarResposta() {
   if (RespostaSincrona()) return TratarRespostaSincrona();
 
   RetornoAssincrono->XmlRetorno = RetWS;
-  RetornoAssincrono->InterpretarResposta();
+  ExigirRespostaLida(RetornoAssincrono->InterpretarResposta(), RetornoAssincrono->ErroLeitura);
   versao = RetornoAssincrono->versao;
   tpAmb = RetornoAssincrono->tpAmb;
   verAplic = RetornoAssincrono->verAplic;
@@ -181,6 +181,7 @@ bool TNFeRecepcao::TratarRespostaSincrona() {
   if (!raiz.empty()) texto = FastStringReplace(texto, raiz, "retConsSitNFe", {rfReplaceAll, rfIgnoreCase});
   RetornoSincrono->XmlRetorno = texto;
   RetornoSincrono->InterpretarResposta();
+  ExigirRespostaLida(RetornoSincrono->ErroLeitura.empty(), RetornoSincrono->ErroLeitura);
 
   const TRetConsSitNFe& r = *RetornoSincrono;
   versao = r.versao;

@@ -95,7 +95,7 @@ bool TNFeConsultaRecibo::TratarResposta() {
   // The parser decodes the entities itself: decoding them first would break
   // an answer whose texts hold "&" or "<".
   NFeRetorno->XmlRetorno = RetWS;
-  NFeRetorno->InterpretarResposta();
+  ExigirRespostaLida(NFeRetorno->InterpretarResposta(), NFeRetorno->ErroLeitura);
   versao = NFeRetorno->versao;
   TpAmb = NFeRetorno->tpAmb;
   verAplic = NFeRetorno->verAplic;

@@ -1,6 +1,7 @@
 // nfe/services/authorisation/ret_cons_reci.cpp
 #include "nfe/services/authorisation/ret_cons_reci.h"
 
+#include "foundation/base/exceptions.h"
 #include "foundation/util/text_utils.h"
 #include "foundation/xml/xml_document.h"
 #include "nfe/services/messages/answer_fields.h"
@@ -29,13 +30,12 @@ bool TConsReciDFe::MontarXml() {
 }
 
 bool TRetConsReciDFe::InterpretarResposta() {
-  try {
-    TOrvXmlDocument documento;
-    documento.CarregarTexto(XmlRetorno);
-    const TOrvXmlNode* raiz = documento.Raiz();
-    if (raiz && raiz->NomeSemPrefixo() != "retConsReci" + FTipoDFe)
-      raiz = raiz->Filhos().PrimeiroPorNomeLocal("retConsReci" + FTipoDFe);
-    if (!raiz) return false;
+  return LerRaizDaResposta(XmlRetorno, ErroLeitura, [this](const TOrvXmlNode& documento) {
+    const std::string grupo = "retConsReci" + FTipoDFe;
+    const TOrvXmlNode* raiz = documento.NomeSemPrefixo() == grupo
+                                  ? &documento
+                                  : documento.Filhos().PrimeiroPorNomeLocal(grupo);
+    if (!raiz) throw EOrvException("grupo " + grupo + " não encontrado");
     versao = AtributoDoNo(*raiz, "versao");
     tpAmb = Ambiente(*raiz);
     verAplic = TextoDoFilho(*raiz, "verAplic");
@@ -55,34 +55,23 @@ bool TRetConsReciDFe::InterpretarResposta() {
         LerInfProt(*inf, item);
       }
     }
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  });
 }
 
 bool TretEnvDFe::InterpretarResposta() {
-  if (XmlRetorno.empty()) return false;
-  try {
-    TOrvXmlDocument documento;
-    documento.CarregarTexto(XmlRetorno);
-    const TOrvXmlNode* raiz = documento.Raiz();
-    if (!raiz) return false;
-    versao = AtributoDoNo(*raiz, "versao");
-    tpAmb = Ambiente(*raiz);
-    cUF = InteiroDoFilho(*raiz, "cUF");
-    verAplic = TextoDoFilho(*raiz, "verAplic");
-    cStat = InteiroDoFilho(*raiz, "cStat");
-    xMotivo = TextoDoFilho(*raiz, "xMotivo");
-    if (const TOrvXmlNode* rec = raiz->Filhos().PrimeiroPorNomeLocal("infRec")) {
+  return LerRaizDaResposta(XmlRetorno, ErroLeitura, [this](const TOrvXmlNode& raiz) {
+    versao = AtributoDoNo(raiz, "versao");
+    tpAmb = Ambiente(raiz);
+    cUF = InteiroDoFilho(raiz, "cUF");
+    verAplic = TextoDoFilho(raiz, "verAplic");
+    cStat = InteiroDoFilho(raiz, "cStat");
+    xMotivo = TextoDoFilho(raiz, "xMotivo");
+    if (const TOrvXmlNode* rec = raiz.Filhos().PrimeiroPorNomeLocal("infRec")) {
       infRec.nRec = TextoDoFilho(*rec, "nRec");
       infRec.dhRecbto = DataHoraDoFilho(*rec, "dhRecbto");
       infRec.tMed = InteiroDoFilho(*rec, "tMed");
     }
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  });
 }
 
 }  // namespace orv

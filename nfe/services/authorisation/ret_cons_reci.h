@@ -52,8 +52,9 @@ class TRetConsReciDFe {
   int32_t cMsg = 0;
   std::string xMsg;
   TProtDFeCollection ProtDFe;  // read only for a processed batch (104)
+  std::string ErroLeitura;  // why the last reading failed; empty when it read
 
-  // False on any error; what was read stays.
+  // False on any error, its reason in ErroLeitura; what was read stays.
   bool InterpretarResposta();
 
  private:
@@ -78,6 +79,7 @@ class TretEnvDFe {
   std::string xMotivo;
   TInfRec infRec;
   std::string XmlRetorno;
+  std::string ErroLeitura;  // why the last reading failed; empty when it read
 
   bool InterpretarResposta();
 };

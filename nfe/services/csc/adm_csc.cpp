@@ -21,7 +21,7 @@ std::string TAdmCSCNFCe::MontarXml() const {
 }
 
 bool TRetAdmCSCNFCe::InterpretarResposta() {
-  return LerRaizDaResposta(XmlRetorno, [this](const TOrvXmlNode& raiz) {
+  return LerRaizDaResposta(XmlRetorno, ErroLeitura, [this](const TOrvXmlNode& raiz) {
     versao = AtributoDoNo(raiz, "versao");
     bool ok = false;
     tpAmb = CodigoParaTipoAmbiente(ok, TextoDoFilho(raiz, "tpAmb"));

@@ -41,6 +41,7 @@ class TRetAdmCSCNFCe {
   std::string xMotivo;
   TRetdadosCscCollection dadosCsc;
   std::string XmlRetorno;
+  std::string ErroLeitura;  // why the last reading failed; empty when it read
 
   // False for an empty or unreadable answer; what was read stays.
   bool InterpretarResposta();

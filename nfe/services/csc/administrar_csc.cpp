@@ -47,7 +47,7 @@ bool TAdministrarCSCNFCe::TratarResposta() {
   ChecarRespostaVazia();
   TRetAdmCSCNFCe& resposta = *FRetAdmCSCNFCe;
   resposta.XmlRetorno = RetWS;
-  resposta.InterpretarResposta();
+  ExigirRespostaLida(resposta.InterpretarResposta(), resposta.ErroLeitura);
   Msg = resposta.xMotivo;
   return resposta.cStat >= 150 && resposta.cStat <= 153;
 }

@@ -67,7 +67,7 @@ bool TDistribuicaoDFe::TratarResposta() {
   ChecarRespostaVazia();
   TRetDistDFeInt& resposta = *FRetDistDFeInt;
   resposta.Leitor.Arquivo = ParseText(RetWS);
-  resposta.InterpretarResposta();
+  ExigirRespostaLida(resposta.InterpretarResposta(), "grupo retDistDFeInt não encontrado");
   // Named and saved only once the whole answer was read.
   for (int32_t i = 0; i < resposta.docZip.Count(); ++i) TratarDocumento(resposta.docZip[i]);
   Msg = resposta.xMotivo;

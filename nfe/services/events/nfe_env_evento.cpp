@@ -206,7 +206,7 @@ bool TNFeEnvEvento::TratarResposta() {
       {"nfeRecepcaoEventoResult", "nfeRecepcaoEventoNFResult", "nfeResultMsg"}, RetornoWS);
   ChecarRespostaVazia();
   EventoRetorno->XmlRetorno = RetWS;
-  EventoRetorno->InterpretarResposta();
+  ExigirRespostaLida(EventoRetorno->InterpretarResposta(), EventoRetorno->ErroLeitura);
   cStat = EventoRetorno->cStat;
   xMotivo = EventoRetorno->xMotivo;
   Msg = xMotivo;

@@ -108,13 +108,7 @@ void LerEvento(const TOrvXmlNode* infEvento, TInfEvento& e) {
 }  // namespace
 
 bool TRetEventoNFe::InterpretarResposta() {
-  if (XmlRetorno.empty()) return false;
-  try {
-    TOrvXmlDocument documento;
-    documento.CarregarTexto(XmlRetorno);
-    const TOrvXmlNode* raiz = documento.Raiz();
-    if (!raiz) return true;
-
+  return LerRaizDaResposta(XmlRetorno, ErroLeitura, [this](const TOrvXmlNode& raiz) {
     auto lerLote = [this](const TOrvXmlNode& no) {
       versao = AtributoDoNo(no, "versao");
       idLote = std::get<int64_t>(LerValorDoNo(Filho(no, "idLote"), ncInteiro64));
@@ -130,23 +124,20 @@ bool TRetEventoNFe::InterpretarResposta() {
       }
     };
 
-    const std::string nome = raiz->NomeSemPrefixo();
+    const std::string nome = raiz.NomeSemPrefixo();
     if (nome == "procEventoNFe" || nome == "envEvento") {
-      versao = AtributoDoNo(*raiz, "versao");
-      const TOrvXmlNode* evento = Filho(*raiz, "evento");
+      versao = AtributoDoNo(raiz, "versao");
+      const TOrvXmlNode* evento = Filho(raiz, "evento");
       if (!evento) throw EOrvException("evento não encontrado");
       LerEvento(Filho(*evento, "infEvento"), InfEvento);
-      lerLote(*raiz);
+      lerLote(raiz);
     } else if (nome == "retEnvEvento") {
-      lerLote(*raiz);
+      lerLote(raiz);
     } else if (nome == "evento") {
-      LerEvento(Filho(*raiz, "infEvento"), InfEvento);
+      LerEvento(Filho(raiz, "infEvento"), InfEvento);
     }
-    LerDadosAssinatura(raiz->Filhos().PrimeiroPorNome("Signature"), signature);
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+    LerDadosAssinatura(raiz.Filhos().PrimeiroPorNome("Signature"), signature);
+  });
 }
 
 }  // namespace orv

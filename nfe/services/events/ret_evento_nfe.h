@@ -30,6 +30,7 @@ class TRetEventoNFe {
   TSignature signature;
   std::string XML;         // kept for the owner; not read
   std::string XmlRetorno;  // the document to read
+  std::string ErroLeitura;  // why the last reading failed; empty when it read
 
   // Appends the answers of XmlRetorno to retEvento and overwrites the fields
   // it holds. False for an empty text or any error (what was read stays).

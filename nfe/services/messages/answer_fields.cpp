@@ -1,6 +1,7 @@
 // nfe/services/messages/answer_fields.cpp
 #include "nfe/services/messages/answer_fields.h"
 
+#include "foundation/util/text_utils.h"
 #include "foundation/xml/xml_document.h"
 #include "foundation/xml/xml_node_values.h"
 
@@ -34,17 +35,27 @@ std::string AtributoDoNo(const TOrvXmlNode& No, const std::string& Nome) {
   return LerTextoDoAtributo(No.Atributos().PorNome(Nome));
 }
 
-bool LerRaizDaResposta(const std::string& Xml,
+bool LerRaizDaResposta(const std::string& Xml, std::string& Erro,
                        const std::function<void(const TOrvXmlNode&)>& Ler) {
-  if (Xml.empty()) return false;
+  Erro.clear();
+  if (Xml.empty()) {
+    Erro = "resposta vazia";
+    return false;
+  }
   try {
     TOrvXmlDocument documento;
     documento.CarregarTexto(Xml);
     const TOrvXmlNode* raiz = documento.Raiz();
-    if (!raiz) return false;
+    if (!raiz) {
+      Erro = "resposta sem elemento raiz";
+      return false;
+    }
     Ler(*raiz);
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    // The parser's own words end with a line break.
+    Erro = Trim(e.what());
+    if (Erro.empty()) Erro = "erro sem descrição";
     return false;
   }
 }

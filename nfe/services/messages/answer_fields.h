@@ -21,7 +21,9 @@ std::string AtributoDoNo(const TOrvXmlNode& No, const std::string& Nome);
 
 // Parses an answer and hands its root to Ler; false for an empty text, a
 // text without root or any failure while parsing or reading (what Ler read
-// before the failure stays).
-bool LerRaizDaResposta(const std::string& Xml, const std::function<void(const TOrvXmlNode&)>& Ler);
+// before the failure stays), with the reason in Erro (empty after a reading
+// that went well).
+bool LerRaizDaResposta(const std::string& Xml, std::string& Erro,
+                       const std::function<void(const TOrvXmlNode&)>& Ler);
 
 }  // namespace orv

@@ -14,7 +14,7 @@ std::string TConsStatServ::MontarXml() const {
 }
 
 bool TRetConsStatServ::InterpretarResposta() {
-  return LerRaizDaResposta(XmlRetorno, [this](const TOrvXmlNode& raiz) {
+  return LerRaizDaResposta(XmlRetorno, ErroLeitura, [this](const TOrvXmlNode& raiz) {
     versao = AtributoDoNo(raiz, "versao");
     bool ok = false;
     tpAmb = CodigoParaTipoAmbiente(ok, TextoDoFilho(raiz, "tpAmb"));

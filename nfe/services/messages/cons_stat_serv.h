@@ -40,6 +40,7 @@ class TRetConsStatServ {
   int32_t tMed = 0;
   TDateTime dhRetorno = 0;
   std::string xObs;
+  std::string ErroLeitura;  // why the last reading failed; empty when it read
 
   // False for an empty or unreadable answer; what was read stays.
   bool InterpretarResposta();

@@ -103,6 +103,7 @@ bool TNFeConsulta::TratarResposta() {
   ChecarRespostaVazia();
   resposta.XmlRetorno = RetWS;
   resposta.InterpretarResposta();
+  ExigirRespostaLida(resposta.ErroLeitura.empty(), resposta.ErroLeitura);
 
   versao = resposta.versao;
   TpAmb = resposta.tpAmb;

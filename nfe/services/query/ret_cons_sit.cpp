@@ -28,26 +28,23 @@ std::string TConsSitNFe::MontarXml(const std::string& NameSpace) const {
 }
 
 void TRetConsSitNFe::InterpretarResposta() {
+  ErroLeitura.clear();
   if (XmlRetorno.empty()) return;
-  try {
-    TOrvXmlDocument documento;
-    documento.CarregarTexto(XmlRetorno);
-    const TOrvXmlNode* raiz = documento.Raiz();
-    if (!raiz) return;
-    versao = AtributoDoNo(*raiz, "versao");
-    verAplic = TextoDoFilho(*raiz, "verAplic");
-    tpAmb = Ambiente(*raiz);
-    cUF = InteiroDoFilho(*raiz, "cUF");
-    nRec = TextoDoFilho(*raiz, "nRec");
+  LerRaizDaResposta(XmlRetorno, ErroLeitura, [this](const TOrvXmlNode& raiz) {
+    versao = AtributoDoNo(raiz, "versao");
+    verAplic = TextoDoFilho(raiz, "verAplic");
+    tpAmb = Ambiente(raiz);
+    cUF = InteiroDoFilho(raiz, "cUF");
+    nRec = TextoDoFilho(raiz, "nRec");
     // A synchronous authorisation answered 103 carries its receipt in infRec.
-    if (const TOrvXmlNode* rec = raiz->Filhos().PrimeiroPorNomeLocal("infRec"); rec && nRec.empty())
+    if (const TOrvXmlNode* rec = raiz.Filhos().PrimeiroPorNomeLocal("infRec"); rec && nRec.empty())
       nRec = TextoDoFilho(*rec, "nRec");
-    cStat = InteiroDoFilho(*raiz, "cStat");
-    xMotivo = TextoDoFilho(*raiz, "xMotivo");
-    dhRecbto = DataHoraDoFilho(*raiz, "dhRecbto");
-    chNFe = TextoDoFilho(*raiz, "chNFe");
+    cStat = InteiroDoFilho(raiz, "cStat");
+    xMotivo = TextoDoFilho(raiz, "xMotivo");
+    dhRecbto = DataHoraDoFilho(raiz, "dhRecbto");
+    chNFe = TextoDoFilho(raiz, "chNFe");
 
-    const TOrvXmlNode* prot = raiz->Filhos().PrimeiroPorNomeLocal("protNFe");
+    const TOrvXmlNode* prot = raiz.Filhos().PrimeiroPorNomeLocal("protNFe");
     if (prot && Em(cStat, {100, 101, 104, 150, 151, 155})) {
       XMLprotNFe = prot->XmlDoNo();
       if (const TOrvXmlNode* inf = prot->Filhos().PrimeiroPorNomeLocal("infProt"))
@@ -55,7 +52,7 @@ void TRetConsSitNFe::InterpretarResposta() {
     }
 
     retCancNFe.cStat = 0;
-    const TOrvXmlNode* canc = raiz->Filhos().PrimeiroPorNomeLocal("infCanc");
+    const TOrvXmlNode* canc = raiz.Filhos().PrimeiroPorNomeLocal("infCanc");
     if (canc && Em(cStat, {101, 151, 155})) {
       retCancNFe.tpAmb = Ambiente(*canc);
       retCancNFe.verAplic = TextoDoFilho(*canc, "verAplic");
@@ -68,14 +65,13 @@ void TRetConsSitNFe::InterpretarResposta() {
     }
 
     procEventoNFe = std::make_unique<TRetEventoNFeCollection>();
-    for (const TOrvXmlNode* proc : raiz->Filhos().TodosPorNomeLocal("procEventoNFe")) {
+    for (const TOrvXmlNode* proc : raiz.Filhos().TodosPorNomeLocal("procEventoNFe")) {
       TRetEventoNFe& evento = procEventoNFe->IncluirItem().RetEventoNFe;
       evento.XML = proc->XmlDoNo();
       evento.XmlRetorno = evento.XML;
       evento.InterpretarResposta();
     }
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 }  // namespace orv

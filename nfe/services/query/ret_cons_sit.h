@@ -59,8 +59,10 @@ class TRetConsSitNFe {
   std::unique_ptr<TRetEventoNFeCollection> procEventoNFe =
       std::make_unique<TRetEventoNFeCollection>();
   std::string XmlRetorno;
+  std::string ErroLeitura;  // why the last reading failed; empty when it read
 
-  // Reads XmlRetorno; errors are swallowed and what was read stays.
+  // Reads XmlRetorno; an error ends the reading, its reason in ErroLeitura
+  // (what was read stays).
   void InterpretarResposta();
 };
 

@@ -58,7 +58,7 @@ std::string TConsCad::MontarXml() const {
 }
 
 bool TRetConsCad::InterpretarResposta() {
-  return LerRaizDaResposta(XmlRetorno, [this](const TOrvXmlNode& raiz) {
+  return LerRaizDaResposta(XmlRetorno, ErroLeitura, [this](const TOrvXmlNode& raiz) {
     versao = AtributoDoNo(raiz, "versao");
     const TOrvXmlNode* infCons = raiz.Filhos().PrimeiroPorNomeLocal("infCons");
     if (!infCons) return;

@@ -65,6 +65,7 @@ class TRetConsCad {
   int32_t cUF = 0;
   TInfCadCollection InfCad;
   std::string XmlRetorno;
+  std::string ErroLeitura;  // why the last reading failed; empty when it read
 
   // False for an empty or unreadable answer; what was read stays.
   bool InterpretarResposta();

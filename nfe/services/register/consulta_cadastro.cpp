@@ -97,7 +97,7 @@ bool TNFeConsultaCadastro::TratarResposta() {
 
   TRetConsCad& resposta = *FRetConsCad;
   resposta.XmlRetorno = RetWS;
-  resposta.InterpretarResposta();
+  ExigirRespostaLida(resposta.InterpretarResposta(), resposta.ErroLeitura);
   versao = resposta.versao;
   verAplic = resposta.verAplic;
   cStat = resposta.cStat;

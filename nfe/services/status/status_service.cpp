@@ -87,7 +87,7 @@ bool TNFeStatusServico::TratarResposta() {
 
   TRetConsStatServ resposta;
   resposta.XmlRetorno = RetWS;
-  resposta.InterpretarResposta();
+  ExigirRespostaLida(resposta.InterpretarResposta(), resposta.ErroLeitura);
   versao = resposta.versao;
   tpAmb = resposta.tpAmb;
   verAplic = resposta.verAplic;

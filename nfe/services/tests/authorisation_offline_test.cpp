@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "dfe/configuration/arquivos_conf.h"
 #include "dfe/configuration/web_services_conf.h"
 #include "foundation/util/text_utils.h"
@@ -167,6 +169,38 @@ TEST_F(ServicosOffline, ConsultaGravadaSemNotaCarregada) {
   EXPECT_EQ(consulta.XMotivo, "Autorizado o uso da NF-e");
   EXPECT_EQ(consulta.protNFe->cStat, 100);
   EXPECT_EQ(consulta.verAplic, "SP_NFE_PL009_V4");
+}
+
+// An answer cut on the way ends each call with the parser's reason, where
+// it read as status 0 with an empty reason.
+TEST_F(ServicosOffline, RespostaCortadaEncerraCadaServicoComOMotivo) {
+  const std::string cortada = "<retConsReciNFe versao=\"4.00\" " + kNS + "><tpAmb>2</tpAmb><cSt";
+  struct Caso {
+    const char* servico;
+    std::function<void()> chamada;
+  };
+  const Caso casos[] = {
+      {"NfeAutorizacao", [&] { servicos.AutorizarLote("1", true); }},
+      {"NfeRetAutorizacao",
+       [&] {
+         servicos.ServicoRecibo().Recibo = "351000109901280";
+         servicos.ServicoRecibo().ExecutarChamada();
+       }},
+      {"NfeConsultaProtocolo",
+       [&] {
+         servicos.ServicoConsultaProtocolo().SetNFeChave(Chave());
+         servicos.ServicoConsultaProtocolo().ExecutarChamada();
+       }},
+  };
+  for (const Caso& c : casos) {
+    transmissao.Respostas = {EnvelopeResposta("NFeAutorizacao4", cortada)};
+    const std::string falha = FalhaDe(c.chamada);
+    EXPECT_THAT(falha, HasSubstr(std::string("A resposta do serviço ") + c.servico +
+                                 " não pôde ser lida: "))
+        << c.servico;
+    // The parser's own reason follows.
+    EXPECT_GT(falha.size(), falha.find("lida: ") + 6) << c.servico;
+  }
 }
 
 TEST_F(ServicosOffline, ChaveDaConsultaValidadaAoAtribuir) {

@@ -105,10 +105,11 @@ TEST_F(AdministrarCSC, SucessoDe150A153ECodigosEmOrdem) {
                              "Status Descrição: Motivo 150 \r\n"));
 }
 
-TEST_F(AdministrarCSC, RespostaIlegivelDevolveFalso) {
+TEST_F(AdministrarCSC, RespostaIlegivelFalhaComOMotivo) {
   transmissao.Respostas = {RespostaCSC("<retAdmCscNFCe><cStat>150</cStat>")};
-  EXPECT_FALSE(servico.ExecutarChamada());
-  EXPECT_EQ(servico.RetAdmCSCNFCe().cStat, 0);
+  EXPECT_THAT(FalhaDe([&] { servico.ExecutarChamada(); }),
+              HasSubstr("WebService Administrar CSC da NFC-e:\r\n- Inativo ou Inoperante tente "
+                        "novamente.\r\nA resposta do serviço AdministrarCSCNFCe não pôde ser lida: "));
 }
 
 TEST_F(AdministrarCSC, CodigosMascaradosNasCopiasENoLog) {

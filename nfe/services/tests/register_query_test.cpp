@@ -200,12 +200,11 @@ TEST_F(ConsultaCadastro, RegistrosEmOrdemComDocumentosCompletados) {
   EXPECT_EQ(cads[2].CNPJ, "");
 }
 
-TEST_F(ConsultaCadastro, RespostaIlegivelDevolveFalsoSemErro) {
+TEST_F(ConsultaCadastro, RespostaIlegivelFalhaComOMotivo) {
   transmissao.Respostas = {RespostaCadastro("<cStat>111</cStat><xMotivo>ok</xMotivo><infCad>")};
   servico.UF = "SP";
-  EXPECT_FALSE(servico.ExecutarChamada());
-  EXPECT_EQ(servico.cStat, 0);
-  EXPECT_EQ(servico.xMotivo, "");
+  EXPECT_THAT(teste::FalhaDe([&] { servico.ExecutarChamada(); }),
+              HasSubstr("A resposta do serviço NfeConsultaCadastro não pôde ser lida: "));
   EXPECT_EQ(servico.RetConsCad().InfCad.Count(), 0);
 }
 

@@ -165,6 +165,34 @@ TEST_F(StatusServico, FalhasLevamOTextoDoServico) {
             inativo + "Erro ao obter resposta do webservice.\r\n" + semResultado);
 }
 
+// An answer that does not parse ends the call with the parser's reason; it
+// never reads as status 0 with an empty reason.
+TEST_F(StatusServico, RespostaIlegivelEncerraComOMotivoDoLeitor) {
+  const struct {
+    const char* nome;
+    std::string resposta, motivo;
+  } casos[] = {
+      {"LacoDeEntidades",
+       "<!DOCTYPE retConsStatServ [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]>"
+       "<retConsStatServ><cStat>&a;</cStat><xMotivo>ok</xMotivo></retConsStatServ>",
+       "entity reference loop"},
+      {"Utf8Invalido",
+       "<retConsStatServ><cStat>107</cStat><xMotivo>Servi\xE7o</xMotivo></retConsStatServ>",
+       "not proper UTF-8"},
+      {"NaoEhXml", "Servico em manutencao", "Start tag expected"},
+  };
+  for (const auto& c : casos) {
+    transmissao.Respostas = {"<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">"
+                             "<soap:Body><nfeResultMsg>" + c.resposta +
+                             "</nfeResultMsg></soap:Body></soap:Envelope>"};
+    const std::string falha = FalhaDe([&] { servico.ExecutarChamada(); });
+    EXPECT_THAT(falha, HasSubstr("WebService Consulta Status serviço:")) << c.nome;
+    EXPECT_THAT(falha, HasSubstr("A resposta do serviço NfeStatusServico não pôde ser lida: "))
+        << c.nome;
+    EXPECT_THAT(falha, HasSubstr(c.motivo)) << c.nome;
+  }
+}
+
 TEST_F(StatusServico, ErroMarcadoComoTratadoNoLogDevolveFalso) {
   nfe.OnGerarLog = [](const std::string& linha, bool& tratado) {
     tratado = linha.rfind("ERRO: ", 0) == 0;

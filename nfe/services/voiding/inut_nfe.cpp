@@ -30,16 +30,11 @@ std::string TinutNFe::MontarXml(const std::string& NameSpace) {
 }
 
 bool TRetInutNFe::InterpretarResposta() {
-  if (XmlRetorno.empty()) return false;
-  try {
-    TOrvXmlDocument documento;
-    documento.CarregarTexto(XmlRetorno);
-    const TOrvXmlNode* raiz = documento.Raiz();
-    if (!raiz) return true;
-    versao = AtributoDoNo(*raiz, "versao");
-    const TOrvXmlNode* ret = raiz->Filhos().PrimeiroPorNomeLocal("retInutNFe");
-    const TOrvXmlNode* inf = (ret ? ret : raiz)->Filhos().PrimeiroPorNomeLocal("infInut");
-    if (!inf) return true;
+  return LerRaizDaResposta(XmlRetorno, ErroLeitura, [this](const TOrvXmlNode& raiz) {
+    versao = AtributoDoNo(raiz, "versao");
+    const TOrvXmlNode* ret = raiz.Filhos().PrimeiroPorNomeLocal("retInutNFe");
+    const TOrvXmlNode* inf = (ret ? *ret : raiz).Filhos().PrimeiroPorNomeLocal("infInut");
+    if (!inf) return;
     Id = AtributoDoNo(*inf, "Id");
     bool ok = false;
     tpAmb = CodigoParaTipoAmbiente(ok, TextoDoFilho(*inf, "tpAmb"));
@@ -56,10 +51,7 @@ bool TRetInutNFe::InterpretarResposta() {
     dhRecbto = DataHoraDoFilho(*inf, "dhRecbto");
     nProt = TextoDoFilho(*inf, "nProt");
     xJust = TextoDoFilho(*inf, "xJust");
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  });
 }
 
 }  // namespace orv

@@ -28,8 +28,9 @@ class TRetInutNFe {
   TDateTime dhRecbto = 0;
   std::string nProt;
   std::string XmlRetorno;
+  std::string ErroLeitura;  // why the last reading failed; empty when it read
 
-  // False for an empty text or a parse error.
+  // False for an empty text or a parse error, its reason in ErroLeitura.
   bool InterpretarResposta();
 };
 

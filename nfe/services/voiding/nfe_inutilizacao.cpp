@@ -98,7 +98,7 @@ bool TNFeInutilizacao::TratarResposta() {
   ChecarRespostaVazia();
   TRetInutNFe resposta;
   resposta.XmlRetorno = RetWS;
-  resposta.InterpretarResposta();
+  ExigirRespostaLida(resposta.InterpretarResposta(), resposta.ErroLeitura);
   versao = resposta.versao;
   TpAmb = resposta.tpAmb;
   verAplic = resposta.verAplic;

@@ -59,6 +59,12 @@ void TNFeWebService::TransmitirEnvelope() {
   FOrvNFe->SetIntegrador(integrador);
 }
 
+void TNFeWebService::ExigirRespostaLida(bool Lida, const std::string& Erro) {
+  if (Lida) return;
+  throw EOrvDFeException("A resposta do serviço " + LayOutParaServico(Layout) +
+                         " não pôde ser lida: " + Erro);
+}
+
 void TNFeWebService::EncerrarServico() {
   FOrvNFe->Seguranca().SSLType = TipoSSLAnterior;
   ElementoCabecalho = ElementoCabecalhoAnterior;

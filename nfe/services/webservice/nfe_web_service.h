@@ -41,6 +41,9 @@ class TNFeWebService : public TDFeWebService {
   void TransmitirEnvelope() override;
   void EncerrarServico() override;
   std::string GerarVersaoDadosSoap() override;
+  // Ends the call when the answer's reader failed (Erro, its reason): an
+  // answer that cannot be read must not pass for status 0 with no reason.
+  void ExigirRespostaLida(bool Lida, const std::string& Erro);
 
  private:
   TOrvNFe* FOrvNFe;
