@@ -76,7 +76,12 @@ Tfrm_CadVendas::Tfrm_CadVendas(QWidget* parent) : QWidget(parent) {
   OrvMail1 = CriarOrvMail1();
 }
 
-Tfrm_CadVendas::~Tfrm_CadVendas() = default;
+Tfrm_CadVendas::~Tfrm_CadVendas() {
+  // The application outlives the form: QWidget's own destructor still moves
+  // the focus, and the handler would then run on a form already gone.
+  qApp->removeEventFilter(this);
+  disconnect(qApp, nullptr, this, nullptr);
+}
 
 void Tfrm_CadVendas::MontarComponentes() {
   auto* janela = new QVBoxLayout(this);

@@ -37,6 +37,11 @@ class ListaVendasNFCeTest : public BancoDeTesteTest {
     return Modulo().ConsultaValor("SELECT " + coluna + " FROM VENDAMANUAL WHERE NRVENDA = 41", {})
         .toString().toStdString();
   }
+  // The form reads the data module, which the base frees.
+  void TearDown() override {
+    FForm.reset();
+    BancoDeTesteTest::TearDown();
+  }
   // Clicks `botao`; the operator expects what `roteiro` says.
   void Clicar(QPushButton* botao, std::vector<TPasso> roteiro = {}) {
     TOperadorRoteirizado operador(std::move(roteiro));

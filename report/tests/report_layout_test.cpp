@@ -91,7 +91,8 @@ TEST(ReportLayout, RotuloAutoAjustadoADireitaMantemABordaDireita) {
   l.Width = 44;
   l.Alignment = taRightJustify;
   l.Caption = "1.234,56";
-  const TPlacedItem& it = Item(t.Preparar(), "l");
+  const TPreparedReport p = t.Preparar();
+  const TPlacedItem& it = Item(p, "l");
   EXPECT_NEAR(it.Box.Right(), 144, 1e-6);
   EXPECT_NEAR(it.X + TextWidth(t.r.Font, "1.234,56"), 144, 1e-6);
 }
