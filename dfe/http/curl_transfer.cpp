@@ -17,9 +17,22 @@ void IniciarCurl() {
   std::call_once(uma, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t AoReceberCorpo(char* dados, size_t tamanho, size_t n, void* resposta) {
-  static_cast<TRespostaHttp*>(resposta)->Corpo.append(dados, tamanho * n);
-  return tamanho * n;
+struct TDestinoCorpo {
+  TRespostaHttp& Resposta;
+  size_t Limite;  // 0: none
+  bool Excedeu = false;
+};
+
+// Refusing bytes beyond the limit makes curl end the exchange.
+size_t AoReceberCorpo(char* dados, size_t tamanho, size_t n, void* destino) {
+  auto* d = static_cast<TDestinoCorpo*>(destino);
+  const size_t bytes = tamanho * n;
+  if (d->Limite > 0 && bytes > d->Limite - d->Resposta.Corpo.size()) {
+    d->Excedeu = true;
+    return 0;
+  }
+  d->Resposta.Corpo.append(dados, bytes);
+  return bytes;
 }
 
 // Each response (after a 100 or a proxy's answer) starts its own list.
@@ -122,8 +135,12 @@ bool TTransferenciaCurl::Executar(const TPedidoHttp& APedido, TRespostaHttp& ARe
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erro);
   curl_easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  TDestinoCorpo destino{AResposta, APedido.TamanhoMaximoCorpo};
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, AoReceberCorpo);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &AResposta);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &destino);
+  if (APedido.TamanhoMaximoCorpo > 0)  // refused at once when the length is announced
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(APedido.TamanhoMaximoCorpo));
   curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, AoReceberCabecalho);
   curl_easy_setopt(c, CURLOPT_HEADERDATA, &AResposta);
   curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
@@ -188,6 +205,10 @@ bool TTransferenciaCurl::Executar(const TPedidoHttp& APedido, TRespostaHttp& ARe
   if (FAbortar.load()) {
     AResposta.CodigoErro = CURLE_ABORTED_BY_CALLBACK;
     AResposta.TextoErro = "Requisição abortada";
+  } else if (destino.Excedeu || r == CURLE_FILESIZE_EXCEEDED) {
+    AResposta.CodigoErro = static_cast<int32_t>(r);
+    AResposta.TextoErro = "Resposta maior que o limite de " +
+                          std::to_string(APedido.TamanhoMaximoCorpo) + " bytes";
   } else {
     AResposta.CodigoErro = static_cast<int32_t>(r);
     AResposta.TextoErro = erro[0] != '\0' ? erro : curl_easy_strerror(r);

@@ -5,6 +5,7 @@
 // files; nothing secret is written anywhere.
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -41,6 +42,9 @@ struct TPedidoHttp {
   bool FecharConexao = true;  // no keep-alive
   std::string ProxyHost, ProxyPort, ProxyUser, ProxyPass;
   int32_t TimeOutMs = 0;  // whole exchange; 0 for none
+  // The most bytes of response body accepted; 0 for no limit. A longer
+  // body ends the exchange as a failure.
+  size_t TamanhoMaximoCorpo = 0;
   TFaixaTLS TLS;
   std::string ArquivoCA;  // trusted beside the system's CAs
   TCertificadoCliente Certificado;

@@ -48,10 +48,10 @@ std::string ContentEncodingCompressToString(THttpContentEncodingCompress aValue)
   return "";
 }
 
-std::string DecompressStream(const std::string& aStream) {
+std::string DecompressStream(const std::string& aStream, size_t ALimite) {
   std::istringstream stream(aStream);
   if (DetectarFormatoCompactacao(stream) == cmpDesconhecido) return aStream;
-  return DeCompress(aStream);
+  return DeCompress(aStream, ALimite);
 }
 
 void TOrvHTTPSend::Clear() {
@@ -249,13 +249,14 @@ void TOrvHTTP::HTTPMethod(const std::string& AMethod, const std::string& AURL) {
   if (encoding.find("gzip") != std::string::npos || encoding.find("compress") != std::string::npos ||
       encoding.find("deflate") != std::string::npos) {
     GravaLog("    Decompress Content", 3);
-    RespHTTP = DecompressStream(HTTPSend.ResponseDocument);
+    RespHTTP = DecompressStream(HTTPSend.ResponseDocument, TamanhoMaximoResposta);
   } else {
     RespHTTP = HTTPSend.ResponseDocument;
   }
   GravaLog("  Resp.Body: \r\n" + RespHTTP, 3);
 
-  if (HTTPResultCode >= 200 && HTTPResultCode <= 299) return;
+  // A transfer that failed after a 2xx status left a partial body.
+  if (HTTPResultCode >= 200 && HTTPResultCode <= 299 && HTTPSend.SockLastError == 0) return;
   const std::string erro = "Erro HTTP: " + std::to_string(HTTPResultCode) + " " +
                            HTTPSend.ResultString + "\r\n" + "Socket Error: " +
                            std::to_string(HTTPSend.SockLastError) + " " +
@@ -277,6 +278,7 @@ void TOrvHTTP::Enviar(const std::string& AMethod, bool ComCorpo) {
   pedido.ProxyUser = ProxyUser;
   pedido.ProxyPass = ProxyPass;
   if (TimeOut > 0) pedido.TimeOutMs = TimeOut;
+  pedido.TamanhoMaximoCorpo = TamanhoMaximoResposta;
   pedido.Certificado = FCertificadoTLS;
   if (NivelLog >= 4) pedido.AoInformar = [this](const std::string& t) { GravaLog("  Socket Status: " + t, 4); };
 

@@ -1,7 +1,8 @@
 // dfe/http/http_client.h - TOrvHTTP, a general HTTP(S) client component:
 // URL built from path segments and query parameters, redirects followed,
 // compressed bodies decoded, a levelled log, and EOrvHTTPError for any
-// final status outside 200..299. Servers' certificates are verified against
+// final status outside 200..299 or a transfer that failed (a body cut short
+// or beyond TamanhoMaximoResposta). Servers' certificates are verified against
 // the system's CAs.
 #pragma once
 #include <bitset>
@@ -16,6 +17,7 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/base/log.h"
 #include "foundation/base/string_list.h"
+#include "foundation/compression/compression.h"
 
 namespace orv {
 
@@ -32,8 +34,10 @@ class EOrvHTTPError : public Exception {
 // "gzip", "compress" or "deflate".
 std::string ContentEncodingCompressToString(THttpContentEncodingCompress aValue);
 // The decompressed content when the bytes start like gzip, zlib or zip;
-// otherwise the bytes as they are.
-std::string DecompressStream(const std::string& aStream);
+// otherwise the bytes as they are. Content beyond ALimite bytes, or broken
+// compressed data, raises EDecompressionError.
+std::string DecompressStream(const std::string& aStream,
+                             size_t ALimite = kLimiteDescompactacaoPadrao);
 
 // The request being built and the last response (the platform client).
 struct TOrvHTTPSend {
@@ -58,6 +62,9 @@ class TOrvHTTP : public TOrvComponent {
   std::string ProxyUser;
   std::string ProxyPass;
   int32_t TimeOut = 90000;  // milliseconds; applied when above 0
+  // The most bytes of a response body, as received and once decompressed:
+  // a longer one fails the request, so a server cannot exhaust the memory.
+  size_t TamanhoMaximoResposta = kLimiteDescompactacaoPadrao;
   THttpContentsEncodingCompress ContentsEncodingCompress;
   std::string ArqLOG;    // no file log while empty
   uint8_t NivelLog = 0;  // lines above this level are not written

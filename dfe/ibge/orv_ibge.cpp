@@ -66,7 +66,9 @@ void TOrvIBGE::SetIgnorarCaixaEAcentos(bool AValue) {
   FTabela.Desordenar();
 }
 
-std::string TOrvIBGE::UnZipHttpDoc() { return DecompressStream(HTTPSend.ResponseDocument); }
+std::string TOrvIBGE::UnZipHttpDoc() {
+  return DecompressStream(HTTPSend.ResponseDocument, TamanhoMaximoResposta);
+}
 
 std::string TOrvIBGE::Baixar(const std::string& ACaminho, bool AComCompressao) {
   const std::string url = URLWithoutDelim(URLServico) + ACaminho;

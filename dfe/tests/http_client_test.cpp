@@ -120,6 +120,47 @@ TEST_F(HTTPClienteTest, CorpoCompactado) {
   EXPECT_EQ(http.RespHTTP, "texto simples");
 }
 
+// A body over TamanhoMaximoResposta, as sent or once inflated, fails the
+// request; one at the limit passes. A body cut short is no answer either.
+TEST_F(HTTPClienteTest, CorpoAlemDoLimiteOuCortadoFalha) {
+  http.TamanhoMaximoResposta = 1000;
+  servidor.Responder("/cabe", {200, std::string(1000, 'a')});
+  servidor.Responder("/anunciado", {200, std::string(1001, 'b')});
+  servidor.Responder("/sem-tamanho", TRespostaServidor::SemTamanho(std::string(300000, 'c')));
+  auto cortado = TRespostaServidor::SemTamanho(std::string(500, 'd'));
+  cortado.Cabecalhos = {{"Content-Length", "900"}};
+  servidor.Responder("/cortado", cortado);
+  servidor.Responder("/bomba", {200, GZipCompress(std::string(1001, '\0')), {{"Content-Encoding", "gzip"}}});
+
+  http.HTTPGet(servidor.URL("/cabe"));
+  EXPECT_EQ(http.RespHTTP, std::string(1000, 'a'));
+  for (const char* caminho : {"/anunciado", "/sem-tamanho"}) {
+    try {
+      http.HTTPGet(servidor.URL(caminho));
+      ADD_FAILURE() << caminho << " aceito";
+    } catch (const EOrvHTTPError& e) {
+      EXPECT_THAT(e.what(), StartsWith("Erro HTTP: 200 OK\r\nSocket Error: "));
+      EXPECT_THAT(e.what(), HasSubstr(" Resposta maior que o limite de 1000 bytes\r\n")) << caminho;
+    }
+  }
+  try {
+    http.HTTPGet(servidor.URL("/cortado"));
+    ADD_FAILURE() << "corpo cortado aceito";
+  } catch (const EOrvHTTPError& e) {
+    EXPECT_THAT(e.what(), StartsWith("Erro HTTP: 200 OK\r\nSocket Error: 18 "));
+  }
+  EXPECT_THROW(
+      {
+        try {
+          http.HTTPGet(servidor.URL("/bomba"));
+        } catch (const EDecompressionError& e) {
+          EXPECT_THAT(e.what(), HasSubstr("limite de 1000 bytes"));
+          throw;
+        }
+      },
+      EDecompressionError);
+}
+
 TEST_F(HTTPClienteTest, ErroHTTPLevaStatusURLERespostaQuebrada) {
   const std::string longa(200, 'x');
   servidor.Responder("/nao", {404, longa});

@@ -106,6 +106,17 @@ TEST_F(IBGETest, EstadosCompactadosComGzip) {
   EXPECT_EQ(ibge->UFs.Count(), 27);
 }
 
+// The body is inflated by its magic even without Content-Encoding: within
+// the same limit as the HTTP client's.
+TEST_F(IBGETest, RespostaCompactadaAlemDoLimiteFalha) {
+  Servidor.Responder(kEstados, TRespostaServidor(200, GZipCompress(std::string(200000, ' '))));
+  auto ibge = Novo("");
+  ibge->TamanhoMaximoResposta = 100000;
+  EXPECT_THAT([&] { ibge->PesquisarCodigoMunicipio(3550308); },
+              ThrowsMessage<EDecompressionError>(
+                  StrEq("Falha ao descompactar: o conteúdo passa do limite de 100000 bytes")));
+}
+
 TEST_F(IBGETest, MunicipioSemMicrorregiaoFicaNoEstadoDoCodigo) {
   auto ibge = Novo("");
   ASSERT_EQ(ibge->PesquisarCodigoMunicipio(5101837), 1);

@@ -77,15 +77,26 @@ uint32_t Adler32(uint32_t inicial, std::string_view d) {
                             "desconhecido (" + motivo + ")");
 }
 
-// Raw deflate data, or zlib-framed data checked by zlib itself. Input that
-// ends early gives what was inflated so far.
-std::string Inflar(std::string_view dados, bool bruto) {
+class TInflador {
+ public:
+  explicit TInflador(bool bruto) {
+    if (inflateInit2(&z, bruto ? -MAX_WBITS : MAX_WBITS) != Z_OK) ErroDeInflate(z, Z_MEM_ERROR);
+  }
+  ~TInflador() { inflateEnd(&z); }
+  TInflador(const TInflador&) = delete;
+  TInflador& operator=(const TInflador&) = delete;
   z_stream z{};
-  if (inflateInit2(&z, bruto ? -MAX_WBITS : MAX_WBITS) != Z_OK) ErroDeInflate(z, Z_MEM_ERROR);
+};
+
+// Raw deflate data, or zlib-framed data checked by zlib itself, up to its
+// end: data that stops before it raises, as does content beyond `limite`.
+std::string Inflar(std::string_view dados, bool bruto, size_t limite) {
+  TInflador inflador(bruto);
+  z_stream& z = inflador.z;
   std::string saida;
   std::string buffer(kBloco, '\0');
   size_t consumido = 0;
-  for (;;) {
+  for (int r = Z_OK; r != Z_STREAM_END;) {
     if (z.avail_in == 0 && consumido < dados.size()) {
       const size_t n = std::min(kMaxPorChamada, dados.size() - consumido);
       z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.data() + consumido));
@@ -94,17 +105,16 @@ std::string Inflar(std::string_view dados, bool bruto) {
     }
     z.next_out = reinterpret_cast<Bytef*>(buffer.data());
     z.avail_out = static_cast<uInt>(buffer.size());
-    const int r = inflate(&z, Z_NO_FLUSH);
-    saida.append(buffer.data(), buffer.size() - z.avail_out);
-    if (r == Z_STREAM_END || r == Z_BUF_ERROR) break;
-    if (r != Z_OK) {
-      const z_stream copia = z;
-      inflateEnd(&z);
-      ErroDeInflate(copia, r);
-    }
-    if (z.avail_in == 0 && consumido >= dados.size() && z.avail_out != 0) break;
+    r = inflate(&z, Z_NO_FLUSH);
+    if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) ErroDeInflate(z, r);
+    const size_t produzidos = buffer.size() - z.avail_out;
+    if (produzidos > limite - saida.size()) ErroLimiteDescompactacao(limite);
+    saida.append(buffer.data(), produzidos);
+    // All input given and room left, yet no end: the data was cut short.
+    if (r != Z_STREAM_END && z.avail_in == 0 && consumido >= dados.size() && z.avail_out != 0)
+      throw EDecompressionError(
+          "Falha ao descompactar: os dados compactados terminam antes do fim (incompletos)");
   }
-  inflateEnd(&z);
   return saida;
 }
 
@@ -178,21 +188,24 @@ size_t InicioDosDadosGzip(std::string_view d) {
   return pos;
 }
 
-// Inflates `dados` into `saida`; true when the trailer matched.
-bool DescompactarBytes(std::string_view dados, std::string& saida) {
+// Inflates `dados` into `saida`; true when the trailer matched, false when
+// it did not or when the data has no framing of ours.
+bool DescompactarBytes(std::string_view dados, std::string& saida, size_t limite) {
+  saida.clear();
+  if (dados.empty()) return false;  // nothing compressed, nothing lost
   const uint32_t magico = LerLE32(dados, 0);
   if (TemBits(magico, kMascaraGzip)) {
     const size_t inicio = std::min(InicioDosDadosGzip(dados), dados.size());
-    saida = Inflar(dados.substr(inicio), true);
+    saida = Inflar(dados.substr(inicio), true, limite);
     if (dados.size() < 8) return false;
     return Crc32(saida) == LerLE32(dados, dados.size() - 8) &&
            static_cast<uint32_t>(saida.size()) == LerLE32(dados, dados.size() - 4);
   }
   if (TemBits(magico, kMascaraZlib)) {
-    saida = Inflar(dados.substr(std::min<size_t>(2, dados.size())), true);
+    saida = Inflar(dados.substr(std::min<size_t>(2, dados.size())), true, limite);
     return dados.size() >= 4 && Adler32(1, saida) == LerBE32(dados, dados.size() - 4);
   }
-  saida = Inflar(dados, false);
+  saida = Inflar(dados, false, limite);
   return false;
 }
 
@@ -203,6 +216,11 @@ void EscreverNoInicio(std::ostream& out, const std::string& bytes) {
 }
 
 }  // namespace
+
+void ErroLimiteDescompactacao(size_t ALimite) {
+  throw EDecompressionError("Falha ao descompactar: o conteúdo passa do limite de " +
+                            std::to_string(ALimite) + " bytes");
+}
 
 TFormatoCompactacao DetectarFormatoCompactacao(std::istream& AStream) {
   AStream.clear();
@@ -216,26 +234,31 @@ TFormatoCompactacao DetectarFormatoCompactacao(std::istream& AStream) {
   return FormatoDosBytes(std::string_view(magico, static_cast<size_t>(lidos)));
 }
 
-std::string DeCompress(const std::string& ABinaryString) {
+std::string DeCompress(const std::string& ABinaryString, size_t ALimite) {
   std::istringstream entrada(ABinaryString);
-  return DeCompress(entrada);
+  return DeCompress(entrada, ALimite);
 }
 
-std::string DeCompress(std::istream& AStream) {
+std::string DeCompress(std::istream& AStream, size_t ALimite) {
   const std::string dados = LerStreamDoInicio(AStream);
-  std::string saida;
-  if (FormatoDosBytes(dados) == cmpZip) {
+  AStream.seekg(0, std::ios::beg);
+  const TFormatoCompactacao formato = FormatoDosBytes(dados);
+  if (formato == cmpZip) {
     std::istringstream entrada(dados);
     std::ostringstream extraido;
     TOrvUnZipper unzipper;
     unzipper.InputStream = &entrada;
     unzipper.OutputStream = &extraido;
+    unzipper.Limite = ALimite;
     unzipper.UnZipAllFiles();
-    saida = extraido.str();
-  } else {
-    DescompactarBytes(dados, saida);
+    return extraido.str();
   }
-  AStream.seekg(0, std::ios::beg);
+  // zlib checks the trailer of data without our framing itself.
+  std::string saida;
+  if (!DescompactarBytes(dados, saida, ALimite) && formato != cmpDesconhecido)
+    throw EDecompressionError(
+        "Falha ao descompactar: a soma de verificação ou o tamanho no fim dos dados não "
+        "confere com o conteúdo (dados corrompidos ou incompletos)");
   return saida;
 }
 
@@ -257,10 +280,10 @@ void CompactarStream(std::istream& AInput, std::ostream& AOutput, TNivelCompacta
   AInput.seekg(0, std::ios::beg);
 }
 
-bool DescompactarStream(std::istream& AInput, std::ostream& AOutput) {
+bool DescompactarStream(std::istream& AInput, std::ostream& AOutput, size_t ALimite) {
   const std::string dados = LerStreamDoInicio(AInput);
   std::string saida;
-  const bool conferiu = DescompactarBytes(dados, saida);
+  const bool conferiu = DescompactarBytes(dados, saida, ALimite);
   EscreverNoInicio(AOutput, saida);
   AInput.seekg(0, std::ios::beg);
   return conferiu;

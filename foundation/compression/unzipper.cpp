@@ -49,6 +49,7 @@ void TOrvUnZipper::UnZipAllFiles() {
 
   const zip_int64_t entradas = zip_get_num_entries(arquivo.get(), 0);
   char buffer[65536];
+  size_t total = 0;
   for (zip_int64_t i = 0; i < entradas; ++i) {
     std::unique_ptr<zip_file_t, FecharArquivo> entrada(
         zip_fopen_index(arquivo.get(), static_cast<zip_uint64_t>(i), 0));
@@ -57,6 +58,8 @@ void TOrvUnZipper::UnZipAllFiles() {
       const zip_int64_t lidos = zip_fread(entrada.get(), buffer, sizeof buffer);
       if (lidos < 0) ErroDoZip(zip_file_strerror(entrada.get()));
       if (lidos == 0) break;
+      if (static_cast<size_t>(lidos) > Limite - total) ErroLimiteDescompactacao(Limite);
+      total += static_cast<size_t>(lidos);
       OutputStream->write(buffer, static_cast<std::streamsize>(lidos));
     }
   }

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <new>
 #include <random>
 #include <sstream>
 
@@ -134,18 +140,174 @@ TEST(CompactarStream, NiveisEFormatoZlib) {
   }
 }
 
-TEST(DescompactarStream, ChecksumErradoAindaDevolveOsDados) {
+// Our reader reports a trailer that does not match by its result; the
+// bytes still come out.
+TEST(DescompactarStream, ChecksumErradoDaFalso) {
   std::string gz = GZipCompress("conteudo");
   gz[gz.size() - 8] ^= 0x55;  // CRC
   std::istringstream in(gz);
   std::ostringstream out;
   EXPECT_FALSE(DescompactarStream(in, out));
   EXPECT_EQ(out.str(), "conteudo");
-  EXPECT_EQ(DeCompress(gz), "conteudo");
+}
 
-  std::string semTrailer = GZipCompress("conteudo");
-  semTrailer.resize(semTrailer.size() - 8);
-  EXPECT_EQ(DeCompress(semTrailer), "conteudo");
+std::string Zlib(const std::string& dados, TNivelCompactacao nivel = clPadrao) {
+  std::istringstream in(dados);
+  std::ostringstream out;
+  CompactarStream(in, out, nivel, tcZlib);
+  return out.str();
+}
+
+struct CasoQuebrado {
+  const char* nome;
+  std::function<std::string()> dados;
+  const char* motivo;
+};
+void PrintTo(const CasoQuebrado& c, std::ostream* os) { *os << c.nome; }
+
+const char* const kIncompletos = "terminam antes do fim";
+const char* const kNaoConfere = "soma de verificação ou o tamanho";
+
+std::string Alterado(std::string s, size_t doFim, char mascara = 0x55) {
+  s[s.size() - doFim] ^= mascara;
+  return s;
+}
+std::string Metade(const std::string& s) { return s.substr(0, s.size() / 2); }
+std::string SemFim(const std::string& s, size_t n) { return s.substr(0, s.size() - n); }
+
+// Deflate data cut short, or a trailer that does not match, is no document.
+const CasoQuebrado kCasosQuebrados[] = {
+    {"GzipCortadoAoMeio", [] { return Metade(GZipCompress(TodosOsBytes())); }, kIncompletos},
+    {"GzipSemTrailer", [] { return SemFim(GZipCompress(TodosOsBytes()), 8); }, kNaoConfere},
+    {"GzipCRCErrado", [] { return Alterado(GZipCompress(TodosOsBytes()), 8); }, kNaoConfere},
+    {"GzipTamanhoErrado", [] { return Alterado(GZipCompress(TodosOsBytes()), 4, 1); }, kNaoConfere},
+    {"GzipComBytesAposOFim", [] { return GZipCompress(TodosOsBytes()) + "lixo"; }, kNaoConfere},
+    {"ZlibCortadoAoMeio", [] { return Metade(Zlib(TodosOsBytes())); }, kIncompletos},
+    {"ZlibAdlerErrado", [] { return Alterado(Zlib(TodosOsBytes()), 1); }, kNaoConfere},
+    {"ZlibDoProprioZlibCortado",
+     [] {
+       std::string z = Zlib(TodosOsBytes(), clMaximo);
+       z[1] = static_cast<char>(0xDA);  // not detected: zlib reads its own header
+       return Metade(z);
+     },
+     kIncompletos},
+};
+
+class DadosQuebradosTest : public ::testing::TestWithParam<CasoQuebrado> {};
+
+TEST_P(DadosQuebradosTest, LevantamErroEmVezDeDevolverParte) {
+  try {
+    const std::string parte = DeCompress(GetParam().dados());
+    FAIL() << "devolveu " << parte.size() << " bytes";
+  } catch (const EDecompressionError& e) {
+    EXPECT_NE(std::string(e.what()).find(GetParam().motivo), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, DadosQuebradosTest, ::testing::ValuesIn(kCasosQuebrados),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+// A gzip member of `megas` megabytes of zeros, made of one deflated
+// megabyte repeated (each copy starts from an empty history): about a
+// thousandth of what it claims.
+std::string BombaGzip(size_t megas) {
+  const std::string mega(size_t{1} << 20, '\0');
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string buffer(mega.size(), '\0');
+  auto deflar = [&](const std::string& entrada, int flush) {
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(entrada.data()));
+    z.avail_in = static_cast<uInt>(entrada.size());
+    z.next_out = reinterpret_cast<Bytef*>(buffer.data());
+    z.avail_out = static_cast<uInt>(buffer.size());
+    deflate(&z, flush);
+    return buffer.substr(0, buffer.size() - z.avail_out);
+  };
+  const std::string copia = deflar(mega, Z_FULL_FLUSH);
+  const std::string fim = deflar("", Z_FINISH);
+  deflateEnd(&z);
+  const uLong crcMega = crc32(0, reinterpret_cast<const Bytef*>(mega.data()), static_cast<uInt>(mega.size()));
+  uLong crc = 0;
+  std::string gz = Bytes({0x1F, 0x8B, 0x08, 0, 0, 0, 0, 0, 0, 0xFF});
+  for (size_t i = 0; i < megas; ++i) {
+    gz += copia;
+    crc = crc32_combine(crc, crcMega, static_cast<z_off_t>(mega.size()));
+  }
+  gz += fim;
+  for (uint32_t v : {static_cast<uint32_t>(crc), static_cast<uint32_t>(megas * mega.size())})
+    for (int i = 0; i < 4; ++i) gz += static_cast<char>((v >> (8 * i)) & 0xFF);
+  return gz;
+}
+
+// The exit code of `corpo` run in a child process whose address space may
+// grow by `folga` bytes at most; 128 + the signal when it was killed.
+int RodarComMemoriaLimitada(size_t folga, const std::function<int()>& corpo) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::ifstream statm("/proc/self/statm");
+    size_t paginas = 0;
+    statm >> paginas;
+    const rlim_t limite = paginas * static_cast<size_t>(sysconf(_SC_PAGESIZE)) + folga;
+    const rlimit r{limite, limite};
+    if (setrlimit(RLIMIT_AS, &r) != 0) _exit(90);
+    int codigo = 91;
+    try {
+      codigo = corpo();
+    } catch (const std::bad_alloc&) {
+      codigo = 92;
+    } catch (...) {
+      codigo = 93;
+    }
+    _exit(codigo);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(DeCompress, BombaDe200MBRecusadaComMemoriaLimitada) {
+  const std::string bomba = BombaGzip(200);
+  ASSERT_LT(bomba.size(), 300000u);
+  // The default limit: the content may grow to it (and a copy of half of
+  // it), never to what the data claims.
+  const int codigo = RodarComMemoriaLimitada(size_t{160} << 20, [&] {
+    try {
+      DeCompress(bomba);
+    } catch (const EDecompressionError& e) {
+      return std::string(e.what()).find("limite de 52428800 bytes") == std::string::npos ? 2 : 0;
+    }
+    return 1;
+  });
+  EXPECT_EQ(codigo, 0) << "1: sem erro; 2: outro erro; 92: faltou memória";
+}
+
+TEST(DeCompress, LimiteDoConteudo) {
+  TPastaTemporaria pasta;
+  GravarArquivo(pasta.Caminho() / "a.bin", std::string(40000, 'a'));
+  GravarArquivo(pasta.Caminho() / "b.bin", std::string(30000, 'b'));
+  const std::string comando = "cd " + pasta.Caminho().string() + " && zip -q ab.zip a.bin b.bin";
+  ASSERT_EQ(std::system(comando.c_str()), 0);
+  std::string zlibProprio = Zlib(TodosOsBytes(), clMaximo);
+  zlibProprio[1] = static_cast<char>(0xDA);
+  const std::pair<std::string, size_t> casos[] = {
+      {GZipCompress(TodosOsBytes()), TodosOsBytes().size()},
+      {Zlib(TodosOsBytes()), TodosOsBytes().size()},
+      {zlibProprio, TodosOsBytes().size()},
+      {LerArquivo(pasta.Caminho() / "ab.zip"), 70000},
+      {BombaGzip(3), size_t{3} << 20},
+  };
+  for (const auto& [dados, tamanho] : casos) {
+    EXPECT_EQ(DeCompress(dados, tamanho).size(), tamanho);
+    try {
+      DeCompress(dados, tamanho - 1);
+      ADD_FAILURE() << "sem erro para " << tamanho;
+    } catch (const EDecompressionError& e) {
+      EXPECT_STREQ(e.what(), ("Falha ao descompactar: o conteúdo passa do limite de " +
+                              std::to_string(tamanho - 1) + " bytes")
+                                 .c_str());
+    }
+  }
+  EXPECT_EQ(DeCompress(BombaGzip(3), size_t{3} << 20), std::string(size_t{3} << 20, '\0'));
 }
 
 TEST(DeCompress, GzipComNomeComentarioExtraECRCDeCabecalho) {

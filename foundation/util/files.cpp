@@ -420,7 +420,9 @@ std::string StrCrypt(const std::string& AString, const std::string& StrChave) {
   return r;
 }
 
-std::string UnZip(std::istream& S) { return DeCompress(S); }
-std::string UnZip(const std::string& ABinaryString) { return DeCompress(ABinaryString); }
+std::string UnZip(std::istream& S, size_t ALimite) { return DeCompress(S, ALimite); }
+std::string UnZip(const std::string& ABinaryString, size_t ALimite) {
+  return DeCompress(ABinaryString, ALimite);
+}
 
 }  // namespace orv

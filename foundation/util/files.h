@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/base/string_list.h"
+#include "foundation/compression/compression.h"
 
 namespace orv {
 
@@ -86,8 +87,8 @@ double CompararVersoes(const std::string& VersaoA, const std::string& VersaoB,
 // keeps passwords from sitting in memory as plain text.
 std::string StrCrypt(const std::string& AString, const std::string& StrChave);
 
-// DeCompress of the compression unit.
-std::string UnZip(std::istream& S);
-std::string UnZip(const std::string& ABinaryString);
+// DeCompress of the compression unit, within ALimite bytes.
+std::string UnZip(std::istream& S, size_t ALimite = kLimiteDescompactacaoPadrao);
+std::string UnZip(const std::string& ABinaryString, size_t ALimite = kLimiteDescompactacaoPadrao);
 
 }  // namespace orv

@@ -13,7 +13,9 @@ using namespace nfereader;
 namespace {
 
 // The Base64 content of a docZip group, unpacked.
-std::string Desempacotar(const std::string& InfZip) { return UnZip(DecodificarBase64(InfZip)); }
+std::string Desempacotar(const std::string& InfZip) {
+  return UnZip(DecodificarBase64(InfZip), TRetDistDFeInt::kTamanhoMaximoDocumento);
+}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 // summary of a document or of an event, a whole processed document or a
 // whole processed event. The kind of document ("NFe") names their elements.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -151,9 +152,13 @@ class TRetDistDFeInt {
   TdocZipCollection docZip;
   std::string TipoDFe;
 
+  // The most bytes one document may unpack to: a fiscal document is a few
+  // hundred kilobytes, and a few kilobytes of gzip can claim gigabytes.
+  static constexpr size_t kTamanhoMaximoDocumento = size_t{10} * 1024 * 1024;
+
   // False when the text holds no retDistDFeInt. An unknown schema name and
-  // content that is not Base64 or cannot be unpacked raise, keeping the
-  // documents read before.
+  // content that is not Base64, cannot be unpacked whole or unpacks beyond
+  // kTamanhoMaximoDocumento raise, keeping the documents read before.
   bool InterpretarResposta();
 
  private:

@@ -67,6 +67,30 @@ TEST_F(LeitorDistribuicao, ConteudoQueNaoEBase64) {
                EOrvDFeException);
 }
 
+// A docZip is read whole or not at all: one cut short, or one unpacking
+// beyond the limit of a document, stops the reading with the documents
+// read before kept.
+TEST_F(LeitorDistribuicao, DocumentoCortadoOuGrandeDemaisInterrompeALeitura) {
+  const std::string gz = GZipCompress(ResNFe());
+  const std::string cortado = gz.substr(0, gz.size() / 2);
+  const std::string grande =
+      GZipCompress(ResNFe() + std::string(TRetDistDFeInt::kTamanhoMaximoDocumento, ' '));
+  const std::pair<const std::string*, const char*> casos[] = {
+      {&cortado, "Falha ao descompactar: os dados compactados terminam antes do fim (incompletos)"},
+      {&grande, "Falha ao descompactar: o conteúdo passa do limite de 10485760 bytes"},
+  };
+  for (const auto& [compactado, mensagem] : casos) {
+    leitor.docZip.Clear();
+    const std::string docs =
+        DocZip(1, "resNFe_v1.01.xsd", ResNFe()) + DocZip(2, "resNFe_v1.01.xsd", "", compactado);
+    EXPECT_THAT([&] { Ler(RetDist(138, docs)); },
+                ::testing::ThrowsMessage<EDecompressionError>(::testing::StrEq(mensagem)));
+    ASSERT_EQ(leitor.docZip.Count(), 2);
+    EXPECT_EQ(Documento(0).resDFe.chDFe, kChaveDist);
+    EXPECT_EQ(Documento(1).XML, "");
+  }
+}
+
 TEST_F(LeitorDistribuicao, ResumoDaNotaEmGzipOuZlib) {
   const std::string zlib = Zlib(ResNFe());
   for (const std::string& doc :
