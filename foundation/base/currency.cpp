@@ -2,7 +2,10 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+
+#include "foundation/base/exceptions.h"
 
 namespace orv {
 
@@ -11,6 +14,12 @@ Currency Currency::FromDouble(double v) {
   std::fesetround(FE_TONEAREST);
   const double r = std::nearbyint(v * 10000.0);
   std::fesetround(old);
+  // -2^63 and 2^63 are exact doubles; NaN fails both tests.
+  if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0)) {
+    char texto[32];
+    std::snprintf(texto, sizeof texto, "%.17g", v);
+    throw EConvertError("O valor " + std::string(texto) + " está fora do intervalo de um valor monetário");
+  }
   return FromRaw(static_cast<int64_t>(r));
 }
 

@@ -11,6 +11,8 @@ class Currency {
   constexpr Currency() = default;
   // Multiplies by 10000 in double arithmetic, then rounds to nearest with
   // ties to even (0.00005 -> 0, 0.00015 -> 0.0001, 2.675 -> 2.6750).
+  // Raises EConvertError for a value outside the type's range (about
+  // +-922337203685477.58) or not a number.
   static Currency FromDouble(double v);
   static constexpr Currency FromRaw(int64_t tenThousandths) {
     Currency c;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,22 @@ TEST(Currency, ArredondaAoParMaisProximo) {
   const CasoCurrency casos[] = {{0.00005, 0}, {0.00015, 1}, {0.00025, 2}, {2.675, 26750},
                                 {-0.00005, 0}, {1.23456, 12346}, {-1.23456, -12346}, {0, 0}};
   for (const auto& c : casos) EXPECT_EQ(Currency::FromDouble(c.valor).Raw(), c.bruto) << c.valor;
+}
+
+// A double that does not fit the 64-bit ten-thousandths is refused, never
+// converted (that conversion is undefined).
+TEST(Currency, ForaDoIntervaloLevantaErro) {
+  EXPECT_EQ(Currency::FromDouble(900000000000000.0).Raw(), 9000000000000000000);
+  EXPECT_EQ(Currency::FromDouble(-900000000000000.0).Raw(), -9000000000000000000);
+  for (double v : {922337203685478.0, -922337203685478.0, 1e20, -1e300, HUGE_VAL, -HUGE_VAL,
+                   std::nan("")})
+    EXPECT_THROW(Currency::FromDouble(v), EConvertError) << v;
+  try {
+    Currency::FromDouble(99999999999999999999.99);
+    FAIL();
+  } catch (const EConvertError& e) {
+    EXPECT_STREQ(e.what(), "O valor 1e+20 está fora do intervalo de um valor monetário");
+  }
 }
 
 TEST(Currency, FormataDoInteiro) {

@@ -6,6 +6,7 @@
 #include "foundation/conversions/nfe_tax_codes.h"
 #include "foundation/conversions/tax_situation_codes.h"
 #include "foundation/util/integer_text.h"
+#include "nfe/document/nfe_exception.h"
 #include "nfe/document/reader/nfe_reader.h"
 #include "nfe/document/reader/reader_fields.h"
 
@@ -36,15 +37,18 @@ void TNFeR::LerItens() {
 
   const std::string atributo = std::string("nItem=") + Aspas;
   for (size_t p; (p = resto.find(kInicioItem)) != std::string::npos;) {
-    const size_t fim = resto.find(kFimItem, p);
-    if (fim == std::string::npos) break;  // an unclosed item ends the list
-    const std::string texto = resto.substr(p, fim + sizeof(kFimItem) - 1 - p);
     std::string numero;
-    const size_t a = texto.find(atributo);
+    const size_t a = resto.find(atributo, p);
     if (a != std::string::npos) {
       const size_t de = a + atributo.size();
-      numero = texto.substr(de, texto.find(Aspas, de) - de);
+      numero = resto.substr(de, resto.find(Aspas, de) - de);
     }
+    // An item that the next one or the totals cut short would lose itself
+    // or the next one.
+    const size_t fim = resto.find(kFimItem, p);
+    if (fim == std::string::npos || resto.find(kInicioItem, p + 1) < fim)
+      throw EOrvNFeException("Item " + numero + " sem a tag de fechamento " + kFimItem);
+    const std::string texto = resto.substr(p, fim + sizeof(kFimItem) - 1 - p);
     resto.erase(p, texto.size());
     LerItem(texto, numero);
   }

@@ -1,10 +1,12 @@
 // nfe/document/reader/reader_fields.h - typed reads of one element of the
 // reader's current group, shared by the reader's files.
 #pragma once
+#include <cmath>
 #include <string>
 
 #include "foundation/base/currency.h"
 #include "foundation/xml/xml_reader.h"
+#include "nfe/document/nfe_exception.h"
 
 namespace orv::nfereader {
 
@@ -18,8 +20,15 @@ inline std::string Bruto(TLeitor& L, const std::string& Tag) {
 inline int32_t Inteiro(TLeitor& L, const std::string& Tag) {
   return std::get<int32_t>(L.LerCampoTipado(fcInteiro, Tag));
 }
+// Amounts and quantities must fit the fixed-point range of amounts (a
+// 64-bit count of ten-thousandths); a larger number raises, naming the
+// element.
 inline double Decimal(TLeitor& L, const std::string& Tag) {
-  return std::get<double>(L.LerCampoTipado(fcDecimal10, Tag));
+  constexpr double kMaior = 922337203685477.0;
+  const double v = std::get<double>(L.LerCampoTipado(fcDecimal10, Tag));
+  if (!(std::fabs(v) < kMaior))
+    throw EOrvNFeException("Valor fora do intervalo permitido em <" + Tag + ">: " + Bruto(L, Tag));
+  return v;
 }
 // Money and rates keep four decimals, rounded to the nearest.
 inline Currency Valor(TLeitor& L, const std::string& Tag) {

@@ -1,6 +1,7 @@
 // The NF-e reader: real signed notes read field by field, the tolerances and
 // defaults of the reading, the errors, and texts whose values hold escaped
 // markup.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -194,11 +195,56 @@ TEST_F(LeitorNFe, ItensNumeradosPeloAtributoEAteOTotal) {
   EXPECT_EQ(nfe.det[0].prod.cProd, "C");
   EXPECT_EQ(nfe.det[1].prod.nItem, 1);
 
-  // Without the totals no item is found; an unclosed item ends the list.
+  // Without the totals no item is found.
   Ler(Nota("4.00", Item("1", "<cProd>A</cProd>")));
   EXPECT_EQ(nfe.det.Count(), 0);
-  Ler(Nota("4.00", Item("1", "<cProd>A</cProd>") + "<det nItem=\"2\"><prod>" + "<total/>"));
-  EXPECT_EQ(nfe.det.Count(), 1);
+}
+
+// An item is never dropped: one without its closing tag, before the totals
+// or before the next item, stops the reading.
+TEST_F(LeitorNFe, ItemSemFechamentoEhErro) {
+  const std::string aberto2 = "<det nItem=\"2\"><prod><cProd>B</cProd></prod>";
+  const std::pair<std::string, std::string> casos[] = {
+      {Item("1", "<cProd>A</cProd>") + aberto2 + "<total/>", "Item 2 sem a tag de fechamento </det>"},
+      {aberto2 + Item("3", "<cProd>C</cProd>") + "<total/>", "Item 2 sem a tag de fechamento </det>"},
+      {"<det nItem=\"1\"><prod><cProd>A</cProd></prod><total/></det>",
+       "Item 1 sem a tag de fechamento </det>"},
+  };
+  for (const auto& [itens, mensagem] : casos) {
+    leitor.Leitor.Arquivo = Nota("4.00", itens);
+    EXPECT_THAT([&] { leitor.ReadNFeXml(); },
+                ::testing::ThrowsMessage<EOrvNFeException>(::testing::StrEq(mensagem)))
+        << itens;
+  }
+}
+
+// An amount or quantity beyond the fixed-point range (a 64-bit count of
+// ten-thousandths) is refused naming its element; the layout's largest
+// amounts read as they are.
+TEST_F(LeitorNFe, ValorForaDoIntervaloEhErro) {
+  const std::string enorme = "99999999999999999999.99";
+  const std::pair<std::string, std::string> casos[] = {
+      {Item("1", "<vProd>" + enorme + "</vProd>") + "<total/>", "vProd"},
+      {Item("1", "<qCom>-" + enorme + "</qCom>") + "<total/>", "qCom"},
+      {Item("1", "<vUnCom>1e300</vUnCom>") + "<total/>", "vUnCom"},
+      {"<total><ICMSTot><vNF>" + enorme + "</vNF></ICMSTot></total>", "vNF"},
+      {"<pag><detPag><tPag>01</tPag><vPag>922337203685477.58</vPag></detPag></pag>", "vPag"},
+  };
+  for (const auto& [grupos, tag] : casos) {
+    leitor.Leitor.Arquivo = Nota("4.00", grupos);
+    try {
+      leitor.ReadNFeXml();
+      ADD_FAILURE() << grupos;
+    } catch (const EOrvNFeException& e) {
+      EXPECT_THAT(e.Message(), ::testing::StartsWith("Valor fora do intervalo permitido em <" +
+                                                     tag + ">: "));
+    }
+  }
+  Ler(Nota("4.00", Item("1", "<qCom>99999999999.9999</qCom><vProd>9999999999999.99</vProd>") +
+                       "<total><ICMSTot><vNF>-9999999999999.99</vNF></ICMSTot></total>"));
+  EXPECT_EQ(nfe.det[0].prod.vProd.ToString(2), "9999999999999.99");
+  EXPECT_EQ(nfe.det[0].prod.qCom, 99999999999.9999);
+  EXPECT_EQ(nfe.total.ICMSTot.vNF.ToString(2), "-9999999999999.99");
 }
 
 TEST_F(LeitorNFe, AspasSimplesNosAtributos) {
