@@ -1,6 +1,8 @@
 // nfe/services/events/evento_nfe.cpp
 #include "nfe/services/events/evento_nfe.h"
 
+#include <algorithm>
+
 #include "foundation/dfe/access_key.h"
 #include "foundation/util/line_breaking.h"
 #include "foundation/util/text_utils.h"
@@ -113,10 +115,13 @@ std::unique_ptr<TOrvXmlNode> TEventoNFe::MontarInfEvento(TInfEvento& Evento) {
 void TEventoNFe::EscreverDocumentoAutor(TOrvXmlNode& Pai, const TInfEvento& Evento) {
   const bool manifestacao = Manifestacao(Evento.CodigoTipoEvento());
   std::string documento = OnlyNumber(Evento.CNPJ);
-  // A recipient's event keeps the key's 14 digits.
-  if (documento.empty())
-    documento = manifestacao ? OnlyNumber(Evento.chNFe).substr(6, 14)
+  // A recipient's event keeps the key's 14 digits (fewer of a short key:
+  // the CPF written then gets its alerts).
+  if (documento.empty()) {
+    const std::string chave = OnlyNumber(Evento.chNFe);
+    documento = manifestacao ? chave.substr(std::min<size_t>(6, chave.size()), 14)
                              : DocumentoEmitenteDaChave(Evento.chNFe);
+  }
   const int32_t serie = SerieDaChaveAcesso(Evento.chNFe);
   if (documento.size() == 14 && serie >= 910 && serie <= 969 && !manifestacao)
     documento = documento.substr(3);
@@ -234,7 +239,7 @@ void TEventoNFe::EscreverEPEC(TOrvXmlNode& Det, const TInfEvento& Evento) {
   Campo(Det, ncTexto, "HP24", "tpNF", 1, 1, 1, EntradaSaidaNFParaCodigo(d.tpNF));
   Campo(Det, ncTexto, "HP25", "IE", 2, 14, 1, d.IE);
 
-  const bool nfe = OnlyNumber(Evento.chNFe).substr(20, 2) == "55";
+  const bool nfe = ModeloDaChaveAcesso(OnlyNumber(Evento.chNFe)) == "55";
   const std::string documento = OnlyNumber(d.dest.CNPJCPF);
   const bool estrangeiro = !d.dest.idEstrangeiro.empty() || d.dest.UF == "EX";
   auto escreverDest = [&](TOrvXmlNode& dest) {

@@ -118,6 +118,26 @@ TEST(EscritorEventos, DocumentoDoAutorPelaChave) {
   }
 }
 
+// Bad field values become alerts, never exceptions: a key empty, short or
+// without digits, in the kinds that take the author's document or the
+// model from it.
+TEST(EscritorEventos, ChaveVaziaOuCurtaViraAlerta) {
+  for (const std::string chave : {"", "3524", "3524051122233300018", "chave"}) {
+    for (TTipoEventoDFe tipo : {teManifDestConfirmacao, teManifDestCiencia, teManifDestDesconhecimento,
+                                teManifDestOperNaoRealizada, teEPECNFe, teCancelamento}) {
+      TEventoNFe lote;
+      lote.Versao = "1.00";
+      NovoEvento(lote, tipo, chave);
+      SCOPED_TRACE("chave \"" + chave + "\", evento " + TipoEventoDFeParaCodigo(tipo));
+      ASSERT_NO_THROW(lote.MontarXml());
+      const std::string alertas = lote.ListaDeAlertas.Text();
+      EXPECT_THAT(alertas, HasSubstr("Chave de NFe inválida"));
+      EXPECT_THAT(alertas, HasSubstr("ID de Evento inválido"));
+      EXPECT_THAT(alertas, HasSubstr("CPF"));  // no CNPJ to be had from the key
+    }
+  }
+}
+
 TEST(EscritorEventos, VinteEUmEventosEscritosComUmAlerta) {
   TEventoNFe lote;
   lote.Versao = "1.00";
