@@ -227,20 +227,21 @@ std::string TDFeSSL::EnviarRequisicao(const std::string& ConteudoXML, const std:
   while (!envio->Terminado() && Relogio::now() <= prazo)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
-  const std::string resposta = envio->Resposta();
-  const std::string erro = envio->MensagemErro();
-  FClasseHttp->HTTPResultCode = envio->HTTPResultCode();
-  FClasseHttp->InternalErrorCode = envio->InternalErrorCode();
+  const TResultadoEnvio resultado = envio->Resultado();
+  FClasseHttp->HTTPResultCode = resultado.HTTPResultCode;
+  FClasseHttp->InternalErrorCode = resultado.InternalErrorCode;
+  FClasseHttp->CabecalhoResposta = resultado.CabecalhoResposta;
   if (envio->Terminado()) {
     envio.reset();
   } else {
     envio->Abandonar();
     FEnviosAbandonados.push_back(std::move(envio));
   }
-  if (!erro.empty()) throw EOrvDFeException::CreateSemOrvStr("Erro na thread de envio: " + erro);
-  if (resposta.empty())
+  if (!resultado.MensagemErro.empty())
+    throw EOrvDFeException::CreateSemOrvStr("Erro na thread de envio: " + resultado.MensagemErro);
+  if (resultado.Resposta.empty())
     throw EOrvDFeException("Timeout - Não foi possível obter a resposta do servidor");
-  return resposta;
+  return resultado.Resposta;
 }
 
 std::string TDFeSSL::HTTPGet(const std::string& AURL) {

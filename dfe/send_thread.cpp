@@ -36,25 +36,27 @@ TDFeSendThread::~TDFeSendThread() {
 }
 
 void TDFeSendThread::Executar() {
+  TResultadoEnvio resultado;
   try {
     std::lock_guard<std::mutex> trava(FTrava);
-    const std::string resposta = FClasseHttp->EnviarDados(FConteudo, FURL, FSoapAction, FMimeType,
-                                                          FAuthorization, FLevantarErroHttp);
-    std::lock_guard<std::mutex> resultado(FTravaResultado);
-    FResposta = resposta;
+    resultado.Resposta = FClasseHttp->EnviarDados(FConteudo, FURL, FSoapAction, FMimeType,
+                                                  FAuthorization, FLevantarErroHttp);
   } catch (const std::exception& e) {
-    std::lock_guard<std::mutex> resultado(FTravaResultado);
-    FMensagemErro = e.what();
+    resultado.MensagemErro = e.what();
   }
-  FHTTPResultCode.store(FClasseHttp->HTTPResultCode);
-  FInternalErrorCode.store(FClasseHttp->InternalErrorCode);
+  resultado.HTTPResultCode = FClasseHttp->HTTPResultCode;
+  resultado.InternalErrorCode = FClasseHttp->InternalErrorCode;
+  resultado.CabecalhoResposta = FClasseHttp->CabecalhoResposta;
+  // One publication: a caller that sees the answer also sees its codes.
+  std::lock_guard<std::mutex> publicacao(FTravaResultado);
+  FResultado = std::move(resultado);
   FEncerrado.store(true);
 }
 
 bool TDFeSendThread::Terminado() const {
   if (FEncerrado.load()) return true;
-  std::lock_guard<std::mutex> resultado(FTravaResultado);
-  return !FResposta.empty() || !FMensagemErro.empty();
+  std::lock_guard<std::mutex> publicacao(FTravaResultado);
+  return !FResultado.Resposta.empty() || !FResultado.MensagemErro.empty();
 }
 
 // Aborting is safe at any moment: a transport aborted before its exchange
@@ -63,14 +65,9 @@ void TDFeSendThread::Abandonar() {
   if (!FEncerrado.load()) FClasseHttp->AbortarRequisicao();
 }
 
-std::string TDFeSendThread::Resposta() const {
-  std::lock_guard<std::mutex> resultado(FTravaResultado);
-  return FResposta;
-}
-
-std::string TDFeSendThread::MensagemErro() const {
-  std::lock_guard<std::mutex> resultado(FTravaResultado);
-  return FMensagemErro;
+TResultadoEnvio TDFeSendThread::Resultado() const {
+  std::lock_guard<std::mutex> publicacao(FTravaResultado);
+  return FResultado;
 }
 
 }  // namespace orv

@@ -9,10 +9,21 @@
 #include <string>
 #include <thread>
 
+#include "foundation/base/string_list.h"
+
 namespace orv {
 
 class TDFeSSL;
 class TDFeSSLHttpClass;
+
+// What one exchange of the thread gave, published all at once.
+struct TResultadoEnvio {
+  std::string Resposta;
+  std::string MensagemErro;
+  int32_t HTTPResultCode = 0;
+  int32_t InternalErrorCode = 0;
+  THttpHeader CabecalhoResposta;
+};
 
 class TDFeSendThread {
  public:
@@ -35,11 +46,9 @@ class TDFeSendThread {
   // Aborts a running exchange; its late result is discarded.
   void Abandonar();
 
-  std::string Resposta() const;
-  std::string MensagemErro() const;
-  // The codes of the exchange, once it has ended (0 before).
-  int32_t HTTPResultCode() const { return FHTTPResultCode.load(); }
-  int32_t InternalErrorCode() const { return FInternalErrorCode.load(); }
+  // The exchange's outcome: its codes and headers come with its response
+  // or error, never after them; all empty and 0 before it ends.
+  TResultadoEnvio Resultado() const;
 
  private:
   void Executar();
@@ -50,11 +59,8 @@ class TDFeSendThread {
   bool FLevantarErroHttp;
 
   mutable std::mutex FTravaResultado;
-  std::string FResposta;
-  std::string FMensagemErro;
+  TResultadoEnvio FResultado;
   std::atomic<bool> FEncerrado{false};
-  std::atomic<int32_t> FHTTPResultCode{0};
-  std::atomic<int32_t> FInternalErrorCode{0};
   std::thread FThread;
 };
 
