@@ -82,12 +82,14 @@ struct CasoParse {
 };
 
 const CasoParse kCasosParse[] = {
-    {"DuasVezesEscapado", "&amp;lt;", true, "<"},
+    {"DuasVezesEscapadoSaiUmaVez", "&amp;lt;", true, "&lt;"},
+    {"AmpersandSolto", "a & b &amp &", true, "a & b &amp &"},
     {"Acentuada", "&Eacute;&ccedil;&atilde;o", true, "Éção"},
     {"NumericaNaoDecodificada", "&#233;", true, "&#233;"},
     {"Apostrofos", "&#39;&apos;&#45;", true, "''-"},
     {"Basicas", "&lt;a href=&quot;x&quot;&gt;", true, "<a href=\"x\">"},
-    {"ApostrofoComAmp", "&amp;apos;", true, "'"},  // &apos; is replaced last
+    {"ApostrofoComAmp", "&amp;apos;", true, "&apos;"},
+    {"AcentoEscapadoDuasVezes", "&amp;eacute;&eacute;", true, "&eacute;é"},
     {"CodificaTag", "<a href='x'>", false, "&lt;a href=&#39;x&#39;&gt;"},
     {"CodificaAmpUmaVez", "a&b", false, "a&amp;b"},
     {"CodificaAspas", "\"", false, "&quot;"},

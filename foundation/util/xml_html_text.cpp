@@ -15,8 +15,8 @@ struct Entidade {
   const char* caractere;
 };
 
-// Order matters: "&amp;" first, so that a text escaped twice is unescaped
-// twice, and "&apos;" last.
+// Decoded in one pass: what an entity gives is never read again, so a text
+// escaped twice ("&amp;lt;") comes out escaped once ("&lt;").
 constexpr Entidade kEntidades[] = {
     {"&amp;", "&"},       {"&lt;", "<"},        {"&gt;", ">"},        {"&quot;", "\""},
     {"&#39;", "'"},       {"&#45;", "-"},       {"&aacute;", "á"},    {"&Aacute;", "Á"},
@@ -36,8 +36,24 @@ constexpr Entidade kEscapes[] = {
 std::string ParseText(const std::string& Texto, bool Decode, bool IsUTF8) {
   std::string out;
   if (Decode) {
-    out = DecodeToString(Texto, IsUTF8);
-    for (const auto& e : kEntidades) out = FastStringReplace(out, e.entidade, e.caractere, {rfReplaceAll});
+    const std::string texto = DecodeToString(Texto, IsUTF8);
+    out.reserve(texto.size());
+    size_t i = 0;
+    for (size_t p; (p = texto.find('&', i)) != std::string::npos;) {
+      out.append(texto, i, p - i);
+      i = p + 1;
+      const char* troca = "&";
+      for (const auto& e : kEntidades) {
+        const size_t n = std::char_traits<char>::length(e.entidade);
+        if (texto.compare(p, n, e.entidade) == 0) {
+          troca = e.caractere;
+          i = p + n;
+          break;
+        }
+      }
+      out += troca;
+    }
+    out.append(texto, i, std::string::npos);
   } else {
     out = Texto;
     for (const auto& e : kEscapes) out = FastStringReplace(out, e.caractere, e.entidade, {rfReplaceAll});

@@ -15,10 +15,10 @@ namespace orv {
 extern const std::string CUTF8DeclaracaoXML;
 
 // Decode: the text (read as Windows-1252 first when not IsUTF8) with its
-// entities replaced, each everywhere, in this order: &amp; &lt; &gt; &quot;
-// &#39; &#45; then the accented letters (&aacute; ... &Ccedil;) and &apos;
-// last; so a text escaped twice is unescaped twice ("&amp;lt;" gives "<").
-// Other numeric references are left as they are.
+// entities &amp; &lt; &gt; &quot; &#39; &#45; &apos; and the accented
+// letters (&aacute; ... &Ccedil;) replaced in one pass, so a text escaped
+// twice comes out escaped once ("&amp;lt;" gives "&lt;"). Other numeric
+// references are left as they are.
 // Encode (Decode false, IsUTF8 ignored): & < > " ' become &amp; &lt; &gt;
 // &quot; &#39;; nothing else changes.
 std::string ParseText(const std::string& Texto, bool Decode = true, bool IsUTF8 = true);
