@@ -1,14 +1,21 @@
 #include "pos/screens/operator_dialogs.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "pos/data/abort.h"
 #include "report/report_preview.h"
@@ -25,38 +32,101 @@ void Centralizar(QWidget& janela) {
   }
 }
 
-// The common look: a white 400 x 200 window, system menu only, the text in a
-// bold 12-point label of 360 x 80 at (20, 20).
+// A label whose text wraps at word boundaries and, inside a word longer than
+// a line (an access key, an address), anywhere; its height follows the text.
+class TRotuloQuebrado : public QLabel {
+ public:
+  TRotuloQuebrado(const QString& texto, QWidget* pai) : QLabel(texto, pai) {
+    setTextFormat(Qt::PlainText);  // texts may come from outside (the vendor notice)
+    setWordWrap(true);
+  }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int largura) const override {
+    QTextDocument documento;
+    Diagramar(documento, largura);
+    return static_cast<int>(std::ceil(documento.size().height()));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QTextDocument documento;
+    Diagramar(documento, width());
+    QPainter pintor(this);
+    QAbstractTextDocumentLayout::PaintContext contexto;
+    contexto.palette.setColor(QPalette::Text, palette().color(QPalette::WindowText));
+    documento.documentLayout()->draw(&pintor, contexto);
+  }
+
+ private:
+  void Diagramar(QTextDocument& documento, int largura) const {
+    QTextOption opcao(alignment());
+    opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    documento.setDefaultTextOption(opcao);
+    documento.setDefaultFont(font());
+    documento.setDocumentMargin(0);
+    documento.setPlainText(text());
+    documento.setTextWidth(largura);
+  }
+};
+
+// The common look: a white window 400 wide, system menu only, the text bold
+// in 12 points at (20, 20), 360 wide, the buttons 20 below it. A text of up
+// to 80 pixels keeps the window at 200 high; a longer one makes it taller,
+// up to the screen, and scrolls beyond that: nothing of it is cut.
 class TDialogoMensagem : public QDialog {
  public:
   TDialogoMensagem(const std::string& titulo, const std::string& texto) {
     setWindowTitle(QString::fromStdString(titulo));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(400, 200);
     setAutoFillBackground(true);
     QPalette fundo = palette();
     fundo.setColor(QPalette::Window, Qt::white);
     setPalette(fundo);
     setFont(QFont("Segoe UI", 10));
-    auto* rotulo = new QLabel(QString::fromStdString(texto), this);
+    auto* rotulo = new TRotuloQuebrado(QString::fromStdString(texto), this);
     rotulo->setObjectName("lbl_Mensagem");
-    rotulo->setTextFormat(Qt::PlainText);  // texts may come from outside (the vendor notice)
-    rotulo->setGeometry(20, 20, width() - 40, 80);
     rotulo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    rotulo->setWordWrap(true);
     QFont negrito("Segoe UI", 12);
     negrito.setBold(true);
     rotulo->setFont(negrito);
+    auto* area = new QScrollArea(this);
+    area->setObjectName("area_Mensagem");
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->viewport()->setAutoFillBackground(false);
+    area->setWidget(rotulo);
+
+    // 400 x 200 around a text of up to 80 pixels: 120 of margins and buttons.
+    constexpr int kLargura = 400, kMargem = 20, kAlturaTexto = 80, kAlturaBotao = 30, kRodape = 50;
+    constexpr int kForaDoTexto = 2 * kMargem + kAlturaBotao + kRodape, kBarraDeTitulo = 40;
+    const int largura = kLargura - 2 * kMargem;
+    int altura = std::max(kAlturaTexto, rotulo->heightForWidth(largura));
+    int maxima = altura;
+    if (const QScreen* tela = QGuiApplication::primaryScreen())
+      maxima = std::max(kAlturaTexto, tela->availableGeometry().height() - kBarraDeTitulo - kForaDoTexto);
+    if (altura > maxima) {
+      const int semBarra = largura - area->verticalScrollBar()->sizeHint().width();
+      rotulo->resize(semBarra, rotulo->heightForWidth(semBarra));
+      altura = maxima;
+    } else {
+      rotulo->resize(largura, altura);
+    }
+    area->setGeometry(kMargem, kMargem, largura, altura);
+    FTopoBotoes = kMargem + altura + kMargem;
+    setFixedSize(kLargura, altura + kForaDoTexto);
     Centralizar(*this);
   }
 
   QPushButton* Botao(const char* texto, int esquerda, int resultado) {
     auto* botao = new QPushButton(QString::fromUtf8(texto), this);
-    botao->setGeometry(esquerda, 120, 100, 30);
+    botao->setGeometry(esquerda, FTopoBotoes, 100, 30);
     connect(botao, &QPushButton::clicked, this, [this, resultado] { done(resultado); });
     return botao;
   }
+
+ private:
+  int FTopoBotoes = 120;
 };
 
 constexpr int kSim = 6, kNao = 7, kOk = 1;  // the toolkit's modal results

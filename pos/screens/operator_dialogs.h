@@ -16,7 +16,8 @@ namespace pdv {
 
 class TOperadorQt : public TOperador {
  public:
-  // 400 x 200, centred, bold 12-point text, an "OK" button.
+  // 400 x 200, centred, bold 12-point text, an "OK" button; a text too long
+  // for that wraps (inside long words too) and makes the window taller.
   void MostrarMensagem(const std::string& titulo, const std::string& mensagem) override;
   // The same look with "&Sim" and "Não".
   bool Pergunta(const std::string& titulo, const std::string& pergunta) override;

@@ -8,7 +8,11 @@
 #include <QTest>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextDocument>
 
 #include "pos/screens/operator_dialogs.h"
 #include "pos/tests/dialog_catcher.h"
@@ -24,7 +28,8 @@ TEST(DialogosTest, MensagemTemOTamanhoEOBotaoDados) {
   QRect rotulo, botao;
   TCapturaDialogos dialogos({[&](QWidget* w) {
     tamanho = w->size();
-    rotulo = w->findChild<QLabel*>()->geometry();
+    const QLabel* texto = w->findChild<QLabel*>();
+    rotulo = QRect(texto->mapTo(w, QPoint(0, 0)), texto->size());
     botao = w->findChild<QPushButton*>()->geometry();
     TCapturaDialogos::Clicar("OK")(w);
   }});
@@ -35,6 +40,83 @@ TEST(DialogosTest, MensagemTemOTamanhoEOBotaoDados) {
   EXPECT_EQ(tamanho, QSize(400, 200));
   EXPECT_EQ(rotulo, QRect(20, 20, 360, 80));
   EXPECT_EQ(botao, QRect(150, 120, 100, 30));
+}
+
+// The ink of a text (the sum of how dark each pixel is), which does not
+// depend on where its lines break.
+double Tinta(const QImage& imagem, const QRect& area) {
+  double tinta = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) tinta += 255 - qGray(imagem.pixel(x, y));
+  return tinta;
+}
+
+double TintaSemCorte(const QString& texto, const QFont& fonte) {
+  QTextDocument documento;
+  documento.setDefaultFont(fonte);
+  documento.setDocumentMargin(10);
+  documento.setPlainText(texto);
+  QImage imagem(documento.size().toSize(), QImage::Format_RGB32);
+  imagem.fill(Qt::white);
+  QPainter pintor(&imagem);
+  documento.drawContents(&pintor);
+  pintor.end();
+  return Tinta(imagem, imagem.rect());
+}
+
+// A text longer than the label, or with a word longer than a line (an
+// access key), is shown whole: the window keeps its width, and all of the
+// text's ink is inside it above the buttons, none cut at an edge.
+TEST(DialogosTest, TextoLongoAparecePorInteiro) {
+  AplicacaoDeTeste();
+  const std::string chave = "35260511222333000181650010000000421000000428";
+  const std::string textos[] = {
+      "Rejeição: Duplicidade de NF-e com diferença na Chave de Acesso [chNFe: " + chave + "][nRec: 351000000012345]",
+      "Não foi possível falar com a SEFAZ (conexão recusada). A venda foi gravada; emita a NFC-e depois pela "
+      "lista de vendas, em \"Gerar NFC-e da venda\".\n\nDetalhe técnico:\nErro Interno: 7\nErro HTTP: 0\n"
+      "URL: https://homologacao.nfce.fazenda.sp.gov.br/ws/NFeAutorizacao4.asmx\nFailed to connect to "
+      "homologacao.nfce.fazenda.sp.gov.br port 443: Connection refused",
+  };
+  for (const std::string& texto : textos) {
+    SCOPED_TRACE(texto);
+    QImage tela;
+    QRect acimaDosBotoes;
+    QFont fonte;
+    TCapturaDialogos dialogos({[&](QWidget* w) {
+      tela = w->grab().toImage();
+      fonte = w->findChild<QLabel*>()->font();
+      acimaDosBotoes = QRect(0, 0, w->width(), w->findChild<QPushButton*>()->y());
+      TCapturaDialogos::Clicar("OK")(w);
+    }});
+    TOperadorQt().MostrarMensagem("Atenção", texto);
+    ASSERT_FALSE(tela.isNull());
+    EXPECT_EQ(tela.width(), 400);
+    EXPECT_GE(tela.height(), 200);
+    const double esperada = TintaSemCorte(QString::fromStdString(texto), fonte);
+    EXPECT_NEAR(Tinta(tela, acimaDosBotoes), esperada, esperada * 0.03);
+  }
+}
+
+// A text taller than the screen: the window stays on it, OK included, and
+// the text scrolls.
+TEST(DialogosTest, TextoMaiorQueATelaRola) {
+  AplicacaoDeTeste();
+  std::string texto;
+  for (int i = 1; i <= 80; ++i) texto += "Falha no item " + std::to_string(i) + " da NFC-e\n";
+  QSize tamanho;
+  QRect botao;
+  bool rola = false;
+  TCapturaDialogos dialogos({[&](QWidget* w) {
+    tamanho = w->size();
+    botao = w->findChild<QPushButton*>()->geometry();
+    rola = w->findChild<QScrollArea*>()->verticalScrollBar()->isVisible();
+    TCapturaDialogos::Clicar("OK")(w);
+  }});
+  TOperadorQt().MostrarMensagem("Atenção", texto);
+  EXPECT_EQ(tamanho.width(), 400);
+  EXPECT_LE(tamanho.height(), QGuiApplication::primaryScreen()->availableGeometry().height());
+  EXPECT_LE(botao.bottom(), tamanho.height());
+  EXPECT_TRUE(rola);
 }
 
 TEST(DialogosTest, PerguntaVerdadeiraSoNoSim) {

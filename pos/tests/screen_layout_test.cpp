@@ -50,6 +50,12 @@ class LayoutDasTelasTest : public VendaTest {
     Modulo().ExecutarSQL("INSERT", "CLIENTES", {"CDCLIENTE", "NOME"}, {"7", "ANA PRAZO"}, {});
     Venda(41, "FECHADA");
     Venda(42, "CANCELADA");
+    // A sale with its NFC-e: number, file, protocol and key.
+    Modulo().ExecutarSQL("UPDATE", "VENDAMANUAL", {"NRO_NFCE", "ARQUIVOXML", "PROTOCOLO", "CHAVENFCE", "EVENTO"},
+                         {"999999999", "/var/lib/orvelin/NFE/NFCE/11222333000181/202605/35260511222333000181650010000000421000000428-nfe.xml",
+                          "135260000000042", "35260511222333000181650010000000421000000428",
+                          "Autorizado o uso da NF-e"},
+                         {{"NRVENDA", "41"}});
   }
 
   void Venda(int32_t nr, const std::string& situacao) {
@@ -172,6 +178,19 @@ TEST_F(LayoutDasTelasTest, DialogosDeMensagemEDePreco) {
   {
     TCapturaDialogos dialogos(std::vector<TCapturaDialogos::Passo>{verificarEFechar});
     TOperadorQt().MostrarMensagem("Atenção", "Não existe nenhum ítem informado nesta  venda");
+  }
+  {
+    // A failure of the NFC-e road: what happened, what to do, then the detail.
+    TCapturaDialogos dialogos(std::vector<TCapturaDialogos::Passo>{[&](QWidget* dialogo) {
+      Verificar(*dialogo, "mensagem_longa");
+      TCapturaDialogos::Clicar("OK")(dialogo);
+    }});
+    TOperadorQt().MostrarMensagem(
+        "Atenção",
+        "Não foi possível falar com a SEFAZ (conexão recusada). A venda foi gravada; emita a NFC-e depois pela "
+        "lista de vendas, em \"Gerar NFC-e da venda\".\n\nErro Interno: 7\nErro HTTP: 0\nURL: "
+        "https://homologacao.nfce.fazenda.sp.gov.br/ws/NFeAutorizacao4.asmx\nChave: "
+        "35260511222333000181650010000000421000000428");
   }
   FDialogos = std::make_unique<TCapturaDialogos>();
   TFormCorrigirPreco preco("49,90", nullptr);
