@@ -234,7 +234,8 @@ class TModuloDadosVendas : public QObject {
   QSqlQueryModel* qry_ContasReceber = nullptr;
   QSqlQueryModel* Qry_Itens_da_Venda = nullptr;
   // One row per sale of the period (inclusive), of one situation unless it is
-  // empty, in CDCONTROLE order; Estado.TotalVenda := the sum of TOTALDAVENDA. A start
+  // empty, in CDCONTROLE order, with its NFC-e's number, file, protocol,
+  // status texts and key; Estado.TotalVenda := the sum of TOTALDAVENDA. A start
   // after the end shows its message and stops the caller (EAbort).
   void ListarVendas(const std::string& SITUACAO, double dataInicial, double dataFinal);
   void FecharListaVendas();

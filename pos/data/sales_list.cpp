@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <iterator>
 
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
@@ -22,8 +23,8 @@ void TModuloDadosVendas::ListarVendas(const std::string& SITUACAO, double dataIn
   qry_ListaVendas = new QSqlQueryModel(this);
   QSqlQuery q(Conexao.Banco());
   PrepararOuFalhar(
-      q, QString("SELECT DISTINCT CDCONTROLE, DATAVENDA, NOME, SITUACAO, TOTALDAVENDA, ARQUIVOXML,"
-                 " PROTOCOLO, EVENTO, RETORNOEVENTOCANCELAMENTO, CHAVENFCE, NRVENDA"
+      q, QString("SELECT DISTINCT CDCONTROLE, DATAVENDA, NOME, SITUACAO, TOTALDAVENDA, NRO_NFCE,"
+                 " ARQUIVOXML, PROTOCOLO, EVENTO, RETORNOEVENTOCANCELAMENTO, CHAVENFCE, NRVENDA"
                  " FROM V_VENDA_IMPRESSAO WHERE DATAVENDA BETWEEN :DTINICIAL AND :DTFINAL%1"
                  " ORDER BY CDCONTROLE")
              .arg(SITUACAO.empty() ? "" : " AND SITUACAO = :SITUACAO"));
@@ -33,9 +34,10 @@ void TModuloDadosVendas::ListarVendas(const std::string& SITUACAO, double dataIn
   ExecutarOuFalhar(q);
   qry_ListaVendas->setQuery(std::move(q));
   while (qry_ListaVendas->canFetchMore()) qry_ListaVendas->fetchMore();
-  const char* titulos[] = {"Código", "Data da Venda", "Cliente",  "Situação",          "R$ Valor", "XML",
-                           "Protocolo", "Evento",     "Retorno de Evento", "Chave",   "Nro da Venda"};
-  for (int i = 0; i < 11; ++i)
+  const char* titulos[] = {"Código",    "Data da Venda", "Cliente",           "Situação", "R$ Valor",
+                           "NFC-e",     "XML",           "Protocolo",         "Evento",   "Retorno de Evento",
+                           "Chave",     "Nro da Venda"};
+  for (int i = 0; i < static_cast<int>(std::size(titulos)); ++i)
     qry_ListaVendas->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(titulos[i]));
   Estado.TotalVenda = 0;
   for (int linha = 0; linha < qry_ListaVendas->rowCount(); ++linha)

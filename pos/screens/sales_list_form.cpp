@@ -16,6 +16,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 #include "foundation/base/exceptions.h"
 #include "foundation/util/date_time.h"
@@ -204,15 +206,28 @@ void Tfrm_lista_vendas::FiltrarVendas() {
       throw;
     }
     DBGrid1->setModel(FModulo.qry_ListaVendas);
-    const int larguras[] = {65, 80, 250, 100, 100, 550, 200, 300, 300, 300};
+    const int larguras[] = {65, 80, 250, 100, 100, 60, 550, 200, 300, 300, 300};
     std::vector<TLarguraColuna> colunas;
-    for (int c = 0; c < 10; ++c) colunas.push_back({c, larguras[c]});
+    for (int c = 0; c < static_cast<int>(std::size(larguras)); ++c) colunas.push_back({c, larguras[c]});
     colunas[kColunaValor].amostra = kAmostraValor;
     AjustarLarguras(*DBGrid1, colunas);
     if (FModulo.qry_ListaVendas->rowCount() > 0) DBGrid1->setCurrentIndex(FModulo.qry_ListaVendas->index(0, 0));
     edt_dtinicial->setFocus();
   }
   lbl_total->setText(QString::fromStdString(orv::FormatFloatBr(FModulo.Estado.TotalVenda, "#,#0.00")));
+}
+
+void Tfrm_lista_vendas::MostrarVendaAtualizada(int32_t NrVenda) {
+  const int coluna = std::max(DBGrid1->currentIndex().column(), 0);
+  FiltrarVendas();
+  const QSqlQueryModel* lista = FModulo.qry_ListaVendas;
+  if (!lista) return;
+  for (int linha = 0; linha < lista->rowCount(); ++linha) {
+    if (lista->record(linha).value("NRVENDA").toInt() == NrVenda) {
+      DBGrid1->setCurrentIndex(lista->index(linha, coluna));
+      return;
+    }
+  }
 }
 
 QVariant Tfrm_lista_vendas::Campo(const char* coluna) const {

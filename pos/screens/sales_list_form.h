@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -64,6 +65,15 @@ class Tfrm_lista_vendas : public QDialog {
   void MontarJustificativa();
   // The period again, every situation.
   void ListarSemFiltro();
+  // The period again, the sale `NrVenda` selected: what the NFC-e road stored
+  // shows in its row.
+  void MostrarVendaAtualizada(int32_t NrVenda);
+  // Runs the NFC-e road on the sale `NrVenda`, then shows its row again,
+  // even when the road failed after storing something.
+  void NaVenda(int32_t NrVenda, const std::function<void()>& acao);
+  // The road's check that the sale's NFC-e is authorised (a pending one is
+  // recovered instead), the sale's row shown again after it.
+  bool NFCeAutorizada(int32_t NrVenda, const std::string& semChave);
   template <class F> void Executar(F&& acao);
 
   TModuloDadosVendas& FModulo;

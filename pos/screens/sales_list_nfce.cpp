@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTableView>
+#include <exception>
 
 #include "pos/data/data_module.h"
 #include "pos/data/operator.h"
@@ -56,6 +57,32 @@ void Tfrm_lista_vendas::MontarJustificativa() {
   gb_Justificativa->hide();
 }
 
+void Tfrm_lista_vendas::NaVenda(int32_t NrVenda, const std::function<void()>& acao) {
+  std::exception_ptr falha;
+  try {
+    acao();
+  } catch (...) {
+    falha = std::current_exception();
+  }
+  if (!falha) {
+    MostrarVendaAtualizada(NrVenda);
+    return;
+  }
+  try {
+    MostrarVendaAtualizada(NrVenda);
+  } catch (const std::exception&) {
+    // The road's own failure is the one to show.
+  }
+  std::rethrow_exception(falha);
+}
+
+bool Tfrm_lista_vendas::NFCeAutorizada(int32_t NrVenda, const std::string& semChave) {
+  // A pending sale is recovered on the way, which may store its protocol.
+  bool autorizada = false;
+  NaVenda(NrVenda, [&] { autorizada = pdv::NFCeAutorizada(Emissor(), FModulo, NrVenda, semChave); });
+  return autorizada;
+}
+
 void Tfrm_lista_vendas::btn_imprimir_nfceClick() {
   if (!DBGrid1->currentIndex().isValid()) return;
   if (Campo("SITUACAO").toString() == "CANCELADA") {
@@ -63,14 +90,14 @@ void Tfrm_lista_vendas::btn_imprimir_nfceClick() {
     if (!FModulo.Pergunta("Atenção", "Deseja imprimir essa NFC-e?")) return;
   }
   const int32_t NrVenda = Campo("NRVENDA").toInt();
-  if (!NFCeAutorizada(Emissor(), FModulo, NrVenda, "Essa venda é manual, e não fiscal")) return;
+  if (!NFCeAutorizada(NrVenda, "Essa venda é manual, e não fiscal")) return;
   ReimprimirNFCe(Emissor(), FModulo, NrVenda);
 }
 
 void Tfrm_lista_vendas::btn_cancelar_nfceClick() {
   if (!DBGrid1->currentIndex().isValid()) return;
   const int32_t NrVenda = Campo("NRVENDA").toInt();
-  if (!NFCeAutorizada(Emissor(), FModulo, NrVenda, "Não é um venda FISCAL")) return;
+  if (!NFCeAutorizada(NrVenda, "Não é um venda FISCAL")) return;
   // The sale stays as it is until the authority registers the event.
   FModulo.Estado.NrVendaCancelamento = NrVenda;
   gb_Justificativa->show();
@@ -103,7 +130,8 @@ void Tfrm_lista_vendas::ListarSemFiltro() {
 
 void Tfrm_lista_vendas::btn_gerar_nfceClick() {
   if (!DBGrid1->currentIndex().isValid()) return;
-  GerarNFCeDaVenda(Emissor(), FModulo, Campo("NRVENDA").toInt());
+  const int32_t NrVenda = Campo("NRVENDA").toInt();
+  NaVenda(NrVenda, [this, NrVenda] { GerarNFCeDaVenda(Emissor(), FModulo, NrVenda); });
 }
 
 }  // namespace pdv

@@ -1,13 +1,17 @@
-// The sales list's cancellation through the real form and the SEFAZ
+// The sales list's NFC-e buttons through the real form and the SEFAZ
 // stand-in: the justification chosen in the box goes in the event, and the
-// sale shows cancelled in the list listed again. The roads behind the list's
-// buttons are tested without a window (pos/nfce/tests).
+// sale shows cancelled in the list listed again; after a note issued or
+// recovered, the sale's row shows what was stored, its number among it. The
+// roads behind the list's buttons are tested without a window
+// (pos/nfce/tests).
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QTableView>
 
 #include "nfe/services/component/orv_nfe.h"
@@ -21,6 +25,25 @@ namespace {
 class ListaVendasSefazTest : public NFCeTest {
  protected:
   std::string Coluna(const std::string& coluna) { return Valor("SELECT " + coluna + " FROM VENDAMANUAL").toString().toStdString(); }
+  // Today's sales, the list's component pointed at the stand-in.
+  void Listar(Tfrm_lista_vendas& frm) {
+    Sefaz.Configurar(frm.Emissor().OrvNFe1());
+    const QString hoje = QDate::currentDate().toString("dd/MM/yyyy");
+    frm.edt_dtinicial->setText(hoje);
+    frm.edt_dtfinal->setText(hoje);
+    frm.FiltrarVendas();
+  }
+  // Clicks `botao`; the operator expects what `roteiro` says.
+  void Clicar(QPushButton* botao, std::vector<TPasso> roteiro = {}) {
+    TOperadorRoteirizado operador(std::move(roteiro));
+    botao->click();
+  }
+  // The selected row of the list, as the grid shows it.
+  std::string NaGrade(Tfrm_lista_vendas& frm, const char* coluna) {
+    const auto* lista = qobject_cast<const QSqlQueryModel*>(frm.DBGrid1->model());
+    if (!lista || !frm.DBGrid1->currentIndex().isValid()) return "(nenhuma venda selecionada)";
+    return lista->record(frm.DBGrid1->currentIndex().row()).value(coluna).toString().toStdString();
+  }
 
   orv::teste::TSefazSimulada Sefaz;
 };
@@ -52,6 +75,49 @@ TEST_F(ListaVendasSefazTest, CancelamentoPeloFormularioComAJustificativaEscolhid
   EXPECT_EQ(frm.cb_situacao->currentText().toStdString(), "");
   ASSERT_EQ(frm.DBGrid1->model()->rowCount(), 1);
   EXPECT_EQ(frm.DBGrid1->model()->index(0, 3).data().toString().toStdString(), "CANCELADA");
+}
+
+TEST_F(ListaVendasSefazTest, GerarMostraNaLinhaDaVendaONumeroEANota) {
+  Tfrm_lista_vendas frm(Modulo());
+  frm.Emissor().ImprimirDANFCe = [] {};
+  const int32_t nr = VendaFechada();
+  Listar(frm);
+  Clicar(frm.btn_gerar_nfce);
+  EXPECT_EQ(Coluna("NRO_NFCE"), "42");
+  EXPECT_EQ(Coluna("CHAVENFCE").size(), 44u);
+  EXPECT_FALSE(Coluna("PROTOCOLO").empty());
+  EXPECT_EQ(NaGrade(frm, "NRVENDA"), std::to_string(nr));
+  for (const char* coluna : {"NRO_NFCE", "ARQUIVOXML", "PROTOCOLO", "CHAVENFCE"})
+    EXPECT_EQ(NaGrade(frm, coluna), Coluna(coluna)) << coluna;
+  const QAbstractItemModel& grade = *frm.DBGrid1->model();
+  EXPECT_EQ(grade.headerData(5, Qt::Horizontal).toString().toStdString(), "NFC-e");
+  EXPECT_EQ(grade.index(frm.DBGrid1->currentIndex().row(), 5).data().toString().toStdString(), "42");
+}
+
+// A road that stops after taking the number (no schemas to check the note
+// against) shows what it stored in the sale's row all the same.
+TEST_F(ListaVendasSefazTest, GerarQueFalhaMostraOQueFicouGravado) {
+  Tfrm_lista_vendas frm(Modulo());
+  const int32_t nr = VendaFechada();
+  Listar(frm);
+  Parametro("PASTASCHEMASNFCE", (Pasta() / "sem-schemas").string());
+  Clicar(frm.btn_gerar_nfce, {Mensagem(testing::_, testing::_)});
+  EXPECT_EQ(Coluna("NRO_NFCE"), "42");
+  EXPECT_EQ(Coluna("PROTOCOLO"), "");
+  EXPECT_EQ(NaGrade(frm, "NRVENDA"), std::to_string(nr));
+  for (const char* coluna : {"NRO_NFCE", "ARQUIVOXML", "CHAVENFCE"})
+    EXPECT_EQ(NaGrade(frm, coluna), Coluna(coluna)) << coluna;
+}
+
+// "Imprimir NFC-e" of a pending sale recovers it: its row shows the protocol.
+TEST_F(ListaVendasSefazTest, PendenteRecuperadaMostraOProtocolo) {
+  Tfrm_lista_vendas frm(Modulo());
+  frm.Emissor().ImprimirDANFCe = [] {};
+  Emissor().PrepararNFCe(VendaFechada());  // key stored, never sent
+  Listar(frm);
+  Clicar(frm.btn_imprimir_nfce);
+  EXPECT_FALSE(Coluna("PROTOCOLO").empty());
+  EXPECT_EQ(NaGrade(frm, "PROTOCOLO"), Coluna("PROTOCOLO"));
 }
 
 }  // namespace
