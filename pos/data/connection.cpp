@@ -41,6 +41,11 @@ std::string FalhaAoAbrir(const std::string& banco, const std::string& textoDoCli
     return "\"" + banco + "\" não é um arquivo de banco de dados.";
   if (local && textoDoCliente.find("not a valid database") != std::string::npos)
     return "O arquivo \"" + banco + "\" não é um banco de dados Firebird válido.";
+  // The embedded engine opens a file in one process at a time.
+  if (local && textoDoCliente.find("already opened") != std::string::npos)
+    return "O banco de dados \"" + banco +
+           "\" está em uso por outro programa: feche o programa de vendas (ou o que estiver usando o "
+           "banco) e tente de novo.";
   return std::string("Não foi possível abrir o banco de dados \"") + banco + "\" (" + textoDoCliente + ").";
 }
 
