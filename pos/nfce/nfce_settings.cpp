@@ -1,5 +1,6 @@
 // The NF-e component's settings: the design-time values, then before each
 // NFC-e the values of CONFIGURACOES, the issuer's row and "Config.INI".
+#include <filesystem>
 #include <string>
 
 #include "dfe/configuration/certificados_conf.h"
@@ -122,6 +123,12 @@ void TEmissorNFCe::ConfigurarNFCe() {
   cfg.WebServices().Salvar = false;
   cfg.WebServices().AjustaAguardaConsultaRet = false;
   FNFe->Seguranca().SSLType = static_cast<orv::TSSLType>(e.SSLTYPE);
+  // The authority's roots (ICP-Brasil), which the system's CAs lack.
+  const std::string raizes = m.Parametro("CAMINHODOARQUIVOCA");
+  if (!raizes.empty() && !std::filesystem::is_regular_file(raizes))
+    throw orv::Exception("O arquivo das autoridades certificadoras da SEFAZ (parâmetro CAMINHODOARQUIVOCA) \"" +
+                         raizes + "\" não existe.");
+  FNFe->Seguranca().ArquivoCA = raizes;
 
   cfg.Arquivos().Salvar = true;
   cfg.Arquivos().SetSepararPorMes(m.Parametro("SEPARARPASTANFCEPORMES") == "S");

@@ -173,7 +173,7 @@ TEST(CriarBancoTest, IsqlAbreOBancoCriadoEMostraAVisaoEOProcedimento) {
   EXPECT_NE(texto.find("CDCONTROLE_ITEM"), std::string::npos) << texto;
   EXPECT_NE(texto.find("FROM VENDAMANUAL V"), std::string::npos) << texto;
   EXPECT_NE(texto.find("CDVENDA                           INPUT INTEGER"), std::string::npos) << texto;
-  EXPECT_NE(texto.find(" 23"), std::string::npos) << texto;
+  EXPECT_NE(texto.find(" 24"), std::string::npos) << texto;
   // An existing file is never overwritten.
   EXPECT_NE(CriarBancoDeDados(arquivo), "");
 }

@@ -1,7 +1,8 @@
 // pos/tests/nfce_fixture.h - a sale closed on the demo database, ready for
 // its NFC-e: the test PKI's e-CNPJ as the issuer's certificate (password
-// enciphered), the national schemas, files under the test's folder, the
-// DANFCe margins in "Config.INI" and the preview off.
+// enciphered) and its root as the authority's, the national schemas, files
+// under the test's folder, the DANFCe margins in "Config.INI" and the
+// preview off.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -67,6 +68,8 @@ class TAmbienteNFCe {
                       "\r\n[MARGEM_DIREITA_NFCE]\r\nVALOR=0,51\r\n[MARGEM_ESQUERDA_NFCE]\r\nVALOR=0,6\r\n"
                       "[MARGEM_RODAPE_NFCE]\r\nVALOR=0,8\r\n[MARGEM_TOPO_NFCE]\r\nVALOR=0,8\r\n");
     ParametroNoBanco(m, "CAMINHODOARQUIVOPFX", orv::teste::CaminhoCertificadoTeste("ecnpj.pfx"));
+    // The test PKI's root, which the SEFAZ stand-in's certificate chains to.
+    ParametroNoBanco(m, "CAMINHODOARQUIVOCA", orv::teste::CaminhoCertificadoTeste("ca.crt"));
     ParametroNoBanco(m, "PASTASCHEMASNFCE", kSchemasNFCe);
     ParametroNoBanco(m, "PREVIEW_IMPRESSAO_DA_NFCE", "N");
     ParametroNoBanco(m, "NRULTIMANFCE", "41");

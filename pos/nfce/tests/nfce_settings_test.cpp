@@ -13,6 +13,7 @@
 #include "dfe/dfe_ssl.h"
 #include "nfe/danfe/danfce_fortes.h"
 #include "nfe/services/component/orv_nfe.h"
+#include "nfe/services/tests/fixtures/sefaz_standin.h"
 #include "pos/nfce/nfce_issuer.h"
 #include "pos/nfce/tests/nfce_road_fixture.h"
 
@@ -81,6 +82,33 @@ TEST_F(ConfiguracaoNFCeTest, ValoresDasTresFontes) {
   // A margin that is not a number stops the configuration.
   GravarArquivo(Pasta() / "Config.INI", "[BANCO]\r\nLOCAL=" + ArquivoBanco().string() + "\r\n");
   EXPECT_THROW(Emissor().ConfigurarNFCe(), std::exception);
+}
+
+// The authority's roots come from CAMINHODOARQUIVOCA, read before each note:
+// without them the stand-in's certificate is not trusted; a file that is not
+// there is said before anything is sent.
+TEST_F(ConfiguracaoNFCeTest, RaizesDaAutoridadeDoParametro) {
+  orv::teste::TSefazSimulada sefaz;
+  sefaz.Configurar(Emissor().OrvNFe1());
+  Emissor().PrepararNFCe(VendaFechada());
+  orv::TOrvNFe& nfe = Emissor().OrvNFe1();
+  EXPECT_EQ(nfe.Seguranca().ArquivoCA, orv::teste::CaminhoCertificadoTeste("ca.crt"));
+  EXPECT_NO_THROW(nfe.ConsultarNotas());
+
+  Parametro("CAMINHODOARQUIVOCA", "");
+  Emissor().ConfigurarNFCe();
+  EXPECT_EQ(nfe.Seguranca().ArquivoCA, "");
+  EXPECT_THROW(nfe.ConsultarNotas(), std::exception);
+
+  const std::string ausente = (Pasta() / "raizes.pem").string();
+  Parametro("CAMINHODOARQUIVOCA", ausente);
+  try {
+    Emissor().ConfigurarNFCe();
+    ADD_FAILURE() << "aceitou um arquivo que não existe";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), "O arquivo das autoridades certificadoras da SEFAZ (parâmetro "
+                                     "CAMINHODOARQUIVOCA) \"" + ausente + "\" não existe.");
+  }
 }
 
 // The certificate is released before each configuration: a new password
