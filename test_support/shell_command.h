@@ -9,4 +9,7 @@ namespace orv::teste {
 // command and what it printed.
 std::string Executar(const std::string& comando, const std::filesystem::path& log);
 
+// What `comando` printed on its standard output (its errors are dropped).
+std::string Saida(const std::string& comando);
+
 }  // namespace orv::teste

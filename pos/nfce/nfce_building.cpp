@@ -35,12 +35,17 @@ Currency ValorDoImposto(Currency base, Currency aliquota) {
 }
 
 struct TMeioDaForma {
+  orv::TMeioPagamento tPag;
+  std::string xPag;
+};
+
+struct TMeioConhecido {
   const char* nome;
   orv::TMeioPagamento tPag;
   const char* xPag;
 };
 
-constexpr TMeioDaForma kMeiosDePagamento[] = {
+constexpr TMeioConhecido kMeiosDePagamento[] = {
     {"DINHEIRO", orv::mpDinheiro, ""},
     {"CHEQUE", orv::mpCheque, ""},
     {"PIX", orv::mpPixDinamico, "PIX"},
@@ -49,17 +54,26 @@ constexpr TMeioDaForma kMeiosDePagamento[] = {
     {"PRAZO", orv::mpOutro, "CADERNETA"},
 };
 
-const TMeioDaForma& MeioDaForma(const std::string& forma) {
+// A shop's own method ("VALE") goes as "other" under its own name, which
+// the note takes with 2 to 60 characters.
+TMeioDaForma MeioDaForma(const std::string& forma) {
   for (const auto& meio : kMeiosDePagamento)
-    if (forma == meio.nome) return meio;
-  // A payment the note cannot name would go out as cash of 0,00.
-  throw orv::Exception("A forma de pagamento \"" + forma +
-                       "\" não tem correspondente na NFC-e; a nota não foi gerada.");
+    if (forma == meio.nome) return {meio.tPag, meio.xPag};
+  const int32_t tamanho = orv::TamanhoNativeString(forma);
+  if (tamanho < 2 || tamanho > 60)
+    throw orv::Exception("A forma de pagamento \"" + forma +
+                         "\" não cabe na NFC-e, que aceita nomes de 2 a 60 caracteres; "
+                         "renomeie-a em FormasPagamento.ini. A nota não foi gerada.");
+  return {orv::mpOutro, forma};
 }
 
 void LimparLocal(orv::TRetirada& local) { local = orv::TRetirada{}; }
 
 }  // namespace
+
+void ConferirFormasDePagamentoDaNFCe(TModuloDadosVendas& m, int32_t NrVenda) {
+  for (const TFormaPagamento& forma : m.FormasPagamentoDaVenda(NrVenda)) MeioDaForma(forma.FORMAPAGAMENTO);
+}
 
 void TEmissorNFCe::GerarNFCe(int32_t NrVenda) {
   FNFe->ListaNotas().Clear();
@@ -102,6 +116,7 @@ void TEmissorNFCe::MontarNFCe(int32_t NrVenda) {
 
   int32_t numero = venda.NRO_NFCE;
   if (numero <= 0) {
+    ConferirFormasDePagamentoDaNFCe(m, NrVenda);
     // A sale issued from the sales list that never had a number.
     numero = m.ConsumirNumeroNFCe();
     m.GravarNumeroNFCe(NrVenda, numero);
@@ -159,7 +174,8 @@ void TEmissorNFCe::MontarNFCe(int32_t NrVenda) {
     prod.uCom = p.UNIDADE;
     prod.qCom = item.QTDE;
     prod.vUnCom = item.VALORUNITARIO;
-    prod.vProd = EmCentavos(Currency::FromDouble(item.QTDE * item.VALORUNITARIO));
+    // The line's total as the cart rounded it: the note adds what was paid.
+    prod.vProd = EmCentavos(Currency::FromDouble(item.VALORTOTAL));
     prod.cEANTrib = p.CODBARRAS;
     prod.uTrib = p.UNIDADE;
     prod.qTrib = item.QTDE;
@@ -189,13 +205,13 @@ void TEmissorNFCe::MontarNFCe(int32_t NrVenda) {
     tot.vICMS += icms.vICMS;
     tot.vProd += prod.vProd;
   }
-  tot.vNF = tot.vProd;
   m.Estado.TotalVenda = m.TotalDaVenda(NrVenda);
+  tot.vNF = EmCentavos(Currency::FromDouble(m.Estado.TotalVenda));
 
   nfe.transp.modFrete = orv::mfSemFrete;
 
   for (const TFormaPagamento& forma : m.FormasPagamentoDaVenda(NrVenda)) {
-    const TMeioDaForma& meio = MeioDaForma(forma.FORMAPAGAMENTO);
+    const TMeioDaForma meio = MeioDaForma(forma.FORMAPAGAMENTO);
     orv::TpagCollectionItem& pag = nfe.pag.IncluirItem();
     pag.tPag = meio.tPag;
     pag.xPag = meio.xPag;

@@ -26,6 +26,11 @@ struct TEmitente;
 // homologation; any other value is refused with a message that says so.
 orv::TpcnTipoAmbiente AmbienteNFCe(TModuloDadosVendas& m);
 
+// Raises, naming it, when a payment of the sale cannot go in the note: a
+// method the road does not know goes as "other" (99) under its own name,
+// which must have 2 to 60 characters.
+void ConferirFormasDePagamentoDaNFCe(TModuloDadosVendas& m, int32_t NrVenda);
+
 class TEmissorNFCe {
  public:
   explicit TEmissorNFCe(TModuloDadosVendas& m);
@@ -36,6 +41,8 @@ class TEmissorNFCe {
   orv::TOrvNFeDANFCeFortes& OrvNFeDANFCeFortes1() const { return *FDANFCe; }
   // Prints the loaded note; empty: through the bound DANFCe (ImprimirTodas).
   std::function<void()> ImprimirDANFCe;
+  // Prints the loaded note with the decimals its quantities have.
+  void ImprimirNotaCarregada();
 
   // Sets the component and the DANFCe from CONFIGURACOES, the issuer of
   // EMITENTEPADRAONFCE and "Config.INI", read now.

@@ -58,7 +58,9 @@ void TEmissorNFCe::ImprimirNFCe(int32_t NrVenda, int32_t& NumeroNFCe) {
     Abort();
   }
   try {
-    AmbienteNFCe(m);  // refused before a number is taken
+    // Refused before a number is taken, which nothing would then void.
+    AmbienteNFCe(m);
+    ConferirFormasDePagamentoDaNFCe(m, NrVenda);
     NumeroNFCe = m.ConsumirNumeroNFCe();
     m.GravarNumeroNFCe(NrVenda, NumeroNFCe);
     EmitirNFCe(NrVenda);
@@ -128,8 +130,7 @@ void TEmissorNFCe::AutorizarNota(int32_t NrVenda, bool pendente) {
     m.GravarChaveNFCe(NrVenda, consulta.NFeChave());
     m.GravarXML(NrVenda, nota.LerXmlAssinado());
     GravarEventoDaVenda(m, NrVenda, consulta.XMotivo);
-    if (ImprimirDANFCe) ImprimirDANFCe();
-    else notas.ImprimirTodas();
+    ImprimirNotaCarregada();
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {

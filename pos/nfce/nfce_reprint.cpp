@@ -13,8 +13,7 @@ void ReimprimirNFCe(TEmissorNFCe& emissor, TModuloDadosVendas& m, int32_t NrVend
   TVendaManual venda;
   m.LerVendaManual(NrVenda, venda);
   notas.CarregarDeArquivo(venda.ARQUIVOXML, false);
-  if (emissor.ImprimirDANFCe) emissor.ImprimirDANFCe();
-  else notas.ImprimirTodas();
+  emissor.ImprimirNotaCarregada();
 }
 
 }  // namespace pdv

@@ -1,5 +1,7 @@
 // The NF-e component's settings: the design-time values, then before each
 // NFC-e the values of CONFIGURACOES, the issuer's row and "Config.INI".
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -16,6 +18,23 @@
 namespace pdv {
 
 namespace {
+
+// The decimals the loaded notes' quantities have (3 for goods weighed in
+// grams), never fewer than the usual 2 nor more than the note's 4: quantity
+// times price then reads on paper as the line's total.
+int32_t CasasDasQuantidades(orv::TNotasFiscais& notas) {
+  int32_t casas = 2;
+  for (int32_t n = 0; n < notas.Count(); ++n) {
+    const orv::TNFe& nfe = notas.NotaPorIndice(n).NFe;
+    for (int32_t i = 0; i < nfe.det.Count(); ++i) {
+      int64_t dezMilesimos = std::llround(std::fabs(nfe.det[i].prod.qCom) * 10000);
+      int32_t usadas = 4;
+      for (; usadas > casas && dezMilesimos % 10 == 0; --usadas) dezMilesimos /= 10;
+      casas = std::max(casas, usadas);
+    }
+  }
+  return casas;
+}
 
 double Margem(TModuloDadosVendas& m, const std::string& secao) {
   std::string valor;
@@ -69,6 +88,12 @@ TEmissorNFCe::TEmissorNFCe(TModuloDadosVendas& m)
   danfce.ImprimeNomeFantasia = true;
   danfce.FormularioContinuo = true;
   danfce.FonteLinhaItem = orv::TReportFont::Px("Lucida Console", 9);
+}
+
+void TEmissorNFCe::ImprimirNotaCarregada() {
+  FDANFCe->CasasDecimais().SetqCom(CasasDasQuantidades(FNFe->ListaNotas()));
+  if (ImprimirDANFCe) ImprimirDANFCe();
+  else FNFe->ListaNotas().ImprimirTodas();
 }
 
 TEmissorNFCe::~TEmissorNFCe() {

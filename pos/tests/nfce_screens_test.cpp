@@ -19,16 +19,7 @@
 namespace pdv::teste {
 namespace {
 
-// What a shell command printed (standard output only).
-std::string Saida(const std::string& comando) {
-  std::string texto;
-  if (FILE* p = popen(comando.c_str(), "r")) {
-    char bloco[4096];
-    for (size_t n; (n = fread(bloco, 1, sizeof bloco, p)) > 0;) texto.append(bloco, n);
-    pclose(p);
-  }
-  return texto;
-}
+using orv::teste::Saida;
 
 class NFCePelasTelasTest : public ComSefazDaSuite<VendaPelasTelasTest> {
  protected:
@@ -87,6 +78,30 @@ TEST_F(NFCePelasTelasTest, F5AteODANFCeComOQRCodeDaNota) {
   const std::string png = (Pasta() / "danfce").string();
   Saida("pdftoppm -r 300 -png -singlefile '" + (Pasta() / "danfce.pdf").string() + "' '" + png + "'");
   EXPECT_EQ(Saida("zbarimg --quiet --raw -Sdisable -Sqrcode.enable '" + png + ".png'"), qr + "\n");
+}
+
+// Goods weighed on the screen: the total shown, paid and in the note are one
+// (0,101 kg at 9,95 is 1,00495, 1,00 in cents), and the DANFCe prints the
+// grams the scale gave, so quantity times price reads as the line's total.
+TEST_F(NFCePelasTelasTest, PesadosNaTelaNaNotaENoDANFCe) {
+  ParametroNoBanco(Modulo(), "NRULTIMANFCE", "41");
+  ExecutarNoBanco(Modulo(), "UPDATE PRODUTO SET VLPRECOVENDA = 9.95 WHERE CDPRODUTO = 9");
+  Digitar("0,101*9");
+  Digitar("0,101*9");
+  EXPECT_EQ(Total(), "2,00");
+  const auto vistos = Fechar({Pagar({{fDinheiro, "5"}}), Responder("&Sim"), SemCupom(),
+                              TCapturaDialogos::Clicar("&Sim")});
+  ASSERT_FALSE(vistos.empty());
+  EXPECT_EQ(vistos.back(), "Deseja gerar NFC-e ?");
+  EXPECT_EQ(Coluna("PROTOCOLO").size(), 15u);
+  const std::string xml = Coluna("XML");
+  EXPECT_NE(xml.find("<vNF>2.00</vNF>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<vPag>5.00</vPag>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<vTroco>3.00</vTroco>"), std::string::npos) << xml;
+
+  const std::string danfce = Saida("pdftotext -layout '" + (Pasta() / "danfce.pdf").string() + "' -");
+  EXPECT_NE(danfce.find("0,101"), std::string::npos) << danfce;
+  EXPECT_EQ(danfce.find("0,10 "), std::string::npos) << danfce;
 }
 
 // No last number configured: said so, and the closing stops before the

@@ -39,14 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-std::string Saida(const std::string& comando) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((comando + " 2>/dev/null").c_str(), "r"), pclose);
-  std::string out;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while (pipe && (n = fread(buf.data(), 1, buf.size(), pipe.get())) > 0) out.append(buf.data(), n);
-  return out;
-}
+using orv::teste::Saida;
 
 std::string Hex(const std::string& b) {
   std::string out;

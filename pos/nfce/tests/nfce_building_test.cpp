@@ -95,12 +95,13 @@ TEST_F(ConstrucaoNFCeTest, ConsumidorDaVenda) {
 }
 
 TEST_F(ConstrucaoNFCeTest, FormasDePagamentoDaNota) {
-  const int32_t nr = VendaFechada({{"PIX", 5}, {"PRAZO", 8}, {"CARTAO DE DEBITO", 3}, {"CHEQUE", 1},
-                                   {"CARTAO DE CREDITO", 1}});
+  const int32_t nr = VendaFechada({{"PIX", 5}, {"PRAZO", 6}, {"CARTAO DE DEBITO", 3}, {"CHEQUE", 1},
+                                   {"CARTAO DE CREDITO", 1}, {"VALE", 2}});
   const orv::TNFe& nfe = Montar(nr);
   const std::vector<std::tuple<orv::TMeioPagamento, std::string, std::string>> esperadas = {
-      {orv::mpPixDinamico, "PIX", "5.00"}, {orv::mpOutro, "CADERNETA", "8.00"},
-      {orv::mpCartaoDebito, "", "3.00"}, {orv::mpCheque, "", "1.00"}, {orv::mpCartaoCredito, "", "1.00"}};
+      {orv::mpPixDinamico, "PIX", "5.00"}, {orv::mpOutro, "CADERNETA", "6.00"},
+      {orv::mpCartaoDebito, "", "3.00"}, {orv::mpCheque, "", "1.00"}, {orv::mpCartaoCredito, "", "1.00"},
+      {orv::mpOutro, "VALE", "2.00"}};
   ASSERT_EQ(nfe.pag.Count(), static_cast<int32_t>(esperadas.size()));
   for (size_t i = 0; i < esperadas.size(); ++i) {
     SCOPED_TRACE(i);
@@ -110,10 +111,14 @@ TEST_F(ConstrucaoNFCeTest, FormasDePagamentoDaNota) {
   }
 }
 
-TEST_F(ConstrucaoNFCeTest, FormaDePagamentoDesconhecidaRecusada) {
-  const int32_t nr = VendaFechada({{"VALE", 18}});
+// A name the note cannot take is refused before the sale takes a number.
+TEST_F(ConstrucaoNFCeTest, FormaDePagamentoQueANotaNaoAceitaRecusadaAntesDoNumero) {
+  const int32_t nr = VendaFechada({{"X", 18}});
   EXPECT_EQ(Falha([&] { Montar(nr); }),
-            "A forma de pagamento \"VALE\" não tem correspondente na NFC-e; a nota não foi gerada.");
+            "A forma de pagamento \"X\" não cabe na NFC-e, que aceita nomes de 2 a 60 caracteres; renomeie-a "
+            "em FormasPagamento.ini. A nota não foi gerada.");
+  EXPECT_EQ(Valor("SELECT VALORPARAMETRO FROM CONFIGURACOES WHERE NOPARAMETRO = 'NRULTIMANFCE'").toString(), "41");
+  EXPECT_TRUE(Valor("SELECT NRO_NFCE FROM VENDAMANUAL").isNull());
 }
 
 // ICMS by the issuer's regime, and item amounts rounded so that the items

@@ -2,7 +2,8 @@
 // TLS: authorised and stored with the sale, printed once; a lost answer
 // recovered by the key without a second note or number; a rejection stored
 // and shown; a note the authority never got sent again; no number taken
-// without the operator's yes or a usable setting.
+// without the operator's yes or a usable setting; weighed goods and a
+// shop's own payment method authorised.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -124,6 +125,40 @@ TEST_F(EmissaoPelaEstradaTest, RejeicaoGuardadaEMostrada) {
   EXPECT_EQ(Impressoes, 0);
 }
 
+// Two weighed items of 0,101 kg at 9,95 (1,00495 each): the cart, the sale,
+// its payment and the note all say 2,00, so the note's total is what was
+// paid less the change.
+TEST_F(EmissaoPelaEstradaTest, PesadosComOTotalPago) {
+  Modulo().InserirItemTemporario(9, "QUEIJO MUSSARELA", "KG", 0.101, 9.95);
+  Modulo().InserirItemTemporario(9, "QUEIJO MUSSARELA", "KG", 0.101, 9.95);
+  EXPECT_DOUBLE_EQ(Modulo().TotalVendaTemporaria(), 2.00);
+  const int32_t nr = Modulo().ProximoNumeroVenda();
+  Modulo().Estado.NrVendaPagamentos = nr;
+  Modulo().Estado.PagamentosPendentes = {{"DINHEIRO", 5}};
+  Modulo().Estado.Troco = 5 - Modulo().TotalVendaTemporaria();
+  GravarFechamento(nr, 0, true, "123.456.789-09", "MARIA DA SILVA");
+  EXPECT_EQ(Coluna(nr, "CAST(TOTALDAVENDA AS VARCHAR(20)) || ' ' || CAST(TROCO AS VARCHAR(20))"), "2.0000 3.00");
+
+  EXPECT_EQ(Emitir(nr, {GerarNFCe()}), 42);
+  ConferirAutorizada(nr, Coluna(nr, "CHAVENFCE"));
+  const std::string xml = Coluna(nr, "XML");
+  for (const char* valor : {"<vProd>1.00</vProd><cEANTrib>", "<vNF>2.00</vNF>", "<vPag>5.00</vPag>",
+                            "<vTroco>3.00</vTroco>"})
+    EXPECT_NE(xml.find(valor), std::string::npos) << valor << "\n" << xml;
+  EXPECT_EQ(xml.find("<vProd>1.01</vProd>"), std::string::npos);
+}
+
+// A shop's own method ("VALE") goes in the note as "other" under its own
+// name, authorised with the next number: none is taken and left unused.
+TEST_F(EmissaoPelaEstradaTest, FormaDaLojaAutorizadaComoOutros) {
+  const int32_t nr = VendaFechada({{"VALE", 10}, {"DINHEIRO", 8}});
+  EXPECT_EQ(Emitir(nr, {GerarNFCe()}), 42);
+  ConferirAutorizada(nr, Coluna(nr, "CHAVENFCE"));
+  EXPECT_THAT(Coluna(nr, "XML"), HasSubstr("<tPag>99</tPag><xPag>VALE</xPag><vPag>10.00</vPag>"));
+  EXPECT_EQ(UltimaNFCe(), "42");
+  EXPECT_EQ(PedidosDeAutorizacao(), 1);
+}
+
 // No number is taken unless the operator says yes and the settings let the
 // note go: without a last number the caller is stopped too.
 TEST_F(EmissaoPelaEstradaTest, NumeroSoTomadoComSimEConfiguracaoValida) {
@@ -133,6 +168,7 @@ TEST_F(EmissaoPelaEstradaTest, NumeroSoTomadoComSimEConfiguracaoValida) {
     const char* ambiente;
     std::vector<TPasso> roteiro;
     int32_t numero;  // -1: the caller stopped
+    std::vector<std::pair<std::string, double>> pagamentos = {{"DINHEIRO", 18}};
   };
   const TCaso casos[] = {
       {"não", "41", "2", {GerarNFCe(false)}, 0},
@@ -142,12 +178,17 @@ TEST_F(EmissaoPelaEstradaTest, NumeroSoTomadoComSimEConfiguracaoValida) {
        {GerarNFCe(), Mensagem("Atenção", "Erro: O parâmetro AMBIENTE_NFCE deve ser 1 (produção) ou 2 "
                                          "(homologação); valor atual: \"3\".")},
        0},
+      {"forma de pagamento que a nota não aceita", "41", "2",
+       {GerarNFCe(), Mensagem("Atenção", "Erro: A forma de pagamento \"X\" não cabe na NFC-e, que aceita nomes "
+                                         "de 2 a 60 caracteres; renomeie-a em FormasPagamento.ini. A nota não "
+                                         "foi gerada.")},
+       0, {{"DINHEIRO", 10}, {"X", 8}}},
   };
   for (const TCaso& c : casos) {
     SCOPED_TRACE(c.nome);
     Parametro("NRULTIMANFCE", c.ultima);
     Parametro("AMBIENTE_NFCE", c.ambiente);
-    const int32_t nr = VendaFechada();
+    const int32_t nr = VendaFechada(c.pagamentos);
     EXPECT_EQ(Emitir(nr, c.roteiro), c.numero);
     OperadorDoTeste().Conferir();
     EXPECT_EQ(Coluna(nr, "COALESCE(NRO_NFCE, -1)"), "-1");
