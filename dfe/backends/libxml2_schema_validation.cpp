@@ -1,6 +1,7 @@
 // dfe/backends/libxml2_schema_validation.cpp
 #include "dfe/backends/libxml2_schema_validation.h"
 
+#include "dfe/backends/compiled_schemas.h"
 #include "dfe/backends/libxml2_sign_tree.h"
 
 namespace orv::libxml2sign {
@@ -25,21 +26,10 @@ bool ValidarComSchema(const std::string& Xml, const std::string& ArquivoSchema,
     return false;
   }
 
-  TPosse<xmlSchemaParserCtxt, orv::xmlSchemaFreeParserCtxt> contextoSchema(
-      orv::xmlSchemaNewParserCtxt(ArquivoSchema.c_str()));
-  if (contextoSchema == nullptr) {
-    Mensagem =
-        DetalheErroLibXml2("Error: não foi possivel criar um contexto de validação para o Schema");
-    return false;
-  }
-  TPosse<xmlSchema, orv::xmlSchemaFree> schema(orv::xmlSchemaParse(contextoSchema.get()));
-  if (schema == nullptr) {
-    Mensagem = DetalheErroLibXml2("Erro: Schema inválido");
-    return false;
-  }
-  contextoSchema.reset();
+  const auto schema = SchemaCompilado(ArquivoSchema, Mensagem);
+  if (schema == nullptr) return false;
   TPosse<xmlSchemaValidCtxt, orv::xmlSchemaFreeValidCtxt> contextoValidacao(
-      orv::xmlSchemaNewValidCtxt(schema.get()));
+      orv::xmlSchemaNewValidCtxt(schema->Schema()));
   if (contextoValidacao == nullptr) {
     Mensagem = DetalheErroLibXml2("Erro: Não foi possivel criar um contexto para o Schema");
     return false;

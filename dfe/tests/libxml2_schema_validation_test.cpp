@@ -6,9 +6,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "dfe/tests/fixtures/test_certificates.h"
+#include "foundation/xml/libxml2_binding.h"
 #include "foundation/xml/xml_external_content.h"
 #include "test_support/build_paths.h"
 
@@ -98,6 +102,114 @@ TEST(SchemaTest, EntidadeExternaRecusada) {
   EXPECT_FALSE(ValidarComSchema(xml, kSchemas + "nfe_v4.00.xsd", mensagem));
   EXPECT_EQ(mensagem, CMsgConteudoExterno);
   std::filesystem::remove(arquivo);
+}
+
+// A schema in a folder of its own: principal.xsd includes tipos.xsd, where
+// a <nota> of at most three characters is defined.
+class SchemaGuardadoTest : public ::testing::Test {
+ protected:
+  const std::filesystem::path FPasta = std::filesystem::temp_directory_path() /
+                                       ("orv_schema_guardado_" + std::to_string(getpid()));
+  void SetUp() override {
+    std::filesystem::create_directories(FPasta);
+    Escrever("principal.xsd", Principal("TNota"));
+    Escrever("tipos.xsd", Tipos(3));
+  }
+  void TearDown() override { std::filesystem::remove_all(FPasta); }
+
+  static std::string Principal(const std::string& tipo) {
+    return "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+           "<xs:include schemaLocation=\"tipos.xsd\"/>"
+           "<xs:element name=\"nota\" type=\"" + tipo + "\"/></xs:schema>";
+  }
+  static std::string Tipos(int maximo) {
+    return "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+           "<xs:simpleType name=\"TNota\"><xs:restriction base=\"xs:string\">"
+           "<xs:maxLength value=\"" + std::to_string(maximo) + "\"/></xs:restriction>"
+           "</xs:simpleType></xs:schema>";
+  }
+  void Escrever(const std::string& nome, const std::string& texto) {
+    std::ofstream(FPasta / nome, std::ios::binary | std::ios::trunc) << texto;
+  }
+  // A new file renamed over the old one, as an update puts it in place.
+  void Substituir(const std::string& nome, const std::string& texto) {
+    Escrever(nome + ".novo", texto);
+    std::filesystem::rename(FPasta / (nome + ".novo"), FPasta / nome);
+  }
+  bool Valida(const std::string& xml, std::string& mensagem) {
+    return ValidarComSchema(xml, (FPasta / "principal.xsd").string(), mensagem);
+  }
+};
+
+// The compiled schema is kept, but a file of it changed on disk is read
+// again by the next validation: the one named and the one it includes,
+// renamed over or written in place.
+TEST_F(SchemaGuardadoTest, ArquivoMudadoNoDiscoValeNaProximaValidacao) {
+  struct Caso {
+    const char* oque;
+    std::function<void()> mudar;  // each lets "abcd" through
+  };
+  const Caso casos[] = {
+      {"incluído substituído", [&] { Substituir("tipos.xsd", Tipos(5)); }},
+      {"incluído reescrito", [&] { Escrever("tipos.xsd", Tipos(10)); }},
+      {"principal substituído", [&] { Substituir("principal.xsd", Principal("xs:string")); }},
+      {"principal reescrito", [&] { Escrever("principal.xsd", Principal("xs:token")); }},
+  };
+  std::string mensagem;
+  for (const Caso& caso : casos) {
+    Escrever("principal.xsd", Principal("TNota"));
+    Escrever("tipos.xsd", Tipos(3));
+    ASSERT_TRUE(Valida("<nota>abc</nota>", mensagem)) << caso.oque << mensagem;
+    ASSERT_FALSE(Valida("<nota>abcd</nota>", mensagem)) << caso.oque;
+    caso.mudar();
+    EXPECT_TRUE(Valida("<nota>abcd</nota>", mensagem)) << caso.oque << mensagem;
+  }
+}
+
+// A schema that no longer reads is refused with its reason, and the one
+// kept from before is not used in its place.
+TEST_F(SchemaGuardadoTest, SchemaQueDeixouDeSerLidoERecusado) {
+  std::string mensagem;
+  ASSERT_TRUE(Valida("<nota>abc</nota>", mensagem)) << mensagem;
+  Substituir("tipos.xsd", "<xs:schema");
+  EXPECT_FALSE(Valida("<nota>abc</nota>", mensagem));
+  EXPECT_THAT(mensagem, StartsWith("Erro: Schema inválido --> "));
+  std::filesystem::remove(FPasta / "principal.xsd");
+  EXPECT_FALSE(Valida("<nota>abc</nota>", mensagem));
+  EXPECT_THAT(mensagem, StartsWith("Erro: Schema inválido --> "));
+}
+
+// Threads validate against the same kept schema at once, each getting its
+// own document's answer.
+TEST(SchemaTest, ValidacoesAoMesmoTempo) {
+  const std::string valida = LerArquivoTeste(kDados + "samples/nfce/nfce_com_qrcode.compact.xml");
+  const std::string invalida =
+      LerArquivoTeste(kDados + "samples/negative/nfce_schema_invalid_xFant.xml");
+  std::vector<std::thread> threads;
+  std::vector<int> erros(6, 0);
+  for (size_t t = 0; t < erros.size(); ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 10; ++i) {
+        std::string mensagem;
+        const bool esperado = (t + i) % 2 == 0;
+        const bool valido =
+            ValidarComSchema(esperado ? valida : invalida, kSchemas + "nfe_v4.00.xsd", mensagem);
+        if (valido != esperado || (!valido && mensagem.find("xFant") == std::string::npos))
+          ++erros[t];
+      }
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_THAT(erros, ::testing::Each(0));
+}
+
+// The kept schemas go before libxml2 is unloaded; loaded again, it compiles
+// them anew.
+TEST(SchemaTest, BibliotecaLiberadaECarregadaDeNovo) {
+  const std::string nfce = LerArquivoTeste(kDados + "samples/nfce/nfce_com_qrcode.compact.xml");
+  std::string mensagem;
+  ASSERT_TRUE(ValidarComSchema(nfce, kSchemas + "nfe_v4.00.xsd", mensagem)) << mensagem;
+  orv::LiberarLibXml2();
+  EXPECT_TRUE(ValidarComSchema(nfce, kSchemas + "nfe_v4.00.xsd", mensagem)) << mensagem;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -53,6 +54,8 @@ struct TEstadoLibXml2 {
   std::string Caminho;
   // The library's own loader, put back when the library is released.
   xmlExternalEntityLoader CarregadorOriginal = nullptr;
+  // Run before the library goes (AoLiberarLibXml2).
+  std::vector<void (*)()> AntesDeLiberar;
 
   void Liberar();
   // The program's end frees the library.
@@ -66,14 +69,19 @@ TEstadoLibXml2& Estado() {
 
 // True while xmlSchemaParse of this thread runs: only then may files be read.
 thread_local bool tLendoSchema = false;
+// Where that parse lists the files it reads; nullptr when nobody asked.
+thread_local std::vector<TArquivoLido>* tArquivosLidos = nullptr;
 
 // Refuses every external DTD and entity. A schema being parsed may read its
 // files (not the network).
 xmlParserInputPtr CarregadorDeEntidades(const char* URL, const char* ID,
                                         xmlParserCtxtPtr ctxt) {
   const auto& e = Estado().Entradas;
-  if (tLendoSchema && e.xmlNoNetExternalEntityLoader != nullptr)
+  if (tLendoSchema && e.xmlNoNetExternalEntityLoader != nullptr) {
+    if (tArquivosLidos != nullptr && URL != nullptr)
+      tArquivosLidos->push_back({URL, SeloDoArquivo(URL)});
     return e.xmlNoNetExternalEntityLoader(URL, ID, ctxt);
+  }
   return nullptr;
 }
 
@@ -93,8 +101,14 @@ T Entrada(T TEntradasLibXml2::*campo) {
 }
 
 struct TLendoSchema {
-  TLendoSchema() { tLendoSchema = true; }
-  ~TLendoSchema() { tLendoSchema = false; }
+  explicit TLendoSchema(std::vector<TArquivoLido>* lidos = nullptr) {
+    tLendoSchema = true;
+    tArquivosLidos = lidos;
+  }
+  ~TLendoSchema() {
+    tLendoSchema = false;
+    tArquivosLidos = nullptr;
+  }
 };
 
 }  // namespace
@@ -148,10 +162,19 @@ bool LibXml2Carregada() { return Estado().Carregada.load(std::memory_order_acqui
 
 void LiberarLibXml2() { Estado().Liberar(); }
 
+void AoLiberarLibXml2(void (*antes)()) {
+  auto& e = Estado();
+  std::lock_guard<std::mutex> trava(e.Trava);
+  if (std::find(e.AntesDeLiberar.begin(), e.AntesDeLiberar.end(), antes) == e.AntesDeLiberar.end())
+    e.AntesDeLiberar.push_back(antes);
+}
+
 void TEstadoLibXml2::Liberar() {
   if (!Carregada.load(std::memory_order_acquire)) return;
   std::lock_guard<std::mutex> trava(Trava);
   if (!Carregada.load(std::memory_order_relaxed)) return;
+  // They free through the forwarders, which need no lock once loaded.
+  for (auto antes : AntesDeLiberar) antes();
   auto& t = Entradas;
   // The library may stay mapped when something else holds it: leave its
   // loader as the library had it.
@@ -265,6 +288,10 @@ xmlSchemaParserCtxtPtr xmlSchemaNewParserCtxt(const char* URL) {
 }
 xmlSchemaPtr xmlSchemaParse(xmlSchemaParserCtxtPtr ctxt) {
   TLendoSchema lendo;
+  ORV_ENCAMINHAR(xmlSchemaParse, nullptr, ctxt)
+}
+xmlSchemaPtr xmlSchemaParse(xmlSchemaParserCtxtPtr ctxt, std::vector<TArquivoLido>& lidos) {
+  TLendoSchema lendo(&lidos);
   ORV_ENCAMINHAR(xmlSchemaParse, nullptr, ctxt)
 }
 xmlSchemaValidCtxtPtr xmlSchemaNewValidCtxt(xmlSchemaPtr schema) {

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/util/file_stamp.h"
+
 #include <libxml/c14n.h>
 #include <libxml/globals.h>
 #include <libxml/parser.h>
@@ -45,6 +47,10 @@ bool LibXml2Carregada();
 // Cleans the library up and unloads it; nothing when not loaded. Runs by
 // itself when the program ends.
 void LiberarLibXml2();
+// Runs `antes` (once for each registration of that function) while the
+// library is still loaded, just before LiberarLibXml2 or the program's end
+// unloads it: what a caller keeps from the library is freed there.
+void AoLiberarLibXml2(void (*antes)());
 // Full path of the loaded file; empty when not loaded.
 std::string CaminhoLibXml2();
 // Entry points the loaded file does not export (they stay unbound).
@@ -95,6 +101,15 @@ xmlSchemaParserCtxtPtr xmlSchemaNewParserCtxt(const char* URL);
 // The schema file and those it includes or imports are read from disk or
 // through a catalog, never from the network.
 xmlSchemaPtr xmlSchemaParse(xmlSchemaParserCtxtPtr ctxt);
+// A file the parse of a schema read, stamped just before it was read.
+struct TArquivoLido {
+  std::string Caminho;
+  TSeloArquivo Selo;
+};
+// xmlSchemaParse that also lists in `lidos` every file it read (the schema
+// and those it includes or imports), so that a caller keeping the schema
+// can tell when one of them changes.
+xmlSchemaPtr xmlSchemaParse(xmlSchemaParserCtxtPtr ctxt, std::vector<TArquivoLido>& lidos);
 xmlSchemaValidCtxtPtr xmlSchemaNewValidCtxt(xmlSchemaPtr schema);
 int xmlSchemaValidateDoc(xmlSchemaValidCtxtPtr ctxt, xmlDocPtr instance);
 void xmlSchemaFreeParserCtxt(xmlSchemaParserCtxtPtr ctxt);
