@@ -40,6 +40,7 @@ void TDFeSSL::DefinirFonte(std::string& AFonte, const std::string& AValue,
   AFonte = AValue;
   if (!AValue.empty())
     for (std::string* c : AConcorrentes) c->clear();
+  if (&AFonte == &FDadosPFX || FDadosPFX.empty()) FOrigemPFX = {};
   LiberarSeLido();
 }
 
@@ -168,6 +169,19 @@ void TDFeSSL::CarregarCertificadoSeNecessario() { FClasseCripto->CarregarCertifi
 
 void TDFeSSL::LiberarCertificado() {
   if (FClasseCripto) FClasseCripto->LiberarCertificado();
+}
+
+void TDFeSSL::LiberarCertificadoSeArquivoMudou() {
+  if (FOrigemPFX.Arquivo.empty() || SeloDoArquivo(FOrigemPFX.Arquivo) == FOrigemPFX.Selo) return;
+  const TOrigemPFX origem = FOrigemPFX;
+  SetArquivoPFX(origem.Arquivo);
+  SetURLPFX(origem.URL);
+  LiberarCertificado();
+}
+
+void TDFeSSL::LembrarArquivoDosDadosPFX(const std::string& Arquivo, const TSeloArquivo& Selo,
+                                        const std::string& URL) {
+  FOrigemPFX = {Arquivo, Selo, URL};
 }
 
 bool TDFeSSL::CarregarCertificadoPublico(const std::string& DadosX509Base64) {

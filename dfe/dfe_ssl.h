@@ -16,6 +16,7 @@
 #include "dfe/masked_password.h"
 #include "dfe/ssl_types.h"
 #include "foundation/util/date_time.h"
+#include "foundation/util/file_stamp.h"
 
 namespace orv {
 
@@ -123,6 +124,17 @@ class TDFeSSL {
 
   void CarregarCertificadoSeNecessario();
   void LiberarCertificado();
+  // A certificate read from a file (ArquivoPFX, or URLPFX's cache) is kept
+  // while its sources and password stay the same. This releases it when
+  // that file has changed on disk since it was read (replaced, written
+  // again or removed), and names the file (and address) as the sources
+  // again, so that the next use reads the file anew.
+  void LiberarCertificadoSeArquivoMudou();
+  // For the crypto back-ends: the facade's DadosPFX are the bytes of
+  // `Arquivo`, which had the stamp `Selo` when they were read, and came
+  // from `URL` when it is not empty. Any later change of DadosPFX forgets it.
+  void LembrarArquivoDosDadosPFX(const std::string& Arquivo, const TSeloArquivo& Selo,
+                                 const std::string& URL = "");
   // Loads a public certificate (DER in Base64); false for an empty text or
   // data that is no certificate.
   virtual bool CarregarCertificadoPublico(const std::string& DadosX509Base64);
@@ -166,6 +178,13 @@ class TDFeSSL {
   std::string FArquivoPFX;
   std::string FDadosPFX;
   std::string FNumeroSerie;
+  // Where DadosPFX were read from (LembrarArquivoDosDadosPFX); Arquivo is
+  // empty when they were not read from a file.
+  struct TOrigemPFX {
+    std::string Arquivo;
+    TSeloArquivo Selo;
+    std::string URL;
+  } FOrigemPFX;
   TSenhaMascarada FSenha;
   TSSLCryptLib FSSLCryptLib = cryNone;
   TSSLHttpLib FSSLHttpLib = httpNone;

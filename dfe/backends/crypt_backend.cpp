@@ -13,6 +13,7 @@
 #include "dfe/dfe_ssl.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/util/date_time.h"
+#include "foundation/util/file_stamp.h"
 #include "foundation/util/files.h"
 
 namespace orv {
@@ -59,7 +60,10 @@ void TDFeSSLCryptClass::CarregarCertificadoDoArquivoPFX() {
   const std::string arquivo = DFeSSL.ArquivoPFX();
   if (!std::filesystem::exists(arquivo))
     throw EOrvDFeException("Arquivo: " + arquivo + " não encontrado");
+  // Stamped before it is read: a change while reading shows as a change.
+  const TSeloArquivo selo = SeloDoArquivo(arquivo);
   DFeSSL.SetDadosPFX(LerArquivo(arquivo));
+  DFeSSL.LembrarArquivoDosDadosPFX(arquivo, selo);
   CarregarCertificadoDeDadosPFX();
 }
 
@@ -69,6 +73,7 @@ void TDFeSSLCryptClass::CarregarCertificadoDaURLPFX() {
 
   std::string cnpjAnterior;
   bool usarCache = false;
+  const TSeloArquivo seloCache = SeloDoArquivo(cache);
   if (!cache.empty() && std::filesystem::exists(cache)) {
     CarregarCertificadoDoArquivoPFX();
     LerDadosCertificado();
@@ -77,7 +82,10 @@ void TDFeSSLCryptClass::CarregarCertificadoDaURLPFX() {
     usarCache = std::trunc(DadosCertificado.DataVencimento) - std::trunc(hoje) > 15 ||
                 DataDoArquivo(cache) >= hoje;
   }
-  if (usarCache) return;
+  if (usarCache) {
+    DFeSSL.LembrarArquivoDosDadosPFX(cache, seloCache, url);
+    return;
+  }
 
   std::string dados;
   {
@@ -104,6 +112,7 @@ void TDFeSSLCryptClass::CarregarCertificadoDaURLPFX() {
   if (!cache.empty()) {
     std::filesystem::remove(cache);
     GravarTextoNoArquivo(cache, dados);
+    DFeSSL.LembrarArquivoDosDadosPFX(cache, SeloDoArquivo(cache), url);
   }
 }
 

@@ -203,6 +203,83 @@ TEST_F(DFeSSLTest, SenhaNovaLiberaOCertificadoEAMesmaNao) {
   EXPECT_EQ(ssl.Senha(), "outra");
 }
 
+// A certificate read from a file stays loaded while the file stays as it
+// was; once the file is replaced, written again or removed, the next use
+// reads it again.
+TEST_F(DFeSSLTest, CertificadoDoArquivoMudadoNoDiscoELidoDeNovo) {
+  const fs::path arquivo = pasta / "empresa.pfx";
+  auto escrever = [&](const std::string& pfx) {
+    std::ofstream(arquivo, std::ios::binary | std::ios::trunc)
+        << LerArquivoTeste(CaminhoCertificadoTeste(pfx));
+  };
+  struct Caso {
+    const char* oque;
+    std::function<void()> mudar;
+    std::string cnpj;  // empty: the load fails
+  };
+  const Caso casos[] = {
+      {"intocado", [] {}, "11222333000181"},
+      {"substituído", [&] {
+         fs::copy_file(CaminhoCertificadoTeste("ecpf.pfx"), pasta / "novo.pfx");
+         fs::rename(pasta / "novo.pfx", arquivo);
+       }, "52998224725"},
+      {"reescrito", [&] { escrever("ecnpj-sem-cn.pfx"); }, "11444777000161"},
+      {"removido", [&] { fs::remove(arquivo); }, ""},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.oque);
+    escrever("ecnpj.pfx");
+    ssl.SetArquivoPFX(arquivo.string());
+    ssl.LiberarCertificado();
+    ASSERT_EQ(ssl.CNPJDoCertificado(), "11222333000181");
+    ssl.SetSenha(kSenhaCertificadosTeste);  // the next note: the same settings
+    caso.mudar();
+    ssl.LiberarCertificadoSeArquivoMudou();
+    EXPECT_EQ(ssl.CertificadoLido(), caso.oque == std::string("intocado"));
+    if (caso.cnpj.empty()) {
+      EXPECT_THAT([&] { ssl.CarregarCertificadoSeNecessario(); },
+                  ThrowsMessage<EOrvDFeException>(
+                      StrEq("Arquivo: " + arquivo.string() + " não encontrado")));
+      continue;
+    }
+    EXPECT_EQ(ssl.CNPJDoCertificado(), caso.cnpj);
+    EXPECT_EQ(ssl.DadosPFX(), LerArquivoTeste(arquivo.string()));
+  }
+}
+
+// Bytes set by hand, or read from a file that was then named no more, have
+// no file to follow.
+TEST_F(DFeSSLTest, DadosPFXSemArquivoNaoSeguemArquivo) {
+  const fs::path arquivo = pasta / "empresa.pfx";
+  fs::copy_file(CaminhoCertificadoTeste("ecnpj.pfx"), arquivo);
+  ssl.SetArquivoPFX(arquivo.string());
+  ssl.CarregarCertificadoSeNecessario();
+  ssl.SetDadosPFX(LerArquivoTeste(CaminhoCertificadoTeste("ecpf.pfx")));
+  ssl.CarregarCertificadoSeNecessario();
+  fs::remove(arquivo);
+  ssl.LiberarCertificadoSeArquivoMudou();
+  EXPECT_TRUE(ssl.CertificadoLido());
+  EXPECT_EQ(ssl.CNPJDoCertificado(), "52998224725");
+}
+
+// A cache of the address that changed on disk sends the next use through
+// the address again.
+TEST_F(DFeSSLTest, CacheDaURLMudadoVoltaAURL) {
+  servidor->Corpo = LerArquivoTeste(CaminhoCertificadoTeste("ecnpj.pfx"));
+  ssl.SetURLPFX(url);
+  ssl.SetArquivoPFX(Cache("vence-16d.pfx", 3));
+  ssl.CarregarCertificadoSeNecessario();
+  ASSERT_EQ(servidor->Pedidos, 0);
+  ssl.LiberarCertificadoSeArquivoMudou();
+  EXPECT_TRUE(ssl.CertificadoLido());
+  Cache("vence-15d.pfx", 3);
+  ssl.LiberarCertificadoSeArquivoMudou();
+  EXPECT_EQ(ssl.URLPFX(), url);
+  ssl.CarregarCertificadoSeNecessario();
+  EXPECT_EQ(servidor->Pedidos, 1);
+  EXPECT_EQ(ssl.DadosPFX(), servidor->Corpo);
+}
+
 TEST_F(DFeSSLTest, URLTemPrioridadeEBaixaSemCertificadoDoCliente) {
   servidor->Corpo = LerArquivoTeste(CaminhoCertificadoTeste("ecnpj.pfx"));
   ssl.SetURLPFX(url);
