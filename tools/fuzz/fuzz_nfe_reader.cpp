@@ -8,6 +8,9 @@
 
 #include "nfe/document/nfe.h"
 #include "nfe/document/reader/nfe_reader.h"
+#include "tools/fuzz/libxml2_kept.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return ManterLibXml2Carregada(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
   orv::TNFe nfe;

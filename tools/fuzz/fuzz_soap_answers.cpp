@@ -1,6 +1,6 @@
-// The readers of the authority's answers over any text: the first byte picks
-// the reader, the rest is the envelope as it came over the wire, from which
-// the result element is cut as the services cut it.
+// The readers of the authority's answers over any text: each reader over the
+// envelope as it came over the wire, from which the result element is cut as
+// the services cut it, so that the answers of the test data seed them all.
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -15,48 +15,42 @@
 #include "nfe/services/query/ret_cons_sit.h"
 #include "nfe/services/register/cons_cad.h"
 #include "nfe/services/voiding/inut_nfe.h"
+#include "tools/fuzz/libxml2_kept.h"
 
 namespace {
 
+// A reader raises for an answer it cannot read, the distribution reader for
+// a docZip that does not unpack: each reader gets its turn.
 template <typename TLeitorResposta>
-void Ler(const std::string& texto) {
-  TLeitorResposta r;
+void Ler(TLeitorResposta&& r, const std::string& texto) {
   r.XmlRetorno = texto;
-  r.InterpretarResposta();
+  try {
+    r.InterpretarResposta();
+  } catch (const std::exception&) {
+  }
 }
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return ManterLibXml2Carregada(); }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
-  if (tamanho == 0) return 0;
-  const uint8_t escolha = dados[0];
-  const std::string envelope(reinterpret_cast<const char*>(dados) + 1, tamanho - 1);
+  const std::string envelope(reinterpret_cast<const char*>(dados), tamanho);
   const std::string texto = orv::SeparaDadosArray({"nfeResultMsg", "nfeDistDFeInteresseResult"}, envelope);
+  Ler(orv::TRetConsStatServ(), texto);
+  Ler(orv::TRetConsSitNFe(), texto);
+  Ler(orv::TRetConsReciDFe("NFe"), texto);
+  Ler(orv::TretEnvDFe(), texto);
+  Ler(orv::TRetEventoNFe(), texto);
+  Ler(orv::TRetInutNFe(), texto);
+  Ler(orv::TRetConsCad(), texto);
+  Ler(orv::TRetAdmCSCNFCe(), texto);
+  // The distribution service decodes the entities of the whole answer.
+  orv::TRetDistDFeInt distribuicao("NFe");
+  distribuicao.Leitor.Arquivo = orv::ParseText(texto);
   try {
-    switch (escolha % 9) {
-      case 0: Ler<orv::TRetConsStatServ>(texto); break;
-      case 1: Ler<orv::TRetConsSitNFe>(texto); break;
-      case 2: {
-        orv::TRetConsReciDFe r("NFe");
-        r.XmlRetorno = texto;
-        r.InterpretarResposta();
-        break;
-      }
-      case 3: Ler<orv::TretEnvDFe>(texto); break;
-      case 4: Ler<orv::TRetEventoNFe>(texto); break;
-      case 5: Ler<orv::TRetInutNFe>(texto); break;
-      case 6: Ler<orv::TRetConsCad>(texto); break;
-      case 7: Ler<orv::TRetAdmCSCNFCe>(texto); break;
-      default: {
-        // The distribution service decodes the entities of the whole answer.
-        orv::TRetDistDFeInt r("NFe");
-        r.Leitor.Arquivo = orv::ParseText(texto);
-        r.InterpretarResposta();
-        break;
-      }
-    }
+    distribuicao.InterpretarResposta();
   } catch (const std::exception&) {
-    // The distribution reader raises for a docZip that does not unpack.
   }
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "foundation/xml/xml_c14n.h"
 #include "foundation/xml/xml_document.h"
 #include "foundation/xml/xml_reader.h"
+#include "tools/fuzz/libxml2_kept.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ void Leitor(const std::string& texto) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return ManterLibXml2Carregada(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
   const std::string texto(reinterpret_cast<const char*>(dados), tamanho);
