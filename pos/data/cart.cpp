@@ -61,6 +61,12 @@ void TCarrinho::InserirItem(int32_t CDPRODUTO, const std::string& PRODUTO, const
   FTransacao.Commit();
 }
 
+int32_t TCarrinho::UltimaLinha() {
+  QSqlQuery q = FTransacao.Executar("SELECT MAX(CDCONTROLE) LINHA FROM TEMP_VENDA WHERE COMPUTADOR = ?",
+                                    {QString::fromStdString(NomeDoComputador())});
+  return q.next() ? CampoInteiro(q, "LINHA") : 0;
+}
+
 void TCarrinho::ExcluirItem(int32_t CDCONTROLE) {
   FTransacao.Executar("DELETE FROM TEMP_VENDA WHERE CDCONTROLE = ? AND COMPUTADOR = ?",
                       {CDCONTROLE, QString::fromStdString(NomeDoComputador())});

@@ -203,9 +203,13 @@ class TModuloDadosVendas : public QObject {
   // ---- order tickets
   bool ComandaAberta(const std::string& comanda);
   void ApelidoComanda(const std::string& comanda, std::string& apelido);
-  // Copies the ticket's items into the cart; a ticket without items shows
-  // its message and stops the caller (EAbort).
+  // Copies the ticket's items into the cart and keeps which rows they
+  // became; a ticket without items shows its message and stops the caller
+  // (EAbort).
   void CarregarComanda(const std::string& comanda);
+  // Inside the closing's transaction: takes off the ticket the items loaded
+  // from it that are still in this workstation's cart (tickets.h).
+  EBaixaDeComanda BaixarComandaVendida(const std::string& comanda);
   // Writes of the ticket screens (pos/data/tickets_writes.cpp); each commits
   // or rolls back whole and raises "Erro ao executar SQL: ..." on failure.
   void AbrirComanda(const std::string& comanda, const std::string& apelido);

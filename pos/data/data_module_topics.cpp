@@ -1,5 +1,6 @@
 // The data module's members that forward to its topic classes.
 #include <QSqlQueryModel>
+#include <algorithm>
 
 #include "pos/data/cart_model.h"
 #include "pos/data/data_module.h"
@@ -42,6 +43,7 @@ void TModuloDadosVendas::NomeMaquina(std::string& nome) const { TCarrinho::NomeM
 void TModuloDadosVendas::LimparVendaTemporaria() {
   FCarrinho.Limpar();
   Estado.ComandasNoCarrinho.clear();
+  Estado.ItensDeComandasNoCarrinho.clear();
 }
 void TModuloDadosVendas::InserirItemTemporario(int32_t CDPRODUTO, const std::string& PRODUTO,
                                                const std::string& UN, double QTDE,
@@ -62,8 +64,23 @@ void TModuloDadosVendas::ApelidoComanda(const std::string& comanda, std::string&
   FComandas.ApelidoComanda(comanda, apelido);
 }
 void TModuloDadosVendas::CarregarComanda(const std::string& comanda) {
-  FComandas.CarregarComanda(comanda);
-  Estado.ComandasNoCarrinho.push_back(comanda);
+  // Kept row by row as they go in: a failure halfway leaves rows in the cart.
+  const auto copiados = FComandas.CarregarComanda(comanda);
+  if (std::find(Estado.ComandasNoCarrinho.begin(), Estado.ComandasNoCarrinho.end(), comanda) ==
+      Estado.ComandasNoCarrinho.end())
+    Estado.ComandasNoCarrinho.push_back(comanda);
+  for (const auto& [item, linha] : copiados) Estado.ItensDeComandasNoCarrinho.push_back({comanda, item, linha});
+}
+EBaixaDeComanda TModuloDadosVendas::BaixarComandaVendida(const std::string& comanda) {
+  std::vector<int32_t> linhas;
+  for (const TItemCarrinho& i : FCarrinho.Itens(NomeDoComputador())) linhas.push_back(i.CDCONTROLE);
+  std::vector<int32_t> vendidos, carregados;
+  for (const TItemDeComandaNoCarrinho& i : Estado.ItensDeComandasNoCarrinho) {
+    if (i.comanda != comanda) continue;
+    carregados.push_back(i.item);
+    if (std::find(linhas.begin(), linhas.end(), i.linha) != linhas.end()) vendidos.push_back(i.item);
+  }
+  return FComandas.BaixarItensVendidos(comanda, vendidos, carregados);
 }
 void TModuloDadosVendas::AbrirComanda(const std::string& comanda, const std::string& apelido) {
   FComandas.AbrirComanda(comanda, apelido);

@@ -15,12 +15,21 @@ struct TPagamentoPendente {
   double VALOR = 0;
 };
 
+// A ticket item copied into this workstation's cart, and the cart row it became.
+struct TItemDeComandaNoCarrinho {
+  std::string comanda;
+  int32_t item = 0;   // ITEM_COMANDA.CDCONTROLE
+  int32_t linha = 0;  // TEMP_VENDA.CDCONTROLE
+};
+
 struct TEstadoCompartilhado {
   // The entry text ("C12") of the ticket last loaded into the cart; empty: none.
   std::string ComandaCarregada;
   // Every ticket whose items were loaded into the cart since it was last
-  // emptied: the closing removes exactly these.
+  // emptied, each once, and its items as loaded: the closing takes off each
+  // ticket exactly the items still in the cart.
   std::vector<std::string> ComandasNoCarrinho;
+  std::vector<TItemDeComandaNoCarrinho> ItensDeComandasNoCarrinho;
   // The justification typed for an NFC-e cancellation.
   std::string JustificativaCancelamento;
   // The ticket whose items window was opened last.

@@ -1,5 +1,6 @@
 // Readers of order tickets and the copy of a ticket into the cart.
 #include <QSqlQuery>
+#include <algorithm>
 
 #include "pos/data/abort.h"
 #include "pos/data/cart.h"
@@ -15,13 +16,13 @@ namespace pdv {
 namespace {
 
 struct TItemComanda {
-  int32_t CDPRODUTO = 0;
+  int32_t CDCONTROLE = 0, CDPRODUTO = 0;
   std::string PRODUTO, UN;
   double QTDE = 0, VALORUNITARIO = 0;
 };
 
 const TCampos<TItemComanda> kCamposItemComanda = {
-    {"CDPRODUTO", &TItemComanda::CDPRODUTO}, {"PRODUTO", &TItemComanda::PRODUTO},
+    {"CDCONTROLE", &TItemComanda::CDCONTROLE}, {"CDPRODUTO", &TItemComanda::CDPRODUTO}, {"PRODUTO", &TItemComanda::PRODUTO},
     {"UN", &TItemComanda::UN}, {"QTDE", &TItemComanda::QTDE},
     {"VALORUNITARIO", &TItemComanda::VALORUNITARIO}};
 
@@ -40,7 +41,7 @@ void TComandas::ApelidoComanda(const std::string& comanda, std::string& apelido)
   apelido = q.next() ? CampoTexto(q, "APELIDO") : std::string();
 }
 
-void TComandas::CarregarComanda(const std::string& comanda) {
+std::vector<std::pair<int32_t, int32_t>> TComandas::CarregarComanda(const std::string& comanda) {
   // Read whole first: each cart insert commits, which would end the cursor.
   std::vector<TItemComanda> itens;
   {
@@ -52,8 +53,39 @@ void TComandas::CarregarComanda(const std::string& comanda) {
     ShowMessage("Esta comanda não foi aberta ou não existe nenhum ítem lançado!");
     Abort();
   }
-  for (const auto& i : itens)
+  std::vector<std::pair<int32_t, int32_t>> copiados;
+  for (const auto& i : itens) {
     FCarrinho.InserirItem(i.CDPRODUTO, i.PRODUTO, i.UN, i.QTDE, i.VALORUNITARIO);
+    copiados.emplace_back(i.CDCONTROLE, FCarrinho.UltimaLinha());
+  }
+  return copiados;
+}
+
+EBaixaDeComanda TComandas::BaixarItensVendidos(const std::string& comanda, const std::vector<int32_t>& vendidos,
+                                               const std::vector<int32_t>& carregados) {
+  if (!ComandaAberta(comanda)) return EBaixaDeComanda::FechadaEmOutro;
+  const QString nr = QString::fromStdString(comanda);
+  std::vector<int32_t> naComanda;
+  {
+    QSqlQuery q = FTransacao.Executar("SELECT CDCONTROLE FROM ITEM_COMANDA WHERE CDCOMANDA = ?", {nr});
+    while (q.next()) naComanda.push_back(CampoInteiro(q, "CDCONTROLE"));
+  }
+  const auto contem = [](const std::vector<int32_t>& v, int32_t x) {
+    return std::find(v.begin(), v.end(), x) != v.end();
+  };
+  for (int32_t item : vendidos)
+    if (!contem(naComanda, item)) return EBaixaDeComanda::ItensSumiram;
+  for (int32_t item : vendidos)
+    FTransacao.Executar("DELETE FROM ITEM_COMANDA WHERE CDCONTROLE = ? AND CDCOMANDA = ?", {item, nr});
+  bool novos = false, retirados = false;
+  for (int32_t item : naComanda) {
+    if (contem(vendidos, item)) continue;
+    (contem(carregados, item) ? retirados : novos) = true;
+  }
+  if (novos) return EBaixaDeComanda::FicouComNovos;
+  if (retirados) return EBaixaDeComanda::FicouComRetirados;
+  FTransacao.Executar("DELETE FROM COMANDA WHERE NRCOMANDA = ?", {nr});
+  return EBaixaDeComanda::Encerrada;
 }
 
 }  // namespace pdv

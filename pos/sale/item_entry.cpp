@@ -2,6 +2,7 @@
 
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/util/integer_text.h"
@@ -130,6 +131,12 @@ bool EntrarTexto(TModuloDadosVendas& modulo, const std::string& texto, double& Q
 }
 
 void CarregarComandaNoCarrinho(TModuloDadosVendas& modulo, const std::string& comanda) {
+  // The box keeps the ticket's text: a second Enter must not sell its items twice.
+  const auto& carregadas = modulo.Estado.ComandasNoCarrinho;
+  if (std::find(carregadas.begin(), carregadas.end(), comanda) != carregadas.end()) {
+    modulo.MostrarMensagem("Atenção", "A comanda " + comanda + " já está nesta venda.");
+    return;
+  }
   modulo.Estado.ComandaCarregada = comanda;
   modulo.CarregarComanda(comanda);
   modulo.AbrirVendaTemporaria();

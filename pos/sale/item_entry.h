@@ -55,7 +55,8 @@ std::string AdicionarProdutoEscolhido(TModuloDadosVendas& modulo);
 
 // An order ticket's entry ("C12"): it becomes ComandaCarregada, its items
 // are copied into the cart and the cart is reopened. A ticket without items
-// shows its message and stops the caller (EAbort).
+// shows its message and stops the caller (EAbort); a ticket already in the
+// cart is told so and adds nothing.
 void CarregarComandaNoCarrinho(TModuloDadosVendas& modulo, const std::string& comanda);
 
 }  // namespace pdv

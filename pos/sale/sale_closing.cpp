@@ -3,6 +3,7 @@
 #include <chrono>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
@@ -49,11 +50,41 @@ double ValorAPrazoPendente(const TEstadoCompartilhado& estado) {
   return 0;
 }
 
-// Payments, sale, items, cart, "FECHADA", stock, receivable and tickets: one
-// transaction.
-void GravarNaTransacao(TModuloDadosVendas& m, int32_t nrVenda, int32_t cliente, bool consumidor,
-                       const std::string& cpf, const std::string& nome) {
+// What the closing tells of a ticket it sold that stays open.
+std::string AvisoDaComanda(const std::string& comanda, EBaixaDeComanda baixa) {
+  if (baixa == EBaixaDeComanda::FicouComNovos)
+    return "A comanda " + comanda + " recebeu novos itens depois de carregada nesta venda e continua aberta com eles.";
+  if (baixa == EBaixaDeComanda::FicouComRetirados)
+    return "A comanda " + comanda + " continua aberta com os itens retirados desta venda.";
+  return "";
+}
+
+// The sold items off their tickets, refusing tickets another workstation
+// closed or took items from meanwhile: those items would be sold twice.
+std::vector<std::string> BaixarComandas(TModuloDadosVendas& m) {
+  std::vector<std::string> avisos;
+  for (const std::string& comanda : m.Estado.ComandasNoCarrinho) {
+    EBaixaDeComanda baixa{};
+    Etapa([&] { baixa = m.BaixarComandaVendida(comanda); }, "Atenção", "");
+    if (baixa == EBaixaDeComanda::FechadaEmOutro)
+      throw TFalhaDoFechamento{"Atenção", "A comanda " + comanda +
+                                              " já foi encerrada em outro terminal. A venda não foi gravada."};
+    if (baixa == EBaixaDeComanda::ItensSumiram)
+      throw TFalhaDoFechamento{"Atenção", "Itens da comanda " + comanda +
+                                              " foram retirados em outro terminal. A venda não foi gravada."};
+    const std::string aviso = AvisoDaComanda(comanda, baixa);
+    if (!aviso.empty()) avisos.push_back(aviso);
+  }
+  return avisos;
+}
+
+// Tickets, payments, sale, items, cart, "FECHADA", stock and receivable: one
+// transaction. Gives what the operator is to be told of the tickets.
+std::vector<std::string> GravarNaTransacao(TModuloDadosVendas& m, int32_t nrVenda, int32_t cliente,
+                                           bool consumidor, const std::string& cpf, const std::string& nome) {
   TTransacaoGuard transacao(m.Transacao);
+  // First, while the cart still holds the rows that tell which ticket items are sold.
+  std::vector<std::string> avisos = BaixarComandas(m);
   Etapa([&] { m.GravarFormasPagamento(); }, "Atenção", "Ocorreu falha ao salvar a Forma de Pagamento ");
   std::string pc;
   m.NomeMaquina(pc);
@@ -70,16 +101,8 @@ void GravarNaTransacao(TModuloDadosVendas& m, int32_t nrVenda, int32_t cliente, 
     m.LerFormaPagamentoDaVenda(nrVenda, primeira);
     m.GravarContaAPrazo(cliente, primeira.DATA, prazo, nrVenda);
   }, consumidor ? "ERRO de chave primária:" : "Atenção", consumidor ? "" : "Ocorreu a falha: ");
-
-  for (const std::string& comanda : m.Estado.ComandasNoCarrinho) {
-    // A ticket closed meanwhile on another workstation: its items would be sold twice.
-    if (!m.ComandaAberta(comanda))
-      throw TFalhaDoFechamento{"Atenção", "A comanda " + comanda +
-                                              " já foi encerrada em outro terminal. A venda não foi gravada."};
-    // The sold ticket's row goes as a cancelled one's does.
-    Etapa([&] { m.CancelarComanda(comanda); }, "Atenção", "");
-  }
   Etapa([&] { transacao.Commit(); }, "", "Ocorreu uma falha : ", true);
+  return avisos;
 }
 
 }  // namespace
@@ -89,7 +112,8 @@ void GravarFechamento(int32_t nrVenda, int32_t cliente, bool consumidor, const s
   TModuloDadosVendas& m = *ModuloDadosVendas;
   for (int tentativa = 1;; ++tentativa) {
     try {
-      GravarNaTransacao(m, nrVenda, cliente, consumidor, cpf, nome);
+      const std::vector<std::string> avisos = GravarNaTransacao(m, nrVenda, cliente, consumidor, cpf, nome);
+      for (const std::string& aviso : avisos) m.MostrarMensagem("Atenção", aviso);
       return;
     } catch (const TFalhaDoFechamento& falha) {
       m.Transacao.Rollback();
@@ -135,13 +159,25 @@ void ConfirmarVenda(const TTelaDoFechamento& tela) {
   }
 }
 
+void EsquecerVendaAnterior(TModuloDadosVendas& m) {
+  m.LimparVendaTemporaria();
+  m.FecharVendaTemporaria();
+  m.Estado.CodigoCliente = 0;
+}
+
 void FinalizarVenda(const TTelaDoFechamento& tela, int32_t NrVenda) {
   TModuloDadosVendas& m = *ModuloDadosVendas;
+  // The payment form closed by Esc, or nothing above zero typed in it.
+  if (m.Estado.NrVendaPagamentos != NrVenda || m.Estado.PagamentosPendentes.empty()) {
+    m.MostrarMensagem("Atenção", "Nenhuma forma de pagamento foi informada. A venda não foi gravada.");
+    Abort();
+  }
   const bool consumidor = tela.Cliente() == "CONSUMIDOR FINAL";
   const double prazo = ValorAPrazoPendente(m.Estado);
   if (consumidor && prazo <= 0) {
     m.Estado.CodigoCliente = 0;
-  } else if (consumidor) {
+  } else if (consumidor || (prazo > 0 && m.Estado.CodigoCliente == 0)) {
+    // A debt needs a customer; a name typed by hand is none.
     m.MostrarMensagem("Atenção", "Você deve indicar o cliente para vendas à prazo");
     m.Estado.CodigoCliente = 0;
     tela.BuscarCliente();

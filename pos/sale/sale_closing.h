@@ -12,6 +12,8 @@
 
 namespace pdv {
 
+class TModuloDadosVendas;
+
 // What the closing needs of the sales screen.
 struct TTelaDoFechamento {
   // The payment form for the sale's number and total, which leaves the
@@ -33,14 +35,22 @@ struct TTelaDoFechamento {
 // F5: numbers the sale, opens the payment form, asks "Confirma essa venda ?"
 // and closes the sale (FinalizarVenda) or, on "Não", starts a new one.
 // A closing that stops leaves nothing stored and the cart as it was.
+// A sale whose payment form took no payment is refused with a message
+// before anything is stored, the cart kept as it was.
 void ConfirmarVenda(const TTelaDoFechamento& tela);
 void FinalizarVenda(const TTelaDoFechamento& tela, int32_t NrVenda);
 
+// What every reset to a new sale forgets in the data module: this
+// workstation's cart with its tickets, and the customer of the last sale.
+void EsquecerVendaAnterior(TModuloDadosVendas& m);
+
 // The storage of a confirmed closing: the payments taken, the sale and its
 // items, the consumer typed, the cart removal, "FECHADA", the stock, the
-// store-credit receivable and the tickets of the cart, in one transaction, tried again when another
-// workstation held a row meanwhile. A failure shows its message, leaves
-// nothing stored and the cart as it was, and stops the caller (EAbort).
+// store-credit receivable and the sold items of the cart's tickets, in one
+// transaction, tried again when another workstation held a row meanwhile.
+// A ticket left open with items the sale did not take is told afterwards.
+// A failure shows its message, leaves nothing stored and the cart as it
+// was, and stops the caller (EAbort).
 void GravarFechamento(int32_t NrVenda, int32_t CodigoCliente, bool consumidor,
                       const std::string& cpfConsumidor = "", const std::string& nomeConsumidor = "");
 

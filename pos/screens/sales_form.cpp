@@ -26,6 +26,7 @@
 #include "pos/data/data_module.h"
 #include "pos/nfce/monthly_archive_mail.h"
 #include "pos/nfce/nfce_issuer.h"
+#include "pos/sale/sale_closing.h"
 #include "pos/screens/app_helpers.h"
 #include "pos/screens/cart_grid.h"
 #include "pos/screens/customer_search_form.h"
@@ -446,10 +447,13 @@ void Tfrm_CadVendas::FormKeyUp(int& Key, Qt::KeyboardModifiers) {
     case Qt::Key_F3: AbrirListaVendas(*ModuloDadosVendas); break;
     case Qt::Key_F5:
       PostarEdicaoDaGrade();
-      if (GradeVazia())
+      if (GradeVazia()) {
         ModuloDadosVendas->MostrarMensagem("Atenção", "Não existe nenhum ítem informado nesta  venda");
-      else
+      } else {
+        // The NFC-e carries the CPF: F5 refuses a wrong one as the button does.
+        ConferirCPF();
         ConfirmarVenda(*this);
+      }
       break;
     case Qt::Key_F8: edt_ClienteDblClick(); break;
     case Qt::Key_F10: lbl_fechar_vendaClick(); break;
@@ -460,30 +464,34 @@ void Tfrm_CadVendas::FormKeyUp(int& Key, Qt::KeyboardModifiers) {
 void Tfrm_CadVendas::NovaVenda() {
   TModuloDadosVendas& m = *ModuloDadosVendas;
   FEditor->Cancelar();  // an edit in progress goes with the cart
-  m.LimparVendaTemporaria();
-  m.FecharVendaTemporaria();
+  EsquecerVendaAnterior(m);
   edt_Produto->clear();
   edt_Produto->setFocus();
+  // The last sale's customer never reaches the next one.
   edt_Cliente->setText("CONSUMIDOR FINAL");
+  edt_Nome_do_consumidor->clear();
+  edt_cpf->clear();
   LimparDetalhes();
   lbl_total_da_venda->setText(QString::fromStdString(FormatarValor(m.TotalVendaTemporaria())));
 }
 
 void Tfrm_CadVendas::lbl_fechar_vendaClick() {
   NovaVenda();
-  edt_Nome_do_consumidor->clear();
-  edt_cpf->clear();
   ModuloDadosVendas->Estado.ComandaCarregada.clear();
 }
 
 void Tfrm_CadVendas::btn_fecharClick() { NovaVenda(); }
 
-void Tfrm_CadVendas::btn_finalizarClick() {
+void Tfrm_CadVendas::ConferirCPF() {
   if (!edt_cpf->text().isEmpty() && !CPFConfere(edt_cpf->text().toStdString())) {
     ModuloDadosVendas->MostrarMensagem("Atenção", "CPF informado não é válido!");
     edt_cpf->setFocus();
     Abort();
   }
+}
+
+void Tfrm_CadVendas::btn_finalizarClick() {
+  ConferirCPF();
   pn_finalizarClick();
 }
 

@@ -100,8 +100,8 @@ class Tfrm_CadVendas : public QWidget {
   // Handlers.
   void FormShow();
   void FormKeyUp(int& Key, Qt::KeyboardModifiers Shift);
-  void lbl_fechar_vendaClick();  // F10: new sale, consumer and ticket forgotten
-  void btn_fecharClick();        // "F10 - Nova venda": new sale, consumer kept
+  void lbl_fechar_vendaClick();  // F10: new sale, customer, consumer and ticket forgotten
+  void btn_fecharClick();        // "F10 - Nova venda": new sale, customer and consumer forgotten
   void btn_finalizarClick();
   void pn_finalizarClick();
   void edt_ClienteDblClick();
@@ -137,6 +137,8 @@ class Tfrm_CadVendas : public QWidget {
   void AtualizarTotal();
   void LimparDetalhes();
   void NovaVenda();  // the part of the two resets they share
+  // A CPF typed that fails its check: the message, the focus on it, EAbort.
+  void ConferirCPF();
   void BuscarCliente(bool focarProduto);
   void EntrarProduto();
   void AposAdicionar();

@@ -237,6 +237,10 @@ QVariant Tfrm_lista_vendas::Campo(const char* coluna) const {
 }
 
 void Tfrm_lista_vendas::btn_imprimir_davClick() {
+  if (Campo("NRVENDA").isNull()) {
+    FModulo.MostrarMensagem("Atenção", "Selecione uma venda");
+    return;
+  }
   if (Campo("SITUACAO").toString() != "FECHADA") {
     FModulo.MostrarMensagem("Atenção", "Venda cancelada");
     return;

@@ -268,6 +268,20 @@ TEST_F(ListaVendasTest, DavDeVendaCanceladaAvisa) {
   frm.btn_imprimir_dav->click();
 }
 
+TEST_F(ListaVendasTest, DavSemVendaSelecionadaPedeUma) {
+  NovaVenda(41, 7, "01.12.2026", "50.30");
+  Tfrm_lista_vendas frm(Modulo());
+  // Nothing listed yet, then a period without sales.
+  for (const char* dia : {"", "02/12/2026"}) {
+    SCOPED_TRACE(dia);
+    if (*dia) Listar(frm, dia, dia, "");
+    OperadorDoTeste().Roteiro({Mensagem("Atenção", "Selecione uma venda")});
+    frm.btn_imprimir_dav->click();
+    OperadorDoTeste().Conferir();
+  }
+  EXPECT_FALSE(std::filesystem::exists(Impressora()));
+}
+
 TEST_F(ListaVendasTest, DavDaVendaFechadaImpresso) {
   NovaVenda(41, 7, "01.12.2026", "50.30");
   Tfrm_lista_vendas frm(Modulo());

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <functional>
 
 #include "pos/data/cart_model.h"
 #include "pos/screens/customer_search_form.h"
@@ -86,32 +87,38 @@ TEST_P(UsaComandaTest, LarguraDaGradeEFiguraDasComandas) {
 INSTANTIATE_TEST_SUITE_P(Casos, UsaComandaTest, ::testing::ValuesIn(kCasosComandas),
                          [](const auto& i) { return std::string(i.param.nome); });
 
-TEST_F(TelaTest, F10EsqueceConsumidorEComanda) {
-  Digitar("1");
-  Tela().edt_Nome_do_consumidor->setText("JOAO");
-  Tela().edt_cpf->setText("52998224725");
-  Modulo().Estado.ComandaCarregada = "C12";
-  Tecla(Tela().edt_Produto, Qt::Key_F10);
-  EXPECT_TRUE(Carrinho().empty());
-  EXPECT_EQ(Total(), "0,00");
-  EXPECT_EQ(Tela().edt_Nome_do_consumidor->text(), "");
-  EXPECT_EQ(Tela().edt_cpf->text(), "");
-  EXPECT_EQ(Modulo().Estado.ComandaCarregada, "");
-  EXPECT_EQ(Tela().pn_ncm->text(), "");
-}
-
-TEST_F(TelaTest, BotaoNovaVendaMantemConsumidorEComanda) {
-  Digitar("1");
-  Tela().edt_Nome_do_consumidor->setText("JOAO");
-  Tela().edt_cpf->setText("52998224725");
-  Tela().edt_Cliente->setText("MARIA");
-  Modulo().Estado.ComandaCarregada = "C12";
-  Tela().btn_fechar->click();
-  EXPECT_TRUE(Carrinho().empty());
-  EXPECT_EQ(Tela().edt_Cliente->text(), "CONSUMIDOR FINAL");
-  EXPECT_EQ(Tela().edt_Nome_do_consumidor->text(), "JOAO");
-  EXPECT_EQ(Tela().edt_cpf->text(), "52998224725");
-  EXPECT_EQ(Modulo().Estado.ComandaCarregada, "C12");
+// Both resets forget the last sale's customer, consumer name and CPF; only
+// F10 forgets the loaded ticket. A search closed by Esc afterwards shows the
+// final consumer, not the last sale's customer.
+TEST_F(TelaTest, NovaVendaEsqueceClienteEConsumidor) {
+  struct Caso {
+    const char* nome;
+    std::function<void()> reset;
+    std::string comanda;
+  };
+  for (const Caso& c : {Caso{"F10", [this] { Tecla(Tela().edt_Produto, Qt::Key_F10); }, ""},
+                        Caso{"botao", [this] { Tela().btn_fechar->click(); }, "C12"}}) {
+    SCOPED_TRACE(c.nome);
+    Digitar("1");
+    Modulo().Estado.CodigoCliente = 1;
+    Tela().edt_Cliente->setText("MARIA DA SILVA");
+    Tela().edt_Nome_do_consumidor->setText("JOAO");
+    Tela().edt_cpf->setText("52998224725");
+    Modulo().Estado.ComandaCarregada = "C12";
+    c.reset();
+    EXPECT_TRUE(Carrinho().empty());
+    EXPECT_EQ(Total(), "0,00");
+    EXPECT_EQ(Tela().pn_ncm->text(), "");
+    EXPECT_EQ(Modulo().Estado.CodigoCliente, 0);
+    EXPECT_EQ(Tela().edt_Cliente->text().toStdString(), "CONSUMIDOR FINAL");
+    EXPECT_EQ(Tela().edt_Nome_do_consumidor->text(), "");
+    EXPECT_EQ(Tela().edt_cpf->text(), "");
+    EXPECT_EQ(Modulo().Estado.ComandaCarregada, c.comanda);
+    TCapturaDialogos dialogos(std::vector<TCapturaDialogos::Passo>{
+        [](QWidget* busca) { QTest::keyClick(busca, Qt::Key_Escape); }});
+    Tecla(Tela().edt_Produto, Qt::Key_F8);
+    EXPECT_EQ(Tela().edt_Cliente->text().toStdString(), "CONSUMIDOR FINAL");
+  }
 }
 
 TEST_F(TelaTest, FinalizarSemItens) {
@@ -121,13 +128,25 @@ TEST_F(TelaTest, FinalizarSemItens) {
   Tela().btn_finalizar->click();
 }
 
-TEST_F(TelaTest, BotaoFinalizarRecusaCPFInvalido) {
+// The CPF goes into the NFC-e: F5 refuses a wrong one as the button does,
+// before the payment form opens.
+TEST_F(TelaTest, F5EBotaoFinalizarRecusamCPFInvalido) {
   Digitar("1");
   Tela().edt_cpf->setText("52998224724");
-  OperadorDoTeste().Roteiro({Mensagem("Atenção", "C.P.F Inválido, corrija no cadastro do cliente!"),
-                             Mensagem("Atenção", "CPF informado não é válido!")});
+  // Every window closed as it opens: the messages, or the payment form had it opened.
+  const TCapturaDialogos::Passo fechar = [](QWidget* w) {
+    QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+  };
+  TCapturaDialogos janelas(std::vector<TCapturaDialogos::Passo>(8, fechar));
+  Tecla(Tela().edt_Produto, Qt::Key_F5);
   Tela().btn_finalizar->click();
+  const std::vector<std::string> recusa = {"C.P.F Inválido, corrija no cadastro do cliente!",
+                                           "CPF informado não é válido!"};
+  std::vector<std::string> duasVezes = recusa;
+  duasVezes.insert(duasVezes.end(), recusa.begin(), recusa.end());
+  EXPECT_EQ(janelas.Textos(), duasVezes);
   EXPECT_EQ(Carrinho().size(), 1u);
+  EXPECT_EQ(ContarLinhas(Modulo(), "NUMERO_VENDA_RESERVADO") + ContarLinhas(Modulo(), "VENDAMANUAL"), 0);
 }
 
 TEST_F(TelaTest, EnviarXmlSemNotasNaoMexeNaVenda) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <functional>
+#include <memory>
 
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
@@ -141,6 +143,42 @@ TEST_F(FechamentoTest, NaoNaConfirmacaoNaoDeixaNada) {
   EXPECT_DOUBLE_EQ(Valor("SELECT TROCO FROM VENDAMANUAL").toDouble(), 0);
 }
 
+// The payment form closed by Esc (or with nothing above zero): no payment
+// taken. "Sim" is refused with the cart kept; "Não" starts a new sale.
+TEST_F(FechamentoTest, SemPagamentoNadaEGravado) {
+  const std::string semPagamento = "Nenhuma forma de pagamento foi informada. A venda não foi gravada.";
+  struct Caso {
+    bool sim;
+    std::vector<std::string> conversa;
+    int novasVendas, carrinho;
+  };
+  for (const Caso& c : {Caso{true, {"Atenção | " + kConfirma + " | &Sim", "Atenção | " + semPagamento + " | OK"}, 0, 2},
+                        Caso{false, {"Atenção | " + kConfirma + " | Não"}, 1, 0}}) {
+    SCOPED_TRACE(c.sim);
+    OperadorDoTeste().Conferir();
+    const size_t vistos = Conversa().size();
+    NovasVendas = 0;
+    const std::string antes = Retrato();
+    Pagar({});
+    std::vector<TPasso> roteiro{Pergunta("Atenção", kConfirma, c.sim)};
+    if (c.sim) roteiro.push_back(Mensagem("Atenção", semPagamento));
+    EXPECT_EQ(Fechar(std::move(roteiro)), !c.sim);
+    const std::vector<std::string> conversa = Conversa();
+    EXPECT_EQ(std::vector<std::string>(conversa.begin() + static_cast<long>(vistos), conversa.end()), c.conversa);
+    EXPECT_EQ(NovasVendas, c.novasVendas);
+    EXPECT_EQ(Contar("TEMP_VENDA"), c.carrinho);
+    EXPECT_EQ(Contar("VENDAMANUAL") + Contar("FORMA_PAGAMENTO_NA_VENDA") + Contar("NUMERO_VENDA_RESERVADO"), 0);
+    EXPECT_EQ(Retrato().substr(0, 6), antes.substr(0, 6));  // no sale, item or payment
+    EXPECT_TRUE(NFCes.empty());
+  }
+  // The number is the next sale's, which is paid and stored.
+  CarrinhoPadrao();
+  Pagar({{"DINHEIRO", 18}});
+  ASSERT_TRUE(Fechar({Pergunta("Atenção", kConfirma, true), Pergunta("Atenção", kDAV, false)}));
+  EXPECT_EQ(NrVenda, 1);
+  EXPECT_EQ(Contar("FORMA_PAGAMENTO_NA_VENDA"), 1);
+}
+
 TEST_F(FechamentoTest, ProgramaEncerrandoNoPagamentoParaSemPerguntar) {
   const std::string antes = Retrato();
   Pagar({{"DINHEIRO", 20}});
@@ -215,6 +253,45 @@ TEST_F(FechamentoTest, ClienteIdentificadoNaoOfereceReciboNemNFCe) {
   EXPECT_EQ(NovasVendas, 1);
 }
 
+// A sale to a customer chosen in the search, the new-sale reset, and then a
+// name typed by hand with part on credit: the debt goes to the customer
+// chosen now, never to the last sale's.
+TEST_F(FechamentoTest, NovaVendaEsqueceOClienteDaAnterior) {
+  Tela.NovaVenda = [this] {
+    ++NovasVendas;
+    EsquecerVendaAnterior(Modulo());
+    Cliente = "CONSUMIDOR FINAL";
+  };
+  struct Caso {
+    int32_t escolhido;
+    bool gravada;
+  };
+  for (const Caso& c : {Caso{0, false}, Caso{2, true}}) {
+    SCOPED_TRACE(c.escolhido);
+    Cliente = "MARIA DA SILVA";
+    Modulo().Estado.CodigoCliente = 1;
+    Pagar({{"DINHEIRO", 18}});
+    ASSERT_TRUE(Fechar({Pergunta("Atenção", kConfirma, true)}));
+    EXPECT_EQ(Modulo().Estado.CodigoCliente, 0);
+    const int32_t anterior = NrVenda;
+
+    CarrinhoPadrao();
+    Cliente = "JOAO DIGITADO";
+    ClienteEscolhido = c.escolhido;
+    Pagar({{"DINHEIRO", 8}, {"PRAZO", 10}});
+    std::vector<TPasso> roteiro{Pergunta("Atenção", kConfirma, true), Mensagem("Atenção", kIndicarCliente)};
+    if (!c.gravada) roteiro.push_back(Mensagem("Atenção", "Nenhum cliente foi indicado. A venda não foi gravada."));
+    EXPECT_EQ(Fechar(std::move(roteiro)), c.gravada);
+    OperadorDoTeste().Conferir();
+    EXPECT_EQ(Contar("VENDAMANUAL", "NRVENDA > " + std::to_string(anterior)), c.gravada ? 1 : 0);
+    EXPECT_EQ(Contar("VENDAMANUAL", "CDCLIENTE = 1"), c.gravada ? 2 : 1);  // the sales to MARIA so far
+    EXPECT_EQ(Contar("CONTAS_RECEBER", "CDCLIENTE <> " + std::to_string(c.escolhido)), 0);
+    EXPECT_EQ(Contar("CONTAS_RECEBER"), c.gravada ? 1 : 0);
+    Modulo().LimparVendaTemporaria();
+    CarrinhoPadrao();
+  }
+}
+
 TEST_F(FechamentoTest, VendaDeComandasRemoveAsCarregadas) {
   for (const char* comanda : {"C7", "C8", "C9"})
     Executar(std::string("INSERT INTO COMANDA (NRCOMANDA) VALUES ('") + comanda + "')");
@@ -232,6 +309,116 @@ TEST_F(FechamentoTest, VendaDeComandasRemoveAsCarregadas) {
   EXPECT_TRUE(Modulo().Estado.ComandasNoCarrinho.empty());
   EXPECT_EQ(Modulo().Estado.ComandaCarregada, "");
 }
+
+// Ticket C7 with a coke (product 1) and two waters (product 3), as the
+// ticket screens launch them; gives the items' keys.
+std::vector<int32_t> AbrirComandaC7(TModuloDadosVendas& m) {
+  m.AbrirComanda("C7", "MESA 7");
+  m.LancarItemComanda("C7", 1, 1);
+  m.LancarItemComanda("C7", 3, 2);
+  std::vector<int32_t> itens;
+  for (const TLinhaItemComanda& i : m.ItensDaComanda("C7")) itens.push_back(i.CDCONTROLE);
+  return itens;
+}
+
+// Enter on "C7" twice, as the entry box keeps the text: its items go in
+// once, the operator is told, and the sale closes with the whole ticket.
+TEST_F(FechamentoTest, ComandaEntradaDuasVezesEntraUmaVez) {
+  AbrirComandaC7(Modulo());
+  double quantidade = 1;
+  int32_t codigo = 0;
+  std::string barras;
+  const auto entrar = [&] { EntrarTexto(Modulo(), "C7", quantidade, codigo, barras, [](const std::string&) {}); };
+  entrar();
+  OperadorDoTeste().Roteiro({Mensagem("Atenção", "A comanda C7 já está nesta venda.")});
+  entrar();
+  OperadorDoTeste().Conferir();
+  EXPECT_EQ(Contar("TEMP_VENDA"), 4);
+  Pagar({{"DINHEIRO", 40}});
+  ASSERT_TRUE(Fechar({Pergunta("Atenção", kConfirma, true), Pergunta("Atenção", kDAV, false)}));
+  EXPECT_EQ(Contar("COMANDA") + Contar("ITEM_COMANDA"), 0);
+  EXPECT_EQ(Texto("SELECT LIST(CDPRODUTO || 'x' || CAST(QTDE AS INTEGER)) FROM "
+                  "(SELECT * FROM ITENS_VENDA_MANUAL ORDER BY CDCONTROLE)"),
+            "1x2,6x1,1x1,3x2");
+}
+
+// Another terminal (a connection of its own) works on C7 after this one
+// loaded it; the closing takes off the ticket exactly what it sold.
+struct CasoOutroTerminal {
+  const char* nome;
+  // What the other terminal, and then this cashier, do; given the items' keys.
+  std::function<void(TModuloDadosVendas& outro, const std::vector<int32_t>& itens)> outro;
+  bool retirarAguaDaVenda;
+  std::string aviso;           // told after the sale is stored; empty: none
+  std::string recusa;          // the closing refused with it; empty: stored
+  std::string ficaNaComanda;   // products x quantity left on C7, "" when it is closed
+};
+const std::string kNovos = "A comanda C7 recebeu novos itens depois de carregada nesta venda e continua aberta com eles.";
+const CasoOutroTerminal kCasosOutroTerminal[] = {
+    {"NadaMudou", nullptr, false, "", "", ""},
+    {"GarcomLancaMaisUm", [](TModuloDadosVendas& o, const auto&) { o.LancarItemComanda("C7", 2, 1); }, false,
+     kNovos, "", "2x1"},
+    {"CaixaRetiraAgua", nullptr, true, "A comanda C7 continua aberta com os itens retirados desta venda.", "",
+     "3x2"},
+    {"GarcomLancaECaixaRetira", [](TModuloDadosVendas& o, const auto&) { o.LancarItemComanda("C7", 2, 1); },
+     true, kNovos, "", "3x2,2x1"},
+    {"ItemExcluidoNoOutro", [](TModuloDadosVendas& o, const auto& itens) { o.ExcluirItemComanda(itens[1]); },
+     false, "", "Itens da comanda C7 foram retirados em outro terminal. A venda não foi gravada.", "1x1"},
+    {"ItemTransferidoNoOutro",
+     [](TModuloDadosVendas& o, const auto& itens) {
+       o.AbrirComanda("C8", "");
+       o.TransferirItemComanda(itens[0], "C8");
+     },
+     false, "", "Itens da comanda C7 foram retirados em outro terminal. A venda não foi gravada.", "3x2"},
+    {"ComandaTransferidaNoOutro",
+     [](TModuloDadosVendas& o, const auto&) {
+       o.AbrirComanda("C8", "");
+       o.TransferirComanda("C7", "C8");
+     },
+     false, "", "A comanda C7 já foi encerrada em outro terminal. A venda não foi gravada.", ""},
+};
+
+void PrintTo(const CasoOutroTerminal& c, std::ostream* os) { *os << c.nome; }
+
+class ComandaEmDoisTerminaisTest : public FechamentoTest,
+                                   public ::testing::WithParamInterface<CasoOutroTerminal> {};
+
+TEST_P(ComandaEmDoisTerminaisTest, FechamentoLevaSoOQueVendeu) {
+  const CasoOutroTerminal& c = GetParam();
+  const std::vector<int32_t> itens = AbrirComandaC7(Modulo());
+  Modulo().LimparVendaTemporaria();
+  CarregarComandaNoCarrinho(Modulo(), "C7");
+  if (c.outro) {
+    std::unique_ptr<TModuloDadosVendas> outro = NovoModulo();
+    ASSERT_TRUE(outro->Conexao.Connected());
+    c.outro(*outro, itens);
+  }
+  if (c.retirarAguaDaVenda)
+    Modulo().ExcluirItemTemporario(Valor("SELECT CDCONTROLE FROM TEMP_VENDA WHERE CDPRODUTO = 3").toInt());
+  const std::string antes = Retrato();
+  Pagar({{"DINHEIRO", 20}});
+  std::vector<TPasso> roteiro{Pergunta("Atenção", kConfirma, true)};
+  if (!c.recusa.empty()) roteiro.push_back(Mensagem("Atenção", c.recusa));
+  if (!c.aviso.empty()) roteiro.push_back(Mensagem("Atenção", c.aviso));
+  if (c.recusa.empty()) roteiro.push_back(Pergunta("Atenção", kDAV, false));
+  EXPECT_EQ(Fechar(std::move(roteiro)), c.recusa.empty());
+  OperadorDoTeste().Conferir();
+  EXPECT_EQ(Texto("SELECT LIST(CDPRODUTO || 'x' || CAST(QTDE AS INTEGER)) FROM "
+                  "(SELECT * FROM ITEM_COMANDA WHERE CDCOMANDA = 'C7' ORDER BY CDCONTROLE)"),
+            c.ficaNaComanda);
+  EXPECT_EQ(Contar("COMANDA", "NRCOMANDA = 'C7'"), c.ficaNaComanda.empty() ? 0 : 1);
+  if (c.recusa.empty()) {
+    EXPECT_EQ(Texto("SELECT LIST(CDPRODUTO || 'x' || CAST(QTDE AS INTEGER)) FROM "
+                    "(SELECT * FROM ITENS_VENDA_MANUAL ORDER BY CDCONTROLE)"),
+              c.retirarAguaDaVenda ? "1x1" : "1x1,3x2");
+    EXPECT_EQ(NovasVendas, 1);
+  } else {
+    EXPECT_EQ(Retrato(), antes);
+    EXPECT_EQ(NovasVendas, 0);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Casos, ComandaEmDoisTerminaisTest, ::testing::ValuesIn(kCasosOutroTerminal),
+                         [](const auto& i) { return std::string(i.param.nome); });
 
 TEST_F(FechamentoTest, ComandaJaEncerradaEmOutroTerminalDesfazTudo) {
   Executar("INSERT INTO COMANDA (NRCOMANDA) VALUES ('C7')");
