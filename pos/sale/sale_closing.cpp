@@ -1,5 +1,6 @@
 #include "pos/sale/sale_closing.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -14,7 +15,16 @@ namespace pdv {
 
 namespace {
 
-constexpr int kTentativas = 5;
+// A collision with another workstation (both selling the same product at
+// the same moment) is tried again at least this many times and for at least
+// this long, so that a busy moment does not reach the operator.
+constexpr int kTentativasMinimas = 5;
+constexpr std::chrono::seconds kInsistencia{5};
+
+// Said first when the collision outlasted the tries.
+constexpr const char* kConflitoPersistente =
+    "A venda não foi gravada porque outro terminal estava gravando os mesmos dados ao mesmo tempo. "
+    "Nada foi gravado e a venda continua na tela: finalize-a de novo.\n\n";
 
 // A failed step of the storage, with the dialog that tells it.
 struct TFalhaDoFechamento {
@@ -110,6 +120,7 @@ std::vector<std::string> GravarNaTransacao(TModuloDadosVendas& m, int32_t nrVend
 void GravarFechamento(int32_t nrVenda, int32_t cliente, bool consumidor, const std::string& cpf,
                       const std::string& nome) {
   TModuloDadosVendas& m = *ModuloDadosVendas;
+  const auto inicio = std::chrono::steady_clock::now();
   for (int tentativa = 1;; ++tentativa) {
     try {
       const std::vector<std::string> avisos = GravarNaTransacao(m, nrVenda, cliente, consumidor, cpf, nome);
@@ -117,16 +128,19 @@ void GravarFechamento(int32_t nrVenda, int32_t cliente, bool consumidor, const s
       return;
     } catch (const TFalhaDoFechamento& falha) {
       m.Transacao.Rollback();
-      if (falha.conflito && tentativa < kTentativas) {
-        // A short pause of random length, so that two workstations that
-        // collided do not meet again on the very next try.
+      if (falha.conflito && (tentativa < kTentativasMinimas ||
+                             std::chrono::steady_clock::now() - inicio < kInsistencia)) {
+        // A pause of random length, growing up to a second, so that two
+        // workstations that collided do not meet again on the next try.
         std::random_device sorteio;
+        const int teto = std::min(1000, 40 << std::min(tentativa, 5));
         std::this_thread::sleep_for(
-            std::chrono::milliseconds(std::uniform_int_distribution<int>(10, 60 * tentativa)(sorteio)));
+            std::chrono::milliseconds(std::uniform_int_distribution<int>(10, teto)(sorteio)));
         continue;
       }
-      if (falha.caixaSimples) ShowMessage(falha.texto);
-      else m.MostrarMensagem(falha.titulo, falha.texto);
+      const std::string texto = (falha.conflito ? kConflitoPersistente : "") + falha.texto;
+      if (falha.caixaSimples) ShowMessage(texto);
+      else m.MostrarMensagem(falha.titulo, texto);
       Abort();
     }
   }

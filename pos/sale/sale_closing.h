@@ -47,7 +47,8 @@ void EsquecerVendaAnterior(TModuloDadosVendas& m);
 // The storage of a confirmed closing: the payments taken, the sale and its
 // items, the consumer typed, the cart removal, "FECHADA", the stock, the
 // store-credit receivable and the sold items of the cart's tickets, in one
-// transaction, tried again when another workstation held a row meanwhile.
+// transaction, tried again for a few seconds while another workstation holds
+// or has just changed a row it needs (then the operator is told why).
 // A ticket left open with items the sale did not take is told afterwards.
 // A failure shows its message, leaves nothing stored and the cart as it
 // was, and stops the caller (EAbort).

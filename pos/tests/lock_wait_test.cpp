@@ -1,6 +1,6 @@
 // A row held by another connection during a closing: the wait for its lock
 // ends after [BANCO] ESPERA_BLOQUEIO seconds, the closing retries, then says
-// so and stores nothing; once the row is free the same closing goes through.
+// why in Portuguese and stores nothing; once the row is free the same closing goes through.
 #include <gtest/gtest.h>
 
 #include <QSqlDatabase>
@@ -86,13 +86,17 @@ TEST_F(EsperaPorBloqueioTest, FechamentoComProdutoPresoPorOutraConexao) {
     GravarFechamento(nrVenda, 0, true);
   };
 
-  TOperadorRoteirizado operador({Caixa(testing::StartsWith("Ocorreu uma falha : "))});
+  // Why in Portuguese, what to do, then the engine's own text.
+  TOperadorRoteirizado operador({Caixa(testing::AllOf(
+      testing::StartsWith("A venda não foi gravada porque outro terminal estava gravando os mesmos dados ao "
+                          "mesmo tempo. Nada foi gravado e a venda continua na tela: finalize-a de novo.\n\n"),
+      testing::HasSubstr("Ocorreu uma falha : ")))});
   const auto inicio = std::chrono::steady_clock::now();
   EXPECT_THROW(fechar(), EAbort);
   const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
   // Five tries of about a second each (the engine checks lock waits once a
-  // second), then the message: no endless wait.
-  EXPECT_GE(segundos, 2);
+  // second), for at least five seconds, then the message: no endless wait.
+  EXPECT_GE(segundos, 5);
   EXPECT_LT(segundos, 20);
   EXPECT_EQ(Retrato(), antes);
   EXPECT_EQ(Contar("TEMP_VENDA"), 2);
