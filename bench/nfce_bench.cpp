@@ -3,10 +3,18 @@
 // sale's row and loaded back (together, as the sales screen runs them), then
 // the rule check, a second signature and the schema check of the loaded
 // note. Sending is left out: the stand-in answers at once, so what it would
-// add is the HTTPS round trip on this machine. Prints the median and p90 of
-// each step in ms.
+// add is the HTTPS round trip on this machine.
 //
-//   build/bench/nfce_bench [--async]
+// The bench's own database is measured with asynchronous and then with
+// forced writes, the disk's own commit time (the commit of a one-row update)
+// beside them; an existing database (ORV_BENCH_BANCO, see bench_database.h)
+// is measured as it writes. The transactions the first step starts are
+// counted (each commit waits for the disk with forced writes). Machines are noisy, so each repetition also
+// times libxmlsec1 signing the same note with the same key, and each step is
+// printed as a ratio to that signature's median besides its median and p90
+// in ms. The machine's load average is printed with the figures.
+//
+//   build/bench/nfce_bench
 #include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
@@ -14,9 +22,11 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/bench_database.h"
+#include "bench/xmlsec_signer.h"
 #include "dfe/configuration/ini_secrets.h"
 #include "dfe/tests/fixtures/test_certificates.h"
 #include "nfe/services/component/orv_nfe.h"
@@ -28,6 +38,29 @@
 namespace {
 
 constexpr int kRepeticoes = 31;
+constexpr int kAssinaturasXmlSec = 5;  // each repetition
+constexpr int kCommits = 30;
+
+struct TPasso {
+  const char* nome;
+  double metaMs;     // asynchronous writes, quiet machine; 0 for none
+  double metaRazao;  // to libxmlsec1's signature; 0 for none
+};
+const TPasso kPassos[] = {
+    {"configurar, gerar, assinar, salvar e reler", 4.0, 7.0},
+    {"regras de rejeição", 0, 0},
+    {"assinar de novo", 0.5, 0},
+    {"validar contra o schema", 1.0, 2.0},
+};
+constexpr size_t kNPassos = std::size(kPassos);
+
+struct TFiguras {
+  bool medidas = false;
+  std::vector<double> passos[kNPassos];
+  std::vector<double> xmlsec;
+  std::vector<double> transacoes;  // started by the first step
+  double commit = 0;
+};
 
 void Parametro(pdv::TModuloDadosVendas& m, const std::string& nome, const std::string& valor) {
   m.ExecutarSQL("UPDATE", "CONFIGURACOES", {"VALORPARAMETRO"}, {valor}, {{"NOPARAMETRO", nome}});
@@ -53,50 +86,145 @@ double Ms(const std::function<void()>& passo) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
 }
 
-void Mostrar(const char* passo, const std::vector<double>& tempos) {
-  std::printf("  %-44s mediana %8.3f ms  p90 %8.3f ms\n", passo, bench::Mediana(tempos),
-              bench::Percentil90(tempos));
+// The signed note without its signature.
+std::string SemAssinatura(std::string xml) {
+  const size_t inicio = xml.find("<Signature");
+  const size_t fim = xml.find("</Signature>");
+  if (inicio != std::string::npos && fim != std::string::npos)
+    xml.erase(inicio, fim + 12 - inicio);
+  return xml;
+}
+
+int64_t ProximaTransacao(pdv::TModuloDadosVendas& m) {
+  return bench::ValorDoBanco(m, "SELECT MON$NEXT_TRANSACTION FROM MON$DATABASE").toLongLong();
+}
+
+// The same steps for kRepeticoes sales; false (with the reason printed)
+// when a step failed.
+bool Medir(pdv::TModuloDadosVendas& m, pdv::TEmissorNFCe& emissor, bench::TXmlSec& xmlsec,
+           TFiguras& f) {
+  try {
+    for (int r = 0; r < kRepeticoes; ++r) {
+      const int32_t nr = VendaDeTresItens(m);
+      const int64_t antes = ProximaTransacao(m);
+      f.passos[0].push_back(Ms([&] { emissor.PrepararNFCe(nr); }));
+      // Less the one that reads the counter.
+      f.transacoes.push_back(static_cast<double>(ProximaTransacao(m) - antes - 1));
+      orv::TNotasFiscais& notas = emissor.OrvNFe1().ListaNotas();
+      orv::NotaFiscal& nota = notas.NotaPorIndice(0);
+      f.passos[1].push_back(Ms([&] { nota.VerificarRegrasRejeicao(); }));
+      f.passos[2].push_back(Ms([&] { notas.AssinarTodas(); }));
+      f.passos[3].push_back(Ms([&] { notas.ValidarTodas(); }));
+      const std::string modelo = bench::ModeloParaXmlSec(SemAssinatura(nota.LerXmlAssinado()));
+      for (int i = 0; i < kAssinaturasXmlSec; ++i) {
+        std::string assinado;
+        f.xmlsec.push_back(Ms([&] { assinado = xmlsec.Assinar(modelo); }));
+        if (assinado.empty()) {
+          std::fprintf(stderr, "a libxmlsec1 não assinou a nota\n");
+          return false;
+        }
+      }
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "falha: %s\n", e.what());
+    return false;
+  }
+  f.commit = bench::CommitDeUmaLinha(m, kCommits);
+  f.medidas = true;
+  return true;
+}
+
+std::string Carga() {
+  double carga[1] = {0};
+  char texto[96];
+  if (getloadavg(carga, 1) != 1) return "carga da máquina desconhecida";
+  std::snprintf(texto, sizeof texto, "carga da máquina %.1f (%u núcleos)", carga[0],
+                std::thread::hardware_concurrency());
+  return texto;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  bench::TBancoDoBench banco(bench::Assincrono(argc, argv));
+  bench::TBancoDoBench banco(/*assincrono=*/true);
   setenv("XDG_CONFIG_HOME", (banco.Pasta() + "/config").c_str(), 1);
-  pdv::TModuloDadosVendas m;
-  if (!bench::Abrir(m, banco)) return 1;
-  Parametro(m, "CAMINHODOARQUIVOPFX", orv::teste::CaminhoCertificadoTeste("ecnpj.pfx"));
-  Parametro(m, "PASTASCHEMASNFCE", orv::teste::PastaTestdata() + "/schemas/PL_009_V4");
-  Parametro(m, "PASTAARQUIVOSNFCEGERADAS", banco.Pasta() + "/NFCE");
-  Parametro(m, "NRULTIMANFCE", "0");
-  m.ExecutarSQL("UPDATE", "EMITENTE", {"SENHACERTIFICADO"},
-                {orv::CifrarSegredo(orv::teste::kSenhaCertificadosTeste, "")}, {{"CONTROLE", "1"}});
-  std::ofstream(banco.Pasta() + "/Config.INI", std::ios::app)
-      << "[MARGEM_DIREITA_NFCE]\r\nVALOR=0,51\r\n[MARGEM_ESQUERDA_NFCE]\r\nVALOR=0,6\r\n"
-         "[MARGEM_RODAPE_NFCE]\r\nVALOR=0,8\r\n[MARGEM_TOPO_NFCE]\r\nVALOR=0,8\r\n";
-
-  pdv::TEmissorNFCe emissor(m);
-  std::vector<double> preparar, regras, assinar, schema;
-  std::printf("NFC-e de uma venda de 3 itens, %d vezes\n%s\n", kRepeticoes,
-              bench::DescreverBanco(m, banco).c_str());
-  try {
-    for (int r = 0; r < kRepeticoes; ++r) {
-      const int32_t nr = VendaDeTresItens(m);
-      preparar.push_back(Ms([&] { emissor.PrepararNFCe(nr); }));
-      orv::NotaFiscal& nota = emissor.OrvNFe1().ListaNotas().NotaPorIndice(0);
-      regras.push_back(Ms([&] { nota.VerificarRegrasRejeicao(); }));
-      assinar.push_back(Ms([&] { emissor.OrvNFe1().ListaNotas().AssinarTodas(); }));
-      schema.push_back(Ms([&] { emissor.OrvNFe1().ListaNotas().ValidarTodas(); }));
-    }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "falha: %s\n", e.what());
+  const std::string certificados = orv::teste::PastaCertificadosTeste() + "/";
+  bench::TXmlSec xmlsec(certificados + "folha.key", certificados + "ecnpj.crt");
+  if (!xmlsec.ChaveCarregada()) {
+    std::fprintf(stderr, "a libxmlsec1 não leu a chave de %s\n", certificados.c_str());
     return 1;
   }
-  Mostrar("configurar, gerar, assinar, salvar e reler", preparar);
-  Mostrar("regras de rejeição", regras);
-  Mostrar("assinar de novo", assinar);
-  Mostrar("validar contra o schema", schema);
-  pdv::ModuloDadosVendas = nullptr;
+  TFiguras figuras[2];  // asynchronous, forced writes
+  {
+    pdv::TModuloDadosVendas m;
+    if (!bench::Abrir(m, banco)) return 1;
+    Parametro(m, "CAMINHODOARQUIVOPFX", certificados + "ecnpj.pfx");
+    Parametro(m, "PASTASCHEMASNFCE", orv::teste::PastaTestdata() + "/schemas/PL_009_V4");
+    Parametro(m, "PASTAARQUIVOSNFCEGERADAS", banco.Pasta() + "/NFCE");
+    Parametro(m, "NRULTIMANFCE", "0");
+    m.ExecutarSQL("UPDATE", "EMITENTE", {"SENHACERTIFICADO"},
+                  {orv::CifrarSegredo(orv::teste::kSenhaCertificadosTeste, "")}, {{"CONTROLE", "1"}});
+    std::ofstream(banco.Pasta() + "/Config.INI", std::ios::app)
+        << "[MARGEM_DIREITA_NFCE]\r\nVALOR=0,51\r\n[MARGEM_ESQUERDA_NFCE]\r\nVALOR=0,6\r\n"
+           "[MARGEM_RODAPE_NFCE]\r\nVALOR=0,8\r\n[MARGEM_TOPO_NFCE]\r\nVALOR=0,8\r\n";
+
+    pdv::TEmissorNFCe emissor(m);
+    std::printf("NFC-e de uma venda de 3 itens, %d vezes em cada escrita\n%s\n%s no início\n",
+                kRepeticoes, bench::DescreverBanco(m, banco).c_str(), Carga().c_str());
+    if (banco.Existente()) {
+      const bool forcada = bench::DescreverBanco(m, banco).find("forçada") != std::string::npos;
+      if (!Medir(m, emissor, xmlsec, figuras[forcada ? 1 : 0])) return 1;
+    } else {
+      if (!Medir(m, emissor, xmlsec, figuras[0])) return 1;
+      if (!bench::DefinirEscritaForcada(m, banco, true)) {
+        std::fprintf(stderr, "não foi possível ligar a escrita forçada\n");
+        return 1;
+      }
+      if (!Medir(m, emissor, xmlsec, figuras[1])) return 1;
+    }
+    pdv::ModuloDadosVendas = nullptr;
+  }
+  std::printf("%s no fim\n", Carga().c_str());
+
+  std::printf("  %-44s  %-32s  %-32s\n", "mediana (p90) [razão à libxmlsec1]", "escrita assíncrona",
+              "escrita forçada");
+  auto linha = [&](const char* nome, auto valor) {
+    std::printf("  %-44s", nome);
+    for (const TFiguras& f : figuras) std::printf("  %-32s", f.medidas ? valor(f).c_str() : "-");
+    std::printf("\n");
+  };
+  auto texto = [](const char* formato, double a, double b, double c) {
+    char t[64];
+    std::snprintf(t, sizeof t, formato, a, b, c);
+    return std::string(t);
+  };
+  for (size_t k = 0; k < kNPassos; ++k)
+    linha(kPassos[k].nome, [&](const TFiguras& f) {
+      return texto("%8.3f ms (%8.3f) [%5.2f]", bench::Mediana(f.passos[k]),
+                   bench::Percentil90(f.passos[k]),
+                   bench::Mediana(f.passos[k]) / bench::Mediana(f.xmlsec));
+    });
+  linha("assinatura da libxmlsec1 (mesma nota)", [&](const TFiguras& f) {
+    return texto("%8.3f ms (%8.3f)", bench::Mediana(f.xmlsec), bench::Percentil90(f.xmlsec), 0);
+  });
+  linha("transações do primeiro passo", [&](const TFiguras& f) {
+    return texto("%4.0f", bench::Mediana(f.transacoes), 0, 0);
+  });
+  linha("commit de uma linha (disco)", [&](const TFiguras& f) { return texto("%8.3f ms", f.commit, 0, 0); });
+
+  if (figuras[0].medidas) {
+    const TFiguras& f = figuras[0];
+    for (const TPasso& p : kPassos) {
+      const size_t k = &p - kPassos;
+      const double mediana = bench::Mediana(f.passos[k]);
+      if (p.metaMs > 0)
+        std::printf("  meta de \"%s\" (assíncrona, máquina quieta) < %.1f ms: %s\n", p.nome, p.metaMs,
+                    mediana < p.metaMs ? "ok" : "acima");
+      if (p.metaRazao > 0)
+        std::printf("  meta de \"%s\" (assíncrona) < %.0f vezes a libxmlsec1: %s\n", p.nome,
+                    p.metaRazao, mediana / bench::Mediana(f.xmlsec) < p.metaRazao ? "ok" : "ACIMA DA META");
+    }
+  }
   return 0;
 }

@@ -4,11 +4,6 @@
 // with libxmlsec1 on the same key, and prints ms per document. Signing must
 // be no slower than libxmlsec1. Our check loads the document's certificate
 // and releases it each time, as the back-end does.
-#include <xmlsec/crypto.h>
-#include <xmlsec/xmldsig.h>
-#include <xmlsec/xmlsec.h>
-#include <xmlsec/xmltree.h>
-
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -16,9 +11,9 @@
 #include <sstream>
 #include <string>
 
+#include "bench/xmlsec_signer.h"
 #include "dfe/backends/xml_sign_backend.h"
 #include "dfe/dfe_ssl.h"
-#include "foundation/dfe/signature_template.h"
 #include "foundation/util/line_breaking.h"
 #include "foundation/util/xml_html_text.h"
 #include "test_support/build_paths.h"
@@ -57,92 +52,23 @@ double MsPorDocumento(F f) {
          kVezes;
 }
 
-// libxmlsec1 finds the signed element by its Id attribute.
-xmlDocPtr LerComId(const std::string& xml) {
-  xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, 0);
-  xmlNodePtr inf = xmlSecFindNode(xmlDocGetRootElement(doc), BAD_CAST "infNFe",
-                                  BAD_CAST "http://www.portalfiscal.inf.br/nfe");
-  xmlAttrPtr id = xmlHasProp(inf, BAD_CAST "Id");
-  xmlChar* valor = xmlNodeListGetString(doc, id->children, 1);
-  xmlAddID(nullptr, doc, valor, id);
-  xmlFree(valor);
-  return doc;
-}
-
 // libxmlsec1 breaks its Base64 into lines.
 std::string ValorSemQuebras(const std::string& xml, const std::string& elemento) {
   return orv::ChangeLineBreak(orv::SeparaDados(xml, elemento), "");
 }
 
-xmlNodePtr NoAssinatura(xmlDocPtr doc) {
-  return xmlSecFindNode(xmlDocGetRootElement(doc), xmlSecNodeSignature, xmlSecDSigNs);
-}
-
-struct TXmlSec {
-  xmlSecKeyPtr Chave = nullptr;
-  xmlSecKeysMngrPtr Gerente = nullptr;
-
-  TXmlSec() {
-    xmlSecInit();
-    xmlSecCryptoAppInit(nullptr);
-    xmlSecCryptoInit();
-    Chave = xmlSecCryptoAppKeyLoad((kCertificados + "key.pem").c_str(), xmlSecKeyDataFormatPem,
-                                   nullptr, nullptr, nullptr);
-    xmlSecCryptoAppKeyCertLoad(Chave, (kCertificados + "cert.pem").c_str(), xmlSecKeyDataFormatPem);
-    Gerente = xmlSecKeysMngrCreate();
-    xmlSecCryptoAppDefaultKeysMngrInit(Gerente);
-  }
-  ~TXmlSec() {
-    xmlSecKeysMngrDestroy(Gerente);
-    xmlSecKeyDestroy(Chave);
-    xmlSecCryptoShutdown();
-    xmlSecCryptoAppShutdown();
-    xmlSecShutdown();
-  }
-
-  std::string Assinar(const std::string& modelo) {
-    xmlDocPtr doc = LerComId(modelo);
-    xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(nullptr);
-    ctx->signKey = xmlSecKeyDuplicate(Chave);
-    xmlSecDSigCtxSign(ctx, NoAssinatura(doc));
-    xmlChar* saida = nullptr;
-    int tamanho = 0;
-    xmlDocDumpMemory(doc, &saida, &tamanho);
-    std::string r(reinterpret_cast<const char*>(saida), static_cast<size_t>(tamanho));
-    xmlFree(saida);
-    xmlSecDSigCtxDestroy(ctx);
-    xmlFreeDoc(doc);
-    return r;
-  }
-
-  // The key from the certificate in the document, its chain not checked.
-  bool Verificar(const std::string& assinado) {
-    xmlDocPtr doc = LerComId(assinado);
-    xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(Gerente);
-    ctx->keyInfoReadCtx.flags |= XMLSEC_KEYINFO_FLAGS_X509DATA_DONT_VERIFY_CERTS;
-    const bool ok = xmlSecDSigCtxVerify(ctx, NoAssinatura(doc)) == 0 &&
-                    ctx->status == xmlSecDSigStatusSucceeded;
-    xmlSecDSigCtxDestroy(ctx);
-    xmlFreeDoc(doc);
-    return ok;
-  }
-};
-
 }  // namespace
 
 int main() {
   const std::string nfce = NFCeDeTresItens();
-  const std::string id = orv::LocalizarURIReferencia(nfce, "infNFe");
-  std::string modelo = nfce;
-  modelo.insert(modelo.rfind("</NFe>"),
-                orv::MontarModeloAssinaturaXml(id, true, "", "", orv::dgstSHA1));
+  const std::string modelo = bench::ModeloParaXmlSec(nfce);
 
   orv::TDFeSSL ssl;
   ssl.SetSSLCryptLib(orv::cryOpenSSL);
   ssl.SetSSLXmlSignLib(orv::xsLibXml2);
   ssl.SetArquivoPFX(kCertificados + "cert_senha_teste123.p12");
   ssl.SetSenha("teste123");
-  TXmlSec xmlsec;
+  bench::TXmlSec xmlsec(kCertificados + "key.pem", kCertificados + "cert.pem");
 
   std::string nosso, deles, mensagem;
   int validos = 0;
