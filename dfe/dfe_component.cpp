@@ -116,7 +116,9 @@ bool TOrvDFe::SalvarArquivoXml(const std::string& NomeArquivo, const std::string
       conteudo = ConverteXMLtoUTF8(conteudo);
 
     if (!pasta.empty()) std::filesystem::create_directories(pasta);
-    GravarTextoNoArquivo(pasta + nome, conteudo);
+    // Written whole, each write waits for the disk: a file that already
+    // holds these bytes is left as it is.
+    if (!ArquivoComConteudo(pasta + nome, conteudo)) GravarTextoNoArquivo(pasta + nome, conteudo);
     return true;
   } catch (const std::exception& e) {
     LevantarErro("Erro ao salvar.", &e);

@@ -13,6 +13,7 @@
 #include "dfe/mail/orv_mail.h"
 #include "dfe/tests/component_test_util.h"
 #include "foundation/dfe/component_time_zone.h"
+#include "foundation/util/file_stamp.h"
 
 namespace orv {
 namespace {
@@ -53,6 +54,21 @@ TEST_F(SalvarXmlTest, PastaDoNomeDoArgumentoOuDaConfiguracao) {
   EXPECT_TRUE(dfe.SalvarArquivoXml("c.xml", "<d/>", "", false));
   EXPECT_EQ(teste::LerArquivo(pasta / "Docs/c.xml"), kDeclaracao + "<d/>");
   EXPECT_TRUE(log.empty());
+}
+
+// A file that already holds the bytes is not written again (each write
+// waits for the disk); other bytes replace it.
+TEST_F(SalvarXmlTest, MesmoConteudoNaoEGravadoDeNovo) {
+  const std::string arquivo = pasta / "a.xml";
+  ASSERT_TRUE(dfe.SalvarArquivoXml(arquivo, "<a>1</a>"));
+  const TSeloArquivo selo = SeloDoArquivo(arquivo);
+  EXPECT_TRUE(dfe.SalvarArquivoXml(arquivo, kDeclaracao + "<a>1</a>"));
+  EXPECT_EQ(SeloDoArquivo(arquivo), selo);
+  for (const std::string outro : {"<a>2</a>", "<a>1</a> ", ""}) {
+    SCOPED_TRACE(outro);
+    EXPECT_TRUE(dfe.SalvarArquivoXml(arquivo, outro));
+    EXPECT_EQ(teste::LerArquivo(arquivo), kDeclaracao + outro);
+  }
 }
 
 TEST_F(SalvarXmlTest, SemNomeDeArquivo) {

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "foundation/base/exceptions.h"
@@ -337,6 +338,16 @@ void SubstituirArquivo(const std::string& ArqNome, const std::string& AConteudo,
   }
   temporario.Gravar(AConteudo);
   temporario.Substituir(destino);
+}
+
+bool ArquivoComConteudo(const std::string& ArqNome, const std::string& AConteudo) {
+  std::error_code erro;
+  const auto tamanho = std::filesystem::file_size(ArqNome, erro);
+  if (erro || tamanho != AConteudo.size()) return false;
+  std::ifstream arquivo(ArqNome, std::ios::binary);
+  std::string lido(AConteudo.size(), '\0');
+  return arquivo.read(lido.data(), static_cast<std::streamsize>(lido.size())) &&
+         arquivo.peek() == std::char_traits<char>::eof() && lido == AConteudo;
 }
 
 void GravarTextoNoArquivo(const std::string& ArqNome, const std::string& ABinaryString,

@@ -53,6 +53,9 @@ void EscreverTextoEmArquivo(const std::string& ArqNome, const std::string& ABina
 // EFCreateError, EFOpenError (another writer holds the file) or EWriteError.
 void SubstituirArquivo(const std::string& ArqNome, const std::string& AConteudo,
                        bool ForceDirectory = false);
+// True when the file exists and holds exactly these bytes (read only when
+// its size is theirs).
+bool ArquivoComConteudo(const std::string& ArqNome, const std::string& AConteudo);
 // Replaces the file's content with the text, no line break.
 void GravarTextoNoArquivo(const std::string& ArqNome, const std::string& ABinaryString,
                           bool ForceDirectory = false);

@@ -2,6 +2,7 @@
 // check, loading and printing.
 #include "nfe/document/notes/nota_fiscal.h"
 
+#include "dfe/certificate_data.h"
 #include "dfe/dfe_ssl.h"
 #include "foundation/conversions/general_enums.h"
 #include "foundation/conversions/nfe_layouts.h"
@@ -100,31 +101,52 @@ void NotaFiscal::AssinarNota() {
   TDFeSSL& ssl = Dono().SSL();
   if (!ssl.AntesDeAssinar) ssl.ConferirCNPJComCertificado(NFe.emit.CNPJCPF);
 
-  XmlAssinado = ssl.AssinarXml(ConverteXMLtoUTF8(RegerarXml()), "NFe", "infNFe");
-  XmlOriginal = XmlAssinado;
-  NFeR.Leitor.Arquivo = XmlAssinado;
-  NFeR.LerSignature();
-
-  if (NFe.ide.mod == 65) {
-    const std::string destinatario = !Trim(NFe.dest.idEstrangeiro).empty()
-                                         ? Trim(NFe.dest.idEstrangeiro)
-                                         : OnlyNumber(NFe.dest.CNPJCPF);
-    NFe.infNFeSupl.qrCode = Dono().MontarURLQRCode(
-        NFe.ide.cUF, NFe.ide.tpAmb, OnlyNumber(NFe.infNFe.Id), destinatario, NFe.ide.dhEmi,
-        NFe.total.ICMSTot.vNF, NFe.total.ICMSTot.vICMS, NFe.Signature.DigestValue,
-        NFe.infNFe.versao);
-    if (NFe.infNFe.versao >= 4.00)
-      NFe.infNFeSupl.urlChave =
-          Dono().EnderecoConsultaNFCe(NFe.ide.cUF, NFe.ide.tpAmb, NFe.infNFe.versao);
-    // The supplement lies outside the signed element: the signature read
-    // back is written again unchanged.
-    RegerarXml();
+  const std::string assinadoAntes = XmlAssinado;
+  const std::string xml = ConverteXMLtoUTF8(RegerarXml());
+  if (!AssinaturaEmDia(assinadoAntes)) {
+    XmlAssinado = ssl.AssinarXml(xml, "NFe", "infNFe");
+    XmlOriginal = XmlAssinado;
+    NFeR.Leitor.Arquivo = XmlAssinado;
+    NFeR.LerSignature();
+    if (NFe.ide.mod == 65) {
+      MontarGrupoQRCode();
+      // The supplement lies outside the signed element: the signature read
+      // back is written again unchanged.
+      RegerarXml();
+    }
   }
 
   const TConfiguracoesNotas cfg = Dono().ConfiguracoesNotas();
   if (cfg.Arquivos.Salvar && !cfg.Arquivos.SalvarApenasNFeProcessadas)
     Dono().SalvarArquivoXml(NomeArquivo.empty() ? CaminhoCompletoArquivo() : NomeArquivo,
                             XmlAssinado, "", true);
+}
+
+void NotaFiscal::MontarGrupoQRCode() {
+  const std::string destinatario = !Trim(NFe.dest.idEstrangeiro).empty()
+                                       ? Trim(NFe.dest.idEstrangeiro)
+                                       : OnlyNumber(NFe.dest.CNPJCPF);
+  NFe.infNFeSupl.qrCode = Dono().MontarURLQRCode(
+      NFe.ide.cUF, NFe.ide.tpAmb, OnlyNumber(NFe.infNFe.Id), destinatario, NFe.ide.dhEmi,
+      NFe.total.ICMSTot.vNF, NFe.total.ICMSTot.vICMS, NFe.Signature.DigestValue,
+      NFe.infNFe.versao);
+  if (NFe.infNFe.versao >= 4.00)
+    NFe.infNFeSupl.urlChave =
+        Dono().EnderecoConsultaNFCe(NFe.ide.cUF, NFe.ide.tpAmb, NFe.infNFe.versao);
+}
+
+bool NotaFiscal::AssinaturaEmDia(const std::string& AssinadoAntes) {
+  TDFeSSL& ssl = Dono().SSL();
+  // A hook before signing signs on its own terms.
+  if (ssl.AntesDeAssinar || AssinadoAntes.empty() || XmlAssinado != AssinadoAntes) return false;
+  ssl.CarregarCertificadoSeNecessario();
+  if (NFe.Signature.X509Certificate != ssl.DadosCertificado().CertificadoBase64) return false;
+  if (NFe.ide.mod != 65) return true;
+  // The QR code holds the CSC of the settings, which may have changed.
+  const TinfNFeSupl suplemento = NFe.infNFeSupl;
+  MontarGrupoQRCode();
+  return NFe.infNFeSupl.qrCode == suplemento.qrCode &&
+         NFe.infNFeSupl.urlChave == suplemento.urlChave;
 }
 
 std::string NotaFiscal::LerXmlAssinado() {

@@ -40,7 +40,10 @@ class NotaFiscal {
   std::string RegerarXml();
   // Signs (after checking the issuer against the certificate unless the
   // facade has a hook before signing), adds the NFC-e QR group and saves the
-  // signed XML when the settings ask.
+  // signed XML when the settings ask. A note already signed whose model
+  // writes the very text it had signed, with the facade's certificate (and
+  // the QR group the settings give now), is not signed again: the signature
+  // would be the same.
   void AssinarNota();
   // XmlAssinado, signing first when there is none.
   std::string LerXmlAssinado();
@@ -83,6 +86,12 @@ class NotaFiscal {
   void ImprimirNota();
 
  private:
+  // The NFC-e QR code and query address from the model and the settings.
+  void MontarGrupoQRCode();
+  // True when XmlAssinado, just written again from the model, is
+  // `AssinadoAntes` and signing would give it back unchanged.
+  bool AssinaturaEmDia(const std::string& AssinadoAntes);
+
   TNotasFiscais& FColecao;
 };
 

@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "dfe/dfe_ssl.h"
+#include "dfe/tests/fixtures/test_certificates.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/util/date_time.h"
 #include "nfe/document/nfe_exception.h"
@@ -263,6 +265,47 @@ TEST_F(Notas, AssinarNFCeAcrescentaOQRCode) {
 
   // The signature covers infNFe only, so it still holds with the supplement.
   EXPECT_TRUE(teste::AssinaturaConfere(n.XmlAssinado));
+}
+
+// A note loaded back as it was signed is not signed again; a change of the
+// model, the certificate or the QR code's CSC has it signed anew.
+TEST_F(Notas, NotaCarregadaSoEAssinadaDeNovoQuandoMuda) {
+  struct Caso {
+    const char* oque;
+    std::function<void(NotaFiscal&)> mudar;  // nullptr: nothing changes
+  };
+  const Caso casos[] = {
+      {"intocada", nullptr},
+      {"modelo", [](NotaFiscal& n) { n.NFe.ide.dhEmi += 1.0 / 24; }},
+      {"certificado",
+       [&](NotaFiscal&) { dono.Ssl.SetArquivoPFX(teste::CaminhoCertificadoTeste("vence-16d.pfx")); }},
+      {"CSC", [&](NotaFiscal&) { dono.HashDoQRCode = "FEDCBA9876543210FEDCBA9876543210FEDCBA98"; }},
+  };
+  dono.Cfg.Arquivos.Salvar = true;
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.oque);
+    dono.Ssl.SetSSLXmlSignLib(xsLibXml2);
+    dono.Ssl.SetArquivoPFX(teste::CaminhoCertificadoTeste("ecnpj.pfx"));
+    dono.HashDoQRCode = "0123456789ABCDEF0123456789ABCDEF01234567";
+    notas.Clear();
+    NotaFiscal& assinada = NotaNFCe();
+    assinada.AssinarNota();
+    const std::string arquivo = assinada.CaminhoCompletoArquivo();
+    const std::string texto = assinada.XmlAssinado;
+    notas.Clear();
+    ASSERT_TRUE(notas.CarregarDeArquivo(arquivo, false));
+    NotaFiscal& n = notas[0];
+    // From here a signature can no longer be made.
+    dono.Ssl.SetSSLXmlSignLib(xsNone);
+    if (caso.mudar) {
+      caso.mudar(n);
+      EXPECT_EQ(Mensagem([&] { notas.AssinarTodas(); }),
+                "TDFeSSLXmlSignClass.Assinar, não implementado");
+      continue;
+    }
+    EXPECT_EQ(Mensagem([&] { notas.AssinarTodas(); }), "");
+    EXPECT_EQ(n.XmlAssinado, texto);
+  }
 }
 
 TEST_F(Notas, AssinarNFeNaoTemQRCode) {

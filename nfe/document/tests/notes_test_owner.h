@@ -58,6 +58,8 @@ class TDonoTeste : public TComponent, public TDonoNotasFiscais {
   TDFeSSL Ssl;
   TImpressoraDANFe* Danfe = nullptr;
   TPastaTemporaria Pasta;
+  // The QR code's hash, which the CSC of the settings gives.
+  std::string HashDoQRCode = "0123456789ABCDEF0123456789ABCDEF01234567";
   // What the note asked of the owner.
   TDateTime DataDaPasta = 0;
   std::string DestinatarioDoQRCode;
@@ -90,7 +92,7 @@ class TDonoTeste : public TComponent, public TDonoNotasFiscais {
     TotalDoQRCode = ValorTotalNF;
     return "https://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica/Paginas/"
            "ConsultaQRCode.aspx?p=" +
-           Chave + "|2|2|1|0123456789ABCDEF0123456789ABCDEF01234567";
+           Chave + "|2|2|1|" + HashDoQRCode;
   }
 };
 
