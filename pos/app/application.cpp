@@ -31,7 +31,6 @@ TInicioPrograma::TInicioPrograma(const std::string& pastaDoPrograma) {
     MostrarAvisoDoFornecedor(modulo, cnpj);
   };
   ModuloDadosVendas->DataModuleCreate();
-  EncerrarPorSinais();
   frm_cad_cliente = new Tfrm_cad_cliente;
   // The closing report form (frel_fechamento_vendas) is created here once it exists.
   frm_splash->show();
@@ -73,10 +72,13 @@ int ExecutarPrograma(int argc, char** argv) {
   new TGuardiaoDeFoco(app);
   TOperadorQt operador;
   const TOperadorInstalado instalado(operador);
+  EncerrarPorSinais();
   {
     TInicioPrograma programa;
-    frm_splash->LacoPrincipalIniciado();
-    app.exec();
+    if (!EncerramentoPedido()) {
+      frm_splash->LacoPrincipalIniciado();
+      app.exec();
+    }
     // The sales screen asked to be freed when it closed.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }

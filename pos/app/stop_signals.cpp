@@ -15,20 +15,27 @@ namespace {
 
 // The handler only writes a byte; the loop reads it and closes the screen.
 int gPipe[2] = {-1, -1};
+bool gEncerramentoPedido = false;
 
 void AoReceberSinal(int) {
   const char byte = 1;
   [[maybe_unused]] const ssize_t n = write(gPipe[1], &byte, 1);
 }
 
+// exit() ends every loop running, a start-up message's included (quit() does
+// nothing before the main loop runs); a loop started later, the main one, is
+// skipped through EncerramentoPedido.
 void Encerrar() {
+  gEncerramentoPedido = true;
   if (frm_CadVendas && frm_CadVendas->isVisible())
     frm_CadVendas->close();  // its own close: ends the loop
   else
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);
 }
 
 }  // namespace
+
+bool EncerramentoPedido() { return gEncerramentoPedido; }
 
 void EncerrarPorSinais() {
   if (gPipe[0] < 0) {

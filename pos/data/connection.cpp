@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -61,6 +62,29 @@ void PrepararAmbienteFirebird() {
   setenv("FIREBIRD_LOCK", pasta.c_str(), 0);
 }
 
+namespace {
+
+// The database client installs handlers of its own for SIGTERM and SIGINT
+// while it attaches, which swallow them: the process's own come back after.
+class TSinaisDeParadaMantidos {
+ public:
+  TSinaisDeParadaMantidos() {
+    sigaction(SIGTERM, nullptr, &FTerm);
+    sigaction(SIGINT, nullptr, &FInt);
+  }
+  ~TSinaisDeParadaMantidos() {
+    sigaction(SIGTERM, &FTerm, nullptr);
+    sigaction(SIGINT, &FInt, nullptr);
+  }
+  TSinaisDeParadaMantidos(const TSinaisDeParadaMantidos&) = delete;
+  TSinaisDeParadaMantidos& operator=(const TSinaisDeParadaMantidos&) = delete;
+
+ private:
+  struct sigaction FTerm {}, FInt {};
+};
+
+}  // namespace
+
 TConexao::TConexao() {
   static std::atomic<int> contador{0};
   FNome = QStringLiteral("pdv_conexao_%1").arg(++contador);
@@ -90,6 +114,7 @@ void TConexao::Connect() {
   db.setDatabaseName(QString::fromStdString(DatabaseName));
   db.setUserName(QString::fromStdString(UserName));
   db.setPassword(QString::fromStdString(Password));
+  const TSinaisDeParadaMantidos sinais;
   if (!db.open()) throw EDatabaseError(FalhaAoAbrir(DatabaseName, TextoErro(db.lastError())));
   RecomecarPosicoesDeColunas(db);
   FDriver = db.driver();

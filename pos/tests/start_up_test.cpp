@@ -133,40 +133,67 @@ TEST(InicioDoPrograma, TextosDoQtEmPortugues) {
   EXPECT_EQ(cancelar, "Cancelar");
 }
 
-// The program itself, in a folder of its own with a database, ended by a
-// signal while the database is open: it closes as its sales screen would.
-TEST(Encerramento, SinaisFechamOProgramaComOBancoAberto) {
-  AplicacaoDeTeste();
-  for (const int sinal : {SIGTERM, SIGINT}) {
-    SCOPED_TRACE(sinal == SIGTERM ? "SIGTERM" : "SIGINT");
-    TPastaTemporaria pasta;
-    const fs::path programa = pasta.Caminho() / "orvelin";
+// The program itself, run in a folder of its own (QT_QPA_PLATFORM=offscreen).
+class TProgramaEmPasta {
+ public:
+  TProgramaEmPasta() {
+    const fs::path programa = FPasta.Caminho() / "orvelin";
     std::error_code ec;
     fs::create_hard_link(orv::teste::PastaBuild() + "/bin/orvelin", programa, ec);
     if (ec) fs::copy_file(orv::teste::PastaBuild() + "/bin/orvelin", programa);
-    const fs::path banco = pasta.Caminho() / "NFE" / "BANCO.FDB";
-    std::string pastaDoModelo;
-    ASSERT_EQ(CopiarBancoModelo(banco, true, pastaDoModelo), "");
-    GravarArquivo(pasta.Caminho() / "Config.INI", Ini(banco.string()));
-    // The script runs once the database is attached; its file going tells that.
-    GravarArquivo(pasta.Caminho() / "Atualiza.sql", "UPDATE CONFIGURACOES SET VALORPARAMETRO = 'S' "
-                                                    "WHERE NOPARAMETRO = 'USACOMANDA';");
-    QProcess processo;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert("QT_QPA_PLATFORM", "offscreen");
-    processo.setProcessEnvironment(ambiente);
-    processo.setWorkingDirectory(QString::fromStdString(pasta.Caminho().string()));
-    processo.start(QString::fromStdString(programa.string()), {});
-    ASSERT_TRUE(processo.waitForStarted(10000));
+    FProcesso.setProcessEnvironment(ambiente);
+    FProcesso.setWorkingDirectory(QString::fromStdString(FPasta.Caminho().string()));
+  }
+  const fs::path& Pasta() const { return FPasta.Caminho(); }
+  QProcess& Processo() { return FProcesso; }
+  bool Iniciar() {
+    FProcesso.start(QString::fromStdString((FPasta.Caminho() / "orvelin").string()), {});
+    return FProcesso.waitForStarted(10000);
+  }
+  // Sends `sinal` and tells whether the program ended by itself, cleanly, with 0.
+  ::testing::AssertionResult EncerrarCom(int sinal) {
+    ::kill(static_cast<pid_t>(FProcesso.processId()), sinal);
+    if (!FProcesso.waitForFinished(20000)) {
+      FProcesso.kill();
+      FProcesso.waitForFinished(5000);
+      return ::testing::AssertionFailure() << "o programa não terminou";
+    }
+    if (FProcesso.exitStatus() != QProcess::NormalExit || FProcesso.exitCode() != 0)
+      return ::testing::AssertionFailure() << "saída " << FProcesso.exitCode() << ", status "
+                                           << FProcesso.exitStatus();
+    return ::testing::AssertionSuccess();
+  }
+
+ private:
+  TPastaTemporaria FPasta;
+  QProcess FProcesso;
+};
+
+constexpr int kSinaisDeParada[] = {SIGTERM, SIGINT};
+
+// Ended by a signal while the database is open: it closes as its sales
+// screen would.
+TEST(Encerramento, SinaisFechamOProgramaComOBancoAberto) {
+  AplicacaoDeTeste();
+  for (const int sinal : kSinaisDeParada) {
+    SCOPED_TRACE(sinal == SIGTERM ? "SIGTERM" : "SIGINT");
+    TProgramaEmPasta programa;
+    const fs::path banco = programa.Pasta() / "NFE" / "BANCO.FDB";
+    std::string pastaDoModelo;
+    ASSERT_EQ(CopiarBancoModelo(banco, true, pastaDoModelo), "");
+    GravarArquivo(programa.Pasta() / "Config.INI", Ini(banco.string()));
+    // The script runs once the database is attached; its file going tells that.
+    GravarArquivo(programa.Pasta() / "Atualiza.sql", "UPDATE CONFIGURACOES SET VALORPARAMETRO = 'S' "
+                                                     "WHERE NOPARAMETRO = 'USACOMANDA';");
+    ASSERT_TRUE(programa.Iniciar());
     const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (fs::exists(pasta.Caminho() / "Atualiza.sql") && std::chrono::steady_clock::now() < limite)
+    while (fs::exists(programa.Pasta() / "Atualiza.sql") && std::chrono::steady_clock::now() < limite)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_FALSE(fs::exists(pasta.Caminho() / "Atualiza.sql")) << processo.readAllStandardError().toStdString();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // past the handlers' set-up
-    ::kill(static_cast<pid_t>(processo.processId()), sinal);
-    ASSERT_TRUE(processo.waitForFinished(20000)) << "o programa não terminou";
-    EXPECT_EQ(processo.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(processo.exitCode(), 0);
+    ASSERT_FALSE(fs::exists(programa.Pasta() / "Atualiza.sql"))
+        << programa.Processo().readAllStandardError().toStdString();
+    EXPECT_TRUE(programa.EncerrarCom(sinal));
     // Closed cleanly: this process can attach the file at once.
     TModuloDadosVendas modulo;
     modulo.Conexao.DatabaseName = banco.string();
@@ -176,6 +203,28 @@ TEST(Encerramento, SinaisFechamOProgramaComOBancoAberto) {
                   .toString()
                   .toStdString(),
               "S");
+  }
+}
+
+// Ended by a signal while the start's message about its database is open,
+// before the sales screen: the message goes and the program ends with 0 (the
+// database client had taken both signals over while trying to attach).
+TEST(Encerramento, SinaisFechamOProgramaNaMensagemDoInicio) {
+  AplicacaoDeTeste();
+  for (const int sinal : kSinaisDeParada) {
+    SCOPED_TRACE(sinal == SIGTERM ? "SIGTERM" : "SIGINT");
+    TProgramaEmPasta programa;
+    GravarArquivo(programa.Pasta() / "Config.INI", Ini((programa.Pasta() / "NAO.FDB").string()));
+    ASSERT_TRUE(programa.Iniciar());
+    // The offscreen platform writes this when a window opens: here the message.
+    QByteArray erros;
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!erros.contains("propagateSizeHints") && std::chrono::steady_clock::now() < limite) {
+      programa.Processo().waitForReadyRead(200);
+      erros += programa.Processo().readAllStandardError();
+    }
+    ASSERT_TRUE(erros.contains("propagateSizeHints")) << erros.toStdString();
+    EXPECT_TRUE(programa.EncerrarCom(sinal));
   }
 }
 
