@@ -31,6 +31,35 @@ void ExecutarOuFalhar(QSqlQuery& q) {
   if (!q.exec()) throw EDatabaseError(TextoErro(q.lastError()));
 }
 
+namespace {
+
+bool Contem(const std::string& texto, std::initializer_list<const char*> trechos) {
+  for (const char* t : trechos)
+    if (texto.find(t) != std::string::npos) return true;
+  return false;
+}
+
+// The engine's common failures to open a file here, in plain words and with
+// what to do; empty for the others.
+std::string CausaConhecida(const std::string& banco, const std::string& textoDoCliente) {
+  // The embedded engine opens a file in one process at a time.
+  if (Contem(textoDoCliente, {"already opened"}))
+    return "O banco de dados \"" + banco +
+           "\" está em uso por outro programa: feche o programa de vendas (ou o que estiver usando o "
+           "banco) e tente de novo.";
+  if (Contem(textoDoCliente, {"no permission for read-write access", "Permission denied",
+                              "Read-only file system"}))
+    return "Não é possível gravar no banco de dados \"" + banco +
+           "\": o arquivo, a sua pasta ou o disco é somente leitura para este usuário. Dê permissão de "
+           "escrita e tente de novo.";
+  if (Contem(textoDoCliente, {"No space left on device", "Disk quota exceeded"}))
+    return "Não há espaço livre no disco do banco de dados \"" + banco +
+           "\": libere espaço e tente de novo.";
+  return {};
+}
+
+}  // namespace
+
 std::string FalhaAoAbrir(const std::string& banco, const std::string& textoDoCliente) {
   if (banco.empty()) return "Nenhum banco de dados foi informado.";
   // "host:path" and "host/port:path" go through a server; a plain path is a file here.
@@ -42,11 +71,8 @@ std::string FalhaAoAbrir(const std::string& banco, const std::string& textoDoCli
     return "\"" + banco + "\" não é um arquivo de banco de dados.";
   if (local && textoDoCliente.find("not a valid database") != std::string::npos)
     return "O arquivo \"" + banco + "\" não é um banco de dados Firebird válido.";
-  // The embedded engine opens a file in one process at a time.
-  if (local && textoDoCliente.find("already opened") != std::string::npos)
-    return "O banco de dados \"" + banco +
-           "\" está em uso por outro programa: feche o programa de vendas (ou o que estiver usando o "
-           "banco) e tente de novo.";
+  if (const std::string causa = CausaConhecida(banco, textoDoCliente); !causa.empty())
+    return causa + "\nMensagem do banco de dados: " + textoDoCliente;
   return std::string("Não foi possível abrir o banco de dados \"") + banco + "\" (" + textoDoCliente + ").";
 }
 

@@ -35,8 +35,10 @@ std::string TextoErro(const QSqlError& erro);
 void ExecutarOuFalhar(QSqlQuery& q);
 void PrepararOuFalhar(QSqlQuery& q, const QString& sql);
 
-// Why `banco` could not be opened, in Portuguese and naming it; the client's
-// own text goes along where no plainer cause is known.
+// Why `banco` could not be opened, in Portuguese and naming it. The client's
+// own text follows the cause of its common failures (another program holding
+// the file, no permission to write it, no room left) and goes alone in the
+// message where no plainer cause is known.
 std::string FalhaAoAbrir(const std::string& banco, const std::string& textoDoCliente);
 
 // Points the embedded engine at a private lock folder when the shared one

@@ -13,6 +13,14 @@
 
 namespace pdv {
 
+void ExigirBancoAberto(TModuloDadosVendas& modulo) {
+  if (modulo.Conexao.Connected()) return;
+  modulo.MostrarMensagem("Atenção",
+                         "Nenhum banco de dados está aberto: o programa não conseguiu abrir o banco ao "
+                         "iniciar (veja a mensagem do início). Corrija o problema e abra o programa de novo.");
+  Abort();
+}
+
 bool EhNumeroDeComanda(const std::string& texto) {
   if (texto.empty() || (texto[0] != 'C' && texto[0] != 'c')) return false;
   const std::string numero = texto.substr(1);
@@ -117,6 +125,7 @@ std::string AdicionarProdutoEscolhido(TModuloDadosVendas& modulo) {
 bool EntrarTexto(TModuloDadosVendas& modulo, const std::string& texto, double& Quantidade,
                  int32_t& CodigoProdutoDigitado, std::string& CodigoBarrasDigitado,
                  const std::function<void(const std::string&)>& MostrarEntrada) {
+  ExigirBancoAberto(modulo);
   if (EhNumeroDeComanda(texto)) {
     CarregarComandaNoCarrinho(modulo, texto);
     return false;

@@ -12,6 +12,10 @@ namespace pdv {
 
 class TModuloDadosVendas;
 
+// The sales screen opens even when the start could not open the database:
+// each entry then says so ("Atenção") and stops silently (EAbort).
+void ExigirBancoAberto(TModuloDadosVendas& modulo);
+
 // "C" (either case) followed by a 32-bit integer written in plain decimal
 // form: no leading zeros, no plus sign, no blanks; a minus sign allowed.
 bool EhNumeroDeComanda(const std::string& texto);

@@ -20,6 +20,7 @@ void Tfrm_CadVendas::edt_ProdutoKeyDown(int& Key, Qt::KeyboardModifiers) {
 }
 
 void Tfrm_CadVendas::EntrarProduto() {
+  ExigirBancoAberto(*ModuloDadosVendas);
   PostarEdicaoDaGrade();
   const std::string texto = edt_Produto->text().toStdString();
   if (texto.empty()) {

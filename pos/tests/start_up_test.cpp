@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 #include <QAbstractButton>
 #include <chrono>
@@ -75,6 +77,126 @@ TEST(InicioComProblema, MensagemEmPortuguesComACausa) {
     modulo.DataModuleCreate();
     EXPECT_FALSE(modulo.Conexao.Connected());
   }
+}
+
+// The engine's common failures get their cause in Portuguese, what to do
+// included, and the engine's own text after it; others keep the plain form.
+TEST(InicioComProblema, CausaDasFalhasComunsDoBanco) {
+  TPastaTemporaria pasta;
+  const std::string banco = (pasta.Caminho() / "BANCO.FDB").string();
+  GravarArquivo(banco, "x");
+  struct TCaso {
+    std::string textoDoMotor, causa;
+  };
+  const std::string emUso = "O banco de dados \"" + banco +
+                            "\" está em uso por outro programa: feche o programa de vendas (ou o que estiver "
+                            "usando o banco) e tente de novo.";
+  const std::string somenteLeitura = "Não é possível gravar no banco de dados \"" + banco +
+                                     "\": o arquivo, a sua pasta ou o disco é somente leitura para este "
+                                     "usuário. Dê permissão de escrita e tente de novo.";
+  const std::string semEspaco =
+      "Não há espaço livre no disco do banco de dados \"" + banco + "\": libere espaço e tente de novo.";
+  const std::vector<TCaso> casos = {
+      {"I/O error during \"lock\" operation for file \"" + banco +
+           "\" - Database already opened with engine instance, incompatible with current",
+       emUso},
+      {"no permission for read-write access to database " + banco, somenteLeitura},
+      {"I/O error during \"open\" operation for file \"" + banco +
+           "\" - Error while trying to open file - Permission denied",
+       somenteLeitura},
+      {"I/O error during \"open\" operation for file \"" + banco +
+           "\" - Error while trying to open file - Read-only file system",
+       somenteLeitura},
+      {"I/O error during \"write\" operation for file \"" + banco +
+           "\" - Error while trying to write to file - No space left on device",
+       semEspaco},
+      {"I/O error during \"write\" operation for file \"" + banco +
+           "\" - Error while trying to write to file - Disk quota exceeded",
+       semEspaco},
+  };
+  for (const TCaso& caso : casos) {
+    SCOPED_TRACE(caso.textoDoMotor);
+    EXPECT_EQ(FalhaAoAbrir(banco, caso.textoDoMotor),
+              caso.causa + "\nMensagem do banco de dados: " + caso.textoDoMotor);
+  }
+  EXPECT_EQ(FalhaAoAbrir(banco, "Your user name and password are not defined"),
+            "Não foi possível abrir o banco de dados \"" + banco +
+                "\" (Your user name and password are not defined).");
+}
+
+// A second program holding the file (here the database's own command-line
+// tool): the start says so, then the engine's words.
+TEST(InicioComProblema, BancoEmUsoPorOutroPrograma) {
+  AplicacaoDeTeste();
+  TPastaTemporaria pasta;
+  const fs::path banco = pasta.Caminho() / "BANCO.FDB";
+  std::string pastaDoModelo;
+  ASSERT_EQ(CopiarBancoModelo(banco, true, pastaDoModelo), "");
+  GravarArquivo(pasta.Caminho() / "Config.INI", Ini(banco.string()));
+  PrepararAmbienteFirebird();  // the same lock folder for both programs
+  QProcess outro;
+  outro.setProcessChannelMode(QProcess::MergedChannels);
+  outro.start("isql-fb", {"-user", "SYSDBA", "-password", "quietgate", QString::fromStdString(banco.string())});
+  ASSERT_TRUE(outro.waitForStarted(10000));
+  outro.write("SELECT 'ANEXADO' FROM RDB$DATABASE;\n");
+  QByteArray saida;
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!saida.contains("\nANEXADO") && outro.state() == QProcess::Running &&
+         std::chrono::steady_clock::now() < limite) {
+    outro.waitForReadyRead(200);
+    saida += outro.readAll();
+  }
+  ASSERT_TRUE(saida.contains("\nANEXADO")) << saida.toStdString();
+  TModuloDadosVendas modulo;
+  modulo.DiretorioPrograma = pasta.Caminho().string();
+  {
+    using testing::HasSubstr;
+    TOperadorRoteirizado operador(
+        {Caixa(testing::AllOf(testing::StartsWith("Ocorreu algum erro : O banco de dados \"" + banco.string() +
+                                                  "\" está em uso por outro programa: feche o programa de "
+                                                  "vendas"),
+                              HasSubstr("\nMensagem do banco de dados: "), HasSubstr("Database already opened")))});
+    modulo.DataModuleCreate();
+  }
+  outro.closeWriteChannel();
+  outro.waitForFinished(10000);
+  EXPECT_FALSE(modulo.Conexao.Connected());
+}
+
+// A start that could not open its database leaves the sales screen up: each
+// entry, the empty one (the product list) included, says that no database is
+// open, and the entry stays as typed.
+TEST(InicioComProblema, EntradaSemBancoDizQueNaoHaBanco) {
+  AplicacaoDeTeste();
+  TPastaTemporaria pasta;
+  GravarArquivo(pasta.Caminho() / "Config.INI", Ini((pasta.Caminho() / "NAO.FDB").string()));
+  TModuloDadosVendas modulo;
+  modulo.DiretorioPrograma = pasta.Caminho().string();
+  ModuloDadosVendas = &modulo;
+  TOperadorRoteirizado operador({Caixa(testing::StartsWith("Ocorreu algum erro : ")),
+                                 Erro("A conexão com o banco de dados não está aberta.")});
+  modulo.DataModuleCreate();
+  {
+    Tfrm_CadVendas tela;
+    frm_CadVendas = &tela;
+    tela.show();
+    for (const std::string entrada : {"ARROZ", "7891234567895", "2*12", "C12", ""}) {
+      SCOPED_TRACE(entrada);
+      operador.Roteiro({Mensagem("Atenção",
+                                 "Nenhum banco de dados está aberto: o programa não conseguiu abrir o banco ao "
+                                 "iniciar (veja a mensagem do início). Corrija o problema e abra o programa de "
+                                 "novo.")});
+      // A window opened instead (the product list) is closed for the test to go on.
+      QTimer::singleShot(0, [] {
+        if (QWidget* janela = QApplication::activeModalWidget()) janela->close();
+      });
+      tela.edt_Produto->setText(QString::fromStdString(entrada));
+      QTest::keyClick(tela.edt_Produto, Qt::Key_Return);
+      EXPECT_EQ(tela.edt_Produto->text().toStdString(), entrada);
+    }
+    frm_CadVendas = nullptr;
+  }
+  ModuloDadosVendas = nullptr;
 }
 
 // The start's message left open for 6 s: the splash's 5 s run out meanwhile,
