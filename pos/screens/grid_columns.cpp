@@ -12,22 +12,22 @@ namespace pdv {
 namespace {
 
 // The width a cell needs for `texto` in the grid's font, with the painter's margins.
-int LarguraDoTexto(const QTableView& grade, const QString& texto) {
+int LarguraDoTexto(const QTableView& grade, const QString& texto, bool negrito) {
   const int margem = grade.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grade) + 1;
-  QFont negrito = grade.font();
-  negrito.setBold(true);  // the painters may draw values in bold
-  return QFontMetrics(negrito).horizontalAdvance(texto) + 2 * margem + 2;
+  QFont fonte = grade.font();
+  fonte.setBold(negrito);
+  return QFontMetrics(fonte).horizontalAdvance(texto) + 2 * margem + 2;
 }
 
 }  // namespace
 
-void AjustarLarguras(QTableView& grade, const std::vector<TLarguraColuna>& colunas) {
+void AjustarLarguras(QTableView& grade, const std::vector<TLarguraColuna>& colunas, bool valoresEmNegrito) {
   QHeaderView* cabecalho = grade.horizontalHeader();
   for (const TLarguraColuna& c : colunas) {
     int largura = std::max(c.minima, static_cast<const QAbstractItemView&>(grade).sizeHintForColumn(c.coluna));
     if (!cabecalho->isHidden())
       largura = std::max(largura, cabecalho->sectionSizeHint(c.coluna));
-    if (!c.amostra.isEmpty()) largura = std::max(largura, LarguraDoTexto(grade, c.amostra));
+    if (!c.amostra.isEmpty()) largura = std::max(largura, LarguraDoTexto(grade, c.amostra, valoresEmNegrito));
     if (cabecalho->sectionResizeMode(c.coluna) != QHeaderView::Stretch) grade.setColumnWidth(c.coluna, largura);
   }
 }

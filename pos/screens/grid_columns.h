@@ -17,9 +17,11 @@ struct TLarguraColuna {
   QString amostra{};   // the widest value the column may be given, if any
 };
 
-// Widens each listed column to its title, its values and its sample; a column
-// in Stretch mode (a description) keeps taking the rest of the width.
-void AjustarLarguras(QTableView& grade, const std::vector<TLarguraColuna>& colunas);
+// Widens each listed column to its title, its values and its sample, measured
+// in bold unless the grid's painter draws its values in the grid's own font;
+// a column in Stretch mode (a description) keeps taking the rest of the width.
+void AjustarLarguras(QTableView& grade, const std::vector<TLarguraColuna>& colunas,
+                     bool valoresEmNegrito = true);
 
 // Samples of the widest values the screens show.
 inline const QString kAmostraValor = QStringLiteral("99.999,99");

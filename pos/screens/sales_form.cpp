@@ -44,6 +44,9 @@ namespace {
 
 const QColor kAzulCeu(0xA6, 0xCA, 0xF0);
 
+// A unit of six ordinary capitals; a rare wider one is cut, the name is not.
+const QString kAmostraUnidadeDoCarrinho = QStringLiteral("PCTCXA");
+
 QFont FontePx(int pixels, bool negrito = false) {
   QFont f("Liberation Sans");
   f.setPixelSize(pixels);
@@ -406,14 +409,20 @@ void Tfrm_CadVendas::LigarCarrinho() {
   if (ds_VendasTemp->sourceModel() == ModuloDadosVendas->qry_Vendas_Temp) return;
   ds_VendasTemp->setSourceModel(ModuloDadosVendas->qry_Vendas_Temp);
   DBGVendas->setColumnHidden(TCarrinhoModelo::colCDCONTROLE, true);
+  // The description takes what the other columns leave, which take only what
+  // their titles and widest values need, and wraps a long name over more
+  // lines of its row instead of cutting it.
   DBGVendas->horizontalHeader()->setSectionResizeMode(TCarrinhoModelo::colPRODUTO,
                                                       QHeaderView::Stretch);
+  DBGVendas->setWordWrap(true);
+  DBGVendas->verticalHeader()->setMinimumSectionSize(DBGVendas->verticalHeader()->defaultSectionSize());
+  DBGVendas->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   AjustarLarguras(*DBGVendas, {{TCarrinhoModelo::colCDPRODUTO, 80},
-                               {TCarrinhoModelo::colPRODUTO, 600},
-                               {TCarrinhoModelo::colUN, 50, kAmostraUnidade},
+                               {TCarrinhoModelo::colUN, 50, kAmostraUnidadeDoCarrinho},
                                {TCarrinhoModelo::colQTDE, 80},
-                               {TCarrinhoModelo::colVALORUNITARIO, 130, kAmostraValor},
-                               {TCarrinhoModelo::colVALORTOTAL, 130, kAmostraValor}});
+                               {TCarrinhoModelo::colVALORUNITARIO, 0, kAmostraValor},
+                               {TCarrinhoModelo::colVALORTOTAL, 0, kAmostraValor}},
+                  false);
 }
 
 void Tfrm_CadVendas::FormShow() {

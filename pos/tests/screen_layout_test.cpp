@@ -5,11 +5,14 @@
 // build/pos/telas/ to be looked at.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QStyle>
 #include <QSqlQueryModel>
 #include <QTableWidget>
 #include <QTest>
 
+#include "pos/data/cart_model.h"
 #include "pos/data/data_module.h"
 #include "pos/screens/customer_search_form.h"
 #include "pos/screens/form_helpers.h"
@@ -93,6 +96,21 @@ TEST_F(LayoutDasTelasTest, TelaDeVendasMaximizadaComOCarrinho) {
   Modulo().AbrirVendaTemporaria();
   EXPECT_EQ(tela.geometry().width(), kLarguraTela);
   Verificar(tela, "vendas");
+  // The 40-character name is read whole, wrapped in its row; the unit column
+  // is no wider than a six-letter unit needs, leaving the rest to the name.
+  QTableView& grade = *tela.DBGVendas;
+  const int margens = 2 * (grade.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grade) + 1);
+  const QFontMetrics medidas(grade.font());
+  const QRect nome = medidas.boundingRect(
+      QRect(0, 0, grade.columnWidth(TCarrinhoModelo::colPRODUTO) - margens, 10000), Qt::TextWordWrap,
+      kProdutoLongo);
+  EXPECT_LE(nome.width(), grade.columnWidth(TCarrinhoModelo::colPRODUTO) - margens);
+  const int linhas = (nome.height() + medidas.leading()) / medidas.lineSpacing();
+  EXPECT_GE(linhas, 2);
+  for (int linha = 0; linha < 2; ++linha) EXPECT_GE(grade.rowHeight(linha), linhas * medidas.height()) << linha;
+  EXPECT_LE(grade.columnWidth(TCarrinhoModelo::colUN),
+            std::max(grade.horizontalHeader()->sectionSizeHint(TCarrinhoModelo::colUN),
+                     medidas.horizontalAdvance(kUnidadeLonga) + margens + 2));
   frm_CadVendas = nullptr;
 }
 
