@@ -1,7 +1,8 @@
 // pos/tests/firebird_server.h - a Firebird server of the test's own on
 // 127.0.0.1: a root under the test's folder (configuration with its own port,
 // a security database holding SYSDBA's password, its own lock folder), the
-// daemon started as a child process and stopped with the object.
+// daemon started as a child process (or under its guard, fbguard, as a shop's
+// server runs without systemd) and stopped with the object.
 //
 //   TServidorFirebird servidor;
 //   const std::string erro = servidor.Iniciar(pasta / "servidor");
@@ -10,6 +11,7 @@
 //   ... servidor.Banco(pasta / "BANCO.FDB") names a database through it ...
 #pragma once
 #include <arpa/inet.h>
+#include <signal.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -29,19 +32,24 @@ class TServidorFirebird {
  public:
   static constexpr const char* kSenha = "senha-do-servidor";
   static constexpr const char* kDaemon = "/usr/sbin/firebird";
+  static constexpr const char* kGuarda = "/usr/sbin/fbguard";
 
   TServidorFirebird() = default;
   ~TServidorFirebird() {
-    if (FProcesso.state() == QProcess::NotRunning) return;
     // A throwaway server: nothing of it needs a clean shutdown.
+    if (FGuarda > 0) ::kill(FGuarda, SIGKILL);
+    if (FServidorDaGuarda > 0) ::kill(FServidorDaGuarda, SIGKILL);
+    if (FProcesso.state() == QProcess::NotRunning) return;
     FProcesso.kill();
     FProcesso.waitForFinished(5000);
   }
   TServidorFirebird(const TServidorFirebird&) = delete;
   TServidorFirebird& operator=(const TServidorFirebird&) = delete;
 
-  // "" once the server listens, else why it does not.
-  std::string Iniciar(const std::filesystem::path& raiz) {
+  // "" once the server listens, else why it does not. `comGuarda`: started
+  // by fbguard -daemon -forever, whose pid file (PidFile()) holds the
+  // server's process; the guard is the server's parent.
+  std::string Iniciar(const std::filesystem::path& raiz, bool comGuarda = false) {
     namespace fs = std::filesystem;
     const fs::path sistema = "/usr/lib/x86_64-linux-gnu/firebird/3.0";
     if (!fs::exists(kDaemon)) {
@@ -77,19 +85,46 @@ class TServidorFirebird {
     env.insert("FIREBIRD_LOCK", QString::fromStdString((raiz / "lock").string()));
     FProcesso.setProcessEnvironment(env);
     FProcesso.setProcessChannelMode(QProcess::MergedChannels);
-    FProcesso.start(kDaemon, {});
+    FPidFile = comGuarda ? raiz / "fbguard.pid" : std::filesystem::path();
+    if (comGuarda)
+      FProcesso.start(kGuarda, {"-daemon", "-forever", "-pidfile", QString::fromStdString(FPidFile.string())});
+    else
+      FProcesso.start(kDaemon, {});
     if (!FProcesso.waitForStarted(5000)) return "o servidor Firebird não iniciou";
     const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!Escutando()) {
-      if (FProcesso.state() == QProcess::NotRunning)
+      if (!comGuarda && FProcesso.state() == QProcess::NotRunning)
         return "o servidor Firebird terminou: " + FProcesso.readAll().toStdString();
       if (std::chrono::steady_clock::now() > limite) return "o servidor Firebird não abriu a porta em 10 s";
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    if (comGuarda) {
+      FServidorDaGuarda = PidDoServidor();
+      FGuarda = FServidorDaGuarda > 0 ? Pai(FServidorDaGuarda) : 0;
+      if (FGuarda <= 0) return "o servidor Firebird não está sob a sua guarda";
+    }
     return "";
   }
 
+  // Whether `pid` still runs (a process ended but not yet reaped does not).
+  static bool Ativo(int pid) {
+    const std::string estado = EstadoDoProcesso(pid);
+    return !estado.empty() && estado[0] != 'Z';
+  }
+  int Guarda() const { return FGuarda; }
+  int ServidorDaGuarda() const { return FServidorDaGuarda; }
+
   bool Ausente() const { return FAusente; }
+  uint16_t Porta() const { return FPorta; }
+  const std::filesystem::path& PidFile() const { return FPidFile; }
+  // Whether something accepts connections on the server's port.
+  bool Escutando() const {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    const sockaddr_in endereco = Endereco(FPorta);
+    const bool ok = s >= 0 && connect(s, reinterpret_cast<const sockaddr*>(&endereco), sizeof endereco) == 0;
+    if (s >= 0) close(s);
+    return ok;
+  }
   // A database file through this server, as "Config.INI" names it.
   std::string Banco(const std::filesystem::path& arquivo) const {
     return "127.0.0.1/" + std::to_string(FPorta) + ":" + arquivo.string();
@@ -115,15 +150,32 @@ class TServidorFirebird {
     if (s >= 0) close(s);
     return porta;
   }
-  bool Escutando() const {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    const sockaddr_in endereco = Endereco(FPorta);
-    const bool ok = s >= 0 && connect(s, reinterpret_cast<const sockaddr*>(&endereco), sizeof endereco) == 0;
-    if (s >= 0) close(s);
-    return ok;
+  // The fields of /proc/PID/stat after the name: state first, parent next.
+  static std::string EstadoDoProcesso(int pid) {
+    try {
+      const std::string stat = LerArquivo("/proc/" + std::to_string(pid) + "/stat");
+      const auto fim = stat.rfind(')');
+      return fim == std::string::npos ? "" : stat.substr(fim + 2);
+    } catch (const std::exception&) {
+      return "";
+    }
+  }
+  static int Pai(int pid) {
+    const std::string estado = EstadoDoProcesso(pid);
+    return estado.size() > 2 ? std::atoi(estado.c_str() + 2) : 0;
+  }
+  int PidDoServidor() const {
+    if (FPidFile.empty()) return 0;
+    try {
+      return std::stoi(LerArquivo(FPidFile));
+    } catch (const std::exception&) {
+      return 0;
+    }
   }
 
   QProcess FProcesso;
+  std::filesystem::path FPidFile;
+  int FGuarda = 0, FServidorDaGuarda = 0;
   uint16_t FPorta = 0;
   bool FAusente = false;
 };
