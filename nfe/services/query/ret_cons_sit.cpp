@@ -44,8 +44,9 @@ void TRetConsSitNFe::InterpretarResposta() {
     dhRecbto = DataHoraDoFilho(raiz, "dhRecbto");
     chNFe = TextoDoFilho(raiz, "chNFe");
 
+    // A denied note (110, 301, 302) has its protocol too: its number is used.
     const TOrvXmlNode* prot = raiz.Filhos().PrimeiroPorNomeLocal("protNFe");
-    if (prot && Em(cStat, {100, 101, 104, 150, 151, 155})) {
+    if (prot && Em(cStat, {100, 101, 104, 110, 150, 151, 155, 301, 302})) {
       XMLprotNFe = prot->XmlDoNo();
       if (const TOrvXmlNode* inf = prot->Filhos().PrimeiroPorNomeLocal("infProt"))
         LerInfProt(*inf, protNFe);

@@ -203,6 +203,28 @@ TEST_F(ServicosOffline, RespostaCortadaEncerraCadaServicoComOMotivo) {
   }
 }
 
+// A denied note's number stays used: the query gives its protocol.
+TEST_F(ServicosOffline, ConsultaDeNotaDenegadaTrazOProtocolo) {
+  const std::string chave = Chave();
+  const std::string protocolo = "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><chNFe>" + chave +
+                                "</chNFe><nProt>135240000000302</nProt><cStat>302</cStat><xMotivo>Uso Denegado: "
+                                "Irregularidade fiscal do destinatário</xMotivo></infProt></protNFe>";
+  transmissao.Respostas = {EnvelopeResposta(
+      "NFeConsultaProtocolo4", "<retConsSitNFe versao=\"4.00\" " + kNS + "><tpAmb>2</tpAmb><cStat>302</cStat>"
+                               "<xMotivo>Uso Denegado: Irregularidade fiscal do destinatário</xMotivo><cUF>35</cUF>"
+                               "<chNFe>" + chave + "</chNFe>" + protocolo + "</retConsSitNFe>")};
+  TNFeConsulta& consulta = servicos.ServicoConsultaProtocolo();
+  consulta.SetNFeChave(chave);
+  consulta.ExecutarChamada();
+  EXPECT_EQ(consulta.cStat, 302);
+  EXPECT_EQ(consulta.Protocolo, "135240000000302");
+  EXPECT_EQ(consulta.protNFe->cStat, 302);
+  TRetConsSitNFe resposta;
+  resposta.XmlRetorno = consulta.RetWS;
+  resposta.InterpretarResposta();
+  EXPECT_THAT(resposta.XMLprotNFe, HasSubstr("<nProt>135240000000302</nProt>"));
+}
+
 TEST_F(ServicosOffline, ChaveDaConsultaValidadaAoAtribuir) {
   TNFeConsulta& consulta = servicos.ServicoConsultaProtocolo();
   const std::string chave = Chave();

@@ -8,20 +8,31 @@ Start it with the test PKI's server certificate and --client-ca, so that a
 client certificate from the test CA is required.
 
 The answer is computed from the message in the SOAP body: consStatServ (107),
-enviNFe (synchronous: 104 with protocol 100 per note; asynchronous: 103 with a
-receipt), consReciNFe, consSitNFe (100 for a note it authorised, 101 once
-cancelled, else 217), envEvento (135 per event; 110111 cancels the note, and a
+enviNFe (synchronous: 104 with a protocol per note; asynchronous: 103 with a
+receipt), consReciNFe, consSitNFe (the note's own protocol: 100 authorised,
+302 denied; 101 once cancelled; else 217), envEvento (135 per event; 110111 cancels the note, and a
 second one is refused with 573), ConsCad (111 for the test PKI's company, else 259), admCscNFCe (150 list, 151
 new code, 152 revoked, 459 unknown code; in admCscNFCeResult) and distDFeInt
 (138 with the documents after an NSU, of one NSU or of one key, gzipped and in
 Base64; 137 when there are none).
 A request that is not SOAP 1.2 gets 415, an unknown message 500; a request to
 a path ending in "/perdida" is served but answered 504, as a lost answer.
+
+Each note sent is judged as the authority does, in this order: its key
+already authorised: 204; its number (issuer, model, series, nNF) held by
+another key: 539; an NFC-e issued at once whose dhEmi is older than the
+emission window: 704 (only when "regras.json" in the server's folder sets
+"janela_emissao" in seconds); a consumer CPF with wrong check digits: 237; the
+consumer CPF_IRREGULAR: denied, 302, with a protocol; else authorised, 100. A
+number authorised or denied is used for good: "numeracao.json" in the
+server's folder records, for each, its one key and cStat.
 """
+import argparse
 import base64
 import datetime
 import gzip
 import itertools
+import json
 import os
 import re
 import sys
@@ -40,6 +51,7 @@ ENVELOPE = ('<?xml version="1.0" encoding="utf-8"?>'
             '<%s xmlns="%s">%s</%s></soap:Body></soap:Envelope>')
 VER_APLIC = "ORV-SEFAZ-TESTE"
 CNPJ_CADASTRADO = "11222333000181"  # the test PKI's company
+CPF_IRREGULAR = "11144477735"  # a consumer whose notes are denied
 CUF = dict(zip("RO AC AM RR PA AP TO MA PI CE RN PB PE AL SE BA MG ES RJ SP PR SC RS MS MT GO DF"
                .split(), [11, 12, 13, 14, 15, 16, 17, 21, 22, 23, 24, 25, 26, 27, 28, 29, 31, 32,
                           33, 35, 41, 42, 43, 50, 51, 52, 53]))
@@ -90,6 +102,16 @@ def campo(xml, nome):
     return m.group(1).strip() if m else ""
 
 
+def cpf_valido(cpf):
+    if len(cpf) != 11 or not cpf.isdigit() or cpf == cpf[0] * 11:
+        return False
+    for n in (9, 10):
+        soma = sum(int(d) * p for d, p in zip(cpf[:n], range(n + 1, 1, -1))) % 11
+        if cpf[n] != ("0" if soma < 2 else str(11 - soma)):
+            return False
+    return True
+
+
 def agora():
     tz = datetime.timezone(datetime.timedelta(hours=-3))
     return datetime.datetime.now(tz).replace(microsecond=0).isoformat()
@@ -98,10 +120,13 @@ def agora():
 class Sefaz:
     """The authority's memory: authorised notes, receipts and cancellations."""
 
-    def __init__(self):
+    def __init__(self, pasta=""):
         self.trava = threading.Lock()
+        self.pasta = pasta  # regras.json is read, numeracao.json written here
         self.sequencia = itertools.count(1)
         self.notas = {}     # key -> protNFe
+        self.situacao = {}  # key -> cStat of its protocol
+        self.numeros = {}   # issuer + model + series + nNF -> the key that holds it
         self.recibos = {}   # receipt -> list of protNFe
         self.canceladas = set()
         self.cscs = {1: "CSC0000000000001"}  # the issuer's active codes by id
@@ -117,15 +142,60 @@ class Sefaz:
                 '<dhRecbto>%s</dhRecbto><tMed>1</tMed></retConsStatServ>'
                 % (NS_NFE, campo(msg, "tpAmb"), VER_APLIC, campo(msg, "cUF"), agora()))
 
+    def regras(self):
+        try:
+            with open(os.path.join(self.pasta, "regras.json")) as f:
+                return json.load(f)
+        except (OSError, ValueError):
+            return {}
+
+    def julgar(self, nfe, chave):
+        """(cStat, xMotivo) of the note as the authority judges it."""
+        numero = chave[6:34]
+        if chave in self.notas:
+            return 204, "Rejeição: Duplicidade de NF-e"
+        if numero in self.numeros:
+            return 539, ("Rejeição: Duplicidade de NF-e com diferença na Chave de Acesso "
+                         "[chNFe: %s]" % self.numeros[numero])
+        janela = self.regras().get("janela_emissao")
+        dh_emi = campo(nfe, "dhEmi")
+        if janela and dh_emi and chave[20:22] == "65" and chave[34] == "1":
+            emitida = datetime.datetime.fromisoformat(dh_emi)
+            if (datetime.datetime.now(datetime.timezone.utc) - emitida).total_seconds() > janela:
+                return 704, "Rejeição: NFC-e com Data-Hora de emissão atrasada"
+        dest = re.search(r"<dest>.*?</dest>", nfe, re.S)
+        cpf = campo(dest.group(0), "CPF") if dest else ""
+        if cpf and not cpf_valido(cpf):
+            return 237, "Rejeição: CPF do destinatário inválido"
+        if cpf == CPF_IRREGULAR:
+            return 302, "Uso Denegado: Irregularidade fiscal do destinatário"
+        return 100, "Autorizado o uso da NF-e"
+
+    def gravar_numeracao(self):
+        if not self.pasta:
+            return
+        registro = {n: {"chave": c, "cStat": self.situacao[c]} for n, c in self.numeros.items()}
+        temporario = os.path.join(self.pasta, "numeracao.json.tmp")
+        with open(temporario, "w") as f:
+            json.dump(registro, f)
+        os.replace(temporario, os.path.join(self.pasta, "numeracao.json"))
+
     def prot_nfe(self, nfe, tp_amb):
         chave = re.search(r'Id="NFe(\d{44})"', nfe).group(1)
+        cstat, motivo = self.julgar(nfe, chave)
+        usa_numero = cstat in (100, 302)
         prot = ('<protNFe versao="4.00"><infProt><tpAmb>%s</tpAmb><verAplic>%s</verAplic>'
-                '<chNFe>%s</chNFe><dhRecbto>%s</dhRecbto><nProt>%s</nProt>'
-                '<digVal>%s</digVal><cStat>100</cStat>'
-                '<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>'
-                % (tp_amb, VER_APLIC, chave, agora(), self.protocolo(chave[:2]),
-                   campo(nfe, "DigestValue")))
-        self.notas[chave] = prot
+                '<chNFe>%s</chNFe><dhRecbto>%s</dhRecbto>%s%s<cStat>%d</cStat>'
+                '<xMotivo>%s</xMotivo></infProt></protNFe>'
+                % (tp_amb, VER_APLIC, chave, agora(),
+                   "<nProt>%s</nProt>" % self.protocolo(chave[:2]) if usa_numero else "",
+                   "<digVal>%s</digVal>" % campo(nfe, "DigestValue") if usa_numero else "",
+                   cstat, motivo))
+        if usa_numero:
+            self.notas[chave] = prot
+            self.situacao[chave] = cstat
+            self.numeros[chave[6:34]] = chave
+            self.gravar_numeracao()
         return prot
 
     def autorizacao(self, msg):
@@ -167,7 +237,8 @@ class Sefaz:
         elif chave in self.canceladas:
             situacao = "<cStat>101</cStat><xMotivo>Cancelamento de NF-e homologado</xMotivo>"
         else:
-            situacao = "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
+            situacao = "<cStat>%d</cStat><xMotivo>%s</xMotivo>" % (
+                self.situacao[chave], campo(prot, "xMotivo"))
         return ("NFeConsultaProtocolo4",
                 '<retConsSitNFe versao="4.00" xmlns="%s"><tpAmb>%s</tpAmb><verAplic>%s</verAplic>'
                 '%s<cUF>%s</cUF><dhRecbto>%s</dhRecbto><chNFe>%s</chNFe>%s</retConsSitNFe>'
@@ -290,7 +361,10 @@ class Sefaz:
 
 
 def main():
-    sefaz = Sefaz()
+    leitor = argparse.ArgumentParser(add_help=False)
+    leitor.add_argument("--requests", required=True)
+    pedidos = leitor.parse_known_args()[0].requests
+    sefaz = Sefaz(os.path.dirname(os.path.abspath(pedidos)))
 
     def responder(caminho, cabecalhos, corpo):
         if not cabecalhos.get("Content-Type", "").startswith("application/soap+xml"):
