@@ -159,14 +159,24 @@ class TModuloDadosVendas : public QObject {
   // The consumer's CPF and name typed for the sale, inside the closing's
   // transaction (a longer save) or committed.
   void GravarConsumidorDaVenda(int32_t NRVENDA, const std::string& CPF, const std::string& NOME);
-  // Takes the next NFC-e number (NRULTIMANFCE + 1) and stores it back as one
-  // step that no other workstation can interleave. EConvertError when the
-  // parameter is not an integer.
-  int32_t ConsumirNumeroNFCe();
-  // The sale's NFC-e number and the text of its last event (cut to its column
-  // by the caller); each commits or raises "Erro ao executar SQL: ...".
-  void GravarNumeroNFCe(int32_t NRVENDA, int32_t numero);
-  void GravarEventoDaVenda(int32_t NRVENDA, const std::string& EVENTO);
+  // The sale's NFC-e number: the one it holds, or the next one (NRULTIMANFCE
+  // + 1) taken and stored with the sale in one transaction that no other
+  // workstation can interleave. EConvertError when the parameter is not an
+  // integer; EDatabaseError when the sale does not exist.
+  int32_t NumeroNFCeDaVenda(int32_t NRVENDA);
+  // The signed note saved for the sale: its file and key, together. Refused
+  // (EDatabaseError) once the sale holds the authority's protocol: a key the
+  // authority may have authorised is never replaced.
+  void GravarNotaDaVenda(int32_t NRVENDA, const std::string& arquivo, const std::string& chave);
+  // The authority's answer with a protocol (authorised or denied): protocol,
+  // key, the note with its protocol and the answer's text, together.
+  void GravarRespostaNFCe(int32_t NRVENDA, const std::string& protocolo, const std::string& chave,
+                          const std::string& xml, const std::string& evento);
+  // The note was refused: its key leaves the sale (the next note is built
+  // anew) and its reason stays in EVENTO; with `liberarNumero` (the number is
+  // another note's) the number leaves too. A sale with a protocol is left as
+  // it is.
+  void GravarRecusaNFCe(int32_t NRVENDA, const std::string& evento, bool liberarNumero);
   int32_t UltimoCodigoFormaPagamento();
   void GravarArquivoXML(int32_t NRVENDA, const std::string& arquivo);
   void GravarXML(int32_t NRVENDA, const std::string& xml);

@@ -128,10 +128,17 @@ std::vector<TItemVenda> TModuloDadosVendas::ItensDaVenda(int32_t NRVENDA) { retu
 void TModuloDadosVendas::GravarConsumidorDaVenda(int32_t NRVENDA, const std::string& CPF, const std::string& NOME) {
   FVendas.GravarConsumidorDaVenda(NRVENDA, CPF, NOME);
 }
-int32_t TModuloDadosVendas::ConsumirNumeroNFCe() { return FVendas.ConsumirNumeroNFCe(); }
-void TModuloDadosVendas::GravarNumeroNFCe(int32_t NRVENDA, int32_t numero) { FVendas.GravarNumeroNFCe(NRVENDA, numero); }
-void TModuloDadosVendas::GravarEventoDaVenda(int32_t NRVENDA, const std::string& EVENTO) {
-  FVendas.GravarEventoDaVenda(NRVENDA, EVENTO);
+int32_t TModuloDadosVendas::NumeroNFCeDaVenda(int32_t NRVENDA) { return FVendas.NumeroNFCeDaVenda(NRVENDA); }
+void TModuloDadosVendas::GravarNotaDaVenda(int32_t NRVENDA, const std::string& arquivo, const std::string& chave) {
+  FVendas.GravarNotaDaVenda(NRVENDA, arquivo, chave);
+}
+void TModuloDadosVendas::GravarRespostaNFCe(int32_t NRVENDA, const std::string& protocolo,
+                                            const std::string& chave, const std::string& xml,
+                                            const std::string& evento) {
+  FVendas.GravarRespostaNFCe(NRVENDA, protocolo, chave, xml, evento);
+}
+void TModuloDadosVendas::GravarRecusaNFCe(int32_t NRVENDA, const std::string& evento, bool liberarNumero) {
+  FVendas.GravarRecusaNFCe(NRVENDA, evento, liberarNumero);
 }
 int32_t TModuloDadosVendas::UltimoCodigoFormaPagamento() { return FVendas.UltimoCodigoFormaPagamento(); }
 void TModuloDadosVendas::GravarArquivoXML(int32_t NRVENDA, const std::string& arquivo) {

@@ -1,43 +1,80 @@
 // What the NFC-e of a sale writes: the NFC-e number taken and stored with
-// the sale, the sale's last event and its consumer.
+// the sale, the signed note's file and key, the authority's answer, the
+// sale's last event and its consumer. Each is one transaction.
 #include <QSqlError>
 #include <QSqlQuery>
 #include <chrono>
 #include <random>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "foundation/util/integer_text.h"
-#include "pos/data/cart.h"
 #include "pos/data/connection.h"
-#include "pos/data/field_reader.h"
-#include "pos/data/readers.h"
 #include "pos/data/sales.h"
 #include "pos/data/statement_builder.h"
 
 namespace pdv {
 
-int32_t TVendas::ConsumirNumeroNFCe() {
-  // Compare and set: the update only counts when the value is still the one
-  // read, so two workstations never take the same number; the one that lost
-  // (or waited on the other's lock and then conflicted) reads again.
+namespace {
+
+// Runs an update of the open transaction; false (with the database's text in
+// `erro`) when it failed, as on a conflict with another workstation.
+bool Atualizar(QSqlQuery& q, std::string& erro) {
+  const bool feito = q.exec();
+  if (!feito) erro = TextoErro(q.lastError());
+  return feito;
+}
+
+int32_t Linhas(QSqlQuery& q) {
+  const int32_t linhas = q.numRowsAffected();
+  q.finish();
+  return linhas;
+}
+
+}  // namespace
+
+int32_t TVendas::NumeroNFCeDaVenda(int32_t NRVENDA) {
+  // Compare and set, with the sale's own row in the same transaction: the
+  // number counts only when NRULTIMANFCE is still the value read, and it is
+  // never taken without being the sale's. The workstation that lost (or
+  // waited on the other's lock and then conflicted) tries again.
   constexpr int kTentativas = 50;
   for (int tentativa = 1;; ++tentativa) {
-    const std::string ultima = FLeitores.Parametro("NRULTIMANFCE");
-    FTransacao.Commit();
-    const int32_t numero = orv::StrToInt(ultima) + 1;
-    QSqlQuery q(FConexao.Banco());
-    PrepararOuFalhar(q, "UPDATE CONFIGURACOES SET VALORPARAMETRO = :NOVO"
-                        " WHERE NOPARAMETRO = 'NRULTIMANFCE' AND VALORPARAMETRO = :ANTIGO");
-    q.bindValue(":NOVO", QString::number(numero));
-    q.bindValue(":ANTIGO", QString::fromStdString(ultima));
-    const bool feito = q.exec() && q.numRowsAffected() == 1;
-    const std::string erro = feito ? "" : TextoErro(q.lastError());
-    q.finish();
-    if (feito) {
-      FTransacao.Commit();
-      return numero;
-    }
-    FTransacao.Rollback();
+    std::string erro;
+    {
+      TEscrita escrita(FTransacao);
+      QSqlQuery q(FConexao.Banco());
+      PrepararOuFalhar(q, "SELECT NRO_NFCE FROM VENDAMANUAL WHERE NRVENDA = :NRVENDA");
+      q.bindValue(":NRVENDA", NRVENDA);
+      ExecutarOuFalhar(q);
+      if (!q.next()) throw EDatabaseError("A venda " + std::to_string(NRVENDA) + " não foi encontrada.");
+      const int32_t atual = q.value(0).isNull() ? 0 : q.value(0).toInt();
+      q.finish();
+      if (atual > 0) {
+        escrita.Concluir();
+        return atual;
+      }
+      PrepararOuFalhar(q, "SELECT VALORPARAMETRO FROM CONFIGURACOES WHERE NOPARAMETRO = 'NRULTIMANFCE'");
+      ExecutarOuFalhar(q);
+      const std::string ultima = q.next() ? q.value(0).toString().toStdString() : "";
+      q.finish();
+      const int32_t numero = orv::StrToInt(ultima) + 1;
+      PrepararOuFalhar(q, "UPDATE CONFIGURACOES SET VALORPARAMETRO = :NOVO"
+                          " WHERE NOPARAMETRO = 'NRULTIMANFCE' AND VALORPARAMETRO = :ANTIGO");
+      q.bindValue(":NOVO", QString::number(numero));
+      q.bindValue(":ANTIGO", QString::fromStdString(ultima));
+      if (Atualizar(q, erro) && Linhas(q) == 1) {
+        PrepararOuFalhar(q, "UPDATE VENDAMANUAL SET NRO_NFCE = :NUMERO WHERE NRVENDA = :NRVENDA");
+        q.bindValue(":NUMERO", numero);
+        q.bindValue(":NRVENDA", NRVENDA);
+        if (Atualizar(q, erro)) {
+          q.finish();
+          escrita.Concluir();
+          return numero;
+        }
+      }
+    }  // rolled back
     if (tentativa == kTentativas)
       throw EDatabaseError("Não foi possível reservar o número da NFC-e: " + erro);
     std::random_device sorteio;
@@ -45,29 +82,62 @@ int32_t TVendas::ConsumirNumeroNFCe() {
   }
 }
 
-void TVendas::GravarNumeroNFCe(int32_t NRVENDA, int32_t numero) {
-  FConstrutor.ExecutarSQL("UPDATE", "VENDAMANUAL", {"NRO_NFCE"}, {std::to_string(numero)},
-              {{"NRVENDA", std::to_string(NRVENDA)}});
+namespace {
+
+// Sets columns of the sale's row in one write, each text checked against its
+// column first and bound as ":<COLUMN>" in `sql` (with ":NRVENDA"). The rows
+// it changed.
+int32_t AtualizarVenda(TConexao& conexao, TTransacao& transacao, TConstrutorSQL& construtor, const char* sql,
+                       const std::vector<std::pair<std::string, std::string>>& colunas, int32_t NRVENDA) {
+  for (const auto& [coluna, valor] : colunas) construtor.VerificarTextoParaColuna("VENDAMANUAL", coluna, valor);
+  TEscrita escrita(transacao);
+  QSqlQuery q(conexao.Banco());
+  PrepararOuFalhar(q, QString::fromLatin1(sql));
+  for (const auto& [coluna, valor] : colunas)
+    q.bindValue(QString::fromStdString(":" + coluna), QString::fromStdString(valor));
+  q.bindValue(":NRVENDA", NRVENDA);
+  ExecutarOuFalhar(q);
+  const int32_t linhas = Linhas(q);
+  escrita.Concluir();
+  return linhas;
 }
 
-void TVendas::GravarEventoDaVenda(int32_t NRVENDA, const std::string& EVENTO) {
-  FConstrutor.ExecutarSQL("UPDATE", "VENDAMANUAL", {"EVENTO"}, {EVENTO}, {{"NRVENDA", std::to_string(NRVENDA)}});
+}  // namespace
+
+void TVendas::GravarNotaDaVenda(int32_t NRVENDA, const std::string& arquivo, const std::string& chave) {
+  if (AtualizarVenda(FConexao, FTransacao, FConstrutor,
+                     "UPDATE VENDAMANUAL SET ARQUIVOXML = :ARQUIVOXML, CHAVENFCE = :CHAVENFCE"
+                     " WHERE NRVENDA = :NRVENDA AND PROTOCOLO IS NULL",
+                     {{"ARQUIVOXML", arquivo}, {"CHAVENFCE", chave}}, NRVENDA) != 1)
+    throw EDatabaseError("A venda " + std::to_string(NRVENDA) +
+                         " não foi encontrada ou já tem a resposta da SEFAZ; a chave não foi trocada.");
+}
+
+void TVendas::GravarRespostaNFCe(int32_t NRVENDA, const std::string& protocolo, const std::string& chave,
+                                 const std::string& xml, const std::string& evento) {
+  if (AtualizarVenda(FConexao, FTransacao, FConstrutor,
+                     "UPDATE VENDAMANUAL SET PROTOCOLO = :PROTOCOLO, CHAVENFCE = :CHAVENFCE, XML = :XML,"
+                     " EVENTO = :EVENTO WHERE NRVENDA = :NRVENDA",
+                     {{"PROTOCOLO", protocolo}, {"CHAVENFCE", chave}, {"XML", xml}, {"EVENTO", evento}},
+                     NRVENDA) != 1)
+    throw EDatabaseError("A venda " + std::to_string(NRVENDA) + " não foi encontrada.");
+}
+
+void TVendas::GravarRecusaNFCe(int32_t NRVENDA, const std::string& evento, bool liberarNumero) {
+  AtualizarVenda(FConexao, FTransacao, FConstrutor,
+                 liberarNumero ? "UPDATE VENDAMANUAL SET CHAVENFCE = NULL, NRO_NFCE = NULL, EVENTO = :EVENTO"
+                                 " WHERE NRVENDA = :NRVENDA AND PROTOCOLO IS NULL"
+                               : "UPDATE VENDAMANUAL SET CHAVENFCE = NULL, EVENTO = :EVENTO"
+                                 " WHERE NRVENDA = :NRVENDA AND PROTOCOLO IS NULL",
+                 {{"EVENTO", evento}}, NRVENDA);
 }
 
 void TVendas::GravarConsumidorDaVenda(int32_t NRVENDA, const std::string& CPF,
                                       const std::string& NOME) {
-  FConstrutor.VerificarTextoParaColuna("VENDAMANUAL", "CPF_CONSUMIDOR", CPF);
-  FConstrutor.VerificarTextoParaColuna("VENDAMANUAL", "NOME_CONSUMIDOR", NOME);
-  TEscrita escrita(FTransacao);
-  QSqlQuery q(FConexao.Banco());
-  PrepararOuFalhar(q, "UPDATE VENDAMANUAL SET CPF_CONSUMIDOR = :CPF, NOME_CONSUMIDOR = :NOME"
-                      " WHERE NRVENDA = :NRVENDA");
-  q.bindValue(":CPF", QString::fromStdString(CPF));
-  q.bindValue(":NOME", QString::fromStdString(NOME));
-  q.bindValue(":NRVENDA", NRVENDA);
-  ExecutarOuFalhar(q);
-  q.finish();
-  escrita.Concluir();
+  AtualizarVenda(FConexao, FTransacao, FConstrutor,
+                 "UPDATE VENDAMANUAL SET CPF_CONSUMIDOR = :CPF_CONSUMIDOR, NOME_CONSUMIDOR = :NOME_CONSUMIDOR"
+                 " WHERE NRVENDA = :NRVENDA",
+                 {{"CPF_CONSUMIDOR", CPF}, {"NOME_CONSUMIDOR", NOME}}, NRVENDA);
 }
 
 }  // namespace pdv

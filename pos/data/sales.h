@@ -41,9 +41,11 @@ class TVendas {
   void LerItemVenda(int32_t CDCONTROLE, TItemVenda& item);
   std::vector<TItemVenda> ItensDaVenda(int32_t NRVENDA);
   void GravarConsumidorDaVenda(int32_t NRVENDA, const std::string& CPF, const std::string& NOME);
-  int32_t ConsumirNumeroNFCe();
-  void GravarNumeroNFCe(int32_t NRVENDA, int32_t numero);
-  void GravarEventoDaVenda(int32_t NRVENDA, const std::string& EVENTO);
+  int32_t NumeroNFCeDaVenda(int32_t NRVENDA);
+  void GravarNotaDaVenda(int32_t NRVENDA, const std::string& arquivo, const std::string& chave);
+  void GravarRespostaNFCe(int32_t NRVENDA, const std::string& protocolo, const std::string& chave,
+                          const std::string& xml, const std::string& evento);
+  void GravarRecusaNFCe(int32_t NRVENDA, const std::string& evento, bool liberarNumero);
   int32_t UltimoCodigoFormaPagamento();
   void GravarArquivoXML(int32_t NRVENDA, const std::string& arquivo);
   void GravarXML(int32_t NRVENDA, const std::string& xml);

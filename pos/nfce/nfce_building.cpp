@@ -114,13 +114,11 @@ void TEmissorNFCe::MontarNFCe(int32_t NrVenda) {
   TEmitente e;
   m.LerEmitentePadrao(e);
 
-  int32_t numero = venda.NRO_NFCE;
-  if (numero <= 0) {
-    ConferirFormasDePagamentoDaNFCe(m, NrVenda);
-    // A sale issued from the sales list that never had a number.
-    numero = m.ConsumirNumeroNFCe();
-    m.GravarNumeroNFCe(NrVenda, numero);
-  }
+  // The sale's own number; taken now (and stored with it) when it has none:
+  // issued from the sales list, or its number was found to be another note's.
+  // A payment the note cannot take is refused before that.
+  ConferirFormasDePagamentoDaNFCe(m, NrVenda);
+  const int32_t numero = m.NumeroNFCeDaVenda(NrVenda);
 
   auto& ide = nfe.ide;
   ide.natOp = "VENDA";
@@ -129,7 +127,7 @@ void TEmissorNFCe::MontarNFCe(int32_t NrVenda) {
   ide.serie = 1;
   ide.nNF = numero;
   ide.cNF = orv::SortearCodigoNumericoDFe(numero, 8);
-  ide.dhEmi = orv::Now();
+  ide.dhEmi = Agora();
   ide.dhSaiEnt = ide.dhEmi;
   ide.tpNF = orv::tnSaida;
   ide.tpEmis = static_cast<orv::TpcnTipoEmissao>(orv::StrToInt(m.Parametro("FORMAEMISSAONFCE")));

@@ -2,7 +2,7 @@
 // side: the NF-e component and the 80 mm DANFCe set afresh from the settings
 // before each note; the note built from the stored sale, signed, saved
 // beside its key in the sale's row, loaded back, sent, its protocol stored,
-// printed; a pending sale recovered by its key.
+// printed; a refused note built again, a pending one asked about by its key.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -10,17 +10,21 @@
 #include <string>
 
 #include "foundation/conversions/general_enums.h"
+#include "foundation/util/date_time.h"
 
 namespace orv {
 class TOrvNFe;
 class TNFe;
 class TOrvNFeDANFCeFortes;
+class TNFeWebService;
+class TRetConsSitNFe;
 }  // namespace orv
 
 namespace pdv {
 
 class TModuloDadosVendas;
 struct TEmitente;
+struct TVendaManual;
 
 // The environment of CONFIGURACOES' AMBIENTE_NFCE: "1" production, "2"
 // homologation; any other value is refused with a message that says so.
@@ -61,25 +65,50 @@ class TEmissorNFCe {
   // (NumeroNFCe) and issues. Without NRULTIMANFCE it says so and stops the
   // caller silently (EAbort); any other failure is shown and the road goes on.
   void ImprimirNFCe(int32_t NrVenda, int32_t& NumeroNFCe);
-  // Issues the stored sale's note: built and sent, or, for a pending sale
-  // (key stored, no protocol), recovered. Failures before sending reach the
-  // caller; those of sending, storing and printing are shown here.
+  // Issues the stored sale's note, whatever happened before: a sale without
+  // a key gets its note built (with its number, or a new one); a pending sale
+  // (key, no answer) is asked about first, then sent again or built again; a
+  // sale with the authority's protocol is left alone. Every failure is shown
+  // here, saying what happened and what comes next.
   void EmitirNFCe(int32_t NrVenda);
-  // The pending sale's note asked of the tax authority by its key: when
-  // authorised its protocol is stored and it is printed; when unknown there
-  // the same signed file is sent again. Failures are shown here.
-  void RecuperarNFCe(int32_t NrVenda);
+
+  // The clock of the emission time and of the authority's window for it;
+  // empty: the machine's.
+  std::function<orv::TDateTime()> Relogio;
 
  private:
+  // What the transport said when a request got no answer.
+  struct TFalhaDeRede {
+    bool Houve = false;
+    int32_t CodigoHttp = 0, CodigoInterno = 0;
+  };
+
   void MontarEmitente(orv::TNFe& nfe, const TEmitente& e);
-  // Sends the loaded note unless the tax authority already has it, stores
-  // its protocol, key, XML and status, prints; a failure is shown and its
-  // reason kept in EVENTO.
-  void AutorizarNota(int32_t NrVenda, bool pendente);
-  bool NotaAutorizada();
+  orv::TDateTime Agora() const;
+  // The pending sale: false when asking about its key settled it or showed
+  // why not; true with the note to send loaded (the same or a new one).
+  bool RetomarPendente(int32_t NrVenda, const TVendaManual& venda);
+  // Loads the pending note when the authority still takes it; false (the
+  // list empty) when it must be built again.
+  bool CarregarDentroDaJanela(const TVendaManual& venda);
+  // Asks the authority about the key; when it authorised or denied the note,
+  // stores that with the sale (a failure to do so is shown) and returns true.
+  // `situacao` is the query's cStat. Raises when the query got no answer.
+  bool ResolverPelaChave(int32_t NrVenda, const std::string& chave, int32_t& situacao);
+  // The loaded note with the authority's protocol (authorised or denied):
+  // its nfeProc saved over its file and stored with the sale at once; then
+  // printed, or the denial shown.
+  void GuardarComProtocolo(int32_t NrVenda, orv::TNFeWebService& servico, const orv::TRetConsSitNFe& resposta);
+  // Sends the loaded note and acts on the answer.
+  void AutorizarNota(int32_t NrVenda);
+  void TratarFalhaDoEnvio(int32_t NrVenda, const std::string& erro);
+  void MostrarSemResposta(const TFalhaDeRede& rede, const std::string& erro);
+  void Imprimir();
+
   TModuloDadosVendas& FModulo;
   std::unique_ptr<orv::TOrvNFe> FNFe;
   std::unique_ptr<orv::TOrvNFeDANFCeFortes> FDANFCe;
+  TFalhaDeRede FFalhaDeRede;  // of the last request, kept by the component's hook
 };
 
 }  // namespace pdv

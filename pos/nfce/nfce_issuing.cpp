@@ -1,19 +1,41 @@
 // Issuing a sale's NFC-e: numbered, built, signed, saved with its key in the
-// sale's row, loaded back, checked, sent, its protocol stored and printed;
-// a pending sale recovered by its key, never with a new number.
+// sale's row, loaded back, sent, and then whatever the authority answered:
+// authorised and printed; refused, built again from the sale on the next try
+// (539: with a new number); denied, stored for good; no answer, asked about
+// its key first on the next try, then sent again as it was while its
+// emission time is inside the authority's window, or built again with the
+// same number and a new emission time.
 #include "foundation/base/exceptions.h"
+#include "foundation/util/text_utils.h"
 #include "nfe/document/notes/notes_owner.h"
 #include "nfe/services/aggregate/web_services.h"
 #include "nfe/services/authorisation/nfe_recepcao.h"
+#include "nfe/services/authorisation/note_protocol.h"
 #include "nfe/services/component/orv_nfe.h"
+#include "nfe/services/messages/proc_dfe.h"
 #include "nfe/services/query/nfe_consulta.h"
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
 #include "pos/nfce/nfce_issuer.h"
+#include "pos/nfce/nfce_messages.h"
 
 namespace pdv {
 
 namespace {
+
+// How long after its emission the authority takes an NFC-e sent at once,
+// less a margin for the trip and for the two clocks.
+constexpr orv::TDateTime kJanelaEmissao = 5.0 / (24 * 60);
+constexpr orv::TDateTime kMargemJanela = 30.0 / (24 * 60 * 60);
+
+constexpr int32_t kNaoConsta = 217;          // the authority never got the key
+constexpr int32_t kDuplicidade = 204;        // the key is already there
+constexpr int32_t kNumeroDeOutraNota = 539;  // the number is held by another key
+
+bool Autorizada(int32_t cStat) { return orv::TDonoNotasFiscais::CStatIndicaConfirmacao(cStat); }
+bool Denegada(int32_t cStat) { return cStat == 110 || cStat == 301 || cStat == 302; }
+// A rejection settles the note's fate; a status below 200 does not.
+bool Recusada(int32_t cStat) { return cStat >= 200 && cStat != kDuplicidade && !Denegada(cStat); }
 
 // The status text fits its column; a reason longer than that is cut.
 std::string TextoDoEvento(const std::string& motivo) {
@@ -24,11 +46,14 @@ std::string TextoDoEvento(const std::string& motivo) {
   return motivo.substr(0, fim);
 }
 
-void GravarEventoDaVenda(TModuloDadosVendas& m, int32_t NrVenda, const std::string& motivo) {
-  m.GravarEventoDaVenda(NrVenda, TextoDoEvento(motivo));
+std::string PrimeiraLinha(const std::string& texto) {
+  const std::string limpo = orv::Trim(texto);
+  return limpo.substr(0, limpo.find_first_of("\r\n"));
 }
 
 }  // namespace
+
+orv::TDateTime TEmissorNFCe::Agora() const { return Relogio ? Relogio() : orv::Now(); }
 
 void TEmissorNFCe::PrepararNFCe(int32_t NrVenda) {
   TModuloDadosVendas& m = FModulo;
@@ -39,10 +64,9 @@ void TEmissorNFCe::PrepararNFCe(int32_t NrVenda) {
   notas.AssinarTodas();
   orv::NotaFiscal& nota = notas.NotaPorIndice(0);
   nota.SalvarXmlEmArquivo("", "");
-  m.GravarArquivoXML(NrVenda, nota.NomeArquivo);
-  // The key is known from here on: a lost answer is then recovered by
-  // asking the tax authority about this very note.
-  m.GravarChaveNFCe(NrVenda, nota.ChaveSomenteDigitos());
+  // The key is known from here on, beside the file that holds the note: a
+  // lost answer is then recovered by asking about this very note.
+  m.GravarNotaDaVenda(NrVenda, nota.NomeArquivo, nota.ChaveSomenteDigitos());
   notas.Clear();
   TVendaManual venda;
   m.LerVendaManual(NrVenda, venda);
@@ -61,89 +85,209 @@ void TEmissorNFCe::ImprimirNFCe(int32_t NrVenda, int32_t& NumeroNFCe) {
     // Refused before a number is taken, which nothing would then void.
     AmbienteNFCe(m);
     ConferirFormasDePagamentoDaNFCe(m, NrVenda);
-    NumeroNFCe = m.ConsumirNumeroNFCe();
-    m.GravarNumeroNFCe(NrVenda, NumeroNFCe);
-    EmitirNFCe(NrVenda);
+    NumeroNFCe = m.NumeroNFCeDaVenda(NrVenda);
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {
-    m.MostrarMensagem("Atenção", std::string("Erro: ") + e.what());
+    m.MostrarMensagem("Atenção", MensagemNaoGerada(e.what()));
+    return;
   }
+  EmitirNFCe(NrVenda);
 }
 
 void TEmissorNFCe::EmitirNFCe(int32_t NrVenda) {
-  TVendaManual venda;
-  FModulo.LerVendaManual(NrVenda, venda);
-  if (!venda.CHAVENFCE.empty()) {
-    if (venda.PROTOCOLO.empty()) RecuperarNFCe(NrVenda);
-    return;  // an authorised note is never issued again
-  }
-  PrepararNFCe(NrVenda);
-  AutorizarNota(NrVenda, false);
-}
-
-void TEmissorNFCe::RecuperarNFCe(int32_t NrVenda) {
   TModuloDadosVendas& m = FModulo;
+  TVendaManual venda;
+  m.LerVendaManual(NrVenda, venda);
+  if (!venda.PROTOCOLO.empty()) return;  // authorised or denied: never issued again
   try {
-    TVendaManual venda;
-    m.LerVendaManual(NrVenda, venda);
-    ConfigurarNFCe();
-    FNFe->ListaNotas().Clear();
-    FNFe->ListaNotas().CarregarDeArquivo(venda.ARQUIVOXML, false);
+    if (venda.CHAVENFCE.empty())
+      PrepararNFCe(NrVenda);
+    else if (!RetomarPendente(NrVenda, venda))
+      return;
+  } catch (const EAbort&) {
+    throw;
   } catch (const std::exception& e) {
-    m.MostrarMensagem("Atenção", std::string("Erro: ") + e.what());
+    m.MostrarMensagem("Atenção", MensagemNaoGerada(e.what()));
     return;
   }
-  AutorizarNota(NrVenda, true);
+  AutorizarNota(NrVenda);
 }
 
-bool TEmissorNFCe::NotaAutorizada() {
-  FNFe->ConsultarNotas();
-  return orv::TDonoNotasFiscais::CStatIndicaConfirmacao(FNFe->Servicos().ServicoConsultaProtocolo().cStat);
-}
-
-void TEmissorNFCe::AutorizarNota(int32_t NrVenda, bool pendente) {
-  TModuloDadosVendas& m = FModulo;
-  orv::TNotasFiscais& notas = FNFe->ListaNotas();
-  orv::NotaFiscal& nota = notas.NotaPorIndice(0);
+bool TEmissorNFCe::RetomarPendente(int32_t NrVenda, const TVendaManual& venda) {
+  ConfigurarNFCe();
+  int32_t situacao = 0;
+  FFalhaDeRede = {};
   try {
-    // A pending note may have been authorised while its answer was lost.
-    bool autorizada = pendente && NotaAutorizada();
-    if (!autorizada) {
-      nota.VerificarRegrasRejeicao();  // reported in the note; the authority decides
-      try {
-        FNFe->TransmitirLote(1, false, true, false);
-      } catch (const std::exception&) {
-        // The answer may be what failed: ask about the note before giving up.
-        bool conferida = false;
-        try {
-          conferida = NotaAutorizada();
-        } catch (const std::exception&) {
-        }
-        if (!conferida) throw;
-      }
-      autorizada = NotaAutorizada();
+    if (ResolverPelaChave(NrVenda, venda.CHAVENFCE, situacao)) return false;
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    MostrarSemResposta(FFalhaDeRede, e.what());
+    return false;
+  }
+  if (situacao != kNaoConsta) {
+    const orv::TNFeConsulta& consulta = FNFe->Servicos().ServicoConsultaProtocolo();
+    FModulo.MostrarMensagem("Erro: ", MensagemSemDecisao(venda.NRO_NFCE, situacao, consulta.XMotivo));
+    return false;
+  }
+  // The authority never got it: the same signed note while the authority
+  // still takes its emission time, else a new one with the same number.
+  if (!CarregarDentroDaJanela(venda)) PrepararNFCe(NrVenda);
+  return true;
+}
+
+bool TEmissorNFCe::CarregarDentroDaJanela(const TVendaManual& venda) {
+  orv::TNotasFiscais& notas = FNFe->ListaNotas();
+  notas.Clear();
+  try {
+    notas.CarregarDeArquivo(venda.ARQUIVOXML, false);
+  } catch (const std::exception&) {
+    notas.Clear();  // a file that cannot be read is made again
+    return false;
+  }
+  const orv::NotaFiscal& nota = notas.NotaPorIndice(0);
+  const bool dentro = nota.ChaveSomenteDigitos() == venda.CHAVENFCE &&
+                      (nota.NFe.ide.tpEmis != orv::teNormal ||
+                       Agora() - nota.NFe.ide.dhEmi < kJanelaEmissao - kMargemJanela);
+  if (!dentro) notas.Clear();
+  return dentro;
+}
+
+bool TEmissorNFCe::ResolverPelaChave(int32_t NrVenda, const std::string& chave, int32_t& situacao) {
+  FNFe->ConsultarNotas(chave);
+  orv::TNFeConsulta& consulta = FNFe->Servicos().ServicoConsultaProtocolo();
+  situacao = consulta.cStat;
+  if (!Autorizada(situacao) && !Denegada(situacao)) return false;
+  TModuloDadosVendas& m = FModulo;
+  TVendaManual venda;
+  try {
+    m.LerVendaManual(NrVenda, venda);
+    orv::TRetConsSitNFe resposta;
+    resposta.XmlRetorno = consulta.RetWS;
+    resposta.InterpretarResposta();
+    orv::TNotasFiscais& notas = FNFe->ListaNotas();
+    notas.Clear();
+    notas.CarregarDeArquivo(venda.ARQUIVOXML, false);
+    if (notas.NotaPorIndice(0).ChaveSomenteDigitos() != chave)
+      throw orv::Exception("O arquivo \"" + venda.ARQUIVOXML + "\" não guarda a NFC-e da chave " + chave + ".");
+    GuardarComProtocolo(NrVenda, consulta, resposta);
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    m.MostrarMensagem("Erro: ", MensagemNaoGravada(venda.NRO_NFCE, e.what()));
+  }
+  return true;
+}
+
+void TEmissorNFCe::GuardarComProtocolo(int32_t NrVenda, orv::TNFeWebService& servico,
+                                       const orv::TRetConsSitNFe& resposta) {
+  orv::NotaFiscal& nota = FNFe->ListaNotas().NotaPorIndice(0);
+  const orv::TProcDFe& prot = resposta.protNFe;
+  orv::CopiarProtocolo(prot, nota.NFe.procNFe);
+  const std::string versao = resposta.versao.empty() ? servico.VersaoServico : resposta.versao;
+  const std::string processada = orv::MontarNFeProc(servico, nota.LerXmlAssinado(), resposta.XMLprotNFe, versao);
+  // Never the kept note replaced by less than the note with its protocol.
+  if (prot.nProt.empty() || processada.empty())
+    throw orv::Exception("A resposta da SEFAZ sobre a chave " + nota.ChaveSomenteDigitos() +
+                         " não trouxe o protocolo da NFC-e.");
+  nota.AtribuirXmlOriginal(processada);
+  if (!nota.SalvarXmlEmArquivo(nota.NomeArquivo))
+    throw orv::Exception("Não foi possível gravar o arquivo \"" + nota.NomeArquivo + "\".");
+  FModulo.GravarRespostaNFCe(NrVenda, prot.nProt, nota.ChaveSomenteDigitos(), nota.XmlOriginal,
+                             TextoDoEvento(prot.xMotivo));
+  if (Denegada(prot.cStat))
+    FModulo.MostrarMensagem("Erro: ", MensagemDenegada(nota.NFe.ide.nNF, prot.cStat, prot.xMotivo, prot.nProt));
+  else
+    Imprimir();
+}
+
+void TEmissorNFCe::AutorizarNota(int32_t NrVenda) {
+  orv::NotaFiscal& nota = FNFe->ListaNotas().NotaPorIndice(0);
+  FFalhaDeRede = {};
+  try {
+    nota.VerificarRegrasRejeicao();  // reported in the note; the authority decides
+    FNFe->TransmitirLote(1, false, true, false);
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    TratarFalhaDoEnvio(NrVenda, e.what());
+    return;
+  }
+  if (!nota.EstaConfirmada()) {
+    FModulo.MostrarMensagem("Erro: ", MensagemSemDecisao(nota.NFe.ide.nNF, nota.StatusProtocolo(), nota.MotivoProtocolo()));
+    return;
+  }
+  try {
+    FModulo.GravarRespostaNFCe(NrVenda, nota.NFe.procNFe.nProt, nota.ChaveSomenteDigitos(), nota.LerXmlAssinado(),
+                               TextoDoEvento(nota.MotivoProtocolo()));
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    FModulo.MostrarMensagem("Erro: ", MensagemNaoGravada(nota.NFe.ide.nNF, e.what()));
+    return;
+  }
+  Imprimir();
+}
+
+void TEmissorNFCe::TratarFalhaDoEnvio(int32_t NrVenda, const std::string& erro) {
+  TModuloDadosVendas& m = FModulo;
+  orv::NotaFiscal& nota = FNFe->ListaNotas().NotaPorIndice(0);
+  const int32_t numero = nota.NFe.ide.nNF;
+  const std::string chave = nota.ChaveSomenteDigitos();
+  orv::TNFeRecepcao& autorizacao = FNFe->Servicos().ServicoAutorizacao();
+  const int32_t cStat = autorizacao.cStat;
+  const std::string motivo = autorizacao.xMotivo;
+  const TFalhaDeRede rede = FFalhaDeRede;
+  try {
+    if (!rede.Houve && autorizacao.RetornoWS.empty()) {
+      // Nothing went out (signing, the schema): the next try builds the note anew.
+      m.GravarRecusaNFCe(NrVenda, TextoDoEvento(PrimeiraLinha(erro)), false);
+      m.MostrarMensagem("Atenção", MensagemNaoGerada(erro));
+      return;
     }
-    orv::TNFeConsulta& consulta = FNFe->Servicos().ServicoConsultaProtocolo();
-    if (!autorizada) throw orv::Exception(consulta.Msg);
-    m.GravarProtocolo(NrVenda, consulta.Protocolo);
-    m.GravarChaveNFCe(NrVenda, consulta.NFeChave());
-    m.GravarXML(NrVenda, nota.LerXmlAssinado());
-    GravarEventoDaVenda(m, NrVenda, consulta.XMotivo);
+    if (Denegada(cStat)) {
+      GuardarComProtocolo(NrVenda, autorizacao, *autorizacao.RetornoSincrono);
+      return;
+    }
+    if (Recusada(cStat)) {
+      m.GravarRecusaNFCe(NrVenda, TextoDoEvento(motivo), cStat == kNumeroDeOutraNota);
+      m.MostrarMensagem("Erro: ", MensagemRecusa(numero, cStat, motivo, cStat == kNumeroDeOutraNota));
+      return;
+    }
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    m.MostrarMensagem("Erro: ", MensagemNaoGravada(numero, e.what()));
+    return;
+  }
+  // No answer, or none that settles the note: the authority may have it all
+  // the same, so it is asked before the sale is left pending.
+  int32_t situacao = 0;
+  try {
+    if (ResolverPelaChave(NrVenda, chave, situacao)) return;
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception&) {
+  }
+  if (!rede.Houve && cStat != 0)
+    m.MostrarMensagem("Erro: ", MensagemSemDecisao(numero, cStat, motivo));
+  else
+    MostrarSemResposta(rede, erro);
+}
+
+void TEmissorNFCe::MostrarSemResposta(const TFalhaDeRede& rede, const std::string& erro) {
+  FModulo.MostrarMensagem("Erro: ", MensagemSemResposta(CausaDaFalha(rede.CodigoInterno, rede.CodigoHttp), erro));
+}
+
+void TEmissorNFCe::Imprimir() {
+  orv::TNotasFiscais& notas = FNFe->ListaNotas();
+  try {
     ImprimirNotaCarregada();
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {
-    // The authority's reason for refusing the note stays with the sale.
-    const orv::TNFeRecepcao& autorizacao = FNFe->Servicos().ServicoAutorizacao();
-    std::string motivo = nota.MotivoProtocolo();
-    if (motivo.empty() && autorizacao.cStat != 0) motivo = autorizacao.xMotivo;
-    try {
-      if (!motivo.empty() && !nota.EstaConfirmada()) GravarEventoDaVenda(m, NrVenda, motivo);
-    } catch (const std::exception&) {
-      // The message below says what went wrong.
-    }
-    m.MostrarMensagem("Erro: ", e.what());
+    FModulo.MostrarMensagem("Erro: ", MensagemNaoImpressa(notas.NotaPorIndice(0).NFe.ide.nNF, e.what()));
   }
 }
 

@@ -71,6 +71,9 @@ TEmissorNFCe::TEmissorNFCe(TModuloDadosVendas& m)
   cfg.WebServices().AjustaAguardaConsultaRet = true;
   cfg.WebServices().SetTimeOut(20000);
   cfg.WebServices().QuebradeLinha = "|";
+  // A request without an answer: why, for the operator's message.
+  FNFe->OnTransmitError = [this](int32_t http, int32_t interno, const std::string&, const std::string&,
+                                 const std::string&, bool&, bool&) { FFalhaDeRede = {true, http, interno}; };
 
   orv::TOrvNFeDANFCeFortes& danfce = *FDANFCe;
   danfce.Sistema = "Orvelin";

@@ -13,7 +13,7 @@ bool NFCeAutorizada(TEmissorNFCe& emissor, TModuloDadosVendas& m, int32_t NrVend
     return false;
   }
   if (!venda.PROTOCOLO.empty()) return true;
-  emissor.RecuperarNFCe(NrVenda);
+  emissor.EmitirNFCe(NrVenda);
   return false;
 }
 

@@ -27,26 +27,29 @@ inline const std::string kServicoAutorizacao = orv::LayOutParaServico(orv::LayNf
 inline const std::string kServicoConsulta = orv::LayOutParaServico(orv::LayNfeConsulta);
 inline const std::string kAutorizacao = "/ws/" + kServicoAutorizacao;
 
-// The authorisation requests the stand-in received from its `desde`-th request on.
-inline int PedidosDeAutorizacaoDesde(const orv::teste::TSefazSimulada& sefaz, size_t desde) {
+// The authorisation requests the stand-in received.
+inline int AutorizacoesPedidas(const orv::teste::TSefazSimulada& sefaz) {
   int n = 0;
-  const auto pedidos = sefaz.Pedidos();
-  for (size_t i = desde; i < pedidos.size(); ++i) n += pedidos[i].Caminho.rfind(kAutorizacao, 0) == 0;
+  for (const auto& pedido : sefaz.Pedidos()) n += pedido.Caminho.rfind(kAutorizacao, 0) == 0;
   return n;
 }
 
-// The SEFAZ stand-in (a process of its own) started once for the tests of
-// a suite whose fixture is `Base`.
+// The SEFAZ stand-in (a process of its own) started for each test of the
+// fixture `Base`: every test numbers its notes from 42, and the authority
+// takes a number once.
 template <class Base>
-class ComSefazDaSuite : public Base {
+class ComSefaz : public Base {
  protected:
-  static void SetUpTestSuite() { sefaz = new orv::teste::TSefazSimulada(); }
-  static void TearDownTestSuite() {
-    delete sefaz;
-    sefaz = nullptr;
+  void SetUp() override {
+    sefaz = std::make_unique<orv::teste::TSefazSimulada>();
+    Base::SetUp();
+  }
+  void TearDown() override {
+    Base::TearDown();
+    sefaz.reset();
   }
 
-  static inline orv::teste::TSefazSimulada* sefaz = nullptr;
+  std::unique_ptr<orv::teste::TSefazSimulada> sefaz;
 };
 
 inline void ParametroNoBanco(TModuloDadosVendas& m, const std::string& nome, const std::string& valor) {

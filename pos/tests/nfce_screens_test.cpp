@@ -21,13 +21,12 @@ namespace {
 
 using orv::teste::Saida;
 
-class NFCePelasTelasTest : public ComSefazDaSuite<VendaPelasTelasTest> {
+class NFCePelasTelasTest : public ComSefaz<VendaPelasTelasTest> {
  protected:
   void SetUp() override {
-    ComSefazDaSuite::SetUp();
+    ComSefaz::SetUp();
     if (HasFatalFailure()) return;
     FAmbiente = std::make_unique<TAmbienteNFCe>(Modulo(), Pasta(), ArquivoBanco());
-    FPedidosAntes = sefaz->Pedidos().size();
     sefaz->Configurar(Emissor().OrvNFe1());
     Emissor().ImprimirDANFCe = [this] {
       std::ofstream pdf(Pasta() / "danfce.pdf", std::ios::binary);
@@ -35,7 +34,7 @@ class NFCePelasTelasTest : public ComSefazDaSuite<VendaPelasTelasTest> {
     };
   }
   void TearDown() override {
-    ComSefazDaSuite::TearDown();
+    ComSefaz::TearDown();
     FAmbiente.reset();
   }
 
@@ -57,8 +56,6 @@ class NFCePelasTelasTest : public ComSefazDaSuite<VendaPelasTelasTest> {
     return Texto("SELECT " + coluna + " FROM VENDAMANUAL WHERE NRVENDA = 1");
   }
 
-  size_t FPedidosAntes = 0;
-
  private:
   std::unique_ptr<TAmbienteNFCe> FAmbiente;
 };
@@ -70,7 +67,7 @@ TEST_F(NFCePelasTelasTest, F5AteODANFCeComOQRCodeDaNota) {
   EXPECT_EQ(Coluna("NOME_CONSUMIDOR"), "MARIA DA SILVA");
   EXPECT_EQ(Coluna("CHAVENFCE").size(), 44u);
   EXPECT_EQ(Coluna("PROTOCOLO").size(), 15u);
-  EXPECT_EQ(PedidosDeAutorizacaoDesde(*sefaz, FPedidosAntes), 1);
+  EXPECT_EQ(AutorizacoesPedidas(*sefaz), 1);
 
   // The DANFCe's QR code reads back as the note's QR text.
   const std::string qr = Emissor().OrvNFe1().ListaNotas().NotaPorIndice(0).NFe.infNFeSupl.qrCode;

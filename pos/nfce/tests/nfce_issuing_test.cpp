@@ -66,8 +66,7 @@ TEST_F(EmissaoPelaEstradaTest, NotaAutorizadaGuardadaComAVendaEImpressa) {
 // query: the sale stays pending with its key; asked again later it gets its
 // protocol, with no second note and no new number.
 TEST_F(EmissaoPelaEstradaTest, RespostaPerdidaRecuperadaPelaChave) {
-  MudarCaminho(kServicoAutorizacao, "/perdida");
-  MudarCaminho(kServicoConsulta, "/perdida");
+  MudarEnderecos([](const std::string& url) { return url + "/perdida"; });
   const int32_t nr = VendaFechada();
   EXPECT_EQ(Emitir(nr, {GerarNFCe(), Mensagem("Erro: ", HasSubstr("504"))}), 42);
   const std::string chave = Coluna(nr, "CHAVENFCE");
@@ -175,8 +174,10 @@ TEST_F(EmissaoPelaEstradaTest, NumeroSoTomadoComSimEConfiguracaoValida) {
       {"sem última numeração", "", "2",
        {GerarNFCe(), Mensagem("Atenção", "Não foi definido a última numeração de NFC-e nas configurações")}, -1},
       {"ambiente inválido", "7", "3",
-       {GerarNFCe(), Mensagem("Atenção", "Erro: O parâmetro AMBIENTE_NFCE deve ser 1 (produção) ou 2 "
-                                         "(homologação); valor atual: \"3\".")},
+       {GerarNFCe(), Mensagem("Atenção", "A NFC-e não foi gerada e nada foi enviado à SEFAZ. A venda foi gravada; "
+                                         "corrija o problema e emita a NFC-e depois pela lista de vendas, em \"Gerar "
+                                         "NFC-e da venda\".\n\nMotivo: O parâmetro AMBIENTE_NFCE deve ser 1 "
+                                         "(produção) ou 2 (homologação); valor atual: \"3\".")},
        0},
       {"forma de pagamento que a nota não aceita", "41", "2",
        {GerarNFCe(), Mensagem("Atenção", "Erro: A forma de pagamento \"X\" não cabe na NFC-e, que aceita nomes "

@@ -6,6 +6,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "dfe/configuration/web_services_conf.h"
@@ -30,28 +31,26 @@ class NFCeSemTelaTest : public NFCeTest {
   }
 };
 
-class EmissaoNFCeTest : public ComSefazDaSuite<NFCeSemTelaTest> {
+class EmissaoNFCeTest : public ComSefaz<NFCeSemTelaTest> {
  protected:
   void SetUp() override {
-    ComSefazDaSuite::SetUp();
+    ComSefaz::SetUp();
     if (HasFatalFailure()) return;
-    FPedidosAntes = sefaz->Pedidos().size();
     sefaz->Configurar(Emissor().OrvNFe1());
     Emissor().ImprimirDANFCe = [this] { ++Impressoes; };
   }
-  void TearDown() override {
-    sefaz->Esquecer(kAutorizacao);
-    ComSefazDaSuite::TearDown();
-  }
-
-  // Authorisation requests of this test.
-  int PedidosDeAutorizacao() const { return PedidosDeAutorizacaoDesde(*sefaz, FPedidosAntes); }
-  // The services table with one service moved to another path.
-  void MudarCaminho(const std::string& servico, const std::string& sufixo) {
-    const std::string url = sefaz->URLServico(servico);
+  // Authorisation requests of the test.
+  int PedidosDeAutorizacao() const { return AutorizacoesPedidas(*sefaz); }
+  // The services table with the authorisation and the protocol query moved:
+  // `endereco` gives each one's new address from its own.
+  void MudarEnderecos(const std::function<std::string(const std::string& url)>& endereco) {
+    std::string texto = sefaz->TabelaServicos("SP");
+    for (const std::string& servico : {kServicoAutorizacao, kServicoConsulta}) {
+      const std::string url = sefaz->URLServico(servico);
+      texto = orv::FastStringReplace(texto, url + "\r\n", endereco(url) + "\r\n", {orv::rfReplaceAll});
+    }
     orv::TStringList tabela;
-    tabela.SetText(orv::FastStringReplace(sefaz->TabelaServicos("SP"), url + "\r\n", url + sufixo + "\r\n",
-                                          {orv::rfReplaceAll}));
+    tabela.SetText(texto);
     Emissor().OrvNFe1().Configuracoes().WebServices().SetParams(tabela);
     Emissor().OrvNFe1().CarregarServicos(false);
   }
@@ -65,9 +64,6 @@ class EmissaoNFCeTest : public ComSefazDaSuite<NFCeSemTelaTest> {
 
   // The DANFCe printed so far.
   int Impressoes = 0;
-
- private:
-  size_t FPedidosAntes = 0;
 };
 
 }  // namespace pdv::teste

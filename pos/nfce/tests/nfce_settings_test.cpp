@@ -146,9 +146,14 @@ TEST_F(ConfiguracaoNFCeTest, SegredosDoEmitente) {
   }
 }
 
-// Two workstations take numbers at once: every number once, none lost.
+// Two workstations number sales at once: every number once, none lost,
+// each stored with its sale.
 TEST_F(ConfiguracaoNFCeTest, DuasEstacoesNuncaTomamOMesmoNumero) {
   constexpr int kPorEstacao = 15;
+  for (int nr = 101; nr <= 100 + 2 * kPorEstacao; ++nr)
+    Executar("INSERT INTO VENDAMANUAL (CDCONTROLE, NRVENDA, SITUACAO) VALUES (" + std::to_string(nr) + ", " +
+             std::to_string(nr) + ", 'FECHADA')");
+  Modulo().Transacao.Commit();
   std::vector<int32_t> numeros[2];
   std::atomic<int> prontas{0};
   auto estacao = [&](int i) {
@@ -157,11 +162,15 @@ TEST_F(ConfiguracaoNFCeTest, DuasEstacoesNuncaTomamOMesmoNumero) {
     m.DataModuleCreate();
     ++prontas;
     while (prontas < 2) std::this_thread::yield();
-    for (int n = 0; n < kPorEstacao; ++n) numeros[i].push_back(m.ConsumirNumeroNFCe());
+    for (int n = 1; n <= kPorEstacao; ++n) numeros[i].push_back(m.NumeroNFCeDaVenda(100 + i * kPorEstacao + n));
+    // A sale that has its number keeps it.
+    numeros[i].push_back(m.NumeroNFCeDaVenda(100 + i * kPorEstacao + 1));
   };
   std::thread a(estacao, 0), b(estacao, 1);
   a.join();
   b.join();
+  EXPECT_EQ(numeros[0].back(), numeros[0].front());
+  EXPECT_EQ(numeros[1].back(), numeros[1].front());
   std::set<int32_t> todos(numeros[0].begin(), numeros[0].end());
   todos.insert(numeros[1].begin(), numeros[1].end());
   EXPECT_EQ(todos.size(), 2u * kPorEstacao);
@@ -169,6 +178,8 @@ TEST_F(ConfiguracaoNFCeTest, DuasEstacoesNuncaTomamOMesmoNumero) {
   EXPECT_EQ(*todos.rbegin(), 41 + 2 * kPorEstacao);
   EXPECT_EQ(Valor("SELECT VALORPARAMETRO FROM CONFIGURACOES WHERE NOPARAMETRO = 'NRULTIMANFCE'").toInt(),
             41 + 2 * kPorEstacao);
+  EXPECT_EQ(Valor("SELECT COUNT(DISTINCT NRO_NFCE) FROM VENDAMANUAL WHERE NRVENDA > 100").toInt(), 2 * kPorEstacao);
+  EXPECT_EQ(Valor("SELECT NRO_NFCE FROM VENDAMANUAL WHERE NRVENDA = 101").toInt(), numeros[0].front());
 }
 
 // A database made before the consumer columns and the wider secret columns

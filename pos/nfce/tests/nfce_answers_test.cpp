@@ -1,0 +1,246 @@
+// Every answer of the tax authority through the NFC-e road, against the
+// SEFAZ stand-in over TLS: a refused note built again from the corrected
+// sale with the same number; a note whose number is another's given a new
+// one; a denial stored for good; a lost answer, or none, followed by a
+// question about the key; what the operator reads each time. No number ever
+// holds two notes: the stand-in's record has the sale's key for its number.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include <filesystem>
+#include <functional>
+
+#include "pos/nfce/tests/nfce_road_fixture.h"
+
+namespace pdv::teste {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+const std::string kConsulta = "/ws/" + kServicoConsulta;
+const std::string kEmitirDepois = "emita a NFC-e depois pela lista de vendas, em \"Gerar NFC-e da venda\".";
+const std::string kCPFIrregular = "111.444.777-35";  // the stand-in denies its notes
+
+orv::TDateTime MinutosAtras(int minutos) { return orv::Now() - minutos / (24.0 * 60); }
+
+class RespostasDaSefazTest : public EmissaoNFCeTest {
+ public:
+  // What the tables of cases below reach.
+  using EmissaoNFCeTest::Emissor;
+  using EmissaoNFCeTest::Executar;
+  using EmissaoNFCeTest::MudarEnderecos;
+  orv::teste::TSefazSimulada& Sefaz() { return *sefaz; }
+
+ protected:
+  void SetUp() override {
+    EmissaoNFCeTest::SetUp();
+    if (HasFatalFailure()) return;
+    sefaz->JanelaDeEmissao(5 * 60);
+  }
+
+  // Issues the sale's NFC-e; the operator expects what `roteiro` says.
+  void Emitir(int32_t nr, std::vector<TPasso> roteiro = {}) {
+    OperadorDoTeste().Roteiro(std::move(roteiro));
+    Emissor().EmitirNFCe(nr);
+    OperadorDoTeste().Conferir();
+  }
+  // Requests to the authorisation service that carried this key.
+  int EnviosDaChave(const std::string& chave) {
+    int n = 0;
+    for (const auto& p : sefaz->Pedidos())
+      n += p.Caminho == kAutorizacao && p.Corpo.find("Id=\"NFe" + chave + "\"") != std::string::npos;
+    return n;
+  }
+  // The sale holds the authority's protocol (cStat) for note `numero`, and
+  // the authority's record has this sale's key, the only one, for it.
+  void ConferirNumero(int32_t nr, const std::string& numero, int cStat = 100) {
+    const std::string chave = Coluna(nr, "CHAVENFCE");
+    ASSERT_EQ(chave.size(), 44u);
+    EXPECT_EQ(Coluna(nr, "NRO_NFCE"), numero);
+    EXPECT_EQ(chave.substr(25, 9), std::string(9 - numero.size(), '0') + numero);
+    EXPECT_EQ(Coluna(nr, "PROTOCOLO").size(), 15u);
+    EXPECT_THAT(Coluna(nr, "XML"), HasSubstr("<cStat>" + std::to_string(cStat) + "</cStat>"));
+    const auto usados = sefaz->NumerosUsados();
+    ASSERT_EQ(usados.count(chave.substr(6, 28)), 1u);
+    EXPECT_EQ(usados.at(chave.substr(6, 28)).Chave, chave);
+    EXPECT_EQ(usados.at(chave.substr(6, 28)).cStat, cStat);
+  }
+};
+
+// A refusal keeps the number; what was wrong is set right and the next try
+// builds the note again from the sale, with a new key, and it is authorised.
+struct TRecusa {
+  const char* nome;
+  std::function<void(RespostasDaSefazTest&)> antes, corrigir;
+  const char* cpf;
+  const char* resposta;  // cStat and text, as the operator reads them
+};
+
+class RecusaTest : public RespostasDaSefazTest, public ::testing::WithParamInterface<TRecusa> {};
+
+TEST_P(RecusaTest, CorrigidaEAutorizadaComOMesmoNumero) {
+  const TRecusa& c = GetParam();
+  c.antes(*this);
+  const int32_t nr = VendaFechada({{"DINHEIRO", 18}}, c.cpf);
+  Emitir(nr, {Mensagem("Erro: ", std::string("A SEFAZ recusou a NFC-e nº 42 (") + c.resposta +
+                                      "). A venda foi gravada; corrija o que a SEFAZ apontou e emita a NFC-e de "
+                                      "novo pela lista de vendas, em \"Gerar NFC-e da venda\": a nota será gerada "
+                                      "outra vez, com o mesmo número.")});
+  const std::string recusada = Coluna(nr, "ARQUIVOXML");
+  EXPECT_EQ(Coluna(nr, "NRO_NFCE"), "42");
+  EXPECT_EQ(Coluna(nr, "CHAVENFCE"), "");
+  EXPECT_EQ(Coluna(nr, "PROTOCOLO"), "");
+  EXPECT_EQ(Coluna(nr, "EVENTO"), std::string(c.resposta).substr(6));
+  EXPECT_EQ(Impressoes, 0);
+
+  c.corrigir(*this);
+  Emitir(nr);
+  ConferirNumero(nr, "42");
+  EXPECT_EQ(Impressoes, 1);
+  EXPECT_EQ(UltimaNFCe(), "42");
+  // The refused note stays beside the authorised one, for the record.
+  EXPECT_TRUE(std::filesystem::exists(recusada));
+  EXPECT_NE(Coluna(nr, "ARQUIVOXML"), recusada);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, RecusaTest,
+    ::testing::Values(
+        TRecusa{"CPFErrado", [](RespostasDaSefazTest&) {},
+                [](RespostasDaSefazTest& t) { t.Executar("UPDATE VENDAMANUAL SET CPF_CONSUMIDOR = '123.456.789-09'"); },
+                "123.456.789-00", "237 - Rejeição: CPF do destinatário inválido"},
+        // The clock was behind: the authority refuses the emission time.
+        TRecusa{"EmissaoForaDaJanela", [](RespostasDaSefazTest& t) { t.Emissor().Relogio = [] { return MinutosAtras(10); }; },
+                [](RespostasDaSefazTest& t) { t.Emissor().Relogio = nullptr; }, "123.456.789-09",
+                "704 - Rejeição: NFC-e com Data-Hora de emissão atrasada"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// Number 42 was used by another note the authority holds (a backup put
+// back): the sale is refused with 539, takes 43 and is authorised.
+TEST_F(RespostasDaSefazTest, NumeroDeOutraNotaDaUmNumeroNovo) {
+  const int32_t outra = VendaFechada();
+  Emitir(outra);
+  const std::string chaveDaOutra = Coluna(outra, "CHAVENFCE");
+  Executar("UPDATE VENDAMANUAL SET NRO_NFCE = NULL, CHAVENFCE = NULL, PROTOCOLO = NULL");
+  Parametro("NRULTIMANFCE", "41");
+
+  const int32_t nr = VendaFechada();
+  Emitir(nr, {Mensagem("Erro: ", StartsWith("A SEFAZ recusou a NFC-e nº 42 (539 - Rejeição: Duplicidade de NF-e com "
+                                            "diferença na Chave de Acesso [chNFe: " + chaveDaOutra +
+                                            "]). O número 42 já é de outra nota: a venda foi gravada e receberá um "
+                                            "número novo ao emitir a NFC-e de novo pela lista de vendas, em \"Gerar "
+                                            "NFC-e da venda\"."))});
+  EXPECT_EQ(Coluna(nr, "COALESCE(NRO_NFCE, 0)"), "0");
+  EXPECT_EQ(Coluna(nr, "CHAVENFCE"), "");
+
+  Emitir(nr);
+  ConferirNumero(nr, "43");
+  EXPECT_EQ(UltimaNFCe(), "43");
+  EXPECT_EQ(sefaz->NumerosUsados().at(chaveDaOutra.substr(6, 28)).Chave, chaveDaOutra);
+}
+
+// Denied: stored with its protocol, the operator told, never tried again;
+// whether the answer came at once or was lost and asked for.
+TEST_F(RespostasDaSefazTest, DenegadaGuardadaENuncaTentadaDeNovo) {
+  for (const bool perdida : {false, true}) {
+    SCOPED_TRACE(perdida ? "resposta perdida" : "resposta na hora");
+    const int32_t nr = VendaFechada({{"DINHEIRO", 18}}, kCPFIrregular);
+    const std::string numero = perdida ? "43" : "42";
+    const std::string denegada = "A SEFAZ denegou a NFC-e nº " + numero +
+                                 " (302 - Uso Denegado: Irregularidade fiscal do destinatário). A denegação foi "
+                                 "gravada com a venda, protocolo ";
+    if (perdida) {
+      MudarEnderecos([](const std::string& url) { return url + "/perdida"; });
+      Emitir(nr, {Mensagem("Erro: ", StartsWith("Não foi possível falar com a SEFAZ (a SEFAZ respondeu com o erro "
+                                                "HTTP 504). A venda foi gravada; " + kEmitirDepois))});
+      EXPECT_EQ(Coluna(nr, "PROTOCOLO"), "");
+      sefaz->Configurar(Emissor().OrvNFe1());
+    }
+    Emitir(nr, {Mensagem("Erro: ", ::testing::AllOf(StartsWith(denegada),
+                                                    HasSubstr("; o número " + numero +
+                                                              " fica usado e esta venda não terá outra NFC-e.")))});
+    ConferirNumero(nr, numero, 302);
+    EXPECT_EQ(Coluna(nr, "EVENTO"), "Uso Denegado: Irregularidade fiscal do destinatário");
+
+    const size_t pedidos = sefaz->Pedidos().size();
+    Emitir(nr);
+    EXPECT_EQ(sefaz->Pedidos().size(), pedidos);
+    EXPECT_EQ(UltimaNFCe(), numero);
+  }
+  EXPECT_EQ(Impressoes, 0);
+}
+
+// The authority never got the note and its emission time has left the
+// window meanwhile: asked about the key first, then built again with the
+// same number and a new emission time, never sent as it was.
+TEST_F(RespostasDaSefazTest, SemRespostaForaDaJanelaGeradaDeNovo) {
+  Emissor().Relogio = [] { return MinutosAtras(10); };
+  sefaz->Responder(kAutorizacao, {503, "fora do ar", {{"Content-Type", "text/plain"}}});
+  const int32_t nr = VendaFechada();
+  Emitir(nr, {Mensagem("Erro: ", StartsWith("Não foi possível falar com a SEFAZ (a SEFAZ respondeu com o erro HTTP "
+                                            "503). A venda foi gravada; " + kEmitirDepois +
+                                            "\n\nDetalhe técnico: Erro Interno: 0\nErro HTTP: 503\n"))});
+  const std::string antiga = Coluna(nr, "CHAVENFCE");
+  ASSERT_EQ(antiga.size(), 44u);
+
+  sefaz->Esquecer(kAutorizacao);
+  Emissor().Relogio = nullptr;
+  Emitir(nr);
+  ConferirNumero(nr, "42");
+  EXPECT_NE(Coluna(nr, "CHAVENFCE"), antiga);
+  EXPECT_EQ(EnviosDaChave(antiga), 1);
+  EXPECT_EQ(UltimaNFCe(), "42");
+  EXPECT_EQ(Impressoes, 1);
+}
+
+// The authority cannot be reached: the operator reads why, that the sale is
+// kept, and where to issue the note later; the transport's words follow.
+struct TSemConexao {
+  const char* nome;
+  std::function<void(RespostasDaSefazTest&)> quebrar;
+  const char* causa;
+  const char* detalhe;
+};
+
+class SemConexaoTest : public RespostasDaSefazTest, public ::testing::WithParamInterface<TSemConexao> {};
+
+TEST_P(SemConexaoTest, DizOQueHouveEOQueFazer) {
+  GetParam().quebrar(*this);
+  const int32_t nr = VendaFechada();
+  Emitir(nr, {Mensagem("Erro: ", StartsWith(std::string("Não foi possível falar com a SEFAZ (") + GetParam().causa +
+                                            "). A venda foi gravada; " + kEmitirDepois + "\n\nDetalhe técnico: " +
+                                            GetParam().detalhe))});
+  EXPECT_EQ(Coluna(nr, "NRO_NFCE"), "42");
+  EXPECT_EQ(Coluna(nr, "CHAVENFCE").size(), 44u);
+  EXPECT_EQ(Coluna(nr, "PROTOCOLO"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, SemConexaoTest,
+    ::testing::Values(
+        TSemConexao{"Recusada",
+                    [](RespostasDaSefazTest& t) {
+                      t.MudarEnderecos([](const std::string& url) { return "https://127.0.0.1:1" + url.substr(url.find("/ws/")); });
+                    },
+                    "conexão recusada", "Erro Interno: 7\nErro HTTP: 0\nURL: https://127.0.0.1:1/ws/"},
+        TSemConexao{"TempoEsgotado",
+                    [](RespostasDaSefazTest& t) {
+                      t.Emissor().OrvNFe1().Configuracoes().WebServices().SetTimeOut(1000);
+                      t.Sefaz().Responder(kAutorizacao, orv::teste::TRespostaServidor::Atrasada(3, ""));
+                      t.Sefaz().Responder(kConsulta, orv::teste::TRespostaServidor::Atrasada(3, ""));
+                    },
+                    "tempo de espera esgotado", "Erro Interno: 28\n"},
+        TSemConexao{"Derrubada",
+                    [](RespostasDaSefazTest& t) {
+                      t.Sefaz().Responder(kAutorizacao, orv::teste::TRespostaServidor::Derrubada());
+                      t.Sefaz().Responder(kConsulta, orv::teste::TRespostaServidor::Derrubada());
+                    },
+                    "a conexão foi fechada sem resposta", "Erro Interno: 52\n"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+}  // namespace
+}  // namespace pdv::teste
