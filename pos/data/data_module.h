@@ -177,6 +177,8 @@ class TModuloDadosVendas : public QObject {
   // another note's) the number leaves too. A sale with a protocol is left as
   // it is.
   void GravarRecusaNFCe(int32_t NRVENDA, const std::string& evento, bool liberarNumero);
+  // The note stored with the sale (XML): with its protocol once answered.
+  std::string NotaDaVenda(int32_t NRVENDA);
   int32_t UltimoCodigoFormaPagamento();
   void GravarArquivoXML(int32_t NRVENDA, const std::string& arquivo);
   void GravarXML(int32_t NRVENDA, const std::string& xml);

@@ -140,6 +140,7 @@ void TModuloDadosVendas::GravarRespostaNFCe(int32_t NRVENDA, const std::string& 
 void TModuloDadosVendas::GravarRecusaNFCe(int32_t NRVENDA, const std::string& evento, bool liberarNumero) {
   FVendas.GravarRecusaNFCe(NRVENDA, evento, liberarNumero);
 }
+std::string TModuloDadosVendas::NotaDaVenda(int32_t NRVENDA) { return FVendas.NotaDaVenda(NRVENDA); }
 int32_t TModuloDadosVendas::UltimoCodigoFormaPagamento() { return FVendas.UltimoCodigoFormaPagamento(); }
 void TModuloDadosVendas::GravarArquivoXML(int32_t NRVENDA, const std::string& arquivo) {
   FVendas.GravarArquivoXML(NRVENDA, arquivo);

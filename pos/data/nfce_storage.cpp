@@ -82,6 +82,11 @@ int32_t TVendas::NumeroNFCeDaVenda(int32_t NRVENDA) {
   }
 }
 
+std::string TVendas::NotaDaVenda(int32_t NRVENDA) {
+  QSqlQuery q = FTransacao.Executar("SELECT XML FROM VENDAMANUAL WHERE NRVENDA = ?", {NRVENDA});
+  return q.next() ? q.value(0).toString().toStdString() : "";
+}
+
 namespace {
 
 // Sets columns of the sale's row in one write, each text checked against its

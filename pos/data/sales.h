@@ -46,6 +46,7 @@ class TVendas {
   void GravarRespostaNFCe(int32_t NRVENDA, const std::string& protocolo, const std::string& chave,
                           const std::string& xml, const std::string& evento);
   void GravarRecusaNFCe(int32_t NRVENDA, const std::string& evento, bool liberarNumero);
+  std::string NotaDaVenda(int32_t NRVENDA);
   int32_t UltimoCodigoFormaPagamento();
   void GravarArquivoXML(int32_t NRVENDA, const std::string& arquivo);
   void GravarXML(int32_t NRVENDA, const std::string& xml);

@@ -35,6 +35,10 @@ orv::TpcnTipoAmbiente AmbienteNFCe(TModuloDadosVendas& m);
 // which must have 2 to 60 characters.
 void ConferirFormasDePagamentoDaNFCe(TModuloDadosVendas& m, int32_t NrVenda);
 
+// The authority's answers that deny a note (110, 301, 302): the number is
+// used, the sale gets no note.
+bool UsoDenegado(int32_t cStat);
+
 class TEmissorNFCe {
  public:
   explicit TEmissorNFCe(TModuloDadosVendas& m);

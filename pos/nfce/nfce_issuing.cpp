@@ -33,9 +33,8 @@ constexpr int32_t kDuplicidade = 204;        // the key is already there
 constexpr int32_t kNumeroDeOutraNota = 539;  // the number is held by another key
 
 bool Autorizada(int32_t cStat) { return orv::TDonoNotasFiscais::CStatIndicaConfirmacao(cStat); }
-bool Denegada(int32_t cStat) { return cStat == 110 || cStat == 301 || cStat == 302; }
 // A rejection settles the note's fate; a status below 200 does not.
-bool Recusada(int32_t cStat) { return cStat >= 200 && cStat != kDuplicidade && !Denegada(cStat); }
+bool Recusada(int32_t cStat) { return cStat >= 200 && cStat != kDuplicidade && !UsoDenegado(cStat); }
 
 // The status text fits its column; a reason longer than that is cut.
 std::string TextoDoEvento(const std::string& motivo) {
@@ -52,6 +51,8 @@ std::string PrimeiraLinha(const std::string& texto) {
 }
 
 }  // namespace
+
+bool UsoDenegado(int32_t cStat) { return cStat == 110 || cStat == 301 || cStat == 302; }
 
 orv::TDateTime TEmissorNFCe::Agora() const { return Relogio ? Relogio() : orv::Now(); }
 
@@ -158,7 +159,7 @@ bool TEmissorNFCe::ResolverPelaChave(int32_t NrVenda, const std::string& chave, 
   FNFe->ConsultarNotas(chave);
   orv::TNFeConsulta& consulta = FNFe->Servicos().ServicoConsultaProtocolo();
   situacao = consulta.cStat;
-  if (!Autorizada(situacao) && !Denegada(situacao)) return false;
+  if (!Autorizada(situacao) && !UsoDenegado(situacao)) return false;
   TModuloDadosVendas& m = FModulo;
   TVendaManual venda;
   try {
@@ -196,7 +197,7 @@ void TEmissorNFCe::GuardarComProtocolo(int32_t NrVenda, orv::TNFeWebService& ser
     throw orv::Exception("Não foi possível gravar o arquivo \"" + nota.NomeArquivo + "\".");
   FModulo.GravarRespostaNFCe(NrVenda, prot.nProt, nota.ChaveSomenteDigitos(), nota.XmlOriginal,
                              TextoDoEvento(prot.xMotivo));
-  if (Denegada(prot.cStat))
+  if (UsoDenegado(prot.cStat))
     FModulo.MostrarMensagem("Erro: ", MensagemDenegada(nota.NFe.ide.nNF, prot.cStat, prot.xMotivo, prot.nProt));
   else
     Imprimir();
@@ -246,7 +247,7 @@ void TEmissorNFCe::TratarFalhaDoEnvio(int32_t NrVenda, const std::string& erro) 
       m.MostrarMensagem("Atenção", MensagemNaoGerada(erro));
       return;
     }
-    if (Denegada(cStat)) {
+    if (UsoDenegado(cStat)) {
       GuardarComProtocolo(NrVenda, autorizacao, *autorizacao.RetornoSincrono);
       return;
     }

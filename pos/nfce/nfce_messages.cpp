@@ -77,6 +77,11 @@ std::string MensagemDenegada(int32_t numero, int32_t cStat, const std::string& m
          std::to_string(numero) + " fica usado e esta venda não terá outra NFC-e.";
 }
 
+std::string MensagemJaDenegada(int32_t numero, const std::string& protocolo) {
+  return "A SEFAZ denegou a NFC-e nº " + std::to_string(numero) + " desta venda, protocolo " + protocolo +
+         ": o número fica usado e esta venda não terá outra NFC-e.";
+}
+
 std::string MensagemNaoGerada(const std::string& detalhe) {
   return "A NFC-e não foi gerada e nada foi enviado à SEFAZ. A venda foi gravada; corrija o problema e " +
          kEmitirDepois + Detalhe(detalhe, "Motivo");

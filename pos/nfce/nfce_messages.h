@@ -22,6 +22,8 @@ std::string MensagemRecusa(int32_t numero, int32_t cStat, const std::string& mot
 // Denied: stored with its protocol, the number used, no new attempt.
 std::string MensagemDenegada(int32_t numero, int32_t cStat, const std::string& motivo,
                              const std::string& protocolo);
+// The sale's note was denied before: nothing more to do with it.
+std::string MensagemJaDenegada(int32_t numero, const std::string& protocolo);
 // Nothing was sent: the note could not be numbered, built, signed or saved.
 std::string MensagemNaoGerada(const std::string& detalhe);
 // Authorised, but the sale's row could not take it.

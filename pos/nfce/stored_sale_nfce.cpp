@@ -1,9 +1,25 @@
 #include "pos/nfce/stored_sale_nfce.h"
 
+#include "foundation/util/integer_text.h"
+#include "foundation/util/xml_html_text.h"
 #include "pos/data/data_module.h"
 #include "pos/nfce/nfce_issuer.h"
+#include "pos/nfce/nfce_messages.h"
 
 namespace pdv {
+
+namespace {
+
+// A sale with the authority's protocol whose note was denied is said so: it
+// has no note to print, cancel or issue again.
+bool DizSeDenegada(TModuloDadosVendas& m, int32_t NrVenda, const TVendaManual& venda) {
+  const std::string protocolo = orv::SeparaDados(m.NotaDaVenda(NrVenda), "protNFe");
+  if (!UsoDenegado(orv::StrToIntDef(orv::SeparaDados(protocolo, "cStat"), 0))) return false;
+  m.MostrarMensagem("Atenção", MensagemJaDenegada(venda.NRO_NFCE, venda.PROTOCOLO));
+  return true;
+}
+
+}  // namespace
 
 bool NFCeAutorizada(TEmissorNFCe& emissor, TModuloDadosVendas& m, int32_t NrVenda, const std::string& semChave) {
   TVendaManual venda;
@@ -12,7 +28,7 @@ bool NFCeAutorizada(TEmissorNFCe& emissor, TModuloDadosVendas& m, int32_t NrVend
     m.MostrarMensagem("Atenção", semChave);
     return false;
   }
-  if (!venda.PROTOCOLO.empty()) return true;
+  if (!venda.PROTOCOLO.empty()) return !DizSeDenegada(m, NrVenda, venda);
   emissor.EmitirNFCe(NrVenda);
   return false;
 }
@@ -26,7 +42,7 @@ void GerarNFCeDaVenda(TEmissorNFCe& emissor, TModuloDadosVendas& m, int32_t NrVe
   }
   // A note that was authorised, or may have been, is never issued again.
   if (!venda.PROTOCOLO.empty()) {
-    m.MostrarMensagem("Atenção", "Esta venda já tem NFC-e autorizada.");
+    if (!DizSeDenegada(m, NrVenda, venda)) m.MostrarMensagem("Atenção", "Esta venda já tem NFC-e autorizada.");
     return;
   }
   // A pending sale is recovered by its key, never issued with a new number.

@@ -10,9 +10,7 @@
 #include <filesystem>
 #include <functional>
 
-#include <filesystem>
-#include <functional>
-
+#include "pos/nfce/stored_sale_nfce.h"
 #include "pos/nfce/tests/nfce_road_fixture.h"
 
 namespace pdv::teste {
@@ -143,8 +141,9 @@ TEST_F(RespostasDaSefazTest, NumeroDeOutraNotaDaUmNumeroNovo) {
   EXPECT_EQ(sefaz->NumerosUsados().at(chaveDaOutra.substr(6, 28)).Chave, chaveDaOutra);
 }
 
-// Denied: stored with its protocol, the operator told, never tried again;
-// whether the answer came at once or was lost and asked for.
+// Denied: stored with its protocol, the operator told, never tried again,
+// and the sales list says so; whether the answer came at once or was lost
+// and asked for.
 TEST_F(RespostasDaSefazTest, DenegadaGuardadaENuncaTentadaDeNovo) {
   for (const bool perdida : {false, true}) {
     SCOPED_TRACE(perdida ? "resposta perdida" : "resposta na hora");
@@ -166,8 +165,15 @@ TEST_F(RespostasDaSefazTest, DenegadaGuardadaENuncaTentadaDeNovo) {
     ConferirNumero(nr, numero, 302);
     EXPECT_EQ(Coluna(nr, "EVENTO"), "Uso Denegado: Irregularidade fiscal do destinatário");
 
+    // Issued again, or reached from the sales list: said so, nothing sent.
     const size_t pedidos = sefaz->Pedidos().size();
     Emitir(nr);
+    const std::string jaDenegada = "A SEFAZ denegou a NFC-e nº " + numero + " desta venda, protocolo " +
+                                   Coluna(nr, "PROTOCOLO") + ": o número fica usado e esta venda não terá outra NFC-e.";
+    OperadorDoTeste().Roteiro({Mensagem("Atenção", jaDenegada), Mensagem("Atenção", jaDenegada)});
+    GerarNFCeDaVenda(Emissor(), Modulo(), nr);
+    EXPECT_FALSE(NFCeAutorizada(Emissor(), Modulo(), nr, "Essa venda é manual, e não fiscal"));
+    OperadorDoTeste().Conferir();
     EXPECT_EQ(sefaz->Pedidos().size(), pedidos);
     EXPECT_EQ(UltimaNFCe(), numero);
   }
