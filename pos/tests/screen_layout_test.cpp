@@ -204,9 +204,9 @@ TEST_F(LayoutDasTelasTest, DialogosDeMensagemEDePreco) {
       TCapturaDialogos::Clicar("OK")(dialogo);
     }});
     TOperadorQt().MostrarMensagem(
-        "Atenção",
+        "Erro: ",
         "Não foi possível falar com a SEFAZ (conexão recusada). A venda foi gravada; emita a NFC-e depois pela "
-        "lista de vendas, em \"Gerar NFC-e da venda\".\n\nErro Interno: 7\nErro HTTP: 0\nURL: "
+        "lista de vendas, em \"Gerar NFC-e da venda\".\n\nDetalhe técnico: Erro Interno: 7\nErro HTTP: 0\nURL: "
         "https://homologacao.nfce.fazenda.sp.gov.br/ws/NFeAutorizacao4.asmx\nChave: "
         "35260511222333000181650010000000421000000428");
   }

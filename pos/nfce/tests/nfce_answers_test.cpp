@@ -62,10 +62,7 @@ class RespostasDaSefazTest : public EmissaoNFCeTest {
     EXPECT_EQ(chave.substr(25, 9), std::string(9 - numero.size(), '0') + numero);
     EXPECT_EQ(Coluna(nr, "PROTOCOLO").size(), 15u);
     EXPECT_THAT(Coluna(nr, "XML"), HasSubstr("<cStat>" + std::to_string(cStat) + "</cStat>"));
-    const auto usados = sefaz->NumerosUsados();
-    ASSERT_EQ(usados.count(chave.substr(6, 28)), 1u);
-    EXPECT_EQ(usados.at(chave.substr(6, 28)).Chave, chave);
-    EXPECT_EQ(usados.at(chave.substr(6, 28)).cStat, cStat);
+    ConferirNumeroNaSefaz(chave, cStat);
   }
 };
 

@@ -180,9 +180,11 @@ TEST_F(EmissaoPelaEstradaTest, NumeroSoTomadoComSimEConfiguracaoValida) {
                                          "(produção) ou 2 (homologação); valor atual: \"3\".")},
        0},
       {"forma de pagamento que a nota não aceita", "41", "2",
-       {GerarNFCe(), Mensagem("Atenção", "Erro: A forma de pagamento \"X\" não cabe na NFC-e, que aceita nomes "
-                                         "de 2 a 60 caracteres; renomeie-a em FormasPagamento.ini. A nota não "
-                                         "foi gerada.")},
+       {GerarNFCe(), Mensagem("Atenção", "A NFC-e não foi gerada e nada foi enviado à SEFAZ. A venda foi gravada; "
+                                         "corrija o problema e emita a NFC-e depois pela lista de vendas, em \"Gerar "
+                                         "NFC-e da venda\".\n\nMotivo: A forma de pagamento \"X\" não cabe na "
+                                         "NFC-e, que aceita nomes de 2 a 60 caracteres; renomeie-a em "
+                                         "FormasPagamento.ini. A nota não foi gerada.")},
        0, {{"DINHEIRO", 10}, {"X", 8}}},
   };
   for (const TCaso& c : casos) {

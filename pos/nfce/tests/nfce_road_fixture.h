@@ -54,12 +54,23 @@ class EmissaoNFCeTest : public ComSefaz<NFCeSemTelaTest> {
     Emissor().OrvNFe1().Configuracoes().WebServices().SetParams(tabela);
     Emissor().OrvNFe1().CarregarServicos(false);
   }
-  // The sale's note authorised and stored with it, its protocol's text kept.
+  // The sale's note authorised and stored with it, its protocol's text kept;
+  // the authority holds this key, and no other, for its number.
   void ConferirAutorizada(int32_t nr, const std::string& chave) {
     EXPECT_EQ(Coluna(nr, "CHAVENFCE"), chave);
     EXPECT_EQ(Coluna(nr, "PROTOCOLO").size(), 15u);
     EXPECT_EQ(Coluna(nr, "EVENTO"), "Autorizado o uso da NF-e");
     EXPECT_NE(Coluna(nr, "XML").find("<Signature"), std::string::npos);
+    ConferirNumeroNaSefaz(chave, 100);
+  }
+  // The authority's record of the key's number: this key, with `cStat`.
+  void ConferirNumeroNaSefaz(const std::string& chave, int cStat) {
+    ASSERT_EQ(chave.size(), 44u);
+    const auto usados = sefaz->NumerosUsados();
+    const auto usado = usados.find(chave.substr(6, 28));
+    ASSERT_NE(usado, usados.end()) << chave;
+    EXPECT_EQ(usado->second.Chave, chave);
+    EXPECT_EQ(usado->second.cStat, cStat);
   }
 
   // The DANFCe printed so far.
