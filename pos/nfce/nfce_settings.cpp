@@ -122,8 +122,9 @@ void TEmissorNFCe::ConfigurarNFCe() {
   const std::string preview = m.Parametro("PREVIEW_IMPRESSAO_DA_NFCE");
   if (!preview.empty()) FDANFCe->MostraPreview = preview == "S";
 
-  // The next use loads the certificate with these settings.
-  FNFe->Seguranca().LiberarCertificado();
+  // The loaded certificate serves while its sources and password stay as
+  // they were (changing one releases it); a file replaced on disk is read anew.
+  FNFe->Seguranca().LiberarCertificadoSeArquivoMudou();
 
   cfg.Geral().SetSSLLib(static_cast<orv::TSSLLib>(e.SSLLIB));
   cfg.Geral().SetSSLCryptLib(static_cast<orv::TSSLCryptLib>(e.CRYPTLIB));

@@ -1,11 +1,16 @@
-// The NFC-e's settings read before each note, the issuer's enciphered
+// The NFC-e's settings read before each note, the certificate kept between
+// notes while its file and password stay as they were, the issuer's enciphered
 // secrets, the NFC-e number taken by two workstations at once, and a
 // database made before the consumer and secret columns.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
 #include <atomic>
+#include <filesystem>
+#include <functional>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "dfe/configuration/certificados_conf.h"
@@ -19,6 +24,8 @@
 
 namespace pdv::teste {
 namespace {
+
+using ::testing::HasSubstr;
 
 class ConfiguracaoNFCeTest : public NFCeSemTelaTest {
  protected:
@@ -111,8 +118,7 @@ TEST_F(ConfiguracaoNFCeTest, RaizesDaAutoridadeDoParametro) {
   }
 }
 
-// The certificate is released before each configuration: a new password
-// serves the next note.
+// A new password releases the loaded certificate: it serves the next note.
 TEST_F(ConfiguracaoNFCeTest, NovaSenhaDoCertificadoValeParaAProximaNota) {
   const int32_t nr = VendaFechada();
   Segredo("SENHACERTIFICADO", "senha-errada");
@@ -121,6 +127,76 @@ TEST_F(ConfiguracaoNFCeTest, NovaSenhaDoCertificadoValeParaAProximaNota) {
   Segredo("SENHACERTIFICADO", orv::teste::kSenhaCertificadosTeste);
   EXPECT_NO_THROW(Emissor().PrepararNFCe(nr));
   EXPECT_EQ(Valor("SELECT CHAVENFCE FROM VENDAMANUAL").toString().size(), 44);
+}
+
+// The certificate stays loaded from one note to the next, yet each note
+// signs with the certificate file and password of its own time: a file
+// replaced or written again on disk, or a new password, serves the very
+// next note; one that cannot serve stops it before anything is sent.
+class CertificadoEntreNotasTest : public EmissaoNFCeTest {
+ protected:
+  // The certificate in the note stored with the sale.
+  std::string CertificadoDaNota(int32_t nr) {
+    const std::string xml = Coluna(nr, "XML");
+    const size_t inicio = xml.find("<X509Certificate>") + 17;
+    return xml.substr(inicio, xml.find("</X509Certificate>") - inicio);
+  }
+  // The certificate's DER in Base64, as a signature carries it.
+  static std::string Base64DoCertificado(const std::string& nome) {
+    std::string base64;
+    std::istringstream pem(orv::teste::LerArquivoTeste(orv::teste::CaminhoCertificadoTeste(nome + ".crt")));
+    for (std::string linha; std::getline(pem, linha);)
+      if (linha.rfind("-----", 0) != 0) base64 += linha;
+    return base64;
+  }
+};
+
+TEST_F(CertificadoEntreNotasTest, ProximaNotaUsaOArquivoEASenhaDeAgora) {
+  namespace fs = std::filesystem;
+  const fs::path arquivo = Pasta() / "empresa.pfx";
+  auto substituir = [&](const std::string& pfx) {
+    fs::copy_file(orv::teste::CaminhoCertificadoTeste(pfx), Pasta() / "novo.pfx");
+    fs::rename(Pasta() / "novo.pfx", arquivo);
+  };
+  auto reescrever = [&](const std::string& pfx) {
+    GravarArquivo(arquivo, orv::teste::LerArquivoTeste(orv::teste::CaminhoCertificadoTeste(pfx)));
+  };
+  reescrever("ecnpj.pfx");
+  Parametro("CAMINHODOARQUIVOPFX", arquivo.string());
+  struct Caso {
+    const char* oque;
+    std::function<void()> mudar;
+    std::string certificado;  // the note's; empty: no note, and why
+    std::string erro;
+  };
+  const Caso casos[] = {
+      {"o primeiro", [] {}, "ecnpj", ""},
+      {"nada mudou", [] {}, "ecnpj", ""},
+      {"arquivo substituído", [&] { substituir("serie-zero.pfx"); }, "serie-zero", ""},
+      {"arquivo reescrito", [&] { reescrever("vence-16d.pfx"); }, "vence-16d", ""},
+      {"senha que não abre o arquivo", [&] { Segredo("SENHACERTIFICADO", "senha-errada"); }, "",
+       "Provavelmente a senha está errada"},
+      {"a senha certa de novo", [&] { Segredo("SENHACERTIFICADO", orv::teste::kSenhaCertificadosTeste); },
+       "vence-16d", ""},
+      {"arquivo vencido", [&] { substituir("expirado.pfx"); }, "", "Certificado já expirou: 01/01/2025"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.oque);
+    caso.mudar();
+    const int32_t nr = VendaFechada();
+    const int pedidos = PedidosDeAutorizacao();
+    if (caso.certificado.empty())
+      OperadorDoTeste().Roteiro({Mensagem("Atenção", HasSubstr(caso.erro))});
+    Emissor().EmitirNFCe(nr);
+    OperadorDoTeste().Conferir();
+    if (caso.certificado.empty()) {
+      EXPECT_EQ(Coluna(nr, "CHAVENFCE"), "");
+      EXPECT_EQ(PedidosDeAutorizacao(), pedidos);
+      continue;
+    }
+    ConferirAutorizada(nr, Coluna(nr, "CHAVENFCE"));
+    EXPECT_EQ(CertificadoDaNota(nr), Base64DoCertificado(caso.certificado));
+  }
 }
 
 TEST_F(ConfiguracaoNFCeTest, SegredosDoEmitente) {
