@@ -137,14 +137,20 @@ void TModuloDadosVendas::ConferirConfigIni(const std::string& local) const {
 
 void TModuloDadosVendas::LerConfigIni(const std::string& secao, const std::string& chave,
                                       std::string& valor) {
+  valor = LerConfigIni({{secao, chave}}).front();
+}
+
+std::vector<std::string> TModuloDadosVendas::LerConfigIni(
+    const std::vector<std::pair<std::string, std::string>>& chaves) {
   const std::string arquivo = ArquivoDoPrograma("Config.INI");
   if (!std::filesystem::exists(arquivo)) {
     ShowMessage("Não existe Config.INI");
-    valor.clear();
-    return;
+    return std::vector<std::string>(chaves.size());
   }
   const orv::TMemIniFile ini(arquivo);
-  valor = ini.ReadString(secao, chave, "");
+  std::vector<std::string> valores;
+  for (const auto& [secao, chave] : chaves) valores.push_back(ini.ReadString(secao, chave, ""));
+  return valores;
 }
 
 void TModuloDadosVendas::MostrarMensagem(const std::string& titulo, const std::string& mensagem) {

@@ -79,6 +79,9 @@ class TModuloDadosVendas : public QObject {
   std::string Parametro(const std::string& nome);
   // "Não existe Config.INI" in a plain message box when the file is missing.
   void LerConfigIni(const std::string& secao, const std::string& chave, std::string& valor);
+  // The values of several keys ({section, key}), in their order, from one
+  // reading of the file; a missing file as above, said once.
+  std::vector<std::string> LerConfigIni(const std::vector<std::pair<std::string, std::string>>& chaves);
   // Raises, in Portuguese, when "Config.INI" is missing, cannot be read or
   // names no database (`local`, its [BANCO] LOCAL).
   void ConferirConfigIni(const std::string& local) const;

@@ -11,6 +11,7 @@
 #include "nfe/services/component/orv_nfe.h"
 #include "pos/data/data_module.h"
 #include "pos/nfce/nfce_issuer.h"
+#include "pos/nfce/nfce_note_settings.h"
 
 namespace pdv {
 
@@ -75,10 +76,10 @@ void ConferirFormasDePagamentoDaNFCe(TModuloDadosVendas& m, int32_t NrVenda) {
   for (const TFormaPagamento& forma : m.FormasPagamentoDaVenda(NrVenda)) MeioDaForma(forma.FORMAPAGAMENTO);
 }
 
-void TEmissorNFCe::GerarNFCe(int32_t NrVenda) {
+void TEmissorNFCe::GerarNFCe(int32_t NrVenda, const TAjustesNFCe& ajustes) {
   FNFe->ListaNotas().Clear();
   FNFe->Configuracoes().Geral().SetModeloDF(orv::moNFCe);
-  MontarNFCe(NrVenda);
+  MontarNFCe(NrVenda, ajustes);
 }
 
 void TEmissorNFCe::MontarEmitente(orv::TNFe& nfe, const TEmitente& e) {
@@ -106,13 +107,12 @@ void TEmissorNFCe::MontarEmitente(orv::TNFe& nfe, const TEmitente& e) {
                          std::to_string(e.CODIGO_DO_TIPO_EMPRESA));
 }
 
-void TEmissorNFCe::MontarNFCe(int32_t NrVenda) {
+void TEmissorNFCe::MontarNFCe(int32_t NrVenda, const TAjustesNFCe& ajustes) {
   TModuloDadosVendas& m = FModulo;
   orv::TNFe& nfe = FNFe->ListaNotas().NovaNota().NFe;
   TVendaManual venda;
   m.LerVendaManual(NrVenda, venda);
-  TEmitente e;
-  m.LerEmitentePadrao(e);
+  const TEmitente& e = ajustes.Emitente;
 
   // The sale's own number; taken now (and stored with it) when it has none:
   // issued from the sales list, or its number was found to be another note's.
@@ -130,8 +130,8 @@ void TEmissorNFCe::MontarNFCe(int32_t NrVenda) {
   ide.dhEmi = Agora();
   ide.dhSaiEnt = ide.dhEmi;
   ide.tpNF = orv::tnSaida;
-  ide.tpEmis = static_cast<orv::TpcnTipoEmissao>(orv::StrToInt(m.Parametro("FORMAEMISSAONFCE")));
-  ide.tpAmb = AmbienteNFCe(m);
+  ide.tpEmis = static_cast<orv::TpcnTipoEmissao>(orv::StrToInt(ajustes.FormaEmissao));
+  ide.tpAmb = AmbienteNFCe(ajustes);
   ide.cUF = orv::SiglaUFParaCodigoIBGE(e.UF);
   ide.cMunFG = e.CODIGO_CIDADE;
   ide.finNFe = orv::fnNormal;

@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "foundation/conversions/general_enums.h"
 #include "foundation/util/date_time.h"
 
 namespace orv {
@@ -23,12 +22,9 @@ class TRetConsSitNFe;
 namespace pdv {
 
 class TModuloDadosVendas;
+struct TAjustesNFCe;
 struct TEmitente;
 struct TVendaManual;
-
-// The environment of CONFIGURACOES' AMBIENTE_NFCE: "1" production, "2"
-// homologation; any other value is refused with a message that says so.
-orv::TpcnTipoAmbiente AmbienteNFCe(TModuloDadosVendas& m);
 
 // Raises, naming it, when a payment of the sale cannot go in the note: a
 // method the road does not know goes as "other" (99) under its own name,
@@ -53,16 +49,19 @@ class TEmissorNFCe {
   void ImprimirNotaCarregada();
 
   // Sets the component and the DANFCe from CONFIGURACOES, the issuer of
-  // EMITENTEPADRAONFCE and "Config.INI", read now.
+  // EMITENTEPADRAONFCE and "Config.INI", read now (LerAjustesNFCe) or as the
+  // note read them.
   void ConfigurarNFCe();
+  void ConfigurarNFCe(const TAjustesNFCe& ajustes);
   // Clears the note list and builds the sale's note in it (MontarNFCe).
-  void GerarNFCe(int32_t NrVenda);
+  void GerarNFCe(int32_t NrVenda, const TAjustesNFCe& ajustes);
   // The note of the stored sale: its items, payments and consumer; the
   // number is the sale's NRO_NFCE, taken now (and stored) when it has none.
-  void MontarNFCe(int32_t NrVenda);
+  void MontarNFCe(int32_t NrVenda, const TAjustesNFCe& ajustes);
   // Configures, builds, signs and saves the note; stores its file name and
   // key with the sale (before anything is sent, so a lost answer can be
-  // recovered by the key); loads the note back from the file.
+  // recovered by the key); loads the note back from the file. The settings
+  // are read now.
   void PrepararNFCe(int32_t NrVenda);
 
   // The closing's step: asks "Deseja gerar NFC-e ?", takes the number
@@ -73,7 +72,8 @@ class TEmissorNFCe {
   // a key gets its note built (with its number, or a new one); a pending sale
   // (key, no answer) is asked about first, then sent again or built again; a
   // sale with the authority's protocol is left alone. Every failure is shown
-  // here, saying what happened and what comes next.
+  // here, saying what happened and what comes next. The settings are read
+  // once for the note.
   void EmitirNFCe(int32_t NrVenda);
 
   // The clock of the emission time and of the authority's window for it;
@@ -89,9 +89,12 @@ class TEmissorNFCe {
 
   void MontarEmitente(orv::TNFe& nfe, const TEmitente& e);
   orv::TDateTime Agora() const;
+  void PrepararNFCe(int32_t NrVenda, const TAjustesNFCe& ajustes);
+  // `lidos`: the note's settings when the caller read them; null: read here.
+  void EmitirNFCe(int32_t NrVenda, const TAjustesNFCe* lidos);
   // The pending sale: false when asking about its key settled it or showed
   // why not; true with the note to send loaded (the same or a new one).
-  bool RetomarPendente(int32_t NrVenda, const TVendaManual& venda);
+  bool RetomarPendente(int32_t NrVenda, const TVendaManual& venda, const TAjustesNFCe& ajustes);
   // Loads the pending note when the authority still takes it; false (the
   // list empty) when it must be built again.
   bool CarregarDentroDaJanela(const TVendaManual& venda);

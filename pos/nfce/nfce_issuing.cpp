@@ -18,6 +18,7 @@
 #include "pos/data/data_module.h"
 #include "pos/nfce/nfce_issuer.h"
 #include "pos/nfce/nfce_messages.h"
+#include "pos/nfce/nfce_note_settings.h"
 
 namespace pdv {
 
@@ -50,18 +51,34 @@ std::string PrimeiraLinha(const std::string& texto) {
   return limpo.substr(0, limpo.find_first_of("\r\n"));
 }
 
+// A step before anything is sent: its result, or false when it raised and
+// the operator was told that the note was not built. EAbort goes on.
+template <class Passo>
+bool AntesDoEnvio(TModuloDadosVendas& m, Passo passo) {
+  try {
+    return passo();
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    m.MostrarMensagem("Atenção", MensagemNaoGerada(e.what()));
+    return false;
+  }
+}
+
 }  // namespace
 
 bool UsoDenegado(int32_t cStat) { return cStat == 110 || cStat == 301 || cStat == 302; }
 
 orv::TDateTime TEmissorNFCe::Agora() const { return Relogio ? Relogio() : orv::Now(); }
 
-void TEmissorNFCe::PrepararNFCe(int32_t NrVenda) {
+void TEmissorNFCe::PrepararNFCe(int32_t NrVenda) { PrepararNFCe(NrVenda, LerAjustesNFCe(FModulo)); }
+
+void TEmissorNFCe::PrepararNFCe(int32_t NrVenda, const TAjustesNFCe& ajustes) {
   TModuloDadosVendas& m = FModulo;
   orv::TNotasFiscais& notas = FNFe->ListaNotas();
-  ConfigurarNFCe();
+  ConfigurarNFCe(ajustes);
   notas.Clear();
-  GerarNFCe(NrVenda);
+  GerarNFCe(NrVenda, ajustes);
   notas.AssinarTodas();
   orv::NotaFiscal& nota = notas.NotaPorIndice(0);
   nota.SalvarXmlEmArquivo("", "");
@@ -82,41 +99,37 @@ void TEmissorNFCe::ImprimirNFCe(int32_t NrVenda, int32_t& NumeroNFCe) {
     m.MostrarMensagem("Atenção", "Não foi definido a última numeração de NFC-e nas configurações");
     Abort();
   }
-  try {
-    // Refused before a number is taken, which nothing would then void.
-    AmbienteNFCe(m);
-    ConferirFormasDePagamentoDaNFCe(m, NrVenda);
-    NumeroNFCe = m.NumeroNFCeDaVenda(NrVenda);
-  } catch (const EAbort&) {
-    throw;
-  } catch (const std::exception& e) {
-    m.MostrarMensagem("Atenção", MensagemNaoGerada(e.what()));
+  TAjustesNFCe ajustes;
+  if (!AntesDoEnvio(m, [&] {
+        ajustes = LerAjustesNFCe(m);
+        // Refused before a number is taken, which nothing would then void.
+        AmbienteNFCe(ajustes);
+        ConferirFormasDePagamentoDaNFCe(m, NrVenda);
+        NumeroNFCe = m.NumeroNFCeDaVenda(NrVenda);
+        return true;
+      }))
     return;
-  }
-  EmitirNFCe(NrVenda);
+  EmitirNFCe(NrVenda, &ajustes);
 }
 
-void TEmissorNFCe::EmitirNFCe(int32_t NrVenda) {
+void TEmissorNFCe::EmitirNFCe(int32_t NrVenda) { EmitirNFCe(NrVenda, nullptr); }
+
+void TEmissorNFCe::EmitirNFCe(int32_t NrVenda, const TAjustesNFCe* lidos) {
   TModuloDadosVendas& m = FModulo;
   TVendaManual venda;
   m.LerVendaManual(NrVenda, venda);
   if (!venda.PROTOCOLO.empty()) return;  // authorised or denied: never issued again
-  try {
-    if (venda.CHAVENFCE.empty())
-      PrepararNFCe(NrVenda);
-    else if (!RetomarPendente(NrVenda, venda))
-      return;
-  } catch (const EAbort&) {
-    throw;
-  } catch (const std::exception& e) {
-    m.MostrarMensagem("Atenção", MensagemNaoGerada(e.what()));
-    return;
-  }
-  AutorizarNota(NrVenda);
+  const bool enviar = AntesDoEnvio(m, [&] {
+    const TAjustesNFCe ajustes = lidos ? *lidos : LerAjustesNFCe(m);
+    if (!venda.CHAVENFCE.empty()) return RetomarPendente(NrVenda, venda, ajustes);
+    PrepararNFCe(NrVenda, ajustes);
+    return true;
+  });
+  if (enviar) AutorizarNota(NrVenda);
 }
 
-bool TEmissorNFCe::RetomarPendente(int32_t NrVenda, const TVendaManual& venda) {
-  ConfigurarNFCe();
+bool TEmissorNFCe::RetomarPendente(int32_t NrVenda, const TVendaManual& venda, const TAjustesNFCe& ajustes) {
+  ConfigurarNFCe(ajustes);
   int32_t situacao = 0;
   FFalhaDeRede = {};
   try {
@@ -134,7 +147,7 @@ bool TEmissorNFCe::RetomarPendente(int32_t NrVenda, const TVendaManual& venda) {
   }
   // The authority never got it: the same signed note while the authority
   // still takes its emission time, else a new one with the same number.
-  if (!CarregarDentroDaJanela(venda)) PrepararNFCe(NrVenda);
+  if (!CarregarDentroDaJanela(venda)) PrepararNFCe(NrVenda, ajustes);
   return true;
 }
 

@@ -1,9 +1,11 @@
 // The NF-e component's settings: the design-time values, then before each
-// NFC-e the values of CONFIGURACOES, the issuer's row and "Config.INI".
+// NFC-e the values of CONFIGURACOES, the issuer's row and "Config.INI", read
+// once for the note.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "dfe/configuration/certificados_conf.h"
 #include "dfe/configuration/web_services_conf.h"
@@ -14,6 +16,7 @@
 #include "nfe/services/component/orv_nfe.h"
 #include "pos/data/data_module.h"
 #include "pos/nfce/nfce_issuer.h"
+#include "pos/nfce/nfce_note_settings.h"
 
 namespace pdv {
 
@@ -36,16 +39,37 @@ int32_t CasasDasQuantidades(orv::TNotasFiscais& notas) {
   return casas;
 }
 
-double Margem(TModuloDadosVendas& m, const std::string& secao) {
-  std::string valor;
-  m.LerConfigIni(secao, "VALOR", valor);
-  return orv::TextoParaFloat(valor);
-}
-
 }  // namespace
 
-orv::TpcnTipoAmbiente AmbienteNFCe(TModuloDadosVendas& m) {
-  const std::string ambiente = m.Parametro("AMBIENTE_NFCE");
+TAjustesNFCe LerAjustesNFCe(TModuloDadosVendas& m) {
+  TAjustesNFCe a;
+  m.LerEmitentePadrao(a.Emitente);
+  a.URLArquivoPFX = m.Parametro("URLARQUIVOPFX");
+  a.ArquivoPFX = m.Parametro("CAMINHODOARQUIVOPFX");
+  const std::vector<std::string> margens = m.LerConfigIni({{"MARGEM_DIREITA_NFCE", "VALOR"},
+                                                           {"MARGEM_ESQUERDA_NFCE", "VALOR"},
+                                                           {"MARGEM_RODAPE_NFCE", "VALOR"},
+                                                           {"MARGEM_TOPO_NFCE", "VALOR"}});
+  a.MargemDireita = margens[0];
+  a.MargemEsquerda = margens[1];
+  a.MargemRodape = margens[2];
+  a.MargemTopo = margens[3];
+  a.PreviewImpressao = m.Parametro("PREVIEW_IMPRESSAO_DA_NFCE");
+  a.FormatoAlerta = m.Parametro("FORMATOALERTA");
+  a.Ambiente = m.Parametro("AMBIENTE_NFCE");
+  a.UF = m.Parametro("UFNFCE");
+  a.ArquivoCA = m.Parametro("CAMINHODOARQUIVOCA");
+  a.SepararPastaPorMes = m.Parametro("SEPARARPASTANFCEPORMES");
+  a.PastaSchemas = m.Parametro("PASTASCHEMASNFCE");
+  a.PastaNFCeGeradas = m.Parametro("PASTAARQUIVOSNFCEGERADAS");
+  a.PastaInutilizadas = m.Parametro("PASTANFCEINUTILIZADA");
+  a.PastaEventos = m.Parametro("PASTAEVENTOSNFCE");
+  a.FormaEmissao = m.Parametro("FORMAEMISSAONFCE");
+  return a;
+}
+
+orv::TpcnTipoAmbiente AmbienteNFCe(const TAjustesNFCe& ajustes) {
+  const std::string& ambiente = ajustes.Ambiente;
   // Any other value would be read as production by one step and as
   // homologation by another.
   if (ambiente == "1") return orv::taProducao;
@@ -103,24 +127,23 @@ TEmissorNFCe::~TEmissorNFCe() {
   FNFe->SetDANFE(nullptr);
 }
 
-void TEmissorNFCe::ConfigurarNFCe() {
-  TModuloDadosVendas& m = FModulo;
-  TEmitente e;
-  m.LerEmitentePadrao(e);
+void TEmissorNFCe::ConfigurarNFCe() { ConfigurarNFCe(LerAjustesNFCe(FModulo)); }
+
+void TEmissorNFCe::ConfigurarNFCe(const TAjustesNFCe& a) {
+  const TEmitente& e = a.Emitente;
   auto& cfg = FNFe->Configuracoes();
 
-  cfg.Certificados().SetURLPFX(m.Parametro("URLARQUIVOPFX"));
-  cfg.Certificados().SetArquivoPFX(m.Parametro("CAMINHODOARQUIVOPFX"));
+  cfg.Certificados().SetURLPFX(a.URLArquivoPFX);
+  cfg.Certificados().SetArquivoPFX(a.ArquivoPFX);
   cfg.Certificados().SetSenha(e.SENHACERTIFICADO);
   cfg.Certificados().SetNumeroSerie(e.NUMEROSERIECERTIFICADODIGITAL);
 
-  FDANFCe->MargemDireita = Margem(m, "MARGEM_DIREITA_NFCE");
-  FDANFCe->MargemEsquerda = Margem(m, "MARGEM_ESQUERDA_NFCE");
-  FDANFCe->MargemInferior = Margem(m, "MARGEM_RODAPE_NFCE");
-  FDANFCe->MargemSuperior = Margem(m, "MARGEM_TOPO_NFCE");
+  FDANFCe->MargemDireita = orv::TextoParaFloat(a.MargemDireita);
+  FDANFCe->MargemEsquerda = orv::TextoParaFloat(a.MargemEsquerda);
+  FDANFCe->MargemInferior = orv::TextoParaFloat(a.MargemRodape);
+  FDANFCe->MargemSuperior = orv::TextoParaFloat(a.MargemTopo);
   FNFe->SetDANFE(FDANFCe.get());
-  const std::string preview = m.Parametro("PREVIEW_IMPRESSAO_DA_NFCE");
-  if (!preview.empty()) FDANFCe->MostraPreview = preview == "S";
+  if (!a.PreviewImpressao.empty()) FDANFCe->MostraPreview = a.PreviewImpressao == "S";
 
   // The loaded certificate serves while its sources and password stay as
   // they were (changing one releases it); a file replaced on disk is read anew.
@@ -134,9 +157,9 @@ void TEmissorNFCe::ConfigurarNFCe() {
   cfg.Geral().Salvar = false;
   cfg.Geral().ExibirErroSchema = true;
   cfg.Geral().RetirarAcentos = true;
-  cfg.Geral().SetFormatoAlerta(m.Parametro("FORMATOALERTA"));
+  cfg.Geral().SetFormatoAlerta(a.FormatoAlerta);
 
-  const orv::TpcnTipoAmbiente ambiente = AmbienteNFCe(m);
+  const orv::TpcnTipoAmbiente ambiente = AmbienteNFCe(a);
   if (ambiente == orv::taProducao) {
     cfg.Geral().SetIdCSC(e.IDCSC);
     cfg.Geral().SetCSC(e.CSC);
@@ -146,30 +169,30 @@ void TEmissorNFCe::ConfigurarNFCe() {
     cfg.Geral().SetCSC(e.CSC_HOMOLOGACAO);
   }
 
-  cfg.WebServices().SetUF(m.Parametro("UFNFCE"));
+  cfg.WebServices().SetUF(a.UF);
   cfg.WebServices().Ambiente = ambiente;
   cfg.WebServices().Visualizar = false;
   cfg.WebServices().Salvar = false;
   cfg.WebServices().AjustaAguardaConsultaRet = false;
   FNFe->Seguranca().SSLType = static_cast<orv::TSSLType>(e.SSLTYPE);
   // The authority's roots (ICP-Brasil), which the system's CAs lack.
-  const std::string raizes = m.Parametro("CAMINHODOARQUIVOCA");
+  const std::string& raizes = a.ArquivoCA;
   if (!raizes.empty() && !std::filesystem::is_regular_file(raizes))
     throw orv::Exception("O arquivo das autoridades certificadoras da SEFAZ (parâmetro CAMINHODOARQUIVOCA) \"" +
                          raizes + "\" não existe.");
   FNFe->Seguranca().ArquivoCA = raizes;
 
   cfg.Arquivos().Salvar = true;
-  cfg.Arquivos().SetSepararPorMes(m.Parametro("SEPARARPASTANFCEPORMES") == "S");
+  cfg.Arquivos().SetSepararPorMes(a.SepararPastaPorMes == "S");
   cfg.Arquivos().AdicionarLiteral = false;
   cfg.Arquivos().EmissaoPathNFe = false;
   cfg.Arquivos().SalvarEvento = false;
   cfg.Arquivos().SepararPorCNPJ = true;
   cfg.Arquivos().SepararPorModelo = false;
-  cfg.Arquivos().SetPathSchemas(m.Parametro("PASTASCHEMASNFCE"));
-  cfg.Arquivos().PathNFe = m.Parametro("PASTAARQUIVOSNFCEGERADAS");
-  cfg.Arquivos().PathInu = m.Parametro("PASTANFCEINUTILIZADA");
-  cfg.Arquivos().PathEvento = m.Parametro("PASTAEVENTOSNFCE");
+  cfg.Arquivos().SetPathSchemas(a.PastaSchemas);
+  cfg.Arquivos().PathNFe = a.PastaNFCeGeradas;
+  cfg.Arquivos().PathInu = a.PastaInutilizadas;
+  cfg.Arquivos().PathEvento = a.PastaEventos;
   cfg.Arquivos().SetPathSalvar(cfg.Arquivos().CaminhoNFe(0, "", "", 0));
 }
 

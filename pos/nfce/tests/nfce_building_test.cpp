@@ -10,6 +10,7 @@
 #include "foundation/base/exceptions.h"
 #include "nfe/services/component/orv_nfe.h"
 #include "pos/nfce/nfce_issuer.h"
+#include "pos/nfce/nfce_note_settings.h"
 #include "pos/nfce/tests/nfce_road_fixture.h"
 
 namespace pdv::teste {
@@ -27,8 +28,9 @@ std::string Falha(const std::function<void()>& f) {
 class ConstrucaoNFCeTest : public NFCeSemTelaTest {
  protected:
   orv::TNFe& Montar(int32_t nr) {
-    Emissor().ConfigurarNFCe();
-    Emissor().GerarNFCe(nr);
+    const TAjustesNFCe ajustes = LerAjustesNFCe(Modulo());
+    Emissor().ConfigurarNFCe(ajustes);
+    Emissor().GerarNFCe(nr, ajustes);
     return Emissor().OrvNFe1().ListaNotas().NotaPorIndice(0).NFe;
   }
 };

@@ -7,6 +7,7 @@
 
 #include <QSqlQuery>
 #include <atomic>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -21,10 +22,12 @@
 #include "nfe/services/tests/fixtures/sefaz_standin.h"
 #include "pos/nfce/nfce_issuer.h"
 #include "pos/nfce/tests/nfce_road_fixture.h"
+#include "test_support/shell_command.h"
 
 namespace pdv::teste {
 namespace {
 
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 
 class ConfiguracaoNFCeTest : public NFCeSemTelaTest {
@@ -129,11 +132,8 @@ TEST_F(ConfiguracaoNFCeTest, NovaSenhaDoCertificadoValeParaAProximaNota) {
   EXPECT_EQ(Valor("SELECT CHAVENFCE FROM VENDAMANUAL").toString().size(), 44);
 }
 
-// The certificate stays loaded from one note to the next, yet each note
-// signs with the certificate file and password of its own time: a file
-// replaced or written again on disk, or a new password, serves the very
-// next note; one that cannot serve stops it before anything is sent.
-class CertificadoEntreNotasTest : public EmissaoNFCeTest {
+// Notes in a row through the stand-in, the settings changed between them.
+class NotasSeguidasTest : public EmissaoNFCeTest {
  protected:
   // The certificate in the note stored with the sale.
   std::string CertificadoDaNota(int32_t nr) {
@@ -149,9 +149,21 @@ class CertificadoEntreNotasTest : public EmissaoNFCeTest {
       if (linha.rfind("-----", 0) != 0) base64 += linha;
     return base64;
   }
+  // `printf '%s' "$texto" | openssl dgst -sha1`, in upper case.
+  std::string Sha1PeloOpenSSL(const std::string& texto) {
+    GravarArquivo(Pasta() / "texto", texto);
+    std::string saida = orv::teste::Saida("openssl dgst -sha1 -r '" + (Pasta() / "texto").string() + "'");
+    saida = saida.substr(0, saida.find(' '));
+    for (char& c : saida) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return saida;
+  }
 };
 
-TEST_F(CertificadoEntreNotasTest, ProximaNotaUsaOArquivoEASenhaDeAgora) {
+// The certificate stays loaded from one note to the next, yet each note
+// signs with the certificate file and password of its own time: a file
+// replaced or written again on disk, or a new password, serves the very
+// next note; one that cannot serve stops it before anything is sent.
+TEST_F(NotasSeguidasTest, ProximaNotaUsaOArquivoEASenhaDeAgora) {
   namespace fs = std::filesystem;
   const fs::path arquivo = Pasta() / "empresa.pfx";
   auto substituir = [&](const std::string& pfx) {
@@ -196,6 +208,47 @@ TEST_F(CertificadoEntreNotasTest, ProximaNotaUsaOArquivoEASenhaDeAgora) {
     }
     ConferirAutorizada(nr, Coluna(nr, "CHAVENFCE"));
     EXPECT_EQ(CertificadoDaNota(nr), Base64DoCertificado(caso.certificado));
+  }
+}
+
+// A note's settings are read for it and kept for no other: the environment
+// and the CSC changed between two notes are the second note's.
+TEST_F(NotasSeguidasTest, ProximaNotaLeOsAjustesDeAgora) {
+  struct Caso {
+    const char* oque;
+    std::function<void()> mudar;
+    const char* tpAmb;
+    const char* idToken;
+    const char* csc;
+  };
+  const Caso casos[] = {
+      {"homologação", [&] {
+         Emitente("IDCSC_HOMOLOGACAO", "000001");
+         Segredo("CSC_HOMOLOGACAO", "CSC-DA-PRIMEIRA-NOTA");
+       }, "2", "1", "CSC-DA-PRIMEIRA-NOTA"},
+      {"outro CSC", [&] {
+         Emitente("IDCSC_HOMOLOGACAO", "000002");
+         Segredo("CSC_HOMOLOGACAO", "CSC-DA-SEGUNDA-NOTA");
+       }, "2", "2", "CSC-DA-SEGUNDA-NOTA"},
+      {"produção", [&] {
+         Parametro("AMBIENTE_NFCE", "1");
+         Emitente("IDCSC", "000007");
+         Segredo("CSC", "CSC-DE-PRODUCAO");
+       }, "1", "7", "CSC-DE-PRODUCAO"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.oque);
+    caso.mudar();
+    const int32_t nr = VendaFechada();
+    Emissor().EmitirNFCe(nr);
+    const std::string chave = Coluna(nr, "CHAVENFCE");
+    ConferirAutorizada(nr, chave);
+    const std::string xml = Coluna(nr, "XML");
+    EXPECT_NE(xml.find(std::string("<tpAmb>") + caso.tpAmb + "</tpAmb>"), std::string::npos);
+    const size_t inicio = xml.find("<qrCode>") + 8;
+    const std::string qr = xml.substr(inicio, xml.find("</qrCode>") - inicio);
+    const std::string parametros = chave + "|2|" + caso.tpAmb + "|" + caso.idToken;
+    EXPECT_THAT(qr, EndsWith("?p=" + parametros + "|" + Sha1PeloOpenSSL(parametros + caso.csc)));
   }
 }
 
