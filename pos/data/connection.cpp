@@ -5,6 +5,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -164,12 +165,20 @@ QSqlDatabase TConexao::Banco() const {
 }
 
 TComandoPreparado& TConexao::Preparado(const QString& sql) {
-  auto& comando = FPreparados[sql];
-  if (!comando) {
+  auto mantido = FPreparados.find(sql);
+  if (mantido == FPreparados.end()) {
+    // Each kept statement holds the database's resources: the program's
+    // texts are few, but the texts a builder makes need not be.
+    if (FPreparados.size() >= kMaxPreparados)
+      FPreparados.erase(std::min_element(FPreparados.begin(), FPreparados.end(), [](const auto& a, const auto& b) {
+        return a.second.Uso < b.second.Uso;
+      }));
     const QVariant handle = Banco().driver()->handle();
-    comando = std::make_unique<TComandoPreparado>(*static_cast<const isc_db_handle*>(handle.constData()), sql);
+    auto comando = std::make_unique<TComandoPreparado>(*static_cast<const isc_db_handle*>(handle.constData()), sql);
+    mantido = FPreparados.emplace(sql, TMantido{std::move(comando), 0}).first;
   }
-  return *comando;
+  mantido->second.Uso = ++FUsos;
+  return *mantido->second.Comando;
 }
 
 void TConexao::EsquecerComandos() { FPreparados.clear(); }
@@ -213,7 +222,7 @@ QSqlQuery TConexao::ExecutarPreparado(const QString& sql, const std::vector<QVar
     // (a widened column no longer fits the kept row): prepare it afresh
     // before its next run, and read once more now, which changes nothing.
     const auto kept = FPreparados.find(sql);
-    const bool leitura = kept != FPreparados.end() && kept->second && kept->second->Selecao();
+    const bool leitura = kept != FPreparados.end() && kept->second.Comando->Selecao();
     FPreparados.erase(sql);
     if (!leitura) throw;
     linhas = ExecutarNumaTransacao(Preparado(sql), parametros);

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,8 +63,10 @@ class TConexao {
   QSqlDatabase Banco() const;
 
   // The statement of `sql` prepared on this connection: prepared at its
-  // first use and kept until the connection closes or EsquecerComandos.
+  // first use and kept until the connection closes or EsquecerComandos; past
+  // kMaxPreparados the one run longest ago is freed first.
   TComandoPreparado& Preparado(const QString& sql);
+  static constexpr size_t kMaxPreparados = 64;
   // Drops the kept statements, as a change of tables may have outdated them.
   void EsquecerComandos();
   // Runs `sql` ('?' parameters, in order) prepared once, in a transaction of
@@ -75,7 +78,12 @@ class TConexao {
   TLinhasLidas ExecutarNumaTransacao(TComandoPreparado& comando, const std::vector<QVariant>& parametros);
   QString FNome;
   QSqlDriver* FDriver = nullptr;  // the open connection's, for the kept statements
-  std::map<QString, std::unique_ptr<TComandoPreparado>> FPreparados;
+  struct TMantido {
+    std::unique_ptr<TComandoPreparado> Comando;
+    uint64_t Uso = 0;  // when it last ran
+  };
+  std::map<QString, TMantido> FPreparados;
+  uint64_t FUsos = 0;
 };
 
 // The connection's single transaction. Statements run outside it commit on

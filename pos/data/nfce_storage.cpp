@@ -39,6 +39,12 @@ int32_t TVendas::NumeroNFCeDaVenda(int32_t NRVENDA) {
   // number counts only when NRULTIMANFCE is still the value read, and it is
   // never taken without being the sale's. The workstation that lost (or
   // waited on the other's lock and then conflicted) tries again.
+  // A sale already numbered keeps its number: read without a write
+  // transaction, which with forced writes waits for the disk even unchanged.
+  if (!FTransacao.Active()) {
+    QSqlQuery q = FTransacao.Executar("SELECT NRO_NFCE FROM VENDAMANUAL WHERE NRVENDA = ?", {NRVENDA});
+    if (q.next() && q.value(0).toInt() > 0) return q.value(0).toInt();
+  }
   constexpr int kTentativas = 50;
   for (int tentativa = 1;; ++tentativa) {
     std::string erro;
@@ -90,18 +96,20 @@ std::string TVendas::NotaDaVenda(int32_t NRVENDA) {
 namespace {
 
 // Sets columns of the sale's row in one write, each text checked against its
-// column first and bound as ":<COLUMN>" in `sql` (with ":NRVENDA"). The rows
-// it changed.
-int32_t AtualizarVenda(TConexao& conexao, TTransacao& transacao, TConstrutorSQL& construtor, const char* sql,
+// column first and bound to a '?' of `sql` in order, NRVENDA last. The rows
+// it changed. Alone it runs kept prepared and commits at once; with the
+// shared transaction open it joins it, which then commits unless a guard
+// holds it.
+int32_t AtualizarVenda(TTransacao& transacao, TConstrutorSQL& construtor, const char* sql,
                        const std::vector<std::pair<std::string, std::string>>& colunas, int32_t NRVENDA) {
   for (const auto& [coluna, valor] : colunas) construtor.VerificarTextoParaColuna("VENDAMANUAL", coluna, valor);
+  std::vector<QVariant> valores;
+  for (const auto& [coluna, valor] : colunas) valores.emplace_back(QString::fromStdString(valor));
+  valores.emplace_back(NRVENDA);
+  const QString texto = QString::fromLatin1(sql);
+  if (!transacao.Active()) return transacao.Executar(texto, valores).numRowsAffected();
   TEscrita escrita(transacao);
-  QSqlQuery q(conexao.Banco());
-  PrepararOuFalhar(q, QString::fromLatin1(sql));
-  for (const auto& [coluna, valor] : colunas)
-    q.bindValue(QString::fromStdString(":" + coluna), QString::fromStdString(valor));
-  q.bindValue(":NRVENDA", NRVENDA);
-  ExecutarOuFalhar(q);
+  QSqlQuery q = transacao.Executar(texto, valores);
   const int32_t linhas = Linhas(q);
   escrita.Concluir();
   return linhas;
@@ -110,9 +118,8 @@ int32_t AtualizarVenda(TConexao& conexao, TTransacao& transacao, TConstrutorSQL&
 }  // namespace
 
 void TVendas::GravarNotaDaVenda(int32_t NRVENDA, const std::string& arquivo, const std::string& chave) {
-  if (AtualizarVenda(FConexao, FTransacao, FConstrutor,
-                     "UPDATE VENDAMANUAL SET ARQUIVOXML = :ARQUIVOXML, CHAVENFCE = :CHAVENFCE"
-                     " WHERE NRVENDA = :NRVENDA AND PROTOCOLO IS NULL",
+  if (AtualizarVenda(FTransacao, FConstrutor,
+                     "UPDATE VENDAMANUAL SET ARQUIVOXML = ?, CHAVENFCE = ? WHERE NRVENDA = ? AND PROTOCOLO IS NULL",
                      {{"ARQUIVOXML", arquivo}, {"CHAVENFCE", chave}}, NRVENDA) != 1)
     throw EDatabaseError("A venda " + std::to_string(NRVENDA) +
                          " não foi encontrada ou já tem a resposta da SEFAZ; a chave não foi trocada.");
@@ -120,28 +127,25 @@ void TVendas::GravarNotaDaVenda(int32_t NRVENDA, const std::string& arquivo, con
 
 void TVendas::GravarRespostaNFCe(int32_t NRVENDA, const std::string& protocolo, const std::string& chave,
                                  const std::string& xml, const std::string& evento) {
-  if (AtualizarVenda(FConexao, FTransacao, FConstrutor,
-                     "UPDATE VENDAMANUAL SET PROTOCOLO = :PROTOCOLO, CHAVENFCE = :CHAVENFCE, XML = :XML,"
-                     " EVENTO = :EVENTO WHERE NRVENDA = :NRVENDA",
+  if (AtualizarVenda(FTransacao, FConstrutor,
+                     "UPDATE VENDAMANUAL SET PROTOCOLO = ?, CHAVENFCE = ?, XML = ?, EVENTO = ? WHERE NRVENDA = ?",
                      {{"PROTOCOLO", protocolo}, {"CHAVENFCE", chave}, {"XML", xml}, {"EVENTO", evento}},
                      NRVENDA) != 1)
     throw EDatabaseError("A venda " + std::to_string(NRVENDA) + " não foi encontrada.");
 }
 
 void TVendas::GravarRecusaNFCe(int32_t NRVENDA, const std::string& evento, bool liberarNumero) {
-  AtualizarVenda(FConexao, FTransacao, FConstrutor,
-                 liberarNumero ? "UPDATE VENDAMANUAL SET CHAVENFCE = NULL, NRO_NFCE = NULL, EVENTO = :EVENTO"
-                                 " WHERE NRVENDA = :NRVENDA AND PROTOCOLO IS NULL"
-                               : "UPDATE VENDAMANUAL SET CHAVENFCE = NULL, EVENTO = :EVENTO"
-                                 " WHERE NRVENDA = :NRVENDA AND PROTOCOLO IS NULL",
+  AtualizarVenda(FTransacao, FConstrutor,
+                 liberarNumero ? "UPDATE VENDAMANUAL SET CHAVENFCE = NULL, NRO_NFCE = NULL, EVENTO = ?"
+                                 " WHERE NRVENDA = ? AND PROTOCOLO IS NULL"
+                               : "UPDATE VENDAMANUAL SET CHAVENFCE = NULL, EVENTO = ? WHERE NRVENDA = ? AND PROTOCOLO IS NULL",
                  {{"EVENTO", evento}}, NRVENDA);
 }
 
 void TVendas::GravarConsumidorDaVenda(int32_t NRVENDA, const std::string& CPF,
                                       const std::string& NOME) {
-  AtualizarVenda(FConexao, FTransacao, FConstrutor,
-                 "UPDATE VENDAMANUAL SET CPF_CONSUMIDOR = :CPF_CONSUMIDOR, NOME_CONSUMIDOR = :NOME_CONSUMIDOR"
-                 " WHERE NRVENDA = :NRVENDA",
+  AtualizarVenda(FTransacao, FConstrutor,
+                 "UPDATE VENDAMANUAL SET CPF_CONSUMIDOR = ?, NOME_CONSUMIDOR = ? WHERE NRVENDA = ?",
                  {{"CPF_CONSUMIDOR", CPF}, {"NOME_CONSUMIDOR", NOME}}, NRVENDA);
 }
 

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QSqlField>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -81,6 +82,26 @@ QByteArray LerBlob(isc_db_handle& banco, isc_tr_handle& transacao, ISC_QUAD id) 
   isc_close_blob(fechamento, &blob);
   if (!fim) Falhar(status);
   return bytes;
+}
+
+ISC_QUAD GravarBlob(isc_db_handle& banco, isc_tr_handle& transacao, const QByteArray& bytes) {
+  ISC_STATUS_ARRAY status;
+  isc_blob_handle blob = 0;
+  ISC_QUAD id{};
+  isc_create_blob2(status, &banco, &transacao, &blob, &id, 0, nullptr);
+  Conferir(status);
+  constexpr qsizetype kParte = 32768;
+  for (qsizetype feito = 0; feito < bytes.size(); feito += kParte) {
+    const auto tamanho = static_cast<unsigned short>(std::min(kParte, bytes.size() - feito));
+    if (isc_put_segment(status, &blob, tamanho, bytes.constData() + feito)) {
+      ISC_STATUS_ARRAY cancelamento;
+      isc_cancel_blob(cancelamento, &blob);
+      Falhar(status);
+    }
+  }
+  isc_close_blob(status, &blob);
+  Conferir(status);
+  return id;
 }
 
 }  // namespace
@@ -180,7 +201,7 @@ TComandoPreparado::~TComandoPreparado() {
   delete FSaida;
 }
 
-void TComandoPreparado::Ligar(const std::vector<QVariant>& parametros) {
+void TComandoPreparado::Ligar(isc_tr_handle& transacao, const std::vector<QVariant>& parametros) {
   XSQLDA* da = FEntrada->Da;
   if (static_cast<short>(parametros.size()) != da->sqld)
     throw EDatabaseError("O comando espera " + std::to_string(da->sqld) + " parâmetros e recebeu " +
@@ -252,6 +273,14 @@ void TComandoPreparado::Ligar(const std::vector<QVariant>& parametros) {
       }
       default: {
         const QByteArray texto = valor.toString().toUtf8();
+        if (Tipo(descrito) == SQL_BLOB) {
+          // A blob of any size, its bytes as the driver writes them.
+          const ISC_QUAD id = GravarBlob(FBanco, transacao,
+                                         valor.typeId() == QMetaType::QByteArray ? valor.toByteArray() : texto);
+          guardar(SQL_BLOB, &id, sizeof id);
+          v.sqlsubtype = descrito.sqlsubtype;
+          break;
+        }
         if (texto.size() > 32765) throw EDatabaseError("Texto longo demais para um parâmetro.");
         guardar(SQL_TEXT, texto.constData(), static_cast<size_t>(texto.size()));
         v.sqlsubtype = kUtf8;
@@ -297,7 +326,7 @@ std::vector<QVariant> TComandoPreparado::LerLinha(isc_tr_handle& transacao) {
 
 TLinhasLidas TComandoPreparado::Executar(isc_tr_handle& transacao,
                                          const std::vector<QVariant>& parametros) {
-  Ligar(parametros);
+  Ligar(transacao, parametros);
   ISC_STATUS_ARRAY status;
   TLinhasLidas lidas;
   lidas.Colunas = FColunas;

@@ -41,7 +41,7 @@ class TComandoPreparado {
 
  private:
   struct TDescricao;  // an XSQLDA with the buffers of its values
-  void Ligar(const std::vector<QVariant>& parametros);
+  void Ligar(isc_tr_handle& transacao, const std::vector<QVariant>& parametros);
   std::vector<QVariant> LerLinha(isc_tr_handle& transacao);
 
   isc_db_handle FBanco;

@@ -131,13 +131,18 @@ void TConstrutorSQL::ExecutarSQL(const std::string& operacao, const std::string&
     if (op != "INSERT")
       for (const auto& [c, v] : condicao) parametros.push_back(v);
 
-    TEscrita escrita(FTransacao);
-    QSqlQuery q(FConexao.Banco());
-    PrepararOuFalhar(q, QString::fromStdString(sql));
-    for (const auto& p : parametros) q.addBindValue(QString::fromStdString(p));
-    ExecutarOuFalhar(q);
-    q.finish();
-    escrita.Concluir();
+    std::vector<QVariant> ligados;
+    for (const auto& p : parametros) ligados.emplace_back(QString::fromStdString(p));
+    // Alone, the write runs kept prepared on the connection and commits at
+    // once; with the shared transaction open it joins it, which then commits
+    // unless a guard holds it.
+    if (!FTransacao.Active()) {
+      FTransacao.Executar(QString::fromStdString(sql), ligados);
+    } else {
+      TEscrita escrita(FTransacao);
+      FTransacao.Executar(QString::fromStdString(sql), ligados);
+      escrita.Concluir();
+    }
   } catch (const std::exception& e) {
     FTransacao.Rollback();
     throw orv::Exception(std::string("Erro ao executar SQL: ") + e.what());

@@ -37,6 +37,24 @@ class ComandosMantidosTest : public BancoDeTesteTest {
     QSqlQuery q(banco);
     return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
   }
+  // The statements this connection holds prepared whose text starts so.
+  int Preparados(const QString& inicio) {
+    QSqlQuery q(Modulo().Conexao.Banco());
+    q.prepare("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"
+              " AND MON$SQL_TEXT STARTING WITH ?");
+    q.addBindValue(inicio);
+    return q.exec() && q.next() ? q.value(0).toInt() : -1;
+  }
+  std::string Valor(const std::string& parametro) {
+    auto outra = OutraConexao();  // what is committed
+    QSqlQuery q(outra->Banco());
+    q.prepare("SELECT VALORPARAMETRO FROM CONFIGURACOES WHERE NOPARAMETRO = ?");
+    q.addBindValue(QString::fromStdString(parametro));
+    return q.exec() && q.next() ? q.value(0).toString().toStdString() : "?";
+  }
+  void Gravar(const std::string& parametro, const std::string& valor) {
+    Modulo().ExecutarSQL("UPDATE", "CONFIGURACOES", {"VALORPARAMETRO"}, {valor}, {{"NOPARAMETRO", parametro}});
+  }
 };
 
 // Every column type, set and null: the values and their types are those the
@@ -183,6 +201,84 @@ TEST_F(ComandosMantidosTest, ProntoDeNovoAposOScriptDeAtualizacao) {
   ASSERT_TRUE(depois.next());
   ASSERT_EQ(depois.record().count(), 3);
   EXPECT_EQ(depois.value(1).toString().toStdString(), "depois");
+}
+
+// The builder's write is prepared once on the connection, however often it
+// runs and with whatever values: alone (each committed at once), twice in one
+// transaction (both go with its rollback or its commit), and after a
+// reconnection, which frees it.
+TEST_F(ComandosMantidosTest, EscritaDoConstrutorPreparadaUmaVez) {
+  const QString texto = "UPDATE CONFIGURACOES SET VALORPARAMETRO";
+  Gravar("NRULTIMANFCE", "10");
+  Gravar("FORMAEMISSAONFCE", "9");
+  EXPECT_EQ(Valor("NRULTIMANFCE"), "10");
+  EXPECT_EQ(Valor("FORMAEMISSAONFCE"), "9");
+  EXPECT_EQ(Preparados(texto), 1);
+  for (const bool confirmar : {false, true}) {
+    TTransacaoGuard guarda(Transacao());
+    Gravar("NRULTIMANFCE", "20");
+    Gravar("FORMAEMISSAONFCE", "1");
+    if (confirmar) guarda.Commit();
+  }
+  EXPECT_EQ(Valor("NRULTIMANFCE"), "20");
+  EXPECT_EQ(Valor("FORMAEMISSAONFCE"), "1");
+  EXPECT_EQ(Preparados(texto), 1);
+  Modulo().Conexao.Disconnect();
+  Modulo().Conexao.Connect();
+  EXPECT_EQ(Preparados(texto), 0);
+  Gravar("NRULTIMANFCE", "30");
+  EXPECT_EQ(Valor("NRULTIMANFCE"), "30");
+  EXPECT_EQ(Preparados(texto), 1);
+}
+
+// A write that fails leaves no broken statement behind: the same text runs
+// with good values next, alone and in a transaction.
+TEST_F(ComandosMantidosTest, EscritaQueFalhouNaoEstragaAProxima) {
+  auto tentar = [&](const std::string& valor) {
+    Modulo().ExecutarSQL("UPDATE", "PRODUTO", {"VLPRECOVENDA"}, {valor}, {{"CDPRODUTO", "1"}});
+  };
+  auto preco = [&] {
+    return Contar(Modulo().Conexao.Banco(), "SELECT CAST(VLPRECOVENDA * 100 AS INTEGER) FROM PRODUTO WHERE CDPRODUTO = 1");
+  };
+  EXPECT_THAT([&] { tentar("abc"); }, ThrowsMessage<orv::Exception>(HasSubstr("conversion error")));
+  tentar("12.5");
+  EXPECT_EQ(preco(), 1250);
+  {
+    TTransacaoGuard guarda(Transacao());
+    EXPECT_THROW(tentar("abc"), orv::Exception);
+    EXPECT_FALSE(Transacao().Active());  // rolled back, as any failed write of the data module
+  }
+  tentar("7");
+  EXPECT_EQ(preco(), 700);
+}
+
+// Past the bound the statement run longest ago is freed; each runs again.
+TEST_F(ComandosMantidosTest, QuantidadeDeComandosMantidosTemLimite) {
+  const int quantos = static_cast<int>(TConexao::kMaxPreparados) + 10;
+  auto texto = [](int i) { return QString("SELECT %1 FROM RDB$DATABASE").arg(1000 + i); };
+  for (int i = 0; i < quantos; ++i) {
+    QSqlQuery q = Transacao().Executar(texto(i));
+    ASSERT_TRUE(q.next());
+  }
+  EXPECT_EQ(Preparados("SELECT 1"), static_cast<int>(TConexao::kMaxPreparados));
+  EXPECT_EQ(Preparados(texto(0)), 0);
+  EXPECT_EQ(Preparados(texto(quantos - 1)), 1);
+  for (int i : {0, quantos - 1}) {
+    QSqlQuery q = Transacao().Executar(texto(i));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1000 + i);
+  }
+}
+
+// A note longer than any text parameter is stored whole in its blob column.
+TEST_F(ComandosMantidosTest, NotaLongaGravadaInteira) {
+  const int32_t venda = 900001;
+  Executar(Modulo().Conexao.Banco(), "INSERT INTO VENDAMANUAL (CDCONTROLE, NRVENDA) VALUES (900001, 900001)");
+  std::string nota = "<nfeProc>";
+  while (nota.size() < 200000) nota += "<det nItem=\"1\"><prod>ação</prod></det>";
+  nota += "</nfeProc>";
+  Modulo().GravarRespostaNFCe(venda, "123456789012345", std::string(44, '1'), nota, "Autorizado o uso da NFC-e");
+  EXPECT_EQ(Modulo().NotaDaVenda(venda), nota);
 }
 
 }  // namespace
