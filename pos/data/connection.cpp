@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <type_traits>
 
 #include "pos/data/column_positions.h"
 #include "pos/data/prepared_statement.h"
@@ -118,6 +119,7 @@ TConexao::TConexao() {
 }
 
 TConexao::~TConexao() {
+  EncerrarLeituras();
   EsquecerComandos();
   if (QSqlDatabase::contains(FNome)) {
     {
@@ -148,6 +150,7 @@ void TConexao::Connect() {
 }
 
 void TConexao::Disconnect() {
+  EncerrarLeituras();
   EsquecerComandos();
   if (!QSqlDatabase::contains(FNome)) return;
   QSqlDatabase db = QSqlDatabase::database(FNome, false);
@@ -183,16 +186,40 @@ TComandoPreparado& TConexao::Preparado(const QString& sql) {
 
 void TConexao::EsquecerComandos() { FPreparados.clear(); }
 
+namespace {
+
+static_assert(std::is_same_v<isc_tr_handle, unsigned int>, "TConexao::FLeitura holds an isc_tr_handle");
+
+// A read goes in a read-only transaction, which the database starts and
+// ends without writing a page: with forced writes each read-write one
+// waits for the disk twice, even when it changed nothing.
+const char kSoLeitura[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
+
+}  // namespace
+
+void TConexao::EncerrarLeituras() {
+  if (!FLeitura) return;
+  ISC_STATUS_ARRAY status;
+  // It changed nothing: should the commit fail, a rollback ends it all the same.
+  if (isc_commit_transaction(status, &FLeitura)) isc_rollback_transaction(status, &FLeitura);
+  FLeitura = 0;
+}
+
 TLinhasLidas TConexao::ExecutarNumaTransacao(TComandoPreparado& comando,
                                               const std::vector<QVariant>& parametros) {
   isc_db_handle banco = *static_cast<const isc_db_handle*>(FDriver->handle().constData());
-  // A read goes in a read-only transaction, which the database starts and
-  // ends without writing a page: with forced writes each read-write one
-  // waits for the disk twice, even when it changed nothing.
-  static const char kSoLeitura[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
-                                    isc_tpb_rec_version};
   const bool leitura = comando.Selecao();
   ISC_STATUS_ARRAY status;
+  if (leitura && FLeiturasJuntas > 0) {
+    if (!FLeitura && isc_start_transaction(status, &FLeitura, 1, &banco, sizeof kSoLeitura, kSoLeitura))
+      throw EDatabaseError(TextoDoStatus(status).toStdString());
+    try {
+      return comando.Executar(FLeitura, parametros);
+    } catch (...) {
+      EncerrarLeituras();  // the next read starts afresh
+      throw;
+    }
+  }
   isc_tr_handle transacao = 0;
   if (isc_start_transaction(status, &transacao, 1, &banco, leitura ? sizeof kSoLeitura : 0,
                             leitura ? kSoLeitura : nullptr))

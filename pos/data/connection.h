@@ -67,6 +67,9 @@ class TConexao {
   // kMaxPreparados the one run longest ago is freed first.
   TComandoPreparado& Preparado(const QString& sql);
   static constexpr size_t kMaxPreparados = 64;
+  // While at least one lives, the kept reads share one read-only transaction
+  // in place of one each: they see what is committed as they run, as before.
+  friend class TLeiturasJuntas;
   // Drops the kept statements, as a change of tables may have outdated them.
   void EsquecerComandos();
   // Runs `sql` ('?' parameters, in order) prepared once, in a transaction of
@@ -76,7 +79,10 @@ class TConexao {
 
  private:
   TLinhasLidas ExecutarNumaTransacao(TComandoPreparado& comando, const std::vector<QVariant>& parametros);
+  void EncerrarLeituras();  // commits the shared read-only transaction, if any
   QString FNome;
+  int FLeiturasJuntas = 0;
+  unsigned int FLeitura = 0;  // the shared read-only transaction's isc_tr_handle, 0 while none
   QSqlDriver* FDriver = nullptr;  // the open connection's, for the kept statements
   struct TMantido {
     std::unique_ptr<TComandoPreparado> Comando;
@@ -84,6 +90,22 @@ class TConexao {
   };
   std::map<QString, TMantido> FPreparados;
   uint64_t FUsos = 0;
+};
+
+// The reads of one piece of work (a note built from a sale) in a single
+// read-only transaction: each starts and ends one otherwise. Writes and the
+// shared transaction are untouched.
+class TLeiturasJuntas {
+ public:
+  explicit TLeiturasJuntas(TConexao& conexao) : FConexao(conexao) { ++FConexao.FLeiturasJuntas; }
+  ~TLeiturasJuntas() {
+    if (--FConexao.FLeiturasJuntas == 0) FConexao.EncerrarLeituras();
+  }
+  TLeiturasJuntas(const TLeiturasJuntas&) = delete;
+  TLeiturasJuntas& operator=(const TLeiturasJuntas&) = delete;
+
+ private:
+  TConexao& FConexao;
 };
 
 // The connection's single transaction. Statements run outside it commit on

@@ -176,11 +176,8 @@ void TVendas::CancelarVenda(int32_t NRVENDA) {
 }
 
 double TVendas::TotalDaVenda(int32_t NRVENDA) {
-  QSqlQuery q(FConexao.Banco());
-  return AbrirPrimeiraLinha(q, "SELECT TOTALDAVENDA FROM VENDAMANUAL WHERE NRVENDA=:NRVENDA",
-                            ":NRVENDA", NRVENDA)
-             ? CampoNumero(q, "TOTALDAVENDA")
-             : 0.0;
+  QSqlQuery q = FTransacao.Executar("SELECT TOTALDAVENDA FROM VENDAMANUAL WHERE NRVENDA = ?", {NRVENDA});
+  return q.next() ? CampoNumero(q, "TOTALDAVENDA") : 0.0;
 }
 
 void TVendas::LerVendaManual(int32_t NRVENDA, TVendaManual& venda) {

@@ -79,6 +79,9 @@ void ConferirFormasDePagamentoDaNFCe(TModuloDadosVendas& m, int32_t NrVenda) {
 void TEmissorNFCe::GerarNFCe(int32_t NrVenda, const TAjustesNFCe& ajustes) {
   FNFe->ListaNotas().Clear();
   FNFe->Configuracoes().Geral().SetModeloDF(orv::moNFCe);
+  // The sale, its items, products and payments: a dozen reads in one
+  // read-only transaction, not one each.
+  const TLeiturasJuntas leituras(FModulo.Conexao);
   MontarNFCe(NrVenda, ajustes);
 }
 
@@ -118,7 +121,7 @@ void TEmissorNFCe::MontarNFCe(int32_t NrVenda, const TAjustesNFCe& ajustes) {
   // issued from the sales list, or its number was found to be another note's.
   // A payment the note cannot take is refused before that.
   ConferirFormasDePagamentoDaNFCe(m, NrVenda);
-  const int32_t numero = m.NumeroNFCeDaVenda(NrVenda);
+  const int32_t numero = venda.NRO_NFCE > 0 ? venda.NRO_NFCE : m.NumeroNFCeDaVenda(NrVenda);
 
   auto& ide = nfe.ide;
   ide.natOp = "VENDA";

@@ -281,5 +281,42 @@ TEST_F(ComandosMantidosTest, NotaLongaGravadaInteira) {
   EXPECT_EQ(Modulo().NotaDaVenda(venda), nota);
 }
 
+// The reads of one piece of work share a read-only transaction and still see
+// what another workstation commits meanwhile; a failed read or a
+// reconnection in the middle leaves the next read working.
+TEST_F(ComandosMantidosTest, LeiturasJuntasNumaTransacao) {
+  auto transacao = [&] {
+    QSqlQuery q = Transacao().Executar("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE");
+    return q.next() ? q.value(0).toLongLong() : -1;
+  };
+  auto parametro = [&] {
+    QSqlQuery q = Transacao().Executar("SELECT VALORPARAMETRO FROM CONFIGURACOES WHERE NOPARAMETRO = ?",
+                                       {QString("NRULTIMANFCE")});
+    return q.next() ? q.value(0).toString().toStdString() : "?";
+  };
+  auto outra = OutraConexao();
+  int64_t dentro = 0;
+  {
+    const TLeiturasJuntas leituras(Modulo().Conexao);
+    dentro = transacao();
+    for (const char* valor : {"A", "B"}) {
+      Executar(outra->Banco(), QString("UPDATE CONFIGURACOES SET VALORPARAMETRO = '") + valor +
+                                   "' WHERE NOPARAMETRO = 'NRULTIMANFCE'");
+      EXPECT_EQ(parametro(), valor);
+    }
+    EXPECT_EQ(transacao(), dentro);
+    Gravar("NRULTIMANFCE", "C");  // a write still commits on its own
+    EXPECT_EQ(Valor("NRULTIMANFCE"), "C");
+    EXPECT_THROW(Transacao().Executar("SELECT CAST(? AS INTEGER) FROM RDB$DATABASE", {QString("x")}),
+                 EDatabaseError);
+    EXPECT_EQ(parametro(), "C");
+    Modulo().Conexao.Disconnect();
+    Modulo().Conexao.Connect();
+    EXPECT_EQ(parametro(), "C");
+  }
+  EXPECT_NE(transacao(), dentro);
+  EXPECT_NE(transacao(), transacao());  // alone, each read has its own
+}
+
 }  // namespace
 }  // namespace pdv::teste
