@@ -51,6 +51,10 @@ void EscreverTextoEmArquivo(const std::string& ArqNome, const std::string& ABina
 // new file then takes the old one's name and permissions. A failure, or a
 // crash at any moment, leaves the old file as it was; failures raise
 // EFCreateError, EFOpenError (another writer holds the file) or EWriteError.
+// The new bytes and the name both reach the disk before this returns, even
+// where that costs two waits: a caller stores what points at the file (a
+// signed note's key, read back to resend it or to keep its protocol) only
+// afterwards, and a power loss must not leave that name on an empty file.
 void SubstituirArquivo(const std::string& ArqNome, const std::string& AConteudo,
                        bool ForceDirectory = false);
 // True when the file exists and holds exactly these bytes (read only when
