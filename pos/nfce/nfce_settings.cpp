@@ -42,6 +42,7 @@ int32_t CasasDasQuantidades(orv::TNotasFiscais& notas) {
 }  // namespace
 
 TAjustesNFCe LerAjustesNFCe(TModuloDadosVendas& m) {
+  const TLeiturasJuntas leituras(m.Conexao);  // a dozen settings, one transaction
   TAjustesNFCe a;
   m.LerEmitentePadrao(a.Emitente);
   a.URLArquivoPFX = m.Parametro("URLARQUIVOPFX");
