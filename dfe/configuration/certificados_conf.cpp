@@ -14,29 +14,31 @@ namespace orv {
 TCertificadosConf::TCertificadosConf(TConfiguracoes& AOwner)
     : TComponent(&AOwner), FConfiguracoes(AOwner) {}
 
-void TCertificadosConf::Repassar(std::string& Campo, const std::string& Valor,
-                                 void (TDFeSSL::*NaFachada)(const std::string&)) {
+void TCertificadosConf::Repassar(std::string& Campo, const std::string& Valor) {
   if (Valor == Campo) return;
   Campo = Valor;
-  if (TDFeSSL* ssl = FConfiguracoes.SSL()) (ssl->*NaFachada)(Valor);
+  TDFeSSL* ssl = FConfiguracoes.SSL();
+  if (!ssl) return;
+  // All of them, in the order the facade was first given them: it forgets a
+  // source that another took the place of, and the file whose bytes it read,
+  // so the one that changed alone could leave it with none (a serial number
+  // set and then cleared, while the file stayed named here).
+  ssl->SetURLPFX(FURLPFX);
+  ssl->SetArquivoPFX(FArquivoPFX);
+  ssl->SetDadosPFX(FDadosPFX);
+  ssl->SetNumeroSerie(FNumeroSerie);
 }
 
-void TCertificadosConf::SetURLPFX(const std::string& AValue) {
-  Repassar(FURLPFX, AValue, &TDFeSSL::SetURLPFX);
-}
-void TCertificadosConf::SetArquivoPFX(const std::string& AValue) {
-  Repassar(FArquivoPFX, AValue, &TDFeSSL::SetArquivoPFX);
-}
-void TCertificadosConf::SetDadosPFX(const std::string& AValue) {
-  Repassar(FDadosPFX, AValue, &TDFeSSL::SetDadosPFX);
-}
+void TCertificadosConf::SetURLPFX(const std::string& AValue) { Repassar(FURLPFX, AValue); }
+void TCertificadosConf::SetArquivoPFX(const std::string& AValue) { Repassar(FArquivoPFX, AValue); }
+void TCertificadosConf::SetDadosPFX(const std::string& AValue) { Repassar(FDadosPFX, AValue); }
 
 void TCertificadosConf::SetNumeroSerie(const std::string& AValue) {
   if (AValue == FNumeroSerie) return;
   std::string semEspacos;
   for (char c : AValue)
     if (c != ' ') semEspacos += c;
-  Repassar(FNumeroSerie, Trim(UpperCase(semEspacos)), &TDFeSSL::SetNumeroSerie);
+  Repassar(FNumeroSerie, Trim(UpperCase(semEspacos)));
 }
 
 void TCertificadosConf::SetSenha(const std::string& AValue) {

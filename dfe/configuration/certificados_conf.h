@@ -41,9 +41,8 @@ class TCertificadosConf : public TComponent {
   TConfiguracoes& FConfiguracoes;
 
  private:
-  // Stores a changed value and passes it to the facade's setter.
-  void Repassar(std::string& Campo, const std::string& Valor,
-                void (TDFeSSL::*NaFachada)(const std::string&));
+  // Stores a changed value and gives the facade every source again.
+  void Repassar(std::string& Campo, const std::string& Valor);
 
   std::string FURLPFX, FArquivoPFX, FDadosPFX, FNumeroSerie;
   TSenhaMascarada FSenha;

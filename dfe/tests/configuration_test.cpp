@@ -9,7 +9,9 @@
 #include "dfe/configuration/certificados_conf.h"
 #include "dfe/configuration/geral_conf.h"
 #include "dfe/configuration/resp_tec_conf.h"
+#include "dfe/dfe_ssl.h"
 #include "dfe/tests/component_test_util.h"
+#include "dfe/tests/fixtures/test_certificates.h"
 #include "foundation/util/files.h"
 
 namespace orv {
@@ -226,6 +228,32 @@ TEST(ConfiguracaoRegrasTest, CertificadoRepassadoAFachada) {
   EXPECT_EQ(ssl.TimeOut, 9000);
   EXPECT_TRUE(ssl.TimeOutPorThread);
   EXPECT_EQ(ssl.SSLType, LT_TLSv1_3);
+}
+
+// The facade forgets the file whose bytes it read, and a source that another
+// took the place of; each change of the settings gives it all their sources
+// again, so it always loads what they name.
+TEST(ConfiguracaoRegrasTest, FachadaCarregaOQueAsConfiguracoesNomeiam) {
+  TOrvDFe dfe;
+  dfe.Configuracoes().Geral().SetSSLCryptLib(cryOpenSSL);
+  TCertificadosConf& cert = dfe.Configuracoes().Certificados();
+  TDFeSSL& ssl = dfe.Seguranca();
+  cert.SetSenha(teste::kSenhaCertificadosTeste);
+  cert.SetArquivoPFX(teste::CaminhoCertificadoTeste("ecnpj.pfx"));
+  ASSERT_EQ(ssl.CNPJDoCertificado(), "11222333000181");
+
+  cert.SetNumeroSerie("1200AB00CD");  // the certificate store, which OpenSSL lacks
+  EXPECT_FALSE(ssl.CertificadoLido());
+  EXPECT_THROW(ssl.CarregarCertificadoSeNecessario(), EOrvDFeException);
+  cert.SetNumeroSerie("");
+  EXPECT_EQ(ssl.CNPJDoCertificado(), "11222333000181");
+
+  cert.SetURLPFX("https://127.0.0.1:1/certificado.pfx");
+  EXPECT_EQ(ssl.ArquivoPFX(), cert.ArquivoPFX());  // the address's cache
+  cert.SetURLPFX("");
+  EXPECT_EQ(ssl.CNPJDoCertificado(), "11222333000181");
+  cert.SetArquivoPFX(teste::CaminhoCertificadoTeste("ecpf.pfx"));
+  EXPECT_EQ(ssl.CNPJDoCertificado(), "52998224725");
 }
 
 TEST(ConfiguracaoRegrasTest, SenhaGuardadaMascarada) {

@@ -191,6 +191,11 @@ TEST_F(NotasSeguidasTest, ProximaNotaUsaOArquivoEASenhaDeAgora) {
       {"a senha certa de novo", [&] { Segredo("SENHACERTIFICADO", orv::teste::kSenhaCertificadosTeste); },
        "vence-16d", ""},
       {"arquivo vencido", [&] { substituir("expirado.pfx"); }, "", "Certificado já expirou: 01/01/2025"},
+      {"arquivo válido de novo", [&] { substituir("ecnpj.pfx"); }, "ecnpj", ""},
+      // The certificate store's serial number goes before the file.
+      {"número de série", [&] { Emitente("NUMEROSERIECERTIFICADODIGITAL", "1200AB00CD"); }, "",
+       "CarregarCertificadoDeNumeroSerie"},
+      {"sem número de série", [&] { Emitente("NUMEROSERIECERTIFICADODIGITAL", ""); }, "ecnpj", ""},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.oque);
