@@ -257,6 +257,42 @@ QSqlQuery TConexao::ExecutarPreparado(const QString& sql, const std::vector<QVar
   return ConsultaLida(FDriver, sql, std::move(linhas));
 }
 
+TTransacaoPropria::TTransacaoPropria(TConexao& conexao) : FConexao(conexao) {
+  if (!FConexao.FDriver || !FConexao.FDriver->isOpen()) FConexao.Banco();  // the message of a closed connection
+  isc_db_handle banco = *static_cast<const isc_db_handle*>(FConexao.FDriver->handle().constData());
+  ISC_STATUS_ARRAY status;
+  if (isc_start_transaction(status, &FTransacao, 1, &banco, 0, nullptr))
+    throw EDatabaseError(TextoDoStatus(status).toStdString());
+}
+
+TTransacaoPropria::~TTransacaoPropria() {
+  ISC_STATUS_ARRAY status;
+  if (FTransacao) isc_rollback_transaction(status, &FTransacao);
+}
+
+QSqlQuery TTransacaoPropria::Executar(const QString& sql, const std::vector<QVariant>& parametros) {
+  if (!FTransacao) throw EDatabaseError("A transação já terminou.");
+  TLinhasLidas linhas;
+  try {
+    linhas = FConexao.Preparado(sql).Executar(FTransacao, parametros);
+  } catch (const EDatabaseError&) {
+    FConexao.FPreparados.erase(sql);  // prepared afresh next time, as the tables may have changed
+    throw;
+  }
+  return ConsultaLida(FConexao.FDriver, sql, std::move(linhas));
+}
+
+void TTransacaoPropria::Commit() {
+  ISC_STATUS_ARRAY status;
+  if (FTransacao && isc_commit_transaction(status, &FTransacao)) {
+    const std::string erro = TextoDoStatus(status).toStdString();
+    isc_rollback_transaction(status, &FTransacao);
+    FTransacao = 0;
+    throw EDatabaseError(erro);
+  }
+  FTransacao = 0;
+}
+
 QSqlQuery TTransacao::Executar(const QString& sql, const std::vector<QVariant>& parametros) {
   if (!FAtiva) return FConexao.ExecutarPreparado(sql, parametros);
   QSqlQuery q(FConexao.Banco());

@@ -70,6 +70,7 @@ class TConexao {
   // While at least one lives, the kept reads share one read-only transaction
   // in place of one each: they see what is committed as they run, as before.
   friend class TLeiturasJuntas;
+  friend class TTransacaoPropria;
   // Drops the kept statements, as a change of tables may have outdated them.
   void EsquecerComandos();
   // Runs `sql` ('?' parameters, in order) prepared once, in a transaction of
@@ -106,6 +107,26 @@ class TLeiturasJuntas {
 
  private:
   TConexao& FConexao;
+};
+
+// A read-write transaction of its own, as the shared one starts it, whose
+// statements stay prepared on the connection: committed by Commit, rolled
+// back when it ends without. Never while the shared transaction is open: it
+// would wait on that one's locks.
+class TTransacaoPropria {
+ public:
+  explicit TTransacaoPropria(TConexao& conexao);  // raises EDatabaseError
+  ~TTransacaoPropria();
+  TTransacaoPropria(const TTransacaoPropria&) = delete;
+  TTransacaoPropria& operator=(const TTransacaoPropria&) = delete;
+  // Runs `sql` ('?' parameters, in order) in it; the query comes executed,
+  // before its first row. Raises EDatabaseError.
+  QSqlQuery Executar(const QString& sql, const std::vector<QVariant>& parametros = {});
+  void Commit();  // raises EDatabaseError, having rolled back
+
+ private:
+  TConexao& FConexao;
+  unsigned int FTransacao = 0;  // its isc_tr_handle, 0 once ended
 };
 
 // The connection's single transaction. Statements run outside it commit on

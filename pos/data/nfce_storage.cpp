@@ -18,67 +18,68 @@ namespace pdv {
 
 namespace {
 
-// Runs an update of the open transaction; false (with the database's text in
-// `erro`) when it failed, as on a conflict with another workstation.
-bool Atualizar(QSqlQuery& q, std::string& erro) {
-  const bool feito = q.exec();
-  if (!feito) erro = TextoErro(q.lastError());
-  return feito;
-}
-
 int32_t Linhas(QSqlQuery& q) {
   const int32_t linhas = q.numRowsAffected();
   q.finish();
   return linhas;
 }
 
+// The sale's NFC-e number in the transaction `executar` runs its statements
+// in: the one it has, else the next one, taken and stored with it. Compare
+// and set: the number counts only when NRULTIMANFCE is still the value read.
+// 0 (with the database's text in `erro`) when another workstation got in the
+// way; the caller then rolls back and tries again.
+template <class Executar>
+int32_t TomarNumero(Executar&& executar, int32_t NRVENDA, std::string& erro) {
+  QSqlQuery q = executar("SELECT NRO_NFCE FROM VENDAMANUAL WHERE NRVENDA = ?", {NRVENDA});
+  if (!q.next()) throw EDatabaseError("A venda " + std::to_string(NRVENDA) + " não foi encontrada.");
+  const int32_t atual = q.value(0).isNull() ? 0 : q.value(0).toInt();
+  if (atual > 0) return atual;
+  q = executar("SELECT VALORPARAMETRO FROM CONFIGURACOES WHERE NOPARAMETRO = 'NRULTIMANFCE'", {});
+  const std::string ultima = q.next() ? q.value(0).toString().toStdString() : "";
+  const int32_t numero = orv::StrToInt(ultima) + 1;
+  try {
+    q = executar("UPDATE CONFIGURACOES SET VALORPARAMETRO = ?"
+                 " WHERE NOPARAMETRO = 'NRULTIMANFCE' AND VALORPARAMETRO = ?",
+                 {QString::number(numero), QString::fromStdString(ultima)});
+    if (q.numRowsAffected() != 1) return 0;
+    executar("UPDATE VENDAMANUAL SET NRO_NFCE = ? WHERE NRVENDA = ?", {numero, NRVENDA});
+  } catch (const EDatabaseError& e) {
+    erro = e.what();  // a conflict with another workstation's lock
+    return 0;
+  }
+  return numero;
+}
+
 }  // namespace
 
 int32_t TVendas::NumeroNFCeDaVenda(int32_t NRVENDA) {
-  // Compare and set, with the sale's own row in the same transaction: the
-  // number counts only when NRULTIMANFCE is still the value read, and it is
-  // never taken without being the sale's. The workstation that lost (or
-  // waited on the other's lock and then conflicted) tries again.
   // A sale already numbered keeps its number: read without a write
   // transaction, which with forced writes waits for the disk even unchanged.
   if (!FTransacao.Active()) {
     QSqlQuery q = FTransacao.Executar("SELECT NRO_NFCE FROM VENDAMANUAL WHERE NRVENDA = ?", {NRVENDA});
     if (q.next() && q.value(0).toInt() > 0) return q.value(0).toInt();
   }
+  // The number is never taken without being the sale's: both in one
+  // transaction, the shared one when open, else one of its own whose
+  // statements stay prepared. The workstation that lost (or waited on the
+  // other's lock and then conflicted) tries again.
   constexpr int kTentativas = 50;
   for (int tentativa = 1;; ++tentativa) {
     std::string erro;
-    {
+    if (FTransacao.Active()) {
       TEscrita escrita(FTransacao);
-      QSqlQuery q(FConexao.Banco());
-      PrepararOuFalhar(q, "SELECT NRO_NFCE FROM VENDAMANUAL WHERE NRVENDA = :NRVENDA");
-      q.bindValue(":NRVENDA", NRVENDA);
-      ExecutarOuFalhar(q);
-      if (!q.next()) throw EDatabaseError("A venda " + std::to_string(NRVENDA) + " não foi encontrada.");
-      const int32_t atual = q.value(0).isNull() ? 0 : q.value(0).toInt();
-      q.finish();
-      if (atual > 0) {
+      auto executar = [&](const char* sql, const std::vector<QVariant>& p) { return FTransacao.Executar(sql, p); };
+      if (const int32_t numero = TomarNumero(executar, NRVENDA, erro)) {
         escrita.Concluir();
-        return atual;
+        return numero;
       }
-      PrepararOuFalhar(q, "SELECT VALORPARAMETRO FROM CONFIGURACOES WHERE NOPARAMETRO = 'NRULTIMANFCE'");
-      ExecutarOuFalhar(q);
-      const std::string ultima = q.next() ? q.value(0).toString().toStdString() : "";
-      q.finish();
-      const int32_t numero = orv::StrToInt(ultima) + 1;
-      PrepararOuFalhar(q, "UPDATE CONFIGURACOES SET VALORPARAMETRO = :NOVO"
-                          " WHERE NOPARAMETRO = 'NRULTIMANFCE' AND VALORPARAMETRO = :ANTIGO");
-      q.bindValue(":NOVO", QString::number(numero));
-      q.bindValue(":ANTIGO", QString::fromStdString(ultima));
-      if (Atualizar(q, erro) && Linhas(q) == 1) {
-        PrepararOuFalhar(q, "UPDATE VENDAMANUAL SET NRO_NFCE = :NUMERO WHERE NRVENDA = :NRVENDA");
-        q.bindValue(":NUMERO", numero);
-        q.bindValue(":NRVENDA", NRVENDA);
-        if (Atualizar(q, erro)) {
-          q.finish();
-          escrita.Concluir();
-          return numero;
-        }
+    } else {
+      TTransacaoPropria propria(FConexao);
+      auto executar = [&](const char* sql, const std::vector<QVariant>& p) { return propria.Executar(sql, p); };
+      if (const int32_t numero = TomarNumero(executar, NRVENDA, erro)) {
+        propria.Commit();
+        return numero;
       }
     }  // rolled back
     if (tentativa == kTentativas)

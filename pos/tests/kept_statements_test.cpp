@@ -318,5 +318,34 @@ TEST_F(ComandosMantidosTest, LeiturasJuntasNumaTransacao) {
   EXPECT_NE(transacao(), transacao());  // alone, each read has its own
 }
 
+// A transaction of its own runs kept statements: its writes go together
+// with its commit, or with its end without one; a failed statement leaves it
+// usable, and the statements stay prepared for the next one.
+TEST_F(ComandosMantidosTest, TransacaoPropriaComComandosMantidos) {
+  const QString gravar = "UPDATE CONFIGURACOES SET VALORPARAMETRO = ? WHERE NOPARAMETRO = ?";
+  for (const bool confirmar : {false, true}) {
+    TTransacaoPropria propria(Modulo().Conexao);
+    EXPECT_EQ(propria.Executar(gravar, {QString("41"), QString("NRULTIMANFCE")}).numRowsAffected(), 1);
+    EXPECT_THROW(propria.Executar("SELECT CAST(? AS INTEGER) FROM RDB$DATABASE", {QString("x")}), EDatabaseError);
+    EXPECT_EQ(propria.Executar(gravar, {QString("42"), QString("FORMAEMISSAONFCE")}).numRowsAffected(), 1);
+    QSqlQuery lida = propria.Executar("SELECT VALORPARAMETRO FROM CONFIGURACOES WHERE NOPARAMETRO = ?",
+                                      {QString("NRULTIMANFCE")});
+    ASSERT_TRUE(lida.next());
+    EXPECT_EQ(lida.value(0).toString().toStdString(), "41");  // its own write
+    EXPECT_NE(Valor("NRULTIMANFCE"), "41");                    // not yet another's
+    if (confirmar) propria.Commit();
+  }
+  EXPECT_EQ(Valor("NRULTIMANFCE"), "41");
+  EXPECT_EQ(Valor("FORMAEMISSAONFCE"), "42");
+  EXPECT_EQ(Preparados(gravar), 1);
+  Modulo().Conexao.Disconnect();
+  EXPECT_THROW(TTransacaoPropria{Modulo().Conexao}, EDatabaseError);
+  Modulo().Conexao.Connect();
+  TTransacaoPropria depois(Modulo().Conexao);
+  depois.Executar(gravar, {QString("43"), QString("NRULTIMANFCE")});
+  depois.Commit();
+  EXPECT_EQ(Valor("NRULTIMANFCE"), "43");
+}
+
 }  // namespace
 }  // namespace pdv::teste
