@@ -41,7 +41,8 @@ constexpr TParBibliotecas kBibliotecas[] = {
   X(EVP_EncryptFinal_ex) X(EVP_DecryptInit_ex) X(EVP_DecryptUpdate)                      \
   X(EVP_DecryptFinal_ex) X(PKCS5_PBKDF2_HMAC) X(RAND_bytes) X(i2d_ASN1_INTEGER)         \
   X(PKCS12_verify_mac) X(PKCS12_create) X(i2d_PKCS12_bio) X(OPENSSL_sk_new_null)         \
-  X(OPENSSL_sk_push) X(OPENSSL_sk_num) X(OPENSSL_sk_value) X(OPENSSL_sk_free)
+  X(OPENSSL_sk_push) X(OPENSSL_sk_num) X(OPENSSL_sk_value) X(OPENSSL_sk_free)         \
+  X(OSSL_PROVIDER_unload) X(OPENSSL_atexit)
 
 struct TEntradasOpenSSL {
 #define ORV_CAMPO(nome) decltype(&::nome) nome = nullptr;
@@ -75,6 +76,35 @@ struct TEstadoOpenSSL {
   void Liberar();
   ~TEstadoOpenSSL() { Liberar(); }
 };
+
+// The providers we load, given back when OpenSSL cleans up at exit: a
+// provider still holding our reference is never freed. Plain data, as that
+// clean-up may run after Estado() is destroyed.
+struct TProvedores {
+  OSSL_PROVIDER* Padrao = nullptr;
+  OSSL_PROVIDER* Legado = nullptr;
+  decltype(&::OSSL_PROVIDER_unload) Descarregar = nullptr;
+};
+constinit TProvedores gProvedores;
+
+void DevolverProvedores() {
+  auto& p = gProvedores;
+  if (p.Legado != nullptr) p.Descarregar(p.Legado);
+  if (p.Padrao != nullptr) p.Descarregar(p.Padrao);
+  p = TProvedores{};
+}
+
+// Loading "legacy" alone would leave the default provider inactive: load
+// both, the default first. Once for each library loaded.
+void CarregarProvedores(const TEntradasOpenSSL& t) {
+  auto& p = gProvedores;
+  if (t.OSSL_PROVIDER_load == nullptr) return;
+  if (p.Descarregar != nullptr && p.Descarregar == t.OSSL_PROVIDER_unload) return;
+  p.Padrao = t.OSSL_PROVIDER_load(nullptr, "default");
+  p.Legado = t.OSSL_PROVIDER_load(nullptr, "legacy");
+  p.Descarregar = t.OSSL_PROVIDER_unload;
+  if (p.Descarregar != nullptr && t.OPENSSL_atexit != nullptr) t.OPENSSL_atexit(DevolverProvedores);
+}
 
 TEstadoOpenSSL& Estado() {
   static TEstadoOpenSSL estado;
@@ -156,12 +186,7 @@ bool IniciarOpenSSL() {
   if (!e.Carregar()) return false;
   e.Carregado.store(true, std::memory_order_release);
 
-  // Loading "legacy" alone would leave the default provider inactive: load
-  // both, the default first.
-  if (e.Entradas.OSSL_PROVIDER_load != nullptr && OpenSSL3OuSuperior()) {
-    e.Entradas.OSSL_PROVIDER_load(nullptr, "default");
-    e.Entradas.OSSL_PROVIDER_load(nullptr, "legacy");
-  }
+  if (OpenSSL3OuSuperior()) CarregarProvedores(e.Entradas);
   return true;
 }
 
