@@ -43,8 +43,14 @@ class TServidorMariaDB {
     const auto dados = FPasta.Caminho() / "dados";
     FSocket = (FPasta.Caminho() / "mariadb.sock").string();
     FPorta = PortaLivre();
+    // A server clears the temporary tables it finds in its tmpdir as it
+    // starts: sharing /tmp, servers of tests running side by side broke each
+    // other's set-up.
+    const auto temporarios = FPasta.Caminho() / "tmp";
+    std::filesystem::create_directory(temporarios);
+    const std::string tmpdir = "--tmpdir=" + temporarios.string();
     std::string erro = Executar("mariadb-install-db --no-defaults --user=root --datadir='" + dados.string() +
-                                    "' --auth-root-authentication-method=normal --skip-test-db",
+                                    "' '" + tmpdir + "' --auth-root-authentication-method=normal --skip-test-db",
                                 FPasta.Caminho() / "install.log");
     if (!erro.empty()) return erro;
     FPid = fork();
@@ -56,7 +62,7 @@ class TServidorMariaDB {
                         porta = "--port=" + std::to_string(FPorta),
                         pid = "--pid-file=" + (FPasta.Caminho() / "mariadbd.pid").string();
       execl("/usr/sbin/mariadbd", "mariadbd", "--no-defaults", "--user=root", datadir.c_str(), socket.c_str(),
-            porta.c_str(), pid.c_str(), "--bind-address=127.0.0.1", "--skip-name-resolve",
+            tmpdir.c_str(), porta.c_str(), pid.c_str(), "--bind-address=127.0.0.1", "--skip-name-resolve",
             "--innodb-buffer-pool-size=16M", static_cast<char*>(nullptr));
       _exit(127);
     }
