@@ -53,6 +53,10 @@ const TPasso kPassos[] = {
     {"validar contra o schema", 1.0, 2.0},
 };
 constexpr size_t kNPassos = std::size(kPassos);
+// The first step commits twice (the number with the sale, the key with the
+// file name); with forced writes it should take their time and 5 ms more.
+constexpr int kCommitsDoPrimeiroPasso = 2;
+constexpr double kAlemDosCommitsMs = 5.0;
 
 struct TFiguras {
   bool medidas = false;
@@ -225,6 +229,13 @@ int main(int argc, char** argv) {
         std::printf("  meta de \"%s\" (assíncrona) < %.0f vezes a libxmlsec1: %s\n", p.nome,
                     p.metaRazao, mediana / bench::Mediana(f.xmlsec) < p.metaRazao ? "ok" : "ACIMA DA META");
     }
+  }
+  if (figuras[1].medidas) {
+    const TFiguras& f = figuras[1];
+    const double limite = kCommitsDoPrimeiroPasso * f.commit + kAlemDosCommitsMs;
+    std::printf("  meta de \"%s\" (forçada) < %d commits de %.3f ms + %.0f ms = %.1f ms: %s\n", kPassos[0].nome,
+                kCommitsDoPrimeiroPasso, f.commit, kAlemDosCommitsMs, limite,
+                bench::Mediana(f.passos[0]) < limite ? "ok" : "acima");
   }
   return 0;
 }

@@ -64,7 +64,8 @@ class TConexao {
 
   // The statement of `sql` prepared on this connection: prepared at its
   // first use and kept until the connection closes or EsquecerComandos; past
-  // kMaxPreparados the one run longest ago is freed first.
+  // kMaxPreparados the one run longest ago is freed first, so the reference
+  // serves until the next call, not beyond.
   TComandoPreparado& Preparado(const QString& sql);
   static constexpr size_t kMaxPreparados = 64;
   // While at least one lives, the kept reads share one read-only transaction

@@ -77,6 +77,8 @@ class TModuloDadosVendas : public QObject {
   void LerParametro(const std::string& nome, TConfiguracoes& configuracao);
   // The parameter's value; empty when missing.
   std::string Parametro(const std::string& nome);
+  // The values of several parameters, in their order; empty when missing.
+  std::vector<std::string> Parametros(const std::vector<std::string>& nomes);
   // "Não existe Config.INI" in a plain message box when the file is missing.
   void LerConfigIni(const std::string& secao, const std::string& chave, std::string& valor);
   // The values of several keys ({section, key}), in their order, from one

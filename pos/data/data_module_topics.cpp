@@ -26,6 +26,9 @@ void TModuloDadosVendas::LerParametro(const std::string& nome, TConfiguracoes& c
   FLeitores.LerParametro(nome, configuracao);
 }
 std::string TModuloDadosVendas::Parametro(const std::string& nome) { return FLeitores.Parametro(nome); }
+std::vector<std::string> TModuloDadosVendas::Parametros(const std::vector<std::string>& nomes) {
+  return FLeitores.Parametros(nomes);
+}
 void TModuloDadosVendas::LerEmitente(int32_t controle, TEmitente& emitente) {
   FLeitores.LerEmitente(controle, emitente);
 }

@@ -5,6 +5,7 @@
 
 #include "dfe/configuration/ini_secrets.h"
 #include "foundation/base/exceptions.h"
+#include "foundation/util/text_utils.h"
 #include "pos/data/connection.h"
 #include "pos/data/field_reader.h"
 #include "pos/data/latin1_text.h"
@@ -132,6 +133,24 @@ std::string TLeitores::Parametro(const std::string& nome) {
   TConfiguracoes c;
   LerParametro(nome, c);
   return c.valor;
+}
+
+std::vector<std::string> TLeitores::Parametros(const std::vector<std::string>& nomes) {
+  QString sql = "SELECT NOPARAMETRO, VALORPARAMETRO FROM CONFIGURACOES WHERE NOPARAMETRO IN (";
+  std::vector<QVariant> valores;
+  for (const std::string& nome : nomes) {
+    sql += valores.empty() ? "?" : ", ?";
+    valores.push_back(QString::fromStdString(nome));
+  }
+  QSqlQuery q = FTransacao.Executar(sql + ")", valores);
+  std::vector<std::string> lidos(nomes.size());
+  while (q.next()) {
+    // Compared as the database compares them: trailing blanks do not count.
+    const std::string nome = orv::TrimRight(CampoTexto(q, "NOPARAMETRO"));
+    for (size_t i = 0; i < nomes.size(); ++i)
+      if (orv::TrimRight(nomes[i]) == nome) lidos[i] = CampoTexto(q, "VALORPARAMETRO");
+  }
+  return lidos;
 }
 
 void TLeitores::LerEmitente(int32_t controle, TEmitente& emitente) {

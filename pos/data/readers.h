@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pos/data/records.h"
 
@@ -22,6 +23,8 @@ class TLeitores {
   // Fills only `configuracao.valor`; empty when the parameter is missing.
   void LerParametro(const std::string& nome, TConfiguracoes& configuracao);
   std::string Parametro(const std::string& nome);
+  // The values of several parameters, in their order, read by one statement.
+  std::vector<std::string> Parametros(const std::vector<std::string>& nomes);
   // The secrets (SENHACERTIFICADO, CSC, CSC_HOMOLOGACAO, EMAIL_SENHA) come
   // deciphered; a clear value of an older row is read as it stands.
   void LerEmitente(int32_t controle, TEmitente& emitente);

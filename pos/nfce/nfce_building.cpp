@@ -77,6 +77,11 @@ void ConferirFormasDePagamentoDaNFCe(TModuloDadosVendas& m, int32_t NrVenda) {
 }
 
 void TEmissorNFCe::GerarNFCe(int32_t NrVenda, const TAjustesNFCe& ajustes) {
+  NovaNFCe(NrVenda, ajustes);
+  FNFe->ListaNotas().GerarTodas();
+}
+
+void TEmissorNFCe::NovaNFCe(int32_t NrVenda, const TAjustesNFCe& ajustes) {
   FNFe->ListaNotas().Clear();
   FNFe->Configuracoes().Geral().SetModeloDF(orv::moNFCe);
   // The sale, its items, products and payments: a dozen reads in one
@@ -229,8 +234,6 @@ void TEmissorNFCe::MontarNFCe(int32_t NrVenda, const TAjustesNFCe& ajustes) {
   obsFisco.xCampo = "ObsFisco";
   obsFisco.xTexto = "Texto";
   nfe.infIntermed = orv::TinfIntermed{};
-
-  FNFe->ListaNotas().GerarTodas();
 }
 
 }  // namespace pdv

@@ -53,7 +53,8 @@ class TEmissorNFCe {
   // note read them.
   void ConfigurarNFCe();
   void ConfigurarNFCe(const TAjustesNFCe& ajustes);
-  // Clears the note list and builds the sale's note in it (MontarNFCe).
+  // Clears the note list, builds the sale's note in it (MontarNFCe) and
+  // generates its XML.
   void GerarNFCe(int32_t NrVenda, const TAjustesNFCe& ajustes);
   // The note of the stored sale: its items, payments and consumer; the
   // number is the sale's NRO_NFCE, taken now (and stored) when it has none.
@@ -87,6 +88,8 @@ class TEmissorNFCe {
     int32_t CodigoHttp = 0, CodigoInterno = 0;
   };
 
+  // GerarNFCe without the XML, for a note that signing generates anyway.
+  void NovaNFCe(int32_t NrVenda, const TAjustesNFCe& ajustes);
   void MontarEmitente(orv::TNFe& nfe, const TEmitente& e);
   orv::TDateTime Agora() const;
   void PrepararNFCe(int32_t NrVenda, const TAjustesNFCe& ajustes);

@@ -71,24 +71,25 @@ bool UsoDenegado(int32_t cStat) { return cStat == 110 || cStat == 301 || cStat =
 
 orv::TDateTime TEmissorNFCe::Agora() const { return Relogio ? Relogio() : orv::Now(); }
 
-void TEmissorNFCe::PrepararNFCe(int32_t NrVenda) { PrepararNFCe(NrVenda, LerAjustesNFCe(FModulo)); }
+void TEmissorNFCe::PrepararNFCe(int32_t NrVenda) {
+  const TLeiturasJuntas leituras(FModulo.Conexao);  // the settings' and the sale's
+  PrepararNFCe(NrVenda, LerAjustesNFCe(FModulo));
+}
 
 void TEmissorNFCe::PrepararNFCe(int32_t NrVenda, const TAjustesNFCe& ajustes) {
   TModuloDadosVendas& m = FModulo;
   orv::TNotasFiscais& notas = FNFe->ListaNotas();
   ConfigurarNFCe(ajustes);
-  notas.Clear();
-  GerarNFCe(NrVenda, ajustes);
-  notas.AssinarTodas();
+  NovaNFCe(NrVenda, ajustes);
+  notas.AssinarTodas();  // generates the XML it signs
   orv::NotaFiscal& nota = notas.NotaPorIndice(0);
   nota.SalvarXmlEmArquivo("", "");
+  const std::string arquivo = nota.NomeArquivo;
   // The key is known from here on, beside the file that holds the note: a
   // lost answer is then recovered by asking about this very note.
-  m.GravarNotaDaVenda(NrVenda, nota.NomeArquivo, nota.ChaveSomenteDigitos());
+  m.GravarNotaDaVenda(NrVenda, arquivo, nota.ChaveSomenteDigitos());
   notas.Clear();
-  TVendaManual venda;
-  m.LerVendaManual(NrVenda, venda);
-  notas.CarregarDeArquivo(venda.ARQUIVOXML, false);
+  notas.CarregarDeArquivo(arquivo, false);  // what the sale's row now names
 }
 
 void TEmissorNFCe::ImprimirNFCe(int32_t NrVenda, int32_t& NumeroNFCe) {
@@ -120,6 +121,7 @@ void TEmissorNFCe::EmitirNFCe(int32_t NrVenda, const TAjustesNFCe* lidos) {
   m.LerVendaManual(NrVenda, venda);
   if (!venda.PROTOCOLO.empty()) return;  // authorised or denied: never issued again
   const bool enviar = AntesDoEnvio(m, [&] {
+    const TLeiturasJuntas leituras(m.Conexao);  // the settings' and the sale's
     const TAjustesNFCe ajustes = lidos ? *lidos : LerAjustesNFCe(m);
     if (!venda.CHAVENFCE.empty()) return RetomarPendente(NrVenda, venda, ajustes);
     PrepararNFCe(NrVenda, ajustes);

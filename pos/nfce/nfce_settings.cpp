@@ -42,11 +42,9 @@ int32_t CasasDasQuantidades(orv::TNotasFiscais& notas) {
 }  // namespace
 
 TAjustesNFCe LerAjustesNFCe(TModuloDadosVendas& m) {
-  const TLeiturasJuntas leituras(m.Conexao);  // a dozen settings, one transaction
+  const TLeiturasJuntas leituras(m.Conexao);  // the issuer and the settings, one transaction
   TAjustesNFCe a;
   m.LerEmitentePadrao(a.Emitente);
-  a.URLArquivoPFX = m.Parametro("URLARQUIVOPFX");
-  a.ArquivoPFX = m.Parametro("CAMINHODOARQUIVOPFX");
   const std::vector<std::string> margens = m.LerConfigIni({{"MARGEM_DIREITA_NFCE", "VALOR"},
                                                            {"MARGEM_ESQUERDA_NFCE", "VALOR"},
                                                            {"MARGEM_RODAPE_NFCE", "VALOR"},
@@ -55,17 +53,26 @@ TAjustesNFCe LerAjustesNFCe(TModuloDadosVendas& m) {
   a.MargemEsquerda = margens[1];
   a.MargemRodape = margens[2];
   a.MargemTopo = margens[3];
-  a.PreviewImpressao = m.Parametro("PREVIEW_IMPRESSAO_DA_NFCE");
-  a.FormatoAlerta = m.Parametro("FORMATOALERTA");
-  a.Ambiente = m.Parametro("AMBIENTE_NFCE");
-  a.UF = m.Parametro("UFNFCE");
-  a.ArquivoCA = m.Parametro("CAMINHODOARQUIVOCA");
-  a.SepararPastaPorMes = m.Parametro("SEPARARPASTANFCEPORMES");
-  a.PastaSchemas = m.Parametro("PASTASCHEMASNFCE");
-  a.PastaNFCeGeradas = m.Parametro("PASTAARQUIVOSNFCEGERADAS");
-  a.PastaInutilizadas = m.Parametro("PASTANFCEINUTILIZADA");
-  a.PastaEventos = m.Parametro("PASTAEVENTOSNFCE");
-  a.FormaEmissao = m.Parametro("FORMAEMISSAONFCE");
+  // Each setting and the member it fills, read by one statement.
+  const std::pair<const char*, std::string TAjustesNFCe::*> parametros[] = {
+      {"URLARQUIVOPFX", &TAjustesNFCe::URLArquivoPFX},
+      {"CAMINHODOARQUIVOPFX", &TAjustesNFCe::ArquivoPFX},
+      {"PREVIEW_IMPRESSAO_DA_NFCE", &TAjustesNFCe::PreviewImpressao},
+      {"FORMATOALERTA", &TAjustesNFCe::FormatoAlerta},
+      {"AMBIENTE_NFCE", &TAjustesNFCe::Ambiente},
+      {"UFNFCE", &TAjustesNFCe::UF},
+      {"CAMINHODOARQUIVOCA", &TAjustesNFCe::ArquivoCA},
+      {"SEPARARPASTANFCEPORMES", &TAjustesNFCe::SepararPastaPorMes},
+      {"PASTASCHEMASNFCE", &TAjustesNFCe::PastaSchemas},
+      {"PASTAARQUIVOSNFCEGERADAS", &TAjustesNFCe::PastaNFCeGeradas},
+      {"PASTANFCEINUTILIZADA", &TAjustesNFCe::PastaInutilizadas},
+      {"PASTAEVENTOSNFCE", &TAjustesNFCe::PastaEventos},
+      {"FORMAEMISSAONFCE", &TAjustesNFCe::FormaEmissao},
+  };
+  std::vector<std::string> nomes;
+  for (const auto& [nome, membro] : parametros) nomes.emplace_back(nome);
+  const std::vector<std::string> valores = m.Parametros(nomes);
+  for (size_t i = 0; i < valores.size(); ++i) a.*parametros[i].second = valores[i];
   return a;
 }
 

@@ -36,6 +36,21 @@ TEST_F(LeitoresTest, ParametroDesconhecidoOuNuloEVazio) {
   }
 }
 
+// Read together, each setting has the value it has when read alone, in the
+// order asked: missing, null, asked twice, stored with trailing blanks.
+TEST_F(LeitoresTest, ParametrosJuntosValemOsLidosUmAUm) {
+  TModuloDadosVendas& m = Modulo();
+  m.ExecutarSQL("INSERT", "CONFIGURACOES", {"NOPARAMETRO"}, {"SEM_VALOR"}, {});
+  m.ExecutarSQL("INSERT", "CONFIGURACOES", {"NOPARAMETRO", "VALORPARAMETRO"}, {"COM_BRANCOS  ", "b"}, {});
+  m.ExecutarSQL("UPDATE", "CONFIGURACOES", {"VALORPARAMETRO"}, {"SP"}, {{"NOPARAMETRO", "UFNFCE"}});
+  const std::vector<std::string> nomes = {"UFNFCE", "NAO_EXISTE", "AMBIENTE_NFCE", "SEM_VALOR",
+                                          "COM_BRANCOS", "UFNFCE"};
+  const std::vector<std::string> juntos = m.Parametros(nomes);
+  ASSERT_EQ(juntos.size(), nomes.size());
+  for (size_t i = 0; i < nomes.size(); ++i) EXPECT_EQ(juntos[i], m.Parametro(nomes[i])) << nomes[i];
+  EXPECT_EQ(juntos, (std::vector<std::string>{"SP", "", "2", "", "b", "SP"}));
+}
+
 TEST_F(LeitoresTest, LerEmitenteLeOEmitentePadrao) {
   TEmitente e;
   Modulo().LerEmitente(1, e);

@@ -135,7 +135,9 @@ class EmissaoInterrompidaTest : public ComSefaz<NFCeSemTelaTest> {
     while (saida.find("feito\n") == std::string::npos && filho.waitForReadyRead(60000))
       saida += filho.readAllStandardOutput().toStdString();
     if (duracao) *duracao = Relogio::now() - pronto;
-    if (filho.state() != QProcess::NotRunning) EXPECT_TRUE(filho.waitForFinished(60000));
+    if (filho.state() != QProcess::NotRunning) {
+      EXPECT_TRUE(filho.waitForFinished(60000));
+    }
     saida += filho.readAllStandardOutput().toStdString();
     if (atraso.count() < 0) {
       EXPECT_EQ(filho.exitCode(), 0) << saida << filho.readAllStandardError().toStdString();
