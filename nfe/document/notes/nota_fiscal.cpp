@@ -78,10 +78,14 @@ std::string NotaFiscal::RegerarXml() {
   NFeW.CSRT = cfg.RespTec.CSRT;
 
   NFeW.WriteNFeXml();
+  return AssumirXmlEscrito(idAnterior);
+}
+
+std::string NotaFiscal::AssumirXmlEscrito(const std::string& IdAnterior) {
   AtribuirXmlOriginal(NFeW.Gerador.ArquivoFormatoXML);
 
   // A note saved under its key's name follows a new key in the same folder.
-  if (!NomeArquivo.empty() && NFe.infNFe.Id != idAnterior) {
+  if (!NomeArquivo.empty() && NFe.infNFe.Id != IdAnterior) {
     const size_t barra = NomeArquivo.find_last_of("/\\");
     NomeArquivo = CaminhoCompletoArquivo(
         "", barra == std::string::npos ? "" : NomeArquivo.substr(0, barra + 1));
@@ -110,9 +114,10 @@ void NotaFiscal::AssinarNota() {
     NFeR.LerSignature();
     if (NFe.ide.mod == 65) {
       MontarGrupoQRCode();
-      // The supplement lies outside the signed element: the signature read
-      // back is written again unchanged.
-      RegerarXml();
+      // The supplement lies outside the signed element, whose text is kept
+      // as written; the signature read back is written again unchanged.
+      NFeW.ReescreverAposInfNFe();
+      AssumirXmlEscrito(NFe.infNFe.Id);
     }
   }
 

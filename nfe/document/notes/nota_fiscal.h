@@ -86,6 +86,10 @@ class NotaFiscal {
   void ImprimirNota();
 
  private:
+  // XmlOriginal, XmlAssinado and Alertas from what the writer wrote last;
+  // a note saved under its key's name follows a key other than IdAnterior.
+  // Returns XmlOriginal.
+  std::string AssumirXmlEscrito(const std::string& IdAnterior);
   // The NFC-e QR code and query address from the model and the settings.
   void MontarGrupoQRCode();
   // True when XmlAssinado, just written again from the model, is

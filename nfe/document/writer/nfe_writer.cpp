@@ -25,6 +25,7 @@ TNFeW::TNFeW(TNFe& ANFe) : NFe(ANFe) {
 }
 
 bool TNFeW::WriteNFeXml() {
+  FimInfNFe.TamanhoXml = std::string::npos;
   Gerador.ListaDeAlertas.Clear();
   Gerador.TagNivel.clear();
 
@@ -61,15 +62,41 @@ bool TNFeW::WriteNFeXml() {
   AbrirGrupoForaDoCaminho("infNFe " + AtributoVersao() + " Id=\"" + NFe.infNFe.Id + "\"", "A01");
   WriteInfNFeGroups();
   Gerador.EscreverTagGrupo("/infNFe", "");
+  FimInfNFe = {Gerador.ArquivoFormatoXML.size(), Gerador.ListaDeAlertas.Count(), Gerador.TagNivel,
+               Gerador.Opcoes.Nivel, processada};
+  GerarAposInfNFe();
+  Gerador.FinalizarArquivoTXT(NFe.infNFe.Id);
+  return Gerador.ListaDeAlertas.Count() == 0;
+}
+
+bool TNFeW::ReescreverAposInfNFe() {
+  // The generator may have been emptied or given another text since.
+  const std::string& xml = Gerador.ArquivoFormatoXML;
+  const size_t tamanho = FimInfNFe.TamanhoXml;
+  const std::string fim =
+      "</" + Gerador.Prefixo + "infNFe>" + (Gerador.Opcoes.IdentarXML ? "\r\n" : "");
+  const bool aMao = tamanho != std::string::npos && tamanho >= fim.size() &&
+                    tamanho <= xml.size() &&
+                    xml.compare(tamanho - fim.size(), fim.size(), fim) == 0 &&
+                    FimInfNFe.Alertas <= Gerador.ListaDeAlertas.Count() &&
+                    FimInfNFe.Processada == !NFe.procNFe.nProt.empty();
+  if (!aMao || Gerador.LayoutArquivoTXT.Count() > 0) return WriteNFeXml();
+  Gerador.ArquivoFormatoXML.resize(tamanho);
+  Gerador.ListaDeAlertas.Strings.resize(static_cast<size_t>(FimInfNFe.Alertas));
+  Gerador.TagNivel = FimInfNFe.TagNivel;
+  Gerador.Opcoes.Nivel = FimInfNFe.Nivel;
+  GerarAposInfNFe();
+  return Gerador.ListaDeAlertas.Count() == 0;
+}
+
+void TNFeW::GerarAposInfNFe() {
   if (!NFe.infNFeSupl.qrCode.empty()) GerarInfNFeSupl();
   GerarSignature();
   Gerador.EscreverTagGrupo("/NFe", "");
-  if (processada) {
+  if (FimInfNFe.Processada) {
     GerarProtNFe();
     Gerador.EscreverTagGrupo("/nfeProc", "");
   }
-  Gerador.FinalizarArquivoTXT(NFe.infNFe.Id);
-  return Gerador.ListaDeAlertas.Count() == 0;
 }
 
 void TNFeW::WriteInfNFeGroups() {

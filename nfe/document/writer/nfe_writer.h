@@ -37,6 +37,14 @@ class TNFeW {
   // here. True when no alert was raised.
   bool WriteNFeXml();
   void WriteInfNFeGroups();
+  // Writes again what follows </infNFe> in the last document written
+  // (infNFeSupl, Signature, the closing tags, protNFe) from the model as it
+  // is now, keeping the text and the alerts up to </infNFe> as they were:
+  // the same text and alerts as WriteNFeXml for a model whose signed element
+  // has not changed since, with the same options (an NFC-e given its QR code
+  // and the signature read back). Runs WriteNFeXml when no such document is
+  // at hand or a TXT form is being built. True when no alert was raised.
+  bool ReescreverAposInfNFe();
 
  private:
   // Set at the start of each run.
@@ -70,7 +78,18 @@ class TNFeW {
                        const std::string& IDAlerta, const std::string& IDTexto,
                        const std::string& xCampo, const std::string& xTexto);
 
+  // Where </infNFe> ended in the last document written; TamanhoXml is npos
+  // when there is none.
+  struct TFimInfNFe {
+    size_t TamanhoXml = std::string::npos;
+    int32_t Alertas = 0;
+    std::string TagNivel;
+    int32_t Nivel = 0;
+    bool Processada = false;  // written inside nfeProc
+  } FimInfNFe;
+
   // Frame.
+  void GerarAposInfNFe();
   void GerarInfNFeSupl();
   void GerarSignature();
   void GerarProtNFe();
