@@ -2,6 +2,7 @@
 // Signature, protNFe and the conditions of the groups.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "foundation/util/text_utils.h"
@@ -147,6 +148,62 @@ TEST_F(EscritorNFe, SemQRCodeNaoHaSuplementoEVersaoAntigaNaoTemUrlChave) {
   const std::string xml = Escrever();
   EXPECT_EQ(Contar(xml, "<qrCode>"), 1);
   EXPECT_EQ(Contar(xml, "urlChave"), 0);
+}
+
+// Writing again only what follows </infNFe> gives what a whole writing
+// gives; where the text up to there is no longer at hand, or the TXT form is
+// being built, the whole note is written.
+TEST(EscritorNFeReescrita, AposInfNFeComoEscritaInteira) {
+  struct Caso {
+    const char* oque;
+    std::function<void(TNFe&, TNFeW&)> antes, depois;  // around the first writing
+  };
+  const auto nada = [](TNFe&, TNFeW&) {};
+  const Caso casos[] = {
+      {"suplemento e assinatura novos", nada, nada},
+      // The first writing has alerts inside infNFe and in a former supplement.
+      {"identado, com alertas antes e depois",
+       [](TNFe& nfe, TNFeW& w) {
+         w.Gerador.Opcoes.IdentarXML = true;
+         nfe.emit.xFant = std::string(70, 'F');
+         nfe.infNFeSupl.qrCode = "https://curto?p=1";
+       },
+       [](TNFe& nfe, TNFeW&) { nfe.infNFeSupl.urlChave = std::string(90, 'u'); }},
+      {"gerador esvaziado", nada,
+       [](TNFe&, TNFeW& w) {
+         w.Gerador.ArquivoFormatoXML.clear();
+         w.Gerador.ListaDeAlertas.Clear();
+       }},
+      {"gerador com outro texto, mais longo", nada,
+       [](TNFe&, TNFeW& w) {
+         w.Gerador.ArquivoFormatoXML = "<outro>" + w.Gerador.ArquivoFormatoXML + "</outro>";
+       }},
+      {"protocolo chegado depois", nada,
+       [](TNFe& nfe, TNFeW&) { nfe.procNFe.nProt = "135240000000001"; }},
+      {"forma TXT", [](TNFe&, TNFeW& w) { w.Opcoes.GerarTXTSimultaneamente = true; }, nada},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.oque);
+    TNFe nfe;
+    PreencherNFCe(nfe);
+    TNFeW w(nfe);
+    caso.antes(nfe, w);
+    w.WriteNFeXml();
+    nfe.infNFeSupl.qrCode = "https://qr.exemplo.br/nfce?a=1&b=<2>?p=" + std::string(60, '1');
+    nfe.infNFeSupl.urlChave = "https://www.nfce.fazenda.sp.gov.br/consulta";
+    nfe.Signature.DigestValue = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+    nfe.Signature.SignatureValue = "QUJDREVGR0g=";
+    nfe.Signature.X509Certificate = "TUlJQ0VydGlmaWNhZG8=";
+    caso.depois(nfe, w);
+    const bool semAlertas = w.ReescreverAposInfNFe();
+    const std::string xml = w.Gerador.ArquivoFormatoXML, txt = w.Gerador.ArquivoFormatoTXT,
+                      alertas = w.Gerador.ListaDeAlertas.Text();
+    EXPECT_EQ(Contar(xml, "<infNFeSupl>"), 1);
+    EXPECT_EQ(semAlertas, w.WriteNFeXml());
+    EXPECT_EQ(xml, w.Gerador.ArquivoFormatoXML);
+    EXPECT_EQ(txt, w.Gerador.ArquivoFormatoTXT);
+    EXPECT_EQ(alertas, w.Gerador.ListaDeAlertas.Text());
+  }
 }
 
 struct CasoAssinatura {
