@@ -1,17 +1,20 @@
 // bench/nfe_writer_bench.cpp - writes a 3-item NFC-e and a 50-item NF-e
-// 10,000 times each with the NF-e writer (key, every group, signature block)
-// and prints the CPU microseconds per note.
+// 10,000 times each with the NF-e writer (key, every group, signature block),
+// reads the text written back 1,000 times with the NF-e reader, and prints
+// the CPU microseconds per note of each.
 #include <ctime>
 #include <cstdio>
 #include <functional>
 #include <string>
 
+#include "nfe/document/reader/nfe_reader.h"
 #include "nfe/document/tests/nfe_corpus.h"
 #include "nfe/document/writer/nfe_writer.h"
 
 namespace {
 
 constexpr int kNotas = 10000;
+constexpr int kLeituras = 1000;
 
 // CPU time of this thread: the machine is shared, so wall time says little.
 double SegundosDeCPU() {
@@ -35,6 +38,17 @@ void Medir(const char* nome, const std::function<void(orv::TNFe&)>& montar) {
   const double segundos = SegundosDeCPU() - inicio;
   std::printf("%-18s %8.1f us/nota  (%zu bytes/nota%s)\n", nome, segundos * 1e6 / kNotas,
               bytes / kNotas, semAlertas ? "" : ", com alertas");
+
+  orv::TNFe lida;
+  orv::TNFeR leitor(lida);
+  const double inicioLeitura = SegundosDeCPU();
+  for (int i = 0; i < kLeituras; ++i) {
+    leitor.Leitor.Arquivo = escritor.Gerador.ArquivoFormatoXML;
+    leitor.ReadNFeXml();
+  }
+  const double segundosLeitura = SegundosDeCPU() - inicioLeitura;
+  std::printf("%-18s %8.1f us/nota  (%d itens lidos)\n", "  lida de volta",
+              segundosLeitura * 1e6 / kLeituras, lida.det.Count());
 }
 
 }  // namespace

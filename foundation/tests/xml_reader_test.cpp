@@ -105,6 +105,51 @@ TEST(LerCampoTipadoTest, CampoComAtributosECaixa) {
   EXPECT_EQ(Numero(l.LerCampoTipado(fcDataHora, "ausente")), 0.0);
 }
 
+// Tags match ignoring the case of ASCII letters only, wherever in the group
+// the element falls (each case is tried behind 0 to 7 filler bytes).
+struct CasoCaixa {
+  const char* grupo;
+  const char* tag;
+  const char* parada;
+  const char* esperado;
+};
+const CasoCaixa kCasosCaixa[] = {
+    {"<xnome>a</xnome>", "xNome", "", "a"},
+    {"<XNOME>a</xNoMe>", "xNome", "", "a"},
+    {"<xNom>b</xNom><xNomeX>c</xNomeX><XNOME>a</XNOME>", "xNome", "", "a"},
+    {"<vItem a=\"1\">12.5</VITEM>", "vitem", "", "12.5"},
+    {"<emit><xNome>E</xNome></emit><DEST><xNome>D</xNome></DEST>", "xNome", "dest", "E"},
+    {"<DEST><xNome>D</xNome></DEST>", "xNome", "dest", ""},
+    {"<xNome>D</xNome><Dest/>", "xNome", "DEST", "D"},
+    // Accented letters and the neighbours of the letters keep their case.
+    {"<ÃÃO>1</ÃÃO><Ã§Ã£o>2</Ã§Ã£o>", "Ã§Ã£o", "", "2"},
+    {"<a{>1</a{><A[>2</A[>", "a[", "", "2"},
+    {"<a`>1</a`><A@>2</A@>", "a@", "", "2"},
+};
+TEST(LerCampoTipadoTest, TagsSemDiferencaDeCaixa) {
+  for (const CasoCaixa& c : kCasosCaixa) {
+    for (size_t enchimento = 0; enchimento < 8; ++enchimento) {
+      SCOPED_TRACE(std::string(c.grupo) + " após " + std::to_string(enchimento));
+      TLeitor l = LeitorCom("<g>" + std::string(enchimento, 'x') + c.grupo + "</g>");
+      ASSERT_FALSE(l.ExtrairGrupo(1, "g").empty());
+      EXPECT_EQ(Texto(l.LerCampoTipado(fcDigitos, c.tag, c.parada)), c.esperado);
+    }
+  }
+}
+
+// Fields are read from Grupo as it is now, also when the caller set it.
+TEST(LerCampoTipadoTest, GrupoDadoPeloChamador) {
+  TLeitor l = LeitorCom("<g><v>1</v></g><h><v>2</v></h>");
+  l.ExtrairGrupo(1, "g");
+  EXPECT_EQ(Inteiro(l.LerCampoTipado(fcInteiro, "v")), 1);
+  l.Grupo = "<v>3</v>";
+  EXPECT_EQ(Inteiro(l.LerCampoTipado(fcInteiro, "v")), 3);
+  l.Grupo = l.Arquivo;
+  EXPECT_EQ(Inteiro(l.LerCampoTipado(fcInteiro, "v", "h")), 1);
+  l.Grupo[6] = '4';
+  EXPECT_EQ(Inteiro(l.LerCampoTipado(fcInteiro, "v")), 4);
+}
+
 TEST(LerCampoTipadoTest, Inteiros) {
   TLeitor l = LeitorCom("<g><a>-0012</a><b>x</b><c>99999999999</c><d>99999999999</d></g>");
   l.ExtrairGrupo(1, "g");

@@ -79,25 +79,25 @@ TSetOfChars ConjuntoDeCaracteres(const std::string& chars) {
   return set;
 }
 
-std::string TrimLeft(const std::string& s) {
-  size_t i = 0;
-  while (i < s.size() && EhBrancoOuControle(s[i])) ++i;
-  return s.substr(i);
+std::string_view TrimLeftView(std::string_view s) {
+  while (!s.empty() && EhBrancoOuControle(s.front())) s.remove_prefix(1);
+  return s;
 }
 
-std::string TrimRight(const std::string& s) {
-  size_t n = s.size();
-  while (n > 0 && EhBrancoOuControle(s[n - 1])) --n;
-  return s.substr(0, n);
+std::string_view TrimRightView(std::string_view s) {
+  while (!s.empty() && EhBrancoOuControle(s.back())) s.remove_suffix(1);
+  return s;
 }
 
-std::string Trim(const std::string& s) { return TrimRight(TrimLeft(s)); }
+std::string_view TrimView(std::string_view s) { return TrimRightView(TrimLeftView(s)); }
+
+std::string TrimLeft(const std::string& s) { return std::string(TrimLeftView(s)); }
+std::string TrimRight(const std::string& s) { return std::string(TrimRightView(s)); }
+std::string Trim(const std::string& s) { return std::string(TrimView(s)); }
 
 std::string UpperCase(const std::string& s) {
   std::string out = s;
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
+  for (char& c : out) c = MaiusculaAscii(c);
   return out;
 }
 

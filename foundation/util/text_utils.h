@@ -11,6 +11,7 @@
 #include <bitset>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace orv {
 
@@ -25,9 +26,14 @@ TSetOfChars ConjuntoDeCaracteres(const std::string& chars);
 std::string Trim(const std::string& s);
 std::string TrimLeft(const std::string& s);
 std::string TrimRight(const std::string& s);
+// The same without a copy: the part of `s` that each keeps.
+std::string_view TrimView(std::string_view s);
+std::string_view TrimLeftView(std::string_view s);
+std::string_view TrimRightView(std::string_view s);
 
 // ASCII letters only; every other byte unchanged.
 std::string UpperCase(const std::string& s);
+inline char MaiusculaAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 std::string LowerCase(const std::string& s);
 
 // ASCII and Latin-1 letters (à..þ <-> À..Þ, ÿ -> Ÿ); every other character and

@@ -1,8 +1,13 @@
 // foundation/xml/xml_reader.cpp
 #include "foundation/xml/xml_reader.h"
 
+#include <string.h>
+
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <tuple>
 
 #include "foundation/base/exceptions.h"
@@ -83,12 +88,43 @@ uint16_t CasasDecimais(TpcnFormatoCampo tipo) {
   }
 }
 
+// Position of `padrao` in `texto` from `de`, as std::string::find; memmem
+// skips ahead where find stops at every '<' of the document.
+size_t Procurar(std::string_view texto, std::string_view padrao, size_t de = 0) {
+  if (de > texto.size()) return std::string::npos;
+  const void* p = memmem(texto.data() + de, texto.size() - de, padrao.data(), padrao.size());
+  if (p == nullptr) return std::string::npos;
+  return static_cast<size_t>(static_cast<const char*>(p) - texto.data());
+}
+
+// Position of `marca` (not empty) in `texto` from `de`, ASCII letters
+// matching in either case: Horspool's search over upper-cased bytes, which
+// spares an upper-cased copy of the text.
+size_t ProcurarSemCaixa(std::string_view texto, std::string_view marca, size_t de = 0) {
+  auto maiuscula = [](char c) { return static_cast<uint8_t>(MaiusculaAscii(c)); };
+  const size_t n = marca.size();
+  // How far the window may move on, by its last byte; a shorter move than
+  // possible is still safe, so the moves of a long mark fit in a byte.
+  auto movimento = [](size_t m) { return static_cast<uint8_t>(std::min<size_t>(m, 255)); };
+  std::array<uint8_t, 256> salto;
+  salto.fill(movimento(n));
+  for (size_t i = 0; i + 1 < n; ++i) salto[maiuscula(marca[i])] = movimento(n - 1 - i);
+
+  for (size_t p = de; p + n <= texto.size(); p += salto[maiuscula(texto[p + n - 1])]) {
+    if (maiuscula(texto[p + n - 1]) == maiuscula(marca.back()) &&
+        std::equal(marca.begin(), marca.end() - 1, texto.begin() + static_cast<std::ptrdiff_t>(p),
+                   [](char a, char b) { return MaiusculaAscii(a) == MaiusculaAscii(b); }))
+      return p;
+  }
+  return std::string::npos;
+}
+
 // Position just after the group's closing tag: "</Tag>", else "</Tag:...>".
-size_t FimDoFechamento(const std::string& texto, const std::string& tag) {
+size_t FimDoFechamento(std::string_view texto, const std::string& tag) {
   const std::string fechamento = "</" + tag + ">";
-  size_t p = texto.find(fechamento);
+  size_t p = Procurar(texto, fechamento);
   if (p != std::string::npos) return p + fechamento.size();
-  p = texto.find("</" + tag + ":");
+  p = Procurar(texto, "</" + tag + ":");
   if (p == std::string::npos) return p;
   p = texto.find('>', p);
   return p == std::string::npos ? p : p + 1;
@@ -115,48 +151,48 @@ std::string TLeitor::ExtrairGrupo(int32_t Nivel, const std::string& TagInicio,
                                   const std::string& TagFim, int32_t Item) {
   if (Nivel < 1 || Nivel >= kNiveis)
     throw EListError("Índice de lista fora dos limites (" + std::to_string(Nivel) + ")");
-  Niveis[0] = Arquivo;
+  // Compared first: the document is usually the one of the call before.
+  if (Niveis[0] != Arquivo) Niveis[0] = Arquivo;
   const std::string inicio = Trim(TagInicio);
   const std::string fim = Trim(TagFim).empty() ? inicio : Trim(TagFim);
-  std::string texto = Niveis[Nivel - 1];
+  std::string_view texto = Niveis[Nivel - 1];
   Grupo.clear();
   if (inicio.empty()) return "";
 
   const std::string fechamento = "</" + fim + ">";
   for (int32_t i = 1; i < Item; ++i) {
-    const size_t p = texto.find(fechamento);
+    const size_t p = Procurar(texto, fechamento);
     if (p == std::string::npos) return "";
-    texto.erase(0, p + fechamento.size());
+    texto.remove_prefix(p + fechamento.size());
   }
   // The group is the one that the first closing tag ends.
-  const size_t corte = FimDoFechamento(texto, fim);
-  if (corte != std::string::npos) texto.resize(corte);
+  texto = texto.substr(0, FimDoFechamento(texto, fim));
 
-  size_t p = texto.find("<" + inicio + ">");
-  if (p == std::string::npos) p = texto.find("<" + inicio + " ");
-  if (p == std::string::npos) p = texto.find("<" + inicio + ":");
+  size_t p = Procurar(texto, "<" + inicio + ">");
+  if (p == std::string::npos) p = Procurar(texto, "<" + inicio + " ");
+  if (p == std::string::npos) p = Procurar(texto, "<" + inicio + ":");
   if (p == std::string::npos) return "";
-  texto.erase(0, p);
+  texto.remove_prefix(p);
   const size_t termino = FimDoFechamento(texto, fim);
   if (termino == std::string::npos) return "";  // unclosed
 
-  Grupo = TrimRight(texto.substr(0, termino));
+  // The group ends with the '>' of its closing tag: nothing to trim.
+  Grupo = texto.substr(0, termino);
   Niveis[Nivel] = Grupo;
   return Grupo;
 }
 
 std::string TLeitor::ConteudoDoCampo(const std::string& TAG, const std::string& TagParada) const {
-  const std::string tag = UpperCase(Trim(TAG));
-  const std::string grupo = UpperCase(Grupo);
+  const std::string tag = Trim(TAG);
   const std::string abertura = "<" + tag + ">";
   const std::string fechamento = "</" + tag + ">";
-  // 1-based positions, 0 for none.
+  // 1-based positions, 0 for none; tags are compared ignoring case.
   auto posicao = [&](const std::string& s) {
-    const size_t p = grupo.find(s);
+    const size_t p = ProcurarSemCaixa(Grupo, s);
     return p == std::string::npos ? size_t{0} : p + 1;
   };
   const size_t inicio = posicao(abertura);
-  const std::string parada = UpperCase(Trim(TagParada));
+  const std::string parada = Trim(TagParada);
   size_t marca;
   if (!parada.empty()) {
     marca = posicao("<" + parada + ">");
@@ -173,13 +209,13 @@ std::string TLeitor::ConteudoDoCampo(const std::string& TAG, const std::string& 
     // A start tag with attributes: the content follows the last '>' before
     // the end marker.
     if (marca < 2) return "";
-    const size_t p = grupo.rfind('>', marca - 2);
+    const size_t p = Grupo.rfind('>', marca - 2);
     if (p == std::string::npos) return "";
     comeco = p + 1;
   }
-  const size_t termino = grupo.find(fechamento, comeco);
+  const size_t termino = ProcurarSemCaixa(Grupo, fechamento, comeco);
   if (termino == std::string::npos) return "";
-  return Trim(Grupo.substr(comeco, termino - comeco));
+  return std::string(TrimView(std::string_view(Grupo).substr(comeco, termino - comeco)));
 }
 
 TValorCampo TLeitor::LerCampoTipado(TpcnFormatoCampo Tipo, const std::string& TAG,
@@ -246,12 +282,12 @@ std::string TLeitor::LerAtributo(const std::string& Atributo, const std::string&
 
   // The value must be quoted right after the name and its '=': a quote
   // further on belongs to another attribute.
-  std::string resto = TrimLeft(Grupo.substr(p + tamanho));
-  if (!resto.empty() && resto[0] == '=') resto = TrimLeft(resto.substr(1));
+  std::string_view resto = TrimLeftView(std::string_view(Grupo).substr(p + tamanho));
+  if (!resto.empty() && resto[0] == '=') resto = TrimLeftView(resto.substr(1));
   if (resto.empty() || (resto[0] != '"' && resto[0] != '\'')) return "";
   const size_t fecha = resto.find(resto[0], 1);
   if (fecha == std::string::npos) return "";
-  return DecodificarEntidadesXML(resto.substr(1, fecha - 1));
+  return DecodificarEntidadesXML(std::string(resto.substr(1, fecha - 1)));
 }
 
 }  // namespace orv
