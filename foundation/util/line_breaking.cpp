@@ -108,7 +108,7 @@ std::string RemoverQuebraLinhaFinal(const std::string& ATexto, const std::string
 }
 
 std::string ChangeLineBreak(const std::string& AText, const std::string& NewLineBreak) {
-  if (Trim(AText).empty()) return AText;
+  if (Trim(AText).empty() || AText.find_first_of("\r\n") == std::string::npos) return AText;
   std::string out = FastStringReplace(CrLfParaLf(AText), "\r", "\n", {rfReplaceAll});
   if (NewLineBreak != "\n") out = FastStringReplace(out, "\n", NewLineBreak, {rfReplaceAll});
   return out;

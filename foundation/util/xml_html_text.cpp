@@ -55,8 +55,15 @@ std::string ParseText(const std::string& Texto, bool Decode, bool IsUTF8) {
     }
     out.append(texto, i, std::string::npos);
   } else {
-    out = Texto;
-    for (const auto& e : kEscapes) out = FastStringReplace(out, e.caractere, e.entidade, {rfReplaceAll});
+    // One pass: no escape written holds a character that is escaped.
+    out.reserve(Texto.size());
+    size_t i = 0;
+    for (size_t p; (p = Texto.find_first_of("&<>\"'", i)) != std::string::npos; i = p + 1) {
+      out.append(Texto, i, p - i);
+      for (const auto& e : kEscapes)
+        if (e.caractere[0] == Texto[p]) out += e.entidade;
+    }
+    out.append(Texto, i, std::string::npos);
   }
   return out;
 }
