@@ -165,12 +165,15 @@ std::string TLeitor::ExtrairGrupo(int32_t Nivel, const std::string& TagInicio,
     if (p == std::string::npos) return "";
     texto.remove_prefix(p + fechamento.size());
   }
+  // An absent group costs one search instead of five.
+  const std::string abertura = "<" + inicio;
+  if (Procurar(texto, abertura) == std::string::npos) return "";
   // The group is the one that the first closing tag ends.
   texto = texto.substr(0, FimDoFechamento(texto, fim));
 
-  size_t p = Procurar(texto, "<" + inicio + ">");
-  if (p == std::string::npos) p = Procurar(texto, "<" + inicio + " ");
-  if (p == std::string::npos) p = Procurar(texto, "<" + inicio + ":");
+  size_t p = Procurar(texto, abertura + ">");
+  if (p == std::string::npos) p = Procurar(texto, abertura + " ");
+  if (p == std::string::npos) p = Procurar(texto, abertura + ":");
   if (p == std::string::npos) return "";
   texto.remove_prefix(p);
   const size_t termino = FimDoFechamento(texto, fim);
