@@ -190,9 +190,10 @@ namespace {
 
 static_assert(std::is_same_v<isc_tr_handle, unsigned int>, "TConexao::FLeitura holds an isc_tr_handle");
 
-// A read goes in a read-only transaction, which the database starts and
-// ends without writing a page: with forced writes each read-write one
-// waits for the disk twice, even when it changed nothing.
+// A read goes in a read-only transaction, which ends without writing a
+// page: with forced writes a read-write one waits for the disk at its end
+// too, even when it changed nothing. Starting any transaction writes the
+// header page, so reads of one piece of work share one (TLeiturasJuntas).
 const char kSoLeitura[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
 
 }  // namespace

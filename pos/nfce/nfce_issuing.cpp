@@ -120,11 +120,13 @@ void TEmissorNFCe::EmitirNFCe(int32_t NrVenda, const TAjustesNFCe* lidos) {
   TVendaManual venda;
   m.LerVendaManual(NrVenda, venda);
   if (!venda.PROTOCOLO.empty()) return;  // authorised or denied: never issued again
+  const auto ajustes = [&] { return lidos ? *lidos : LerAjustesNFCe(m); };
   const bool enviar = AntesDoEnvio(m, [&] {
-    const TLeiturasJuntas leituras(m.Conexao);  // the settings' and the sale's
-    const TAjustesNFCe ajustes = lidos ? *lidos : LerAjustesNFCe(m);
-    if (!venda.CHAVENFCE.empty()) return RetomarPendente(NrVenda, venda, ajustes);
-    PrepararNFCe(NrVenda, ajustes);
+    if (!venda.CHAVENFCE.empty()) return RetomarPendente(NrVenda, venda, ajustes());
+    // The settings' and the sale's reads together; never across a wait for
+    // the authority, as on the pending road.
+    const TLeiturasJuntas leituras(m.Conexao);
+    PrepararNFCe(NrVenda, ajustes());
     return true;
   });
   if (enviar) AutorizarNota(NrVenda);
