@@ -8,11 +8,16 @@
 // The bench's own database is measured with asynchronous and then with
 // forced writes, the disk's own commit time (the commit of a one-row update)
 // beside them; an existing database (ORV_BENCH_BANCO, see bench_database.h)
-// is measured as it writes. The transactions the first step starts are
-// counted (each commit waits for the disk with forced writes). Machines are noisy, so each repetition also
-// times libxmlsec1 signing the same note with the same key, and each step is
-// printed as a ratio to that signature's median besides its median and p90
-// in ms. The machine's load average is printed with the figures.
+// is measured as it writes. The first step's two commits (the number with
+// the sale, the key with the file name) are also timed on their own, by the
+// same calls on a sale of their own: with forced writes the step should take
+// their time and at most 5 ms more. The transactions the first step starts
+// are counted (each commit waits for the disk with forced writes).
+//
+// Machines are noisy, so each repetition also times libxmlsec1 signing the
+// same note with the same key, and each step is printed as a ratio to that
+// signature's median besides its median and p90 in ms. The machine's load
+// average is printed with the figures.
 //
 //   build/bench/nfce_bench
 #include <QCoreApplication>
@@ -53,9 +58,8 @@ const TPasso kPassos[] = {
     {"validar contra o schema", 1.0, 2.0},
 };
 constexpr size_t kNPassos = std::size(kPassos);
-// The first step commits twice (the number with the sale, the key with the
-// file name); with forced writes it should take their time and 5 ms more.
-constexpr int kCommitsDoPrimeiroPasso = 2;
+// With forced writes the first step should take the time of its commits and
+// at most this much more.
 constexpr double kAlemDosCommitsMs = 5.0;
 
 struct TFiguras {
@@ -63,6 +67,7 @@ struct TFiguras {
   std::vector<double> passos[kNPassos];
   std::vector<double> xmlsec;
   std::vector<double> transacoes;  // started by the first step
+  std::vector<double> commitsDoPasso;  // the first step's two commits, on their own
   double commit = 0;
 };
 
@@ -119,6 +124,15 @@ bool Medir(pdv::TModuloDadosVendas& m, pdv::TEmissorNFCe& emissor, bench::TXmlSe
       f.passos[1].push_back(Ms([&] { nota.VerificarRegrasRejeicao(); }));
       f.passos[2].push_back(Ms([&] { notas.AssinarTodas(); }));
       f.passos[3].push_back(Ms([&] { notas.ValidarTodas(); }));
+      // The step's commits by the calls it makes, on another sale, its reads
+      // joined as the step joins them.
+      const int32_t outra = VendaDeTresItens(m);
+      {
+        const pdv::TLeiturasJuntas leituras(m.Conexao);
+        const double numero = Ms([&] { m.NumeroNFCeDaVenda(outra); });
+        const double chave = Ms([&] { m.GravarNotaDaVenda(outra, nota.NomeArquivo, nota.ChaveSomenteDigitos()); });
+        f.commitsDoPasso.push_back(numero + chave);
+      }
       const std::string modelo = bench::ModeloParaXmlSec(SemAssinatura(nota.LerXmlAssinado()));
       for (int i = 0; i < kAssinaturasXmlSec; ++i) {
         std::string assinado;
@@ -216,6 +230,9 @@ int main(int argc, char** argv) {
     return texto("%4.0f", bench::Mediana(f.transacoes), 0, 0);
   });
   linha("commit de uma linha (disco)", [&](const TFiguras& f) { return texto("%8.3f ms", f.commit, 0, 0); });
+  linha("os dois commits do primeiro passo", [&](const TFiguras& f) {
+    return texto("%8.3f ms (%8.3f)", bench::Mediana(f.commitsDoPasso), bench::Percentil90(f.commitsDoPasso), 0);
+  });
 
   if (figuras[0].medidas) {
     const TFiguras& f = figuras[0];
@@ -232,9 +249,10 @@ int main(int argc, char** argv) {
   }
   if (figuras[1].medidas) {
     const TFiguras& f = figuras[1];
-    const double limite = kCommitsDoPrimeiroPasso * f.commit + kAlemDosCommitsMs;
-    std::printf("  meta de \"%s\" (forçada) < %d commits de %.3f ms + %.0f ms = %.1f ms: %s\n", kPassos[0].nome,
-                kCommitsDoPrimeiroPasso, f.commit, kAlemDosCommitsMs, limite,
+    const double commits = bench::Mediana(f.commitsDoPasso);
+    const double limite = commits + kAlemDosCommitsMs;
+    std::printf("  meta de \"%s\" (forçada) < seus dois commits de %.3f ms + %.0f ms = %.1f ms: %s\n",
+                kPassos[0].nome, commits, kAlemDosCommitsMs, limite,
                 bench::Mediana(f.passos[0]) < limite ? "ok" : "acima");
   }
   return 0;
