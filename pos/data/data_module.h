@@ -93,8 +93,14 @@ class TModuloDadosVendas : public QObject {
   // The issuer whose CONTROLE is EMITENTEPADRAONFCE read as an integer
   // (EConvertError when it is not one).
   void LerEmitentePadrao(TEmitente& emitente);
+  static constexpr const char* kEmitentePadrao = "EMITENTEPADRAONFCE";
+  // The same with the parameter's value already read (with others).
+  void LerEmitentePadrao(const std::string& valorDoParametro, TEmitente& emitente);
   void LerCliente(int32_t codigo, TCliente& cliente);
   void LerProduto(int32_t codigo, tProduto& produto);
+  // The products of sale NRVENDA's items by code, read by one statement; a
+  // code without a row is left out (LerProduto reads it as an empty product).
+  std::map<int32_t, tProduto> ProdutosDaVenda(int32_t NRVENDA);
   // Reopens Qry_Produtos: by description prefix, else bar code, else code > 0;
   // with none of them the query keeps its rows.
   void BuscarProdutos(const std::string& descricao, const std::string& codigoBarras,

@@ -34,6 +34,9 @@ void TModuloDadosVendas::LerEmitente(int32_t controle, TEmitente& emitente) {
 }
 void TModuloDadosVendas::LerCliente(int32_t codigo, TCliente& cliente) { FLeitores.LerCliente(codigo, cliente); }
 void TModuloDadosVendas::LerProduto(int32_t codigo, tProduto& produto) { FLeitores.LerProduto(codigo, produto); }
+std::map<int32_t, tProduto> TModuloDadosVendas::ProdutosDaVenda(int32_t NRVENDA) {
+  return FLeitores.ProdutosDaVenda(NRVENDA);
+}
 void TModuloDadosVendas::BuscarProdutos(const std::string& descricao, const std::string& codigoBarras,
                                         int32_t codigo) {
   FLeitores.BuscarProdutos(*Qry_Produtos, descricao, codigoBarras, codigo);

@@ -178,6 +178,22 @@ void TLeitores::LerProduto(int32_t codigo, tProduto& produto) {
   produto = p;
 }
 
+std::map<int32_t, tProduto> TLeitores::ProdutosDaVenda(int32_t NRVENDA) {
+  // From the items through their index, each product by its key; an item
+  // without a product looks for code 0, as its record reads it. A product
+  // on several items comes once for each: the same row.
+  QSqlQuery q = FTransacao.Executar("SELECT P.* FROM ITENS_VENDA_MANUAL I"
+                                    " JOIN PRODUTO P ON P.CDPRODUTO = COALESCE(I.CDPRODUTO, 0)"
+                                    " WHERE I.CDVENDA = ?",
+                                    {NRVENDA});
+  std::map<int32_t, tProduto> produtos;
+  for (tProduto& p : LerRegistros(q, kCamposProduto)) {
+    const int32_t codigo = p.CDPRODUTO;
+    produtos.emplace(codigo, std::move(p));
+  }
+  return produtos;
+}
+
 void TLeitores::BuscarProdutos(QSqlQueryModel& produtos, const std::string& descricao,
                                const std::string& codigoBarras, int32_t codigo) {
   QSqlQuery q(FConexao.Banco());

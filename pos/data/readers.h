@@ -2,6 +2,7 @@
 // issuer, customer, product) and the two searches of the lists.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ class TLeitores {
   void LerEmitente(int32_t controle, TEmitente& emitente);
   void LerCliente(int32_t codigo, TCliente& cliente);
   void LerProduto(int32_t codigo, tProduto& produto);
+  // The products of sale NRVENDA's items by code, read by one statement; a
+  // code without a row is left out (LerProduto reads it as an empty product).
+  std::map<int32_t, tProduto> ProdutosDaVenda(int32_t NRVENDA);
   // Reopens `produtos`: by description prefix, else bar code, else code > 0;
   // with none of them it keeps its rows.
   void BuscarProdutos(QSqlQueryModel& produtos, const std::string& descricao,

@@ -81,6 +81,7 @@ struct TVendaManual {
   std::string SITUACAO, PC, ARQUIVOXML, CHAVENFCE, PROTOCOLO;
   int32_t NRO_NFCE = 0;
   double TROCO = 0;
+  double TOTALDAVENDA = 0;  // the sum of the items, kept by the database
   std::string CPF_CONSUMIDOR, NOME_CONSUMIDOR;  // as typed at the closing
 };
 

@@ -22,6 +22,7 @@ const TCampos<TVendaManual> kCamposVenda = {
     {"PC", &TVendaManual::PC}, {"ARQUIVOXML", &TVendaManual::ARQUIVOXML},
     {"CHAVENFCE", &TVendaManual::CHAVENFCE}, {"PROTOCOLO", &TVendaManual::PROTOCOLO},
     {"NRO_NFCE", &TVendaManual::NRO_NFCE}, {"TROCO", &TVendaManual::TROCO},
+    {"TOTALDAVENDA", &TVendaManual::TOTALDAVENDA},
     {"CPF_CONSUMIDOR", &TVendaManual::CPF_CONSUMIDOR},
     {"NOME_CONSUMIDOR", &TVendaManual::NOME_CONSUMIDOR}};
 

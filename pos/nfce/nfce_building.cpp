@@ -1,6 +1,8 @@
 // The NFC-e of a stored sale, field by field in the NF-e model.
 #include <cmath>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "foundation/base/exceptions.h"
 #include "foundation/conversions/nfe_tax_codes.h"
@@ -35,9 +37,10 @@ Currency ValorDoImposto(Currency base, Currency aliquota) {
   return Currency::FromRaw(static_cast<int64_t>(centavos) * 100);
 }
 
-struct TMeioDaForma {
+struct TPagamentoNaNota {
   orv::TMeioPagamento tPag;
   std::string xPag;
+  Currency vPag;
 };
 
 struct TMeioConhecido {
@@ -57,23 +60,35 @@ constexpr TMeioConhecido kMeiosDePagamento[] = {
 
 // A shop's own method ("VALE") goes as "other" under its own name, which
 // the note takes with 2 to 60 characters.
-TMeioDaForma MeioDaForma(const std::string& forma) {
+TPagamentoNaNota PagamentoNaNota(const TFormaPagamento& forma) {
+  const std::string& nome = forma.FORMAPAGAMENTO;
+  const Currency valor = Currency::FromDouble(forma.VALOR);
   for (const auto& meio : kMeiosDePagamento)
-    if (forma == meio.nome) return {meio.tPag, meio.xPag};
-  const int32_t tamanho = orv::TamanhoNativeString(forma);
+    if (nome == meio.nome) return {meio.tPag, meio.xPag, valor};
+  const int32_t tamanho = orv::TamanhoNativeString(nome);
   if (tamanho < 2 || tamanho > 60)
-    throw orv::Exception("A forma de pagamento \"" + forma +
+    throw orv::Exception("A forma de pagamento \"" + nome +
                          "\" não cabe na NFC-e, que aceita nomes de 2 a 60 caracteres; "
                          "renomeie-a em FormasPagamento.ini. A nota não foi gerada.");
-  return {orv::mpOutro, forma};
+  return {orv::mpOutro, nome, valor};
+}
+
+// The sale's payments as the note takes them, in their order; raises at the
+// first one it cannot take.
+std::vector<TPagamentoNaNota> PagamentosNaNota(const std::vector<TFormaPagamento>& formas) {
+  std::vector<TPagamentoNaNota> pagamentos;
+  for (const TFormaPagamento& forma : formas) pagamentos.push_back(PagamentoNaNota(forma));
+  return pagamentos;
 }
 
 void LimparLocal(orv::TRetirada& local) { local = orv::TRetirada{}; }
 
+const tProduto kSemProduto;
+
 }  // namespace
 
 void ConferirFormasDePagamentoDaNFCe(TModuloDadosVendas& m, int32_t NrVenda) {
-  for (const TFormaPagamento& forma : m.FormasPagamentoDaVenda(NrVenda)) MeioDaForma(forma.FORMAPAGAMENTO);
+  PagamentosNaNota(m.FormasPagamentoDaVenda(NrVenda));
 }
 
 void TEmissorNFCe::GerarNFCe(int32_t NrVenda, const TAjustesNFCe& ajustes) {
@@ -84,7 +99,7 @@ void TEmissorNFCe::GerarNFCe(int32_t NrVenda, const TAjustesNFCe& ajustes) {
 void TEmissorNFCe::NovaNFCe(int32_t NrVenda, const TAjustesNFCe& ajustes) {
   FNFe->ListaNotas().Clear();
   FNFe->Configuracoes().Geral().SetModeloDF(orv::moNFCe);
-  // The sale, its items, products and payments: a dozen reads in one
+  // The sale, its items, products and payments: a few reads in one
   // read-only transaction, not one each.
   const TLeiturasJuntas leituras(FModulo.Conexao);
   MontarNFCe(NrVenda, ajustes);
@@ -125,7 +140,7 @@ void TEmissorNFCe::MontarNFCe(int32_t NrVenda, const TAjustesNFCe& ajustes) {
   // The sale's own number; taken now (and stored with it) when it has none:
   // issued from the sales list, or its number was found to be another note's.
   // A payment the note cannot take is refused before that.
-  ConferirFormasDePagamentoDaNFCe(m, NrVenda);
+  const std::vector<TPagamentoNaNota> pagamentos = PagamentosNaNota(m.FormasPagamentoDaVenda(NrVenda));
   const int32_t numero = venda.NRO_NFCE > 0 ? venda.NRO_NFCE : m.NumeroNFCeDaVenda(NrVenda);
 
   auto& ide = nfe.ide;
@@ -165,9 +180,12 @@ void TEmissorNFCe::MontarNFCe(int32_t NrVenda, const TAjustesNFCe& ajustes) {
                             nfe.emit.CRT == orv::rtRegimeNormal;
   auto& tot = nfe.total.ICMSTot;
   int32_t nItem = 0;
-  for (const TItemVenda& item : m.ItensDaVenda(NrVenda)) {
-    tProduto p;
-    m.LerProduto(item.CDPRODUTO, p);
+  const std::vector<TItemVenda> itens = m.ItensDaVenda(NrVenda);
+  const std::map<int32_t, tProduto> produtos = m.ProdutosDaVenda(NrVenda);
+  for (const TItemVenda& item : itens) {
+    const auto achado = produtos.find(item.CDPRODUTO);
+    // A product no longer there reads empty, as read alone.
+    const tProduto& p = achado != produtos.end() ? achado->second : kSemProduto;
     orv::TDetCollectionItem& det = nfe.det.IncluirItem();
     auto& prod = det.prod;
     prod.nItem = ++nItem;
@@ -211,17 +229,18 @@ void TEmissorNFCe::MontarNFCe(int32_t NrVenda, const TAjustesNFCe& ajustes) {
     tot.vICMS += icms.vICMS;
     tot.vProd += prod.vProd;
   }
-  m.Estado.TotalVenda = m.TotalDaVenda(NrVenda);
+  // The row read above holds it: taking the number rewrites the row, but its
+  // trigger only sums the items again, which is what the row held.
+  m.Estado.TotalVenda = venda.TOTALDAVENDA;
   tot.vNF = EmCentavos(Currency::FromDouble(m.Estado.TotalVenda));
 
   nfe.transp.modFrete = orv::mfSemFrete;
 
-  for (const TFormaPagamento& forma : m.FormasPagamentoDaVenda(NrVenda)) {
-    const TMeioDaForma meio = MeioDaForma(forma.FORMAPAGAMENTO);
+  for (const TPagamentoNaNota& pagamento : pagamentos) {
     orv::TpagCollectionItem& pag = nfe.pag.IncluirItem();
-    pag.tPag = meio.tPag;
-    pag.xPag = meio.xPag;
-    pag.vPag = Currency::FromDouble(forma.VALOR);
+    pag.tPag = pagamento.tPag;
+    pag.xPag = pagamento.xPag;
+    pag.vPag = pagamento.vPag;
   }
   nfe.pag.vTroco = Currency::FromDouble(venda.TROCO);
 

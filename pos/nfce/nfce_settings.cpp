@@ -44,16 +44,8 @@ int32_t CasasDasQuantidades(orv::TNotasFiscais& notas) {
 TAjustesNFCe LerAjustesNFCe(TModuloDadosVendas& m) {
   const TLeiturasJuntas leituras(m.Conexao);  // the issuer and the settings, one transaction
   TAjustesNFCe a;
-  m.LerEmitentePadrao(a.Emitente);
-  const std::vector<std::string> margens = m.LerConfigIni({{"MARGEM_DIREITA_NFCE", "VALOR"},
-                                                           {"MARGEM_ESQUERDA_NFCE", "VALOR"},
-                                                           {"MARGEM_RODAPE_NFCE", "VALOR"},
-                                                           {"MARGEM_TOPO_NFCE", "VALOR"}});
-  a.MargemDireita = margens[0];
-  a.MargemEsquerda = margens[1];
-  a.MargemRodape = margens[2];
-  a.MargemTopo = margens[3];
-  // Each setting and the member it fills, read by one statement.
+  // Each setting and the member it fills; the issuer's with them, read by
+  // one statement.
   const std::pair<const char*, std::string TAjustesNFCe::*> parametros[] = {
       {"URLARQUIVOPFX", &TAjustesNFCe::URLArquivoPFX},
       {"CAMINHODOARQUIVOPFX", &TAjustesNFCe::ArquivoPFX},
@@ -69,10 +61,21 @@ TAjustesNFCe LerAjustesNFCe(TModuloDadosVendas& m) {
       {"PASTAEVENTOSNFCE", &TAjustesNFCe::PastaEventos},
       {"FORMAEMISSAONFCE", &TAjustesNFCe::FormaEmissao},
   };
-  std::vector<std::string> nomes;
+  std::vector<std::string> nomes = {TModuloDadosVendas::kEmitentePadrao};
   for (const auto& [nome, membro] : parametros) nomes.emplace_back(nome);
   const std::vector<std::string> valores = m.Parametros(nomes);
-  for (size_t i = 0; i < valores.size(); ++i) a.*parametros[i].second = valores[i];
+  // The issuer before the margins: a failure to read it comes before any
+  // message about "Config.INI".
+  m.LerEmitentePadrao(valores[0], a.Emitente);
+  for (size_t i = 0; i < std::size(parametros); ++i) a.*parametros[i].second = valores[i + 1];
+  const std::vector<std::string> margens = m.LerConfigIni({{"MARGEM_DIREITA_NFCE", "VALOR"},
+                                                           {"MARGEM_ESQUERDA_NFCE", "VALOR"},
+                                                           {"MARGEM_RODAPE_NFCE", "VALOR"},
+                                                           {"MARGEM_TOPO_NFCE", "VALOR"}});
+  a.MargemDireita = margens[0];
+  a.MargemEsquerda = margens[1];
+  a.MargemRodape = margens[2];
+  a.MargemTopo = margens[3];
   return a;
 }
 

@@ -12,9 +12,11 @@
 namespace pdv {
 
 void TModuloDadosVendas::LerEmitentePadrao(TEmitente& emitente) {
-  TConfiguracoes controle;
-  LerParametro("EMITENTEPADRAONFCE", controle);
-  LerEmitente(orv::StrToInt(controle.valor), emitente);
+  LerEmitentePadrao(Parametro(kEmitentePadrao), emitente);
+}
+
+void TModuloDadosVendas::LerEmitentePadrao(const std::string& valorDoParametro, TEmitente& emitente) {
+  LerEmitente(orv::StrToInt(valorDoParametro), emitente);
 }
 
 void TModuloDadosVendas::Visualizar(const orv::TPreparedReport& relatorio, const std::string& titulo) {

@@ -168,6 +168,47 @@ TEST_F(ConstrucaoNFCeTest, ICMSEValoresDosItens) {
   }
 }
 
+// Each item with its product as read alone (LerProduto), in the items'
+// order: many items, products on several of them, and one whose product
+// left the register after the sale. The total is the sale's, read before
+// its number was taken.
+TEST_F(ConstrucaoNFCeTest, ProdutosDosItensComoLidosUmAUm) {
+  Executar("INSERT INTO PRODUTO (CDPRODUTO, PRODUTO, UNIDADE, NCM, CFOP) VALUES (50, 'SAIU', 'UN', '21069090', '5102')");
+  const int32_t codigos[] = {3, 1, 50, 3, 9, 1, 2, 8, 4, 5, 6, 7, 3, 3, 2, 1, 9, 8, 7, 6, 5, 4, 1, 1, 2};
+  double total = 0;
+  for (size_t i = 0; i < std::size(codigos); ++i) {
+    Modulo().InserirItemTemporario(codigos[i], "ITEM", "UN", static_cast<double>(i + 1), 1);
+    total += static_cast<double>(i + 1);
+  }
+  const int32_t nr = Modulo().ProximoNumeroVenda();
+  Modulo().Estado.NrVendaPagamentos = nr;
+  Modulo().Estado.PagamentosPendentes = {{"DINHEIRO", total}};
+  GravarFechamento(nr, 0, true);
+  Executar("DELETE FROM PRODUTO WHERE CDPRODUTO = 50");
+
+  const orv::TNFe& nfe = Montar(nr);
+  const std::vector<TItemVenda> itens = Modulo().ItensDaVenda(nr);
+  ASSERT_EQ(itens.size(), std::size(codigos));
+  ASSERT_EQ(nfe.det.Count(), static_cast<int32_t>(itens.size()));
+  for (size_t i = 0; i < itens.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(itens[i].CDPRODUTO, codigos[i]);
+    tProduto p;
+    Modulo().LerProduto(itens[i].CDPRODUTO, p);
+    const auto& prod = nfe.det[static_cast<int32_t>(i)].prod;
+    EXPECT_EQ(prod.qCom, itens[i].QTDE);
+    EXPECT_EQ(prod.cProd, std::to_string(p.CDPRODUTO));
+    EXPECT_EQ(prod.xProd, p.PRODUTO);
+    EXPECT_EQ(prod.NCM, p.NCM);
+    EXPECT_EQ(prod.uCom, p.UNIDADE);
+    EXPECT_EQ(prod.CFOP, p.CFOP);
+  }
+  EXPECT_EQ(nfe.det[2].prod.cProd, "0");
+  EXPECT_EQ(nfe.det[2].prod.xProd, "");
+  EXPECT_EQ(nfe.total.ICMSTot.vNF.ToString(2), "325.00");
+  EXPECT_EQ(Modulo().Estado.TotalVenda, Modulo().TotalDaVenda(nr));
+}
+
 // Each sale gets the next number once; a sale that already has its number
 // keeps it when built again.
 TEST_F(ConstrucaoNFCeTest, NumeroDaNotaTomadoUmaVezPorVenda) {

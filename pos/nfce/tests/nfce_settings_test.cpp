@@ -21,6 +21,7 @@
 #include "nfe/services/component/orv_nfe.h"
 #include "nfe/services/tests/fixtures/sefaz_standin.h"
 #include "pos/nfce/nfce_issuer.h"
+#include "pos/nfce/nfce_note_settings.h"
 #include "pos/nfce/tests/nfce_road_fixture.h"
 #include "test_support/shell_command.h"
 
@@ -278,6 +279,44 @@ TEST_F(ConfiguracaoNFCeTest, SegredosDoEmitente) {
     EXPECT_NE(std::string(erro.what()).find("campo CSC do emitente"), std::string::npos) << erro.what();
     EXPECT_EQ(std::string(erro.what()).find("segredo-do-csc"), std::string::npos);
   }
+}
+
+// The settings read the issuer's parameter with the others: the issuer, or
+// the failure, is the one LerEmitentePadrao gives for each value it holds.
+TEST_F(ConfiguracaoNFCeTest, EmitenteDosAjustesComoOEmitentePadrao) {
+  const auto lido = [](const std::function<TEmitente()>& ler) {
+    try {
+      const TEmitente e = ler();
+      return std::to_string(e.CONTROLE) + "|" + e.CNPJ + "|" + e.UF + "|" + e.SENHACERTIFICADO + "|" +
+             e.CSC_HOMOLOGACAO;
+    } catch (const std::exception& erro) {
+      return "falha: " + std::string(erro.what());
+    }
+  };
+  const auto conferir = [&](const std::string& caso, const std::string& esperado) {
+    SCOPED_TRACE(caso);
+    const std::string padrao = lido([&] {
+      TEmitente e;
+      Modulo().LerEmitentePadrao(e);
+      return e;
+    });
+    EXPECT_EQ(padrao, esperado);
+    EXPECT_EQ(lido([&] { return LerAjustesNFCe(Modulo()).Emitente; }), padrao);
+  };
+  const std::string primeiro = "1|11222333000181|SP|" + std::string(orv::teste::kSenhaCertificadosTeste) +
+                               "|123456789012345678901234567890123456";
+  conferir("1", primeiro);
+  Parametro("EMITENTEPADRAONFCE", "7");
+  conferir("sem emitente", "0||||");
+  Parametro("EMITENTEPADRAONFCE", "x1");
+  conferir("não é um número", "falha: 'x1' não é um valor inteiro válido");
+  // The name stored with trailing blanks still names it.
+  Parametro("EMITENTEPADRAONFCE", "1");
+  Executar("UPDATE CONFIGURACOES SET NOPARAMETRO = 'EMITENTEPADRAONFCE   '"
+           " WHERE NOPARAMETRO = 'EMITENTEPADRAONFCE'");
+  conferir("nome com brancos", primeiro);
+  Executar("DELETE FROM CONFIGURACOES WHERE NOPARAMETRO = 'EMITENTEPADRAONFCE'");
+  conferir("sem o parâmetro", "falha: '' não é um valor inteiro válido");
 }
 
 // Two workstations number sales at once: every number once, none lost,
