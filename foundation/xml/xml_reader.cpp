@@ -4,11 +4,11 @@
 #include <string.h>
 
 #include <algorithm>
-#include <array>
 #include <fstream>
 #include <sstream>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 #include "foundation/base/exceptions.h"
 #include "foundation/dfe/dfe_xml_text.h"
@@ -97,37 +97,16 @@ size_t Procurar(std::string_view texto, std::string_view padrao, size_t de = 0) 
   return static_cast<size_t>(static_cast<const char*>(p) - texto.data());
 }
 
-// Position of `marca` (not empty) in `texto` from `de`, ASCII letters
-// matching in either case: Horspool's search over upper-cased bytes, which
-// spares an upper-cased copy of the text.
-size_t ProcurarSemCaixa(std::string_view texto, std::string_view marca, size_t de = 0) {
-  auto maiuscula = [](char c) { return static_cast<uint8_t>(MaiusculaAscii(c)); };
-  const size_t n = marca.size();
-  // How far the window may move on, by its last byte; a shorter move than
-  // possible is still safe, so the moves of a long mark fit in a byte.
-  auto movimento = [](size_t m) { return static_cast<uint8_t>(std::min<size_t>(m, 255)); };
-  std::array<uint8_t, 256> salto;
-  salto.fill(movimento(n));
-  for (size_t i = 0; i + 1 < n; ++i) salto[maiuscula(marca[i])] = movimento(n - 1 - i);
-
-  for (size_t p = de; p + n <= texto.size(); p += salto[maiuscula(texto[p + n - 1])]) {
-    if (maiuscula(texto[p + n - 1]) == maiuscula(marca.back()) &&
-        std::equal(marca.begin(), marca.end() - 1, texto.begin() + static_cast<std::ptrdiff_t>(p),
-                   [](char a, char b) { return MaiusculaAscii(a) == MaiusculaAscii(b); }))
-      return p;
-  }
-  return std::string::npos;
-}
-
-// Position just after the group's closing tag: "</Tag>", else "</Tag:...>".
-size_t FimDoFechamento(std::string_view texto, const std::string& tag) {
+// Where the group's first closing tag starts and where it ends (just after
+// its '>'): "</Tag>", else "</Tag:...>". The end is npos when there is none.
+std::pair<size_t, size_t> Fechamento(std::string_view texto, const std::string& tag) {
   const std::string fechamento = "</" + tag + ">";
   size_t p = Procurar(texto, fechamento);
-  if (p != std::string::npos) return p + fechamento.size();
+  if (p != std::string::npos) return {p, p + fechamento.size()};
   p = Procurar(texto, "</" + tag + ":");
-  if (p == std::string::npos) return p;
-  p = texto.find('>', p);
-  return p == std::string::npos ? p : p + 1;
+  if (p == std::string::npos) return {p, p};
+  const size_t fim = texto.find('>', p);
+  return {p, fim == std::string::npos ? fim : fim + 1};
 }
 
 }  // namespace
@@ -167,31 +146,66 @@ std::string TLeitor::ExtrairGrupo(int32_t Nivel, const std::string& TagInicio,
   }
   // An absent group costs one search instead of five.
   const std::string abertura = "<" + inicio;
-  if (Procurar(texto, abertura) == std::string::npos) return "";
+  const size_t primeira = Procurar(texto, abertura);
+  if (primeira == std::string::npos) return "";
   // The group is the one that the first closing tag ends.
-  texto = texto.substr(0, FimDoFechamento(texto, fim));
-
-  size_t p = Procurar(texto, abertura + ">");
-  if (p == std::string::npos) p = Procurar(texto, abertura + " ");
-  if (p == std::string::npos) p = Procurar(texto, abertura + ":");
-  if (p == std::string::npos) return "";
-  texto.remove_prefix(p);
-  const size_t termino = FimDoFechamento(texto, fim);
+  auto [inicioDoFechamento, termino] = Fechamento(texto, fim);
   if (termino == std::string::npos) return "";  // unclosed
+  texto = texto.substr(0, termino);
+
+  // Every form of the start tag begins with the first "<TagInicio" or after.
+  size_t p = Procurar(texto, abertura + ">", primeira);
+  if (p == std::string::npos) p = Procurar(texto, abertura + " ", primeira);
+  if (p == std::string::npos) p = Procurar(texto, abertura + ":", primeira);
+  if (p == std::string::npos) return "";
+  // A start tag before that closing tag is closed by it; one inside a
+  // "</TagFim:...>" looks for its own.
+  if (p >= inicioDoFechamento) {
+    termino = Fechamento(texto.substr(p), fim).second;
+    if (termino == std::string::npos) return "";
+    termino += p;
+  }
 
   // The group ends with the '>' of its closing tag: nothing to trim.
-  Grupo = texto.substr(0, termino);
+  Grupo = texto.substr(p, termino - p);
   Niveis[Nivel] = Grupo;
   return Grupo;
 }
 
-std::string TLeitor::ConteudoDoCampo(const std::string& TAG, const std::string& TagParada) const {
+void TLeitor::IndexarGrupo() {
+  if (Grupo == GrupoIndexado) return;
+  GrupoIndexado = Grupo;
+  Marcacoes.clear();
+  for (size_t p = Grupo.find('<'); p != std::string::npos; p = Grupo.find('<', p + 1))
+    Marcacoes.push_back(p);
+}
+
+size_t TLeitor::ProcurarNoGrupo(std::string_view Marca, size_t De) const {
+  // Every occurrence of the mark starts at one of the '<'.
+  const size_t n = Marca.size();
+  for (auto i = std::lower_bound(Marcacoes.begin(), Marcacoes.end(), De); i != Marcacoes.end(); ++i) {
+    const size_t p = *i;
+    if (p + n > Grupo.size()) break;
+    if (MaiusculaAscii(Grupo[p + n - 1]) == MaiusculaAscii(Marca.back()) &&
+        std::equal(Marca.begin() + 1, Marca.end() - 1, Grupo.begin() + static_cast<std::ptrdiff_t>(p + 1),
+                   [](char a, char b) { return MaiusculaAscii(a) == MaiusculaAscii(b); }))
+      return p;
+  }
+  return std::string::npos;
+}
+
+std::string TLeitor::ConteudoDoCampo(const std::string& TAG, const std::string& TagParada) {
   const std::string tag = Trim(TAG);
   const std::string abertura = "<" + tag + ">";
   const std::string fechamento = "</" + tag + ">";
+  IndexarGrupo();
+  // Without its closing tag a field has no content: one search for the many
+  // fields a group does not hold.
+  const size_t primeiroFechamento = ProcurarNoGrupo(fechamento, 0);
+  if (primeiroFechamento == std::string::npos) return "";
   // 1-based positions, 0 for none; tags are compared ignoring case.
   auto posicao = [&](const std::string& s) {
-    const size_t p = ProcurarSemCaixa(Grupo, s);
+    const size_t p = ProcurarNoGrupo(s, 0);
     return p == std::string::npos ? size_t{0} : p + 1;
   };
   const size_t inicio = posicao(abertura);
@@ -201,7 +215,7 @@ std::string TLeitor::ConteudoDoCampo(const std::string& TAG, const std::string& 
     marca = posicao("<" + parada + ">");
     if (marca == 0) marca = inicio;
   } else {
-    marca = posicao(fechamento);
+    marca = primeiroFechamento + 1;
   }
   if (marca < inicio) return "";  // only after the stop tag
 
@@ -216,7 +230,7 @@ std::string TLeitor::ConteudoDoCampo(const std::string& TAG, const std::string& 
     if (p == std::string::npos) return "";
     comeco = p + 1;
   }
-  const size_t termino = ProcurarSemCaixa(Grupo, fechamento, comeco);
+  const size_t termino = ProcurarNoGrupo(fechamento, comeco);
   if (termino == std::string::npos) return "";
   return std::string(TrimView(std::string_view(Grupo).substr(comeco, termino - comeco)));
 }

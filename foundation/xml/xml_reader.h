@@ -7,6 +7,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "foundation/base/string_list.h"
 #include "foundation/xml/field_format.h"
@@ -58,7 +60,17 @@ class TLeitor {
   std::string LerAtributo(const std::string& Atributo, const std::string& Tag = "");
 
  private:
-  std::string ConteudoDoCampo(const std::string& TAG, const std::string& TagParada) const;
+  std::string ConteudoDoCampo(const std::string& TAG, const std::string& TagParada);
+  void IndexarGrupo();
+  // Position of `Marca` ("<", a name, ">") in the indexed Grupo from `De`,
+  // ASCII letters matching in either case.
+  size_t ProcurarNoGrupo(std::string_view Marca, size_t De) const;
+
+  // Where each '<' of Grupo stands: a field read looks at the tags only, not
+  // at every byte of the group. Built again when Grupo is no longer the text
+  // it was built for, as callers may set Grupo themselves.
+  std::string GrupoIndexado;
+  std::vector<size_t> Marcacoes;
 };
 
 }  // namespace orv

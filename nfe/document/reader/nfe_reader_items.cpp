@@ -1,6 +1,8 @@
 // nfe/document/reader/nfe_reader_items.cpp - the items: product, its groups
 // and the taxes. Items are cut out of the text between the first item and
 // the totals and numbered by their nItem attribute.
+#include <string_view>
+
 #include "foundation/conversions/general_enums.h"
 #include "foundation/conversions/nfe_layout_enums.h"
 #include "foundation/conversions/nfe_tax_codes.h"
@@ -19,9 +21,18 @@ namespace {
 constexpr char kInicioItem[] = "<det nItem=";
 constexpr char kFimItem[] = "</det>";
 
-std::string SemCRLF(std::string s) {
-  for (size_t p; (p = s.find("\r\n")) != std::string::npos;) s.erase(p, 2);
-  return s;
+// Every CR LF removed, also one that a removal brings together ("\r\r\n\n"
+// leaves nothing), in one pass.
+std::string SemCRLF(std::string_view s) {
+  std::string r;
+  r.reserve(s.size());
+  for (char c : s) {
+    if (c == '\n' && !r.empty() && r.back() == '\r')
+      r.pop_back();
+    else
+      r.push_back(c);
+  }
+  return r;
 }
 
 }  // namespace
@@ -32,11 +43,12 @@ void TNFeR::LerItens() {
   const size_t total = arquivo.find("<total");
   std::string resto;
   if (inicio != std::string::npos && total != std::string::npos && total > inicio)
-    resto = SemCRLF(arquivo.substr(inicio, total - inicio));
+    resto = SemCRLF(std::string_view(arquivo).substr(inicio, total - inicio));
   NFe.det.Clear();
 
+  // Each item is read where it stands; the search goes on after it.
   const std::string atributo = std::string("nItem=") + Aspas;
-  for (size_t p; (p = resto.find(kInicioItem)) != std::string::npos;) {
+  for (size_t p = 0; (p = resto.find(kInicioItem, p)) != std::string::npos;) {
     std::string numero;
     const size_t a = resto.find(atributo, p);
     if (a != std::string::npos) {
@@ -49,7 +61,7 @@ void TNFeR::LerItens() {
     if (fim == std::string::npos || resto.find(kInicioItem, p + 1) < fim)
       throw EOrvNFeException("Item " + numero + " sem a tag de fechamento " + kFimItem);
     const std::string texto = resto.substr(p, fim + sizeof(kFimItem) - 1 - p);
-    resto.erase(p, texto.size());
+    p += texto.size();
     LerItem(texto, numero);
   }
   Leitor.Arquivo = arquivo;
