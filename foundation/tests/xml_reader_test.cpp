@@ -76,6 +76,10 @@ TEST(ExtrairGrupoTest, EntradaMalformada) {
   l.Arquivo = "</b><b>";
   EXPECT_EQ(l.ExtrairGrupo(1, "b"), "");
   EXPECT_EQ(Texto(l.LerCampoTipado(fcTexto, "b")), "");
+  // A '>' in the closing tag's name ends "</a>:" inside that name: the group
+  // is not closed.
+  l.Arquivo = "<A>1</a>:</a>";
+  EXPECT_EQ(l.ExtrairGrupo(1, "A", "a>"), "");
   EXPECT_THAT([&] { l.ExtrairGrupo(11, "a"); },
               ThrowsMessage<EListError>(StrEq("Índice de lista fora dos limites (11)")));
   EXPECT_THROW(l.ExtrairGrupo(0, "a"), EListError);

@@ -159,8 +159,9 @@ std::string TLeitor::ExtrairGrupo(int32_t Nivel, const std::string& TagInicio,
   if (p == std::string::npos) p = Procurar(texto, abertura + ":", primeira);
   if (p == std::string::npos) return "";
   // A start tag before that closing tag is closed by it; one inside a
-  // "</TagFim:...>" looks for its own.
-  if (p >= inicioDoFechamento) {
+  // "</TagFim:...>", or any when a '>' in TagFim may have ended that closing
+  // tag early, looks for its own.
+  if (p >= inicioDoFechamento || fim.find('>') != std::string::npos) {
     termino = Fechamento(texto.substr(p), fim).second;
     if (termino == std::string::npos) return "";
     termino += p;
