@@ -139,6 +139,61 @@ inline void CriarProdutos(pdv::TModuloDadosVendas& m) {
   ExecutarOuSair(m, "SET STATISTICS INDEX IX_PRODUTO_CODBARRAS", "estatísticas");
 }
 
+// Stores sales numbered from the next one up to `ate` in one statement (100,000
+// in a few seconds), as a shop's closings and NFC-e leave them: `itens` items
+// each of products 1 to `produtos` (items first: the sale's trigger sums
+// them), "FECHADA", its stock taken, one payment of `computador`, 100 sales
+// a day up to today, and an authorised NFC-e (the next numbers, a key, a
+// protocol and a file name; NRULTIMANFCE follows them). The statistics of
+// the indexes are left as the shop's database has them.
+inline void GuardarVendas(pdv::TModuloDadosVendas& m, int ate, int itens, int produtos,
+                          const char* computador) {
+  const QString n = QString::number(ate), c = QString::fromLatin1(computador);
+  ExecutarOuSair(
+      m,
+      "EXECUTE BLOCK AS DECLARE V INTEGER; DECLARE N INTEGER; DECLARE I INTEGER; DECLARE K VARCHAR(44);"
+      " BEGIN"
+      " SELECT COALESCE(MAX(NRVENDA), 0) + 1, COALESCE(MAX(NRO_NFCE), 0) FROM VENDAMANUAL INTO :V, :N;"
+      " SELECT MAXVALUE(:N, COALESCE(MAX(CAST(VALORPARAMETRO AS INTEGER)), 0)) FROM CONFIGURACOES"
+      "  WHERE NOPARAMETRO = 'NRULTIMANFCE' AND VALORPARAMETRO <> '' INTO :N;"
+      " WHILE (V <= " + n + ") DO BEGIN I = 0; N = N + 1;"
+      "  K = '35261212345678000199650010' || LPAD(:N, 9, '0') || '100000000';"
+      "  WHILE (I < " + QString::number(itens) + ") DO BEGIN"
+      "   INSERT INTO ITENS_VENDA_MANUAL (CDVENDA, CDPRODUTO, QTDE, VALORUNITARIO, VALORTOTAL, UN)"
+      "   VALUES (:V, MOD(:V * 7 + :I * 13, " + QString::number(produtos) + ") + 1, 1, 2.5, 2.5, 'UN');"
+      "   I = I + 1; END"
+      "  INSERT INTO VENDAMANUAL (NRVENDA, DATAVENDA, CDCLIENTE, SITUACAO, PC, TROCO, NRO_NFCE,"
+      "   ARQUIVOXML, CHAVENFCE, PROTOCOLO, EVENTO)"
+      "  VALUES (:V, CURRENT_DATE - (" + n + " - :V) / 100, 0, 'FECHADA', '" + c + "', 0, :N,"
+      "   '/NFCE/' || :K || '-nfe.xml', :K,"
+      "   '1352600' || LPAD(:N, 8, '0'), 'Autorizado o uso da NF-e');"
+      "  INSERT INTO ESTOQUE_ATUALIZADO (NRVENDA) VALUES (:V);"
+      "  INSERT INTO FORMA_PAGAMENTO_NA_VENDA (FORMAPAGAMENTO, VALOR, COMPUTADOR, NRVENDA)"
+      "  VALUES ('DINHEIRO', 2.5 * " + QString::number(itens) + ", '" + c + "', :V);"
+      "  V = V + 1; END"
+      " UPDATE CONFIGURACOES SET VALORPARAMETRO = :N WHERE NOPARAMETRO = 'NRULTIMANFCE';"
+      " END",
+      "vendas");
+}
+
+// Pages this connection has read (from the disk), fetched (from its cache
+// or the disk) and written so far.
+struct TPaginas {
+  int64_t lidas = 0, buscadas = 0, gravadas = 0;
+};
+inline TPaginas Paginas(pdv::TModuloDadosVendas& m) {
+  QSqlQuery q(m.Conexao.Banco());
+  TPaginas p;
+  if (q.exec("SELECT S.MON$PAGE_READS, S.MON$PAGE_FETCHES, S.MON$PAGE_WRITES FROM MON$IO_STATS S"
+             " JOIN MON$ATTACHMENTS A ON A.MON$STAT_ID = S.MON$STAT_ID"
+             " WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION") &&
+      q.next())
+    p = {q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong()};
+  q.finish();
+  m.Transacao.Commit();
+  return p;
+}
+
 // Turns forced writes of the bench's own database on or off, the module
 // reconnecting around it; an existing database keeps its own (false).
 inline bool DefinirEscritaForcada(pdv::TModuloDadosVendas& m, const TBancoDoBench& banco, bool forcada) {
