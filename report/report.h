@@ -29,11 +29,13 @@
 // content (memos), or exactly the content's height with AutoSize. A band that
 // does not fit the room left on a page moves to a new page (titles too: those
 // that do not fit page 1 carry on on the next pages, before the column
-// headers); one that does not fit an empty page raises EOrvReportException, as
-// do page headers and column headers that do not fit their page (they never
-// move). Footer bands'
-// handlers run when their page is closed; their room is reserved when the page
-// opens, after its header bands' handlers ran (which may hide footers).
+// headers; column headers that do not fit under the titles all move to the
+// next page, the content with them); one that does not fit an empty page
+// raises EOrvReportException, as do page headers that do not fit their page
+// (they never move) and column headers that do not fit under them. Footer
+// bands' handlers run when their page is closed; their room is reserved when
+// the page opens, after its header bands' handlers ran (which may hide
+// footers).
 //
 // Watermarks lie on the report itself, behind everything on every page. Each
 // page places them when it is closed, after its footers' handlers ran (their

@@ -2,6 +2,7 @@
 // lays its bands out on pages.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <iterator>
 #include <limits>
@@ -69,7 +70,8 @@ class TReportPreparer {
   std::vector<std::vector<report_internal::TPendingInfo>> FPending;
   double FY = 0;           // next free line on the page
   double FLimit = 0;       // where the footers' room begins
-  double FContentTop = 0;  // first line after the page's headers
+  double FPageTop = 0;     // first line after the page headers
+  double FContentTop = 0;  // first line after the page's headers, titles and column headers
 
   double Left() const { return MMToReportPixels(R.Margins.Left); }
   double PageHeight() const { return MMToReportPixels(R.PageHeightMM); }
@@ -110,7 +112,7 @@ class TReportPreparer {
     FY += height;
   }
 
-  // Page headers, titles and column headers: they never move to another page.
+  // Page headers: the same on every page, so they never move to another one.
   void PrintFixed(TReportBand& band, double left) {
     const double h = Ready(band);
     if (h < 0) return;
@@ -161,8 +163,37 @@ class TReportPreparer {
   void OpenPage() {
     StartPage();
     if (R.FPageNumber == 1) PrintTitles();
-    ForBands(btColumnHeader, [&](TReportBand& b) { PrintFixed(b, Left()); });
+    PrintColumnHeaders();
     FContentTop = FY;
+  }
+
+  // The column headers stand together over the content: when they do not fit
+  // under the titles, all of them go to the next page, where they print again
+  // anyway. They raise only where nothing but the page headers stands above them.
+  void PrintColumnHeaders() {
+    const double top = FY;
+    const size_t items = Page().Items.size(), pending = FPending.back().size();
+    bool moved = false;
+    ForBands(btColumnHeader, [&](TReportBand& b) {
+      if (moved) return;
+      const double h = Ready(b);
+      if (h < 0) return;
+      if (FY + h > FLimit + kEpsilon) {
+        if (top <= FPageTop + kEpsilon) Overflow(b, h, FLimit - FY);
+        moved = true;
+        return;
+      }
+      Place(b, Left(), h);
+    });
+    if (!moved) return;
+    std::vector<TPlacedItem>& placed = Page().Items;
+    placed.erase(placed.begin() + static_cast<std::ptrdiff_t>(items), placed.end());
+    FPending.back().erase(FPending.back().begin() + static_cast<std::ptrdiff_t>(pending),
+                          FPending.back().end());
+    FY = top;
+    ClosePage();
+    StartPage();
+    PrintColumnHeaders();
   }
 
   // A new page with its headers and overlays; the footers' room set aside.
@@ -174,6 +205,7 @@ class TReportPreparer {
     const double inf = std::numeric_limits<double>::infinity();
     FLimit = R.UnlimitedHeight ? inf : PageHeight() - BottomMargin();
     ForBands(btPageHeader, [&](TReportBand& b) { PrintFixed(b, Left()); });
+    FPageTop = FY;
     PlaceOverlays();
     // The footers' room is measured after the headers, whose handlers may
     // hide footers on this page.

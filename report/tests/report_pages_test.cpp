@@ -355,6 +355,51 @@ TEST(ReportPages, TitulosQueNaoCabemNaPagina1ContinuamNaSeguinteAntesDasColunas)
   EXPECT_EQ(Textos(pg, "lFolha"), std::vector<std::string>{"fl. 2/2"});
 }
 
+struct CasoColunas {
+  const char* nome;
+  std::vector<double> blocos;  // titles after rlbTitulo
+  size_t paginaColunas;        // first page with the column headers and rows
+};
+
+TEST(ReportPages, ColunasQueNaoCabemSobOsTitulosVaoJuntasParaAPaginaSeguinte) {
+  const CasoColunas casos[] = {
+      // 24.93 px left on page 1: the first column header fits, the second not.
+      {"sobra menos que as colunas", {912}, 2},
+      // The second title carries on on page 2 and leaves 16.93 px there.
+      {"titulos em duas paginas", {600, 960}, 3},
+  };
+  for (const CasoColunas& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Listagem l;
+    l.linhas = 3;
+    auto& aviso = l.r.AddBand(btColumnHeader, "rlbAviso");
+    aviso.Height = 15;
+    Listagem::Rotulo(aviso, "lAviso", "SEM VALOR FISCAL", 0);
+    int n = 0;
+    for (double altura : c.blocos) {
+      auto& b = l.r.AddBand(btTitle, "rlbBloco" + std::to_string(++n));
+      b.Height = altura;
+    }
+    const TPreparedReport p = l.Preparar();
+    ASSERT_EQ(p.Pages.size(), c.paginaColunas) << p.Dump();
+    const std::string total = std::to_string(c.paginaColunas);
+    for (size_t i = 0; i < p.Pages.size(); ++i) {
+      const TPreparedPage& pg = p.Pages[i];
+      const bool colunas = i + 1 == c.paginaColunas;
+      SCOPED_TRACE("página " + std::to_string(i + 1));
+      EXPECT_EQ(pg.Find("lColProduto") != nullptr, colunas);
+      EXPECT_EQ(pg.Find("lAviso") != nullptr, colunas);
+      EXPECT_EQ(pg.FindAll("lLinha").size(), colunas ? 3u : 0u);
+      EXPECT_EQ(Textos(pg, "lPagina"), std::vector<std::string>{"Página " + std::to_string(i + 1) + "/" + total});
+    }
+    const TPreparedPage& ultima = p.Pages.back();
+    const double topo = ultima.Find("lColProduto")->Box.Top;
+    EXPECT_NEAR(topo, kMargem + 40, 1e-9);  // right under the page header
+    EXPECT_NEAR(ultima.Find("lAviso")->Box.Top, topo + 20, 1e-9);
+    EXPECT_NEAR(ultima.Find("lLinha")->Box.Top, topo + 35, 1e-9);
+  }
+}
+
 // Errors: a clear message, and no PDF written or replaced.
 class ErroSemPdfTest : public ::testing::Test {
  protected:
@@ -386,6 +431,20 @@ TEST_F(ErroSemPdfTest, CabecalhosQueNaoCabemNaPagina) {
   Listagem l;
   l.r.AddBand(btPageHeader, "rlbEnorme").Height = 1100;
   EXPECT_THROW(Gerar(l.r), EOrvReportException);
+}
+
+TEST_F(ErroSemPdfTest, ColunasQueNaoCabemNemSobOCabecalhoDaPagina) {
+  Listagem l;
+  l.r.AddBand(btColumnHeader, "rlbColunasEnormes").Height = 1000;
+  try {
+    Gerar(l.r);
+    FAIL();
+  } catch (const EOrvReportException& e) {
+    // Tried again on page 2, under the page header and the first columns.
+    EXPECT_STREQ(e.what(),
+                 "O conteúdo não cabe na página: a banda \"rlbColunasEnormes\" tem 1000.00 px de "
+                 "altura e a página tem 956.93 px livres.");
+  }
 }
 
 TEST_F(ErroSemPdfTest, RoloMaisLongoQueOLimiteDoPdf) {

@@ -125,6 +125,34 @@ TEST_F(DANFePaisagemTest, NotaLongaUsaOEspacoDoCanhotoDaPagina2EmDiante) {
   EXPECT_NEAR(p2.Find("rlbCodigoBarras")->Box.Left - p1.Find("rlbCodigoBarras")->Box.Left, -37, 0.01);
 }
 
+TEST_F(DANFePaisagemTest, RetiradaEEntregaJuntasLevamOsItensParaAPagina2) {
+  // The two places leave page 1 no room for the items' header: the items
+  // start on page 2 under the repeated header, whatever their number.
+  for (int itens : {1, 2, 30}) {
+    SCOPED_TRACE(std::to_string(itens) + " itens");
+    TNFe nota;
+    NotaAutorizada(nota, itens);
+    nota.retirada = TRetirada{"11222333000181", "DEPOSITO CENTRAL", "RUA DO DEPOSITO", "15", "", "DISTRITO INDUSTRIAL",
+                              3550308, "SAO PAULO", "SP", 1310100};
+    nota.entrega = TEntrega{"12345678909", "JOSE DA SILVA", "RUA DA ENTREGA", "200", "FUNDOS", "JARDIM AMERICA",
+                            3304557, "RIO DE JANEIRO", "RJ", 20040020};
+    const std::string pdf = Pdf(nota);
+    ASSERT_EQ(PaginasPdf(pdf), 2);
+    const std::string p1 = Pagina(pdf, 1), p2 = Pagina(pdf, 2);
+    for (const char* texto : {"DEPOSITO CENTRAL", "RUA DO DEPOSITO, 15", "JOSE DA SILVA", "RUA DA ENTREGA, 200 - FUNDOS",
+                              "20040-020", "CÁLCULO", "TRANSPORTADOR", "INFORMAÇÕES COMPLEMENTARES", "DATA DE RECEBIMENTO",
+                              "fl. 1/2"})
+      EXPECT_NE(p1.find(texto), std::string::npos) << texto << "\n" << p1;
+    EXPECT_EQ(p1.find("DADOS DO PRODUTO"), std::string::npos) << p1;
+    EXPECT_EQ(p1.find("PRODUTO 1 "), std::string::npos) << p1;
+    for (const char* texto : {"CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS", "QUANTIDADE", "fl. 2/2"})
+      EXPECT_NE(p2.find(texto), std::string::npos) << texto << "\n" << p2;
+    EXPECT_EQ(p2.find("DEPOSITO CENTRAL"), std::string::npos);
+    for (int item = 1; item <= itens; ++item)
+      EXPECT_NE(p2.find("PRODUTO " + std::to_string(item) + " "), std::string::npos) << item;
+  }
+}
+
 struct CasoQuadro {
   const char* nome;
   bool duplicatas;
