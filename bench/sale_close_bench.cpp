@@ -53,7 +53,7 @@ void CriarVendas(pdv::TModuloDadosVendas& m) {
           " VALUES ('DINHEIRO', 12.5, '" + computador + "', :V);"
           " V = V + 1; END END",
       "vendas");
-  for (const char* indice : {"IX_ITENS_VENDA_CDVENDA", "IX_FORMA_PAGAMENTO_NRVENDA",
+  for (const char* indice : {"IX_ITENS_VENDA_CDVENDA_ORDEM", "IX_FORMA_PAGAMENTO_VENDA_ORDEM",
                              "IX_CODIGO_FORMA_COMPUTADOR"})
     bench::ExecutarOuSair(m, QString("SET STATISTICS INDEX ") + indice, "estatísticas");
 }

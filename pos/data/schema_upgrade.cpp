@@ -60,6 +60,23 @@ constexpr TGatilho kGatilhos[] = {
      " END"},
 };
 
+// An index that must exist, as in schema.sql, and the one it replaces.
+struct TIndice {
+  const char* nome;
+  const char* criacao;
+  const char* substituido;
+};
+
+constexpr TIndice kIndices[] = {
+    // A sale's items and payments in their order without reading the table's key.
+    {"IX_ITENS_VENDA_CDVENDA_ORDEM",
+     "CREATE INDEX IX_ITENS_VENDA_CDVENDA_ORDEM ON ITENS_VENDA_MANUAL (CDVENDA, CDCONTROLE)",
+     "IX_ITENS_VENDA_CDVENDA"},
+    {"IX_FORMA_PAGAMENTO_VENDA_ORDEM",
+     "CREATE INDEX IX_FORMA_PAGAMENTO_VENDA_ORDEM ON FORMA_PAGAMENTO_NA_VENDA (NRVENDA, CDCONTROLE)",
+     "IX_FORMA_PAGAMENTO_NRVENDA"},
+};
+
 constexpr const char* kNumeroNFCeUnico = "UQ_VENDAMANUAL_NRO_NFCE";
 
 // Runs of blanks and line breaks as one space: the stored source keeps the
@@ -120,6 +137,23 @@ std::string FonteDoGatilho(TModuloDadosVendas& m, const char* nome) {
       "SELECT RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = :NOME", {nome});
   m.Transacao.Commit();
   return SemEspacosRepetidos(fonte.toString().toStdString());
+}
+
+bool IndiceExiste(TModuloDadosVendas& m, const char* nome) {
+  const QVariant existe =
+      m.ConsultaValor("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :NOME", {nome});
+  m.Transacao.Commit();
+  return existe.toInt() > 0;
+}
+
+// Connections to the database besides this one and the engine's own.
+int OutrasConexoes(TModuloDadosVendas& m) {
+  const QVariant outras = m.ConsultaValor(
+      "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"
+      " AND MON$SYSTEM_FLAG = 0",
+      {});
+  m.Transacao.Commit();
+  return outras.toInt();
 }
 
 bool NumeroNFCeUnico(TModuloDadosVendas& m) {
@@ -197,6 +231,20 @@ void TModuloDadosVendas::AtualizarEstrutura() {
     } catch (const EDatabaseError&) {
       // Another workstation opening the same database changed it first.
       if (FonteDoGatilho(*this, g.nome) != g.corpo) throw;
+    }
+  }
+  // An index only makes reads faster: one that cannot be made or dropped now
+  // is left for a later opening, and the program opens all the same. An index
+  // in use by another workstation cannot be dropped, and trying would hold
+  // this opening for the lock wait: only a workstation alone drops one.
+  const bool sozinha = OutrasConexoes(*this) == 0;
+  for (const auto& i : kIndices) {
+    try {
+      if (!IndiceExiste(*this, i.nome)) ExecutarDDL(Conexao, Transacao, i.criacao);
+      if (sozinha && IndiceExiste(*this, i.substituido))
+        ExecutarDDL(Conexao, Transacao, std::string("DROP INDEX ") + i.substituido);
+    } catch (const EDatabaseError&) {
+      // Another workstation got in the way: the next opening tries again.
     }
   }
   if (!NumeroNFCeUnico(*this)) {

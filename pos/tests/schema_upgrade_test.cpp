@@ -43,6 +43,19 @@ class AtualizacaoDaEstruturaTest : public BancoDeTesteTest {
         .toString()
         .toStdString();
   }
+  // Every index of the program's tables with its table, kind and columns, in one text.
+  std::string Indices(TModuloDadosVendas& m) {
+    return m.ConsultaValor(
+                "SELECT LIST(TRIM(I.RDB$INDEX_NAME) || ':' || TRIM(I.RDB$RELATION_NAME) || ':' ||"
+                " COALESCE(I.RDB$UNIQUE_FLAG, 0) || COALESCE(I.RDB$INDEX_TYPE, 0) || ':' ||"
+                " (SELECT LIST(TRIM(S.RDB$FIELD_NAME)) FROM (SELECT * FROM RDB$INDEX_SEGMENTS"
+                "  WHERE RDB$INDEX_NAME = I.RDB$INDEX_NAME ORDER BY RDB$FIELD_POSITION) S), ' ')"
+                " FROM (SELECT * FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"
+                " ORDER BY RDB$INDEX_NAME) I",
+                {})
+        .toString()
+        .toStdString();
+  }
 };
 
 TEST_F(AtualizacaoDaEstruturaTest, BancoAntigoGanhaAReservaDeNumeros) {
@@ -70,12 +83,18 @@ TEST_F(AtualizacaoDaEstruturaTest, BancoAtualNaoMuda) {
   EXPECT_EQ(FontesDosGatilhos(*aberto), gatilhos);
 }
 
-// A database of an older version: the cart's line totals in four decimals
-// and nothing against two sales holding one NFC-e number.
+// A database of an older version: the cart's line totals in four decimals,
+// nothing against two sales holding one NFC-e number, and a sale's items and
+// payments indexed by the sale alone.
 class BancoAntigoTest : public AtualizacaoDaEstruturaTest {
  protected:
   void SetUp() override {
     AtualizacaoDaEstruturaTest::SetUp();
+    FIndicesDeUmBancoNovo = Indices(Modulo());
+    Executar(Modulo(), "DROP INDEX IX_ITENS_VENDA_CDVENDA_ORDEM");
+    Executar(Modulo(), "CREATE INDEX IX_ITENS_VENDA_CDVENDA ON ITENS_VENDA_MANUAL (CDVENDA)");
+    Executar(Modulo(), "DROP INDEX IX_FORMA_PAGAMENTO_VENDA_ORDEM");
+    Executar(Modulo(), "CREATE INDEX IX_FORMA_PAGAMENTO_NRVENDA ON FORMA_PAGAMENTO_NA_VENDA (NRVENDA)");
     Executar(Modulo(), "ALTER TABLE VENDAMANUAL DROP CONSTRAINT UQ_VENDAMANUAL_NRO_NFCE");
     Executar(Modulo(), "CREATE OR ALTER TRIGGER TEMP_VENDA_BI FOR TEMP_VENDA BEFORE INSERT AS BEGIN"
                        " IF (NEW.CDCONTROLE IS NULL) THEN NEW.CDCONTROLE = NEXT VALUE FOR GEN_TEMP_VENDA;"
@@ -110,7 +129,28 @@ class BancoAntigoTest : public AtualizacaoDaEstruturaTest {
     m.Transacao.Commit();
     return aceito;
   }
+  std::string FIndicesDeUmBancoNovo;
 };
+
+// Alone, the opening replaces the old indexes by the new ones. With another
+// workstation using the old ones it adds the new and leaves the old to a
+// later opening: an index in use cannot be dropped.
+TEST_F(BancoAntigoTest, GanhaOsIndicesDeUmBancoNovo) {
+  ASSERT_NE(Indices(Modulo()), FIndicesDeUmBancoNovo);
+  Modulo().ItensDaVenda(1);
+  Modulo().FormasPagamentoDaVenda(1);
+  auto comOutra = NovoModulo();  // any dialog of the opening fails the test
+  const std::string ambos = Indices(*comOutra);
+  for (const char* indice : {"IX_ITENS_VENDA_CDVENDA_ORDEM:", "IX_FORMA_PAGAMENTO_VENDA_ORDEM:",
+                             "IX_ITENS_VENDA_CDVENDA:", "IX_FORMA_PAGAMENTO_NRVENDA:"})
+    EXPECT_NE(ambos.find(indice), std::string::npos) << indice << " em " << ambos;
+  comOutra.reset();
+  Modulo().Conexao.Disconnect();
+  auto sozinha = NovoModulo();
+  EXPECT_EQ(Indices(*sozinha), FIndicesDeUmBancoNovo);
+  auto deNovo = NovoModulo();
+  EXPECT_EQ(Indices(*deNovo), FIndicesDeUmBancoNovo);
+}
 
 TEST_F(BancoAntigoTest, GanhaTotaisEmCentavosENumeroDeNFCeUnico) {
   ASSERT_EQ(TotaisDoCarrinho(Modulo()), "1.0050 2.0398");
