@@ -11,6 +11,13 @@ namespace pdv {
 class TConstrutorSQL;
 class TTransacao;
 
+// What a cart row holds. QTDE keeps 4 decimals, and the database works a
+// row's total out as QTDE x VALORUNITARIO with 8 decimals in 64 bits, which
+// overflows past 92 billion: quantities and totals stay below 10 billion.
+inline constexpr int kCasasDaQuantidade = 4;
+inline constexpr double kMaiorQuantidadeDoCarrinho = 9999999999.9999;
+inline constexpr double kMaiorTotalDoCarrinho = 9999999999.99;  // of one row
+
 struct TItemCarrinho {
   int32_t CDCONTROLE = 0;
   int32_t CDPRODUTO = 0;

@@ -49,24 +49,47 @@ std::string CausaConhecida(const std::string& banco, const std::string& textoDoC
     return "O banco de dados \"" + banco +
            "\" está em uso por outro programa: feche o programa de vendas (ou o que estiver usando o "
            "banco) e tente de novo.";
+  if (Contem(textoDoCliente, {"read-only database"})) return BancoSomenteLeitura(banco);
   if (Contem(textoDoCliente, {"no permission for read-write access", "Permission denied",
                               "Read-only file system"}))
     return "Não é possível gravar no banco de dados \"" + banco +
            "\": o arquivo, a sua pasta ou o disco é somente leitura para este usuário. Dê permissão de "
            "escrita e tente de novo.";
-  if (Contem(textoDoCliente, {"No space left on device", "Disk quota exceeded"}))
-    return "Não há espaço livre no disco do banco de dados \"" + banco +
-           "\": libere espaço e tente de novo.";
+  if (Contem(textoDoCliente, {"No space left on device", "Disk quota exceeded"})) return SemEspaco(banco);
   return {};
 }
 
+// A plain path is a file here; "host:path" and "host/port:path" go through a server.
+bool ArquivoLocal(const std::string& banco) {
+  const auto doisPontos = banco.find(':');
+  return doisPontos == std::string::npos || banco.find('/') < doisPontos;
+}
+
+// Less room than this on the file's disk and the next sales cannot be
+// stored: each takes several pages of the database as it grows.
+constexpr uintmax_t kMenorEspacoLivre = 1 << 20;
+
 }  // namespace
+
+std::string BancoSomenteLeitura(const std::string& banco) {
+  return "O banco de dados \"" + banco +
+         "\" está marcado como somente leitura e as vendas não podem ser gravadas nele. Com o programa "
+         "fechado, libere a gravação (gfix -mode read_write) e abra o programa de novo.";
+}
+
+std::string SemEspaco(const std::string& banco) {
+  return "Não há espaço livre no disco do banco de dados \"" + banco + "\": libere espaço e tente de novo.";
+}
+
+std::string FalhaAoUsar(const std::string& banco, const std::string& textoDoCliente) {
+  std::string causa = CausaConhecida(banco, textoDoCliente);
+  if (causa.empty()) causa = "O banco de dados \"" + banco + "\" recusou a operação.";
+  return causa + "\nMensagem do banco de dados: " + textoDoCliente;
+}
 
 std::string FalhaAoAbrir(const std::string& banco, const std::string& textoDoCliente) {
   if (banco.empty()) return "Nenhum banco de dados foi informado.";
-  // "host:path" and "host/port:path" go through a server; a plain path is a file here.
-  const auto doisPontos = banco.find(':');
-  const bool local = doisPontos == std::string::npos || banco.find('/') < doisPontos;
+  const bool local = ArquivoLocal(banco);
   std::error_code ec;
   if (local && !std::filesystem::exists(banco, ec)) return "O banco de dados \"" + banco + "\" não existe.";
   if (local && !std::filesystem::is_regular_file(banco, ec))
@@ -111,6 +134,18 @@ class TSinaisDeParadaMantidos {
   struct sigaction FTerm {}, FInt {};
 };
 
+// Why a database just opened cannot take writes: marked read-only, or a
+// file here with its disk (nearly) full; empty when it can.
+std::string FalhaDeGravacao(QSqlDatabase& db, const std::string& banco) {
+  QSqlQuery q(db);
+  if (q.exec("SELECT MON$READ_ONLY FROM MON$DATABASE") && q.next() && q.value(0).toInt() == 1)
+    return BancoSomenteLeitura(banco);
+  std::error_code ec;
+  const std::filesystem::space_info espaco = std::filesystem::space(banco, ec);
+  if (ArquivoLocal(banco) && !ec && espaco.available < kMenorEspacoLivre) return SemEspaco(banco);
+  return {};
+}
+
 }  // namespace
 
 TConexao::TConexao() {
@@ -145,6 +180,11 @@ void TConexao::Connect() {
   db.setPassword(QString::fromStdString(Password));
   const TSinaisDeParadaMantidos sinais;
   if (!db.open()) throw EDatabaseError(FalhaAoAbrir(DatabaseName, TextoErro(db.lastError())));
+  // Opened, but a sale could not be stored: said now rather than at the first item.
+  if (const std::string falha = FalhaDeGravacao(db, DatabaseName); !falha.empty()) {
+    db.close();
+    throw EDatabaseError(falha);
+  }
   RecomecarPosicoesDeColunas(db);
   FDriver = db.driver();
 }

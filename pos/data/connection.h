@@ -41,6 +41,12 @@ void PrepararOuFalhar(QSqlQuery& q, const QString& sql);
 // the file, no permission to write it, no room left) and goes alone in the
 // message where no plainer cause is known.
 std::string FalhaAoAbrir(const std::string& banco, const std::string& textoDoCliente);
+// A failure of an operation on `banco` once open, in the same words: the
+// cause when known (read-only, no permission, no room), then the client's text.
+std::string FalhaAoUsar(const std::string& banco, const std::string& textoDoCliente);
+// The causes that both name: a database marked read-only, a disk full.
+std::string BancoSomenteLeitura(const std::string& banco);
+std::string SemEspaco(const std::string& banco);
 
 // Points the embedded engine at a private lock folder when the shared one
 // (/tmp/firebird) belongs to another user; FIREBIRD_LOCK, when set, wins.
@@ -57,7 +63,9 @@ class TConexao {
   std::string UserName = "SYSDBA";
   std::string Password;  // never logged or shown
 
-  void Connect();  // raises EDatabaseError with the client's text
+  // Raises EDatabaseError (FalhaAoAbrir), also for a database that opens but
+  // cannot be written: marked read-only, or a file on a full disk.
+  void Connect();
   void Disconnect();
   bool Connected() const;
   QSqlDatabase Banco() const;

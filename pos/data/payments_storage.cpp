@@ -1,6 +1,7 @@
 // The payments of a sale.
 #include <QSqlQuery>
 
+#include "foundation/util/text_utils.h"
 #include "pos/data/cart.h"
 #include "pos/data/connection.h"
 #include "pos/data/field_reader.h"
@@ -18,6 +19,11 @@ const TCampos<TFormaPagamento> kCamposFormaPagamento = {
     {"DATA", &TFormaPagamento::DATA, CampoData}, {"HORA", &TFormaPagamento::HORA, CampoHora}};
 
 }  // namespace
+
+bool NomeDeFormaCabeNaNFCe(const std::string& nome) {
+  const int32_t tamanho = orv::TamanhoNativeString(nome);
+  return tamanho >= kMenorNomeDeForma && tamanho <= kMaiorNomeDeForma;
+}
 
 void TVendas::GravarFormasPagamento(const std::vector<TPagamentoPendente>& pagamentos, int32_t NRVENDA) {
   const std::string computador = TCarrinho::NomeDoComputador();

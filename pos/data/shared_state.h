@@ -15,6 +15,11 @@ struct TPagamentoPendente {
   double VALOR = 0;
 };
 
+// A method's name goes in the NFC-e, which takes names of 2 to 60
+// characters: the payment form offers no other and no sale is stored with one.
+inline constexpr int32_t kMenorNomeDeForma = 2, kMaiorNomeDeForma = 60;
+bool NomeDeFormaCabeNaNFCe(const std::string& nome);
+
 // A ticket item copied into this workstation's cart, and the cart row it became.
 struct TItemDeComandaNoCarrinho {
   std::string comanda;

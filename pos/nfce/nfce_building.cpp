@@ -65,8 +65,7 @@ TPagamentoNaNota PagamentoNaNota(const TFormaPagamento& forma) {
   const Currency valor = Currency::FromDouble(forma.VALOR);
   for (const auto& meio : kMeiosDePagamento)
     if (nome == meio.nome) return {meio.tPag, meio.xPag, valor};
-  const int32_t tamanho = orv::TamanhoNativeString(nome);
-  if (tamanho < 2 || tamanho > 60)
+  if (!NomeDeFormaCabeNaNFCe(nome))
     throw orv::Exception("A forma de pagamento \"" + nome +
                          "\" não cabe na NFC-e, que aceita nomes de 2 a 60 caracteres; "
                          "renomeie-a em FormasPagamento.ini. A nota não foi gerada.");

@@ -9,6 +9,8 @@
 #include "foundation/util/number_format.h"
 #include "foundation/util/text_utils.h"
 #include "pos/data/abort.h"
+#include "pos/data/cart.h"
+#include "pos/data/connection.h"
 #include "pos/data/data_module.h"
 
 namespace pdv {
@@ -28,6 +30,23 @@ bool EhNumeroDeComanda(const std::string& texto) {
   return orv::TentarStrToInt(numero, valor) && std::to_string(valor) == numero;
 }
 
+namespace {
+
+std::string Valor(double valor, const char* mascara = "#,#0.00") { return orv::FormatFloatBr(valor, mascara); }
+
+// A quantity as the cart's QTDE keeps it.
+double NaPrecisaoDoCarrinho(double quantidade) {
+  const double escala = std::pow(10.0, kCasasDaQuantidade);
+  return std::round(quantidade * escala) / escala;
+}
+
+[[noreturn]] void Recusar(TModuloDadosVendas& modulo, const std::string& mensagem) {
+  modulo.MostrarMensagem("Atenção", mensagem);
+  Abort();
+}
+
+}  // namespace
+
 double LerQuantidade(TModuloDadosVendas& modulo, std::string& texto) {
   const std::string u = orv::Trim(texto);
   const size_t asterisco = u.find('*');
@@ -40,10 +59,14 @@ double LerQuantidade(TModuloDadosVendas& modulo, std::string& texto) {
   }
   // Zero, negative and non-finite quantities are refused like letters: a
   // cart row of such a quantity would make the sale's total wrong.
-  if (!std::isfinite(quantidade) || !(quantidade > 0)) {
-    modulo.MostrarMensagem("Atenção", "Quantidade informada está inválida");
-    Abort();
-  }
+  if (!std::isfinite(quantidade) || !(quantidade > 0)) Recusar(modulo, "Quantidade informada está inválida");
+  if (NaPrecisaoDoCarrinho(quantidade) == 0)
+    Recusar(modulo, "A quantidade informada fica zero no carrinho, que guarda " +
+                        std::to_string(kCasasDaQuantidade) + " casas decimais: informe " +
+                        Valor(std::pow(10.0, -kCasasDaQuantidade), "0.0000") + " ou mais.");
+  if (NaPrecisaoDoCarrinho(quantidade) > kMaiorQuantidadeDoCarrinho)
+    Recusar(modulo, "A quantidade informada passa da maior que o carrinho guarda, " +
+                        Valor(kMaiorQuantidadeDoCarrinho, "#,#0.0000") + ".");
   texto = u.substr(asterisco + 1);
   return quantidade;
 }
@@ -75,12 +98,33 @@ bool UmProduto(QSqlQueryModel& produtos) {
   return produtos.rowCount() == 1 && !produtos.canFetchMore();
 }
 
-// A zero price only warns: the operator may correct it from the grid.
-void AvisarSemPreco(TModuloDadosVendas& modulo, const tProduto& produto) {
+// The price and the row's total before the row is written: a negative price
+// would lower the sale's total, and a total beyond what the cart holds
+// would stop at the database with its own error. A zero price only warns:
+// the operator may correct it from the grid.
+void ConferirPrecoETotal(TModuloDadosVendas& modulo, const tProduto& produto, double quantidade) {
+  if (produto.VLPRECOVENDA < 0)
+    Recusar(modulo, "O produto " + produto.PRODUTO + " está com o preço negativo (R$ " +
+                        Valor(produto.VLPRECOVENDA) + "): corrija o valor no cadastro de produtos.");
   if (produto.VLPRECOVENDA == 0)
     modulo.MostrarMensagem("Atenção",
                            "Você não tem valor para este produto!, informe o valor ou corrija no "
                            "cadastro de produtos");
+  const double total = std::round(NaPrecisaoDoCarrinho(quantidade) * produto.VLPRECOVENDA * 100) / 100;
+  if (total > kMaiorTotalDoCarrinho)
+    Recusar(modulo, "O total do item, R$ " + Valor(total) + ", passa do maior que o carrinho guarda, R$ " +
+                        Valor(kMaiorTotalDoCarrinho) + ": confira a quantidade e o preço.");
+}
+
+// An entry whose database fails is told in Portuguese, the cause first,
+// and stops silently (EAbort) with nothing added.
+template <typename F>
+auto SemErroDoBanco(TModuloDadosVendas& modulo, F&& entrada) {
+  try {
+    return entrada();
+  } catch (const EDatabaseError& e) {
+    Recusar(modulo, "Nada foi incluído na venda. " + FalhaAoUsar(modulo.Conexao.DatabaseName, e.what()));
+  }
 }
 
 }  // namespace
@@ -105,7 +149,7 @@ bool AdicionarItem(TModuloDadosVendas& modulo, double Quantidade) {
                            "Você não tem NCM para este produto!, informe no cadastro de produtos");
     Abort();
   }
-  AvisarSemPreco(modulo, produto);
+  ConferirPrecoETotal(modulo, produto, Quantidade);
   modulo.InserirItemTemporario(produto.CDPRODUTO, produto.PRODUTO, produto.UNIDADE, Quantidade,
                                produto.VLPRECOVENDA);
   produtos.clear();
@@ -113,30 +157,33 @@ bool AdicionarItem(TModuloDadosVendas& modulo, double Quantidade) {
 }
 
 std::string AdicionarProdutoEscolhido(TModuloDadosVendas& modulo) {
-  tProduto produto;
-  modulo.LerProduto(modulo.Estado.CodigoProdutoAtual, produto);
-  AvisarSemPreco(modulo, produto);
-  if (!produto.PRODUTO.empty())
-    modulo.InserirItemTemporario(produto.CDPRODUTO, produto.PRODUTO, produto.UNIDADE, 1,
-                                 produto.VLPRECOVENDA);
-  return produto.PRODUTO;
+  return SemErroDoBanco(modulo, [&] {
+    tProduto produto;
+    modulo.LerProduto(modulo.Estado.CodigoProdutoAtual, produto);
+    ConferirPrecoETotal(modulo, produto, 1);
+    if (produto.PRODUTO.empty()) return produto.PRODUTO;
+    modulo.InserirItemTemporario(produto.CDPRODUTO, produto.PRODUTO, produto.UNIDADE, 1, produto.VLPRECOVENDA);
+    return produto.PRODUTO;
+  });
 }
 
 bool EntrarTexto(TModuloDadosVendas& modulo, const std::string& texto, double& Quantidade,
                  int32_t& CodigoProdutoDigitado, std::string& CodigoBarrasDigitado,
                  const std::function<void(const std::string&)>& MostrarEntrada) {
   ExigirBancoAberto(modulo);
-  if (EhNumeroDeComanda(texto)) {
-    CarregarComandaNoCarrinho(modulo, texto);
-    return false;
-  }
-  std::string entrada = texto;
-  Quantidade = LerQuantidade(modulo, entrada);
-  MostrarEntrada(entrada);
-  InterpretarEntradaProduto(entrada, CodigoProdutoDigitado, CodigoBarrasDigitado);
-  MostrarEntrada(entrada);
-  modulo.BuscarProdutos(entrada, CodigoBarrasDigitado, CodigoProdutoDigitado);
-  return AdicionarItem(modulo, Quantidade);
+  return SemErroDoBanco(modulo, [&] {
+    if (EhNumeroDeComanda(texto)) {
+      CarregarComandaNoCarrinho(modulo, texto);
+      return false;
+    }
+    std::string entrada = texto;
+    Quantidade = LerQuantidade(modulo, entrada);
+    MostrarEntrada(entrada);
+    InterpretarEntradaProduto(entrada, CodigoProdutoDigitado, CodigoBarrasDigitado);
+    MostrarEntrada(entrada);
+    modulo.BuscarProdutos(entrada, CodigoBarrasDigitado, CodigoProdutoDigitado);
+    return AdicionarItem(modulo, Quantidade);
+  });
 }
 
 void CarregarComandaNoCarrinho(TModuloDadosVendas& modulo, const std::string& comanda) {

@@ -23,8 +23,9 @@ bool EhNumeroDeComanda(const std::string& texto);
 // The quantity prefix: with no "*" in the trimmed text, 1 and the text
 // unchanged. Otherwise the text before the first "*" must be a number above
 // zero ("3", "0,5"); then `texto` becomes what follows the "*". An invalid
-// prefix shows "Quantidade informada está inválida" and stops silently
-// (EAbort), leaving `texto` as it was.
+// prefix shows "Quantidade informada está inválida", one that the cart would
+// keep as zero (4 decimals) or cannot hold (kMaiorQuantidadeDoCarrinho) its
+// own message, and each stops silently (EAbort), leaving `texto` as it was.
 double LerQuantidade(TModuloDadosVendas& modulo, std::string& texto);
 
 // Sorts the entry: a text of 13 or 8 characters is a bar code, another whole
@@ -35,8 +36,10 @@ void InterpretarEntradaProduto(std::string& texto, int32_t& CodigoProdutoDigitad
 
 // Adds the one product of the data module's product query to the cart with
 // `Quantidade`, after the stock, NCM and price checks; false, silently,
-// when the query holds no product or more than one. The stock and NCM checks
-// show their message and stop silently (EAbort); a zero price only warns.
+// when the query holds no product or more than one. The stock and NCM
+// checks, a negative price and a row's total beyond what the cart holds
+// (kMaiorTotalDoCarrinho) show their message and stop silently (EAbort),
+// nothing written; a zero price only warns.
 // On success the product query is closed.
 bool AdicionarItem(TModuloDadosVendas& modulo, double Quantidade);
 
@@ -46,15 +49,16 @@ bool AdicionarItem(TModuloDadosVendas& modulo, double Quantidade);
 // product found added (AdicionarItem); the last three are the sales
 // screen's fields of the same names. `MostrarEntrada` receives the box's
 // new text each time it changes, before a check can stop the entry. True
-// when a product was added.
+// when a product was added. A failure of the database is told in
+// Portuguese (FalhaAoUsar) and stops silently (EAbort).
 bool EntrarTexto(TModuloDadosVendas& modulo, const std::string& texto, double& Quantidade,
                  int32_t& CodigoProdutoDigitado, std::string& CodigoBarrasDigitado,
                  const std::function<void(const std::string&)>& MostrarEntrada);
 
 // The product list's choice, CodigoProdutoAtual, added with quantity 1
-// without the stock and NCM checks (a zero price only warns); nothing is
-// added for a code without a product. Returns the product's description,
-// empty for none.
+// without the stock and NCM checks, with the price and total checks of
+// AdicionarItem; nothing is added for a code without a product. Returns the
+// product's description, empty for none. Database failures as EntrarTexto.
 std::string AdicionarProdutoEscolhido(TModuloDadosVendas& modulo);
 
 // An order ticket's entry ("C12"): it becomes ComandaCarregada, its items

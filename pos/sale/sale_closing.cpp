@@ -10,6 +10,7 @@
 #include "pos/data/data_module.h"
 #include "pos/data/operator.h"
 #include "pos/printing/dav_printing.h"
+#include "pos/sale/payment_rules.h"
 
 namespace pdv {
 
@@ -120,6 +121,7 @@ std::vector<std::string> GravarNaTransacao(TModuloDadosVendas& m, int32_t nrVend
 void GravarFechamento(int32_t nrVenda, int32_t cliente, bool consumidor, const std::string& cpf,
                       const std::string& nome) {
   TModuloDadosVendas& m = *ModuloDadosVendas;
+  ConferirPagamentos(m);
   const auto inicio = std::chrono::steady_clock::now();
   for (int tentativa = 1;; ++tentativa) {
     try {

@@ -50,8 +50,10 @@ void EsquecerVendaAnterior(TModuloDadosVendas& m);
 // transaction, tried again for a few seconds while another workstation holds
 // or has just changed a row it needs (then the operator is told why).
 // A ticket left open with items the sale did not take is told afterwards.
-// A failure shows its message, leaves nothing stored and the cart as it
-// was, and stops the caller (EAbort).
+// Payments that do not reach the cart's total, or a method the NFC-e cannot
+// name, are refused first (ConferirPagamentos). A failure shows its
+// message, leaves nothing stored and the cart as it was, and stops the
+// caller (EAbort).
 void GravarFechamento(int32_t NrVenda, int32_t CodigoCliente, bool consumidor,
                       const std::string& cpfConsumidor = "", const std::string& nomeConsumidor = "");
 

@@ -8,17 +8,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <filesystem>
+#include <algorithm>
+#include <optional>
+#include <vector>
 
-#include "foundation/util/ini_file.h"
 #include "foundation/util/number_format.h"
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
 #include "pos/data/operator.h"
+#include "pos/sale/payment_rules.h"
 #include "pos/screens/app_helpers.h"
 #include "pos/screens/grid_columns.h"
 
@@ -29,6 +32,8 @@ Tfrm_cadforma_pagamento* frm_cadforma_pagamento = nullptr;
 namespace {
 
 constexpr const char* kMascara = "#,#0.00";
+// Room left on the screen for a window manager's title bar and frame.
+constexpr int kBarraDeTitulo = 40;
 
 std::string Formatar(double valor) { return orv::FormatFloatBr(valor, kMascara); }
 
@@ -128,22 +133,17 @@ Tfrm_cadforma_pagamento::~Tfrm_cadforma_pagamento() {
 }
 
 void Tfrm_cadforma_pagamento::CarregarFormasPagamento() {
-  const std::string arquivo = ModuloDadosVendas->ArquivoDoPrograma("FormasPagamento.ini");
-  if (!std::filesystem::exists(arquivo)) {
+  const std::optional<std::vector<std::string>> nomes = LerFormasPagamento(*ModuloDadosVendas);
+  if (!nomes) {
     ModuloDadosVendas->MostrarMensagem("Atenção", "Arquivo \"FormasPagamento.ini\" não encontrado !");
     Encerrando = true;
     QCoreApplication::quit();
     return;
   }
-  const orv::TMemIniFile ini(arquivo);
-  const std::vector<std::string> linhas = ini.ReadSectionValues("FormasDePagamento");
   FAtualizando = true;
-  ListaFormasdePagamento->setRowCount(static_cast<int>(linhas.size()));
-  for (size_t i = 0; i < linhas.size(); ++i) {
-    const size_t igual = linhas[i].find('=');
-    const QString nome = QString::fromStdString(
-        igual == std::string::npos ? linhas[i] : linhas[i].substr(igual + 1)).trimmed();
-    auto* celulaNome = new QTableWidgetItem(nome);
+  ListaFormasdePagamento->setRowCount(static_cast<int>(nomes->size()));
+  for (size_t i = 0; i < nomes->size(); ++i) {
+    auto* celulaNome = new QTableWidgetItem(QString::fromStdString((*nomes)[i]));
     celulaNome->setFlags(Qt::ItemIsEnabled);  // names are never selected nor edited
     ListaFormasdePagamento->setItem(static_cast<int>(i), 0, celulaNome);
     ListaFormasdePagamento->setItem(static_cast<int>(i), 1, new QTableWidgetItem());
@@ -169,6 +169,14 @@ void Tfrm_cadforma_pagamento::AjustarGrade() {
   grade.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   grade.setMinimumWidth(grade.columnWidth(0) + grade.columnWidth(1) + 2 * grade.frameWidth() +
                         grade.verticalScrollBar()->sizeHint().width());
+  // Every method whole, as many as the screen has room for beside the rest
+  // of the form and its title bar; the list scrolls through the others.
+  int linhas = 2 * grade.frameWidth();
+  for (int i = 0; i < grade.rowCount(); ++i) linhas += grade.rowHeight(i);
+  grade.setMinimumHeight(0);
+  const int resto = layout()->sizeHint().height() - grade.sizeHint().height() + kBarraDeTitulo;
+  const int tela = screen() ? screen()->availableGeometry().height() : linhas + resto;
+  grade.setMinimumHeight(std::max(0, std::min(linhas, tela - resto)));
 }
 
 void Tfrm_cadforma_pagamento::FormShow() {
@@ -267,22 +275,32 @@ void Tfrm_cadforma_pagamento::FinalizarPagamento() {
   }
   // The change of what is in the cells now, not of the last Enter.
   AtualizarTotais();
+  // Money short with no receivable booked for it would be lost.
+  if (const std::string falta = FaltaReceber(ValorTotal, Pagamentos()); !falta.empty()) {
+    ModuloDadosVendas->MostrarMensagem("Atenção", falta);
+    Abort();
+  }
   GravarFormasPagamento();
 }
 
-void Tfrm_cadforma_pagamento::GravarFormasPagamento() {
-  TModuloDadosVendas& m = *ModuloDadosVendas;
-  if (Troco > 0) m.Estado.Troco = Troco;
-  m.Estado.NrVendaPagamentos = NrVenda;
-  m.Estado.PagamentosPendentes.clear();
+std::vector<TPagamentoPendente> Tfrm_cadforma_pagamento::Pagamentos() const {
+  std::vector<TPagamentoPendente> pagamentos;
   for (int i = 0; i < ListaFormasdePagamento->rowCount(); ++i) {
     const std::string nome = ListaFormasdePagamento->item(i, 0)->text().toStdString();
     double valor = 0;
     if (nome.empty() || !LerValorDigitado(ListaFormasdePagamento->item(i, 1)->text().toStdString(), valor) ||
         !(valor > 0))
       continue;
-    m.Estado.PagamentosPendentes.push_back({nome, valor});
+    pagamentos.push_back({nome, valor});
   }
+  return pagamentos;
+}
+
+void Tfrm_cadforma_pagamento::GravarFormasPagamento() {
+  TModuloDadosVendas& m = *ModuloDadosVendas;
+  if (Troco > 0) m.Estado.Troco = Troco;
+  m.Estado.NrVendaPagamentos = NrVenda;
+  m.Estado.PagamentosPendentes = Pagamentos();
   Gravado = true;
   accept();
 }

@@ -6,6 +6,9 @@
 #include <QDialog>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "pos/data/shared_state.h"
 
 class QLabel;
 class QPushButton;
@@ -41,8 +44,11 @@ class Tfrm_cadforma_pagamento : public QDialog {
   void ZerarValores();
   double SomaValores() const;
   static bool TemFormaInformada(const QTableWidget& grade, int coluna);
+  // F10: refuses nothing typed and less than the total, else GravarFormasPagamento.
   void FinalizarPagamento();
   void GravarFormasPagamento();
+  // The rows with a name and an amount above zero, as they are handed over.
+  std::vector<TPagamentoPendente> Pagamentos() const;
   // Enter in the grid: formats the amount, moves on, recomputes the totals.
   void ConfirmarValorDaLinha();
 

@@ -47,14 +47,19 @@ class FormaPagamentoTest : public VendaTest {
   }
 };
 
+// A line whose name the NFC-e cannot carry (none, one letter) is named and left out.
 TEST_F(FormaPagamentoTest, FormasNaOrdemDoArquivoComLinhasSemIgual) {
   GravarArquivo(Pasta() / "FormasPagamento.ini",
                 "[Outra]\r\nX=NAO\r\n[FormasDePagamento]\r\n9=DINHEIRO\r\nPIX\r\n; comentario\r\n\r\n"
-                "3=\r\n1= CARTAO DE DEBITO \r\n");
+                "3=\r\n1= CARTAO DE DEBITO \r\n4=V\r\n");
+  TOperadorRoteirizado operador({Mensagem(
+      "Atenção", "As linhas \"3=\", \"4=V\" de \"" + (Pasta() / "FormasPagamento.ini").string() +
+                     "\" não foram oferecidas: a NFC-e aceita nomes de forma de pagamento de 2 a 60 caracteres. "
+                     "Corrija-as no arquivo.")});
   auto f = Abrir(10);
   std::vector<std::string> nomes;
   for (int i = 0; i < f->ListaFormasdePagamento->rowCount(); ++i) nomes.push_back(Celula(*f, i, 0));
-  EXPECT_EQ(nomes, (std::vector<std::string>{"DINHEIRO", "PIX", "", "CARTAO DE DEBITO"}));
+  EXPECT_EQ(nomes, (std::vector<std::string>{"DINHEIRO", "PIX", "CARTAO DE DEBITO"}));
   EXPECT_FALSE(f->ListaFormasdePagamento->item(0, 0)->flags() & Qt::ItemIsSelectable);
   EXPECT_FALSE(f->ListaFormasdePagamento->item(0, 0)->flags() & Qt::ItemIsEditable);
 }
@@ -124,16 +129,34 @@ TEST_F(FormaPagamentoTest, F10SemEnterCalculaOTrocoDasCelulas) {
   EXPECT_DOUBLE_EQ(Modulo().Estado.PagamentosPendentes[1].VALOR, 20);
 }
 
-TEST_F(FormaPagamentoTest, PagamentoMenorQueOTotalEAceito) {
+// Less than the total: F10 says how much is missing and the form stays
+// open as it was; the rest typed in another method closes it.
+TEST_F(FormaPagamentoTest, PagamentoMenorQueOTotalERecusado) {
   auto f = Abrir(100);
   Modulo().Estado.Troco = 0;
   Digitar(*f, fCredito, "50", true);
   EXPECT_EQ(Texto(f->lbl_troco), "-50,00");
-  f->btn_Finalizar->click();
+  {
+    TOperadorRoteirizado operador({Mensagem("Atenção", "Falta receber R$ 50,00.")});
+    f->btn_Finalizar->click();
+  }
+  EXPECT_FALSE(f->Gravado);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(Celula(*f, fCredito), "50,00");
+  EXPECT_TRUE(Modulo().Estado.PagamentosPendentes.empty());
+  // Typed without Enter, 49,99 more is still a cent short.
+  Digitar(*f, fPix, "49,99", false);
+  {
+    TOperadorRoteirizado operador({Mensagem("Atenção", "Falta receber R$ 0,01.")});
+    QTest::keyClick(Editor(*f), Qt::Key_F10);
+  }
+  EXPECT_FALSE(f->Gravado);
+  Definir(*f, fPix, "50");
+  QTest::keyClick(f->ListaFormasdePagamento, Qt::Key_F10);
   EXPECT_TRUE(f->Gravado);
   EXPECT_DOUBLE_EQ(Modulo().Estado.Troco, 0);
-  ASSERT_EQ(Modulo().Estado.PagamentosPendentes.size(), 1u);
-  EXPECT_DOUBLE_EQ(Modulo().Estado.PagamentosPendentes[0].VALOR, 50);
+  ASSERT_EQ(Modulo().Estado.PagamentosPendentes.size(), 2u);
+  EXPECT_DOUBLE_EQ(Modulo().Estado.PagamentosPendentes[1].VALOR, 50);
 }
 
 TEST_F(FormaPagamentoTest, ValorInvalidoEAvisadoEApagado) {
@@ -181,23 +204,21 @@ TEST_F(FormaPagamentoTest, NadaDigitadoPedeUmaForma) {
   EXPECT_TRUE(Modulo().Estado.PagamentosPendentes.empty());
 }
 
-TEST_F(FormaPagamentoTest, SoZeroDigitadoFechaSemPagamentos) {
+// Only "0" typed (not "0,00") passes the first check: then the whole total
+// is missing, and a sale of nothing to pay closes without payments.
+TEST_F(FormaPagamentoTest, SoZeroDigitado) {
   auto f = Abrir(10);
   Definir(*f, fDinheiro, "0");
-  f->btn_Finalizar->click();
-  EXPECT_TRUE(f->Gravado);
+  {
+    TOperadorRoteirizado operador({Mensagem("Atenção", "Falta receber R$ 10,00.")});
+    f->btn_Finalizar->click();
+  }
+  EXPECT_FALSE(f->Gravado);
+  auto semValor = Abrir(0);
+  Definir(*semValor, fDinheiro, "0");
+  semValor->btn_Finalizar->click();
+  EXPECT_TRUE(semValor->Gravado);
   EXPECT_TRUE(Modulo().Estado.PagamentosPendentes.empty());
-}
-
-TEST_F(FormaPagamentoTest, LinhaSemNomeSomaMasNaoEGravada) {
-  GravarArquivo(Pasta() / "FormasPagamento.ini", "[FormasDePagamento]\r\n1=DINHEIRO\r\n2=\r\n");
-  auto f = Abrir(10);
-  Digitar(*f, 1, "5", true);
-  Digitar(*f, 0, "3", true);
-  EXPECT_EQ(Texto(f->lbl_valor_digitado), "8,00");
-  f->btn_Finalizar->click();
-  ASSERT_EQ(Modulo().Estado.PagamentosPendentes.size(), 1u);
-  EXPECT_EQ(Modulo().Estado.PagamentosPendentes[0].FORMAPAGAMENTO, "DINHEIRO");
 }
 
 TEST_F(FormaPagamentoTest, EscFechaSemGuardar) {

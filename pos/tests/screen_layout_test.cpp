@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStyle>
+#include <QScrollBar>
 #include <QSqlQueryModel>
 #include <QTableWidget>
 #include <QTest>
@@ -122,6 +123,35 @@ TEST_F(LayoutDasTelasTest, FormaDePagamentoComTodosOsValores) {
   for (int i = 0; i < forma.ListaFormasdePagamento->rowCount(); ++i)
     forma.ListaFormasdePagamento->item(i, 1)->setText("99.999,99");
   Verificar(forma, "forma_pagamento");
+}
+
+// Methods a shop added: eight are all whole at 1024 x 768; forty scroll in
+// a list that still leaves the window inside the screen.
+TEST_F(LayoutDasTelasTest, FormaDePagamentoComAsFormasDaLoja) {
+  for (const int quantas : {8, 40}) {
+    SCOPED_TRACE(quantas);
+    std::string arquivo = kFormasPadrao;
+    for (int i = 7; i <= quantas; ++i) arquivo += std::to_string(i) + "=VALE DA LOJA " + std::to_string(i) + "\r\n";
+    GravarArquivo(Pasta() / "FormasPagamento.ini", arquivo);
+    Tfrm_cadforma_pagamento forma;
+    forma.ValorTotal = 99999.99;
+    forma.NrVenda = 12345;
+    forma.show();
+    QTableWidget& grade = *forma.ListaFormasdePagamento;
+    ASSERT_EQ(grade.rowCount(), quantas);
+    Verificar(forma, "forma_pagamento_" + std::to_string(quantas));
+    EXPECT_EQ(grade.verticalScrollBar()->isVisible(), quantas > 8);
+    EXPECT_LE(forma.frameGeometry().bottom(), kAlturaTela);
+    int inteiras = 0;
+    for (int i = 0; i < quantas; ++i)
+      if (grade.viewport()->rect().contains(grade.visualRect(grade.model()->index(i, 1)))) ++inteiras;
+    if (quantas == 8) EXPECT_EQ(inteiras, 8);
+    else EXPECT_GE(inteiras, 8);
+    // The last one is reached by scrolling, whole.
+    grade.scrollToBottom();
+    QApplication::processEvents();
+    EXPECT_TRUE(grade.viewport()->rect().contains(grade.visualRect(grade.model()->index(quantas - 1, 1))));
+  }
 }
 
 TEST_F(LayoutDasTelasTest, ListaDeProdutosEBuscaDeClientes) {

@@ -15,6 +15,7 @@
 #include <QTranslator>
 #include <QAbstractButton>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -25,6 +26,7 @@
 #include "pos/tests/dialog_catcher.h"
 #include "pos/tests/test_database.h"
 #include "test_support/build_paths.h"
+#include "test_support/shell_command.h"
 
 namespace pdv::teste {
 namespace {
@@ -161,6 +163,56 @@ TEST(InicioComProblema, BancoEmUsoPorOutroPrograma) {
   outro.closeWriteChannel();
   outro.waitForFinished(10000);
   EXPECT_FALSE(modulo.Conexao.Connected());
+}
+
+// A database that opens but cannot take a sale, marked read-only with the
+// engine's own tool: named at start like the others, and left unconnected,
+// so that item entry says no database is open instead of the engine's words.
+TEST(InicioComProblema, BancoSomenteLeituraDitoAoIniciar) {
+  AplicacaoDeTeste();
+  TPastaTemporaria pasta;
+  const fs::path banco = pasta.Caminho() / "BANCO.FDB";
+  std::string pastaDoModelo;
+  ASSERT_EQ(CopiarBancoModelo(banco, true, pastaDoModelo), "");
+  PrepararAmbienteFirebird();  // the same lock folder for the tool and the program
+  ASSERT_EQ(orv::teste::Executar("gfix -user SYSDBA -password quietgate -mode read_only '" + banco.string() + "'",
+                                 pasta.Caminho() / "gfix.log"),
+            "");
+  GravarArquivo(pasta.Caminho() / "Config.INI", Ini(banco.string()));
+  TModuloDadosVendas modulo;
+  modulo.DiretorioPrograma = pasta.Caminho().string();
+  {
+    TOperadorRoteirizado operador({Caixa(
+        "Ocorreu algum erro : O banco de dados \"" + banco.string() +
+        "\" está marcado como somente leitura e as vendas não podem ser gravadas nele. Com o programa fechado, "
+        "libere a gravação (gfix -mode read_write) e abra o programa de novo.")});
+    modulo.DataModuleCreate();
+  }
+  EXPECT_FALSE(modulo.Conexao.Connected());
+}
+
+// A file on a disk with no room left: named when the database is opened,
+// here by the program that sets a secret. The disk is a small one mounted in
+// a user namespace, where the system lets the tests make one.
+TEST(InicioComProblema, DiscoCheioDitoAoAbrir) {
+  if (std::system("unshare -rm true >/dev/null 2>&1") != 0) GTEST_SKIP() << "sem namespaces de usuário";
+  TPastaTemporaria pasta;
+  std::string pastaDoModelo;
+  ASSERT_EQ(CopiarBancoModelo(pasta.Caminho() / "MODELO.FDB", true, pastaDoModelo), "");
+  const fs::path disco = pasta.Caminho() / "disco";
+  fs::create_directory(disco);
+  const std::string banco = (disco / "BANCO.FDB").string();
+  // Room for the file and half a megabyte more.
+  const auto tamanho = fs::file_size(pasta.Caminho() / "MODELO.FDB") + 512 * 1024;
+  const std::string saida = orv::teste::Saida(
+      "unshare -rm sh -c \"mount -t tmpfs -o size=" + std::to_string(tamanho) + " tmpfs '" + disco.string() +
+      "' && cp '" + (pasta.Caminho() / "MODELO.FDB").string() + "' '" + banco + "' && printf '[BANCO]\\r\\nLOCAL=" +
+      banco + "\\r\\n' > '" + (disco / "Config.INI").string() + "' && echo segredo | '" + orv::teste::PastaBuild() +
+      "/bin/definir-segredo' SENHACERTIFICADO '" + disco.string() + "' 2>&1\"");
+  EXPECT_NE(saida.find("Não há espaço livre no disco do banco de dados \"" + banco +
+                       "\": libere espaço e tente de novo."),
+            std::string::npos)
+      << saida;
 }
 
 // A start that could not open its database leaves the sales screen up: each

@@ -113,9 +113,11 @@ TEST_F(ConstrucaoNFCeTest, FormasDePagamentoDaNota) {
   }
 }
 
-// A name the note cannot take is refused before the sale takes a number.
+// A name the note cannot take, kept by a sale stored before such names were
+// refused, is refused before the sale takes a number.
 TEST_F(ConstrucaoNFCeTest, FormaDePagamentoQueANotaNaoAceitaRecusadaAntesDoNumero) {
-  const int32_t nr = VendaFechada({{"X", 18}});
+  const int32_t nr = VendaFechada({{"DINHEIRO", 18}});
+  Executar("UPDATE FORMA_PAGAMENTO_NA_VENDA SET FORMAPAGAMENTO = 'X' WHERE NRVENDA = " + std::to_string(nr));
   EXPECT_EQ(Falha([&] { Montar(nr); }),
             "A forma de pagamento \"X\" não cabe na NFC-e, que aceita nomes de 2 a 60 caracteres; renomeie-a "
             "em FormasPagamento.ini. A nota não foi gerada.");

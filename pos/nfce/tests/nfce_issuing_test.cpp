@@ -168,6 +168,9 @@ TEST_F(EmissaoPelaEstradaTest, NumeroSoTomadoComSimEConfiguracaoValida) {
     std::vector<TPasso> roteiro;
     int32_t numero;  // -1: the caller stopped
     std::vector<std::pair<std::string, double>> pagamentos = {{"DINHEIRO", 18}};
+    // The name its "CHEQUE" payment has, as a sale stored before names the
+    // note cannot take were refused.
+    const char* formaAntiga = "CHEQUE";
   };
   const TCaso casos[] = {
       {"não", "41", "2", {GerarNFCe(false)}, 0},
@@ -185,13 +188,15 @@ TEST_F(EmissaoPelaEstradaTest, NumeroSoTomadoComSimEConfiguracaoValida) {
                                          "NFC-e da venda\".\n\nMotivo: A forma de pagamento \"X\" não cabe na "
                                          "NFC-e, que aceita nomes de 2 a 60 caracteres; renomeie-a em "
                                          "FormasPagamento.ini. A nota não foi gerada.")},
-       0, {{"DINHEIRO", 10}, {"X", 8}}},
+       0, {{"DINHEIRO", 10}, {"CHEQUE", 8}}, "X"},
   };
   for (const TCaso& c : casos) {
     SCOPED_TRACE(c.nome);
     Parametro("NRULTIMANFCE", c.ultima);
     Parametro("AMBIENTE_NFCE", c.ambiente);
     const int32_t nr = VendaFechada(c.pagamentos);
+    Executar("UPDATE FORMA_PAGAMENTO_NA_VENDA SET FORMAPAGAMENTO = '" + std::string(c.formaAntiga) +
+             "' WHERE FORMAPAGAMENTO = 'CHEQUE' AND NRVENDA = " + std::to_string(nr));
     EXPECT_EQ(Emitir(nr, c.roteiro), c.numero);
     OperadorDoTeste().Conferir();
     EXPECT_EQ(Coluna(nr, "COALESCE(NRO_NFCE, -1)"), "-1");

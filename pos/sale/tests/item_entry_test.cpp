@@ -16,6 +16,16 @@ const std::string kSemEstoque =
 const std::string kSemNCM = "Você não tem NCM para este produto!, informe no cadastro de produtos";
 const std::string kSemPreco =
     "Você não tem valor para este produto!, informe o valor ou corrija no cadastro de produtos";
+const std::string kQuantidadeZero =
+    "A quantidade informada fica zero no carrinho, que guarda 4 casas decimais: informe 0,0001 ou mais.";
+const std::string kQuantidadeGrande =
+    "A quantidade informada passa da maior que o carrinho guarda, 9.999.999.999,9999.";
+std::string TotalGrande(const std::string& total) {
+  return "O total do item, R$ " + total +
+         ", passa do maior que o carrinho guarda, R$ 9.999.999.999,99: confira a quantidade e o preço.";
+}
+const std::string kPrecoNegativo =
+    "O produto AGUA MINERAL 500ML está com o preço negativo (R$ -5,00): corrija o valor no cadastro de produtos.";
 
 // ---- the grammar alone
 
@@ -118,6 +128,15 @@ const CasoEntrada kCasosEntrada[] = {
     {"QuantidadeZero", "0*1", {}, kQuantidadeInvalida, "0*1"},
     {"QuantidadeNegativa", "-2*1", {}, kQuantidadeInvalida, "-2*1"},
     {"QuantidadeSemResto", "3*", {}, "", ""},
+    // What the cart's columns hold: 4 decimals, and rows below 10 billion.
+    {"QuantidadeQueArredondaAZero", "0,00001*1", {}, kQuantidadeZero, "0,00001*1"},
+    {"QuantidadeQueArredondaAZeroComPonto", "0.00004*1", {}, kQuantidadeZero, "0.00004*1"},
+    {"MenorQuantidade", "0,0001*1", {{1, 0.0001, 6.5, 0}}, "", ""},
+    {"DezBilhoes", "10000000000*1", {}, kQuantidadeGrande, "10000000000*1"},
+    {"VinteBilhoes", "20000000000*1", {}, kQuantidadeGrande, "20000000000*1"},
+    {"Expoente", "1e20*1", {}, kQuantidadeGrande, "1e20*1"},
+    {"TotalAlemDoCarrinho", "9999999999*1", {}, TotalGrande("64.999.999.993,50"), ""},
+    {"TotalNoLimite", "1538461538*1", {{1, 1538461538, 6.5, 9999999997}}, "", ""},
 };
 class EntradaDeItemTest : public EntradaTest, public ::testing::WithParamInterface<CasoEntrada> {};
 TEST_P(EntradaDeItemTest, PreencheOCarrinho) {
@@ -155,6 +174,14 @@ const CasoVerificacao kCasosVerificacao[] = {
     {"SemNCM", "UPDATE PRODUTO SET NCM=NULL WHERE CDPRODUTO=2", "2", {}, kSemNCM, false},
     {"SemPrecoAvisaEAdiciona", "UPDATE PRODUTO SET VLPRECOVENDA=0 WHERE CDPRODUTO=2", "2",
      {{2, 1, 0, 0}}, kSemPreco, true},
+    {"PrecoNegativo", "UPDATE PRODUTO SET VLPRECOVENDA=-5 WHERE CDPRODUTO=2", "3*2", {}, kPrecoNegativo, false},
+    {"PrecoAlemDoCarrinho", "UPDATE PRODUTO SET VLPRECOVENDA=99999999999.99 WHERE CDPRODUTO=2", "2", {},
+     TotalGrande("99.999.999.999,99"), false},
+    {"PrecoNoLimite", "UPDATE PRODUTO SET VLPRECOVENDA=9999999999.99 WHERE CDPRODUTO=2", "2",
+     {{2, 1, 9999999999.99, 9999999999.99}}, "", true},
+    // Without price a quantity up to the largest still fits.
+    {"SemPrecoMaiorQuantidade", "UPDATE PRODUTO SET VLPRECOVENDA=0 WHERE CDPRODUTO=2", "9999999999,9999*2",
+     {{2, 9999999999.9999, 0, 0}}, kSemPreco, true},
 };
 class VerificacoesDoItemTest : public EntradaTest, public ::testing::WithParamInterface<CasoVerificacao> {};
 TEST_P(VerificacoesDoItemTest, MostraAMensagem) {
@@ -218,6 +245,36 @@ TEST_F(EntradaTest, EscolhidoNaListaEntraComUmaUnidadeSemAsVerificacoes) {
   EXPECT_EQ(AdicionarProdutoEscolhido(Modulo()), "ARROZ TIPO 1 5KG");
   EXPECT_EQ(Carrinho(), (std::vector<TLinhaCarrinho>{{7, 1, 27.9, 27.9}}));
   EXPECT_TRUE(Conversa().empty());
+}
+
+// The list's choice passes the same price checks; its quantity is one.
+TEST_F(EntradaTest, EscolhidoComPrecoNegativoOuAlemDoCarrinhoNaoEntra) {
+  struct Caso {
+    std::string preco, mensagem;
+  };
+  for (const Caso& c : {Caso{"-5", kPrecoNegativo}, Caso{"10000000000", TotalGrande("10.000.000.000,00")}}) {
+    SCOPED_TRACE(c.preco);
+    Executar("UPDATE PRODUTO SET VLPRECOVENDA=" + c.preco + " WHERE CDPRODUTO=2");
+    Modulo().Estado.CodigoProdutoAtual = 2;
+    OperadorDoTeste().Roteiro({Mensagem("Atenção", c.mensagem)});
+    EXPECT_THROW(AdicionarProdutoEscolhido(Modulo()), EAbort);
+    OperadorDoTeste().Conferir();
+    EXPECT_TRUE(Carrinho().empty());
+  }
+}
+
+// A database that refuses the row: the operator reads why in Portuguese,
+// the database's own words after it, and nothing is added.
+TEST_F(EntradaTest, FalhaDoBancoDitaEmPortugues) {
+  Executar("ALTER TRIGGER TEMP_VENDA_BI AS BEGIN NEW.CDCONTROLE = 1 / 0; END");
+  OperadorDoTeste().Roteiro({Mensagem(
+      "Atenção", testing::AllOf(testing::StartsWith("Nada foi incluído na venda. O banco de dados \"" +
+                                                    Modulo().Conexao.DatabaseName +
+                                                    "\" recusou a operação.\nMensagem do banco de dados: "),
+                                testing::HasSubstr("TEMP_VENDA_BI")))});
+  EXPECT_FALSE(Entrar("1"));
+  OperadorDoTeste().Conferir();
+  EXPECT_TRUE(Carrinho().empty());
 }
 
 TEST_F(EntradaTest, EscolhidoSemPrecoAvisaEEntraAZero) {

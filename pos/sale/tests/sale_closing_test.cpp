@@ -179,6 +179,50 @@ TEST_F(FechamentoTest, SemPagamentoNadaEGravado) {
   EXPECT_EQ(Contar("FORMA_PAGAMENTO_NA_VENDA"), 1);
 }
 
+// Payments that leave money short, or a method the NFC-e cannot name,
+// whatever brought them: refused after the confirmation with nothing stored
+// and the cart as it was; the payments go, the number is the next sale's.
+TEST_F(FechamentoTest, PagamentosQueNaoFechamAVendaSaoRecusados) {
+  const std::string naoGravada = " A venda não foi gravada.";
+  const std::string longo(61, 'V');
+  const auto nomeRecusado = [&](const std::string& nome) {
+    return "A forma de pagamento \"" + nome +
+           "\" não cabe na NFC-e, que aceita nomes de 2 a 60 caracteres; corrija-a em FormasPagamento.ini." +
+           naoGravada;
+  };
+  struct Caso {
+    const char* nome;
+    std::vector<TPagamentoPendente> pagamentos;
+    std::string mensagem;
+  };
+  const Caso casos[] = {
+      {"dinheiro a menos", {{"DINHEIRO", 10}}, "Falta receber R$ 8,00." + naoGravada},
+      {"um centavo a menos em duas formas", {{"DINHEIRO", 10}, {"PIX", 7.99}}, "Falta receber R$ 0,01." + naoGravada},
+      {"forma de uma letra", {{"V", 18}}, nomeRecusado("V")},
+      {"forma de 61 letras", {{"DINHEIRO", 8}, {longo, 10}}, nomeRecusado(longo)},
+  };
+  const std::string antes = Retrato();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Pagar(c.pagamentos);
+    EXPECT_FALSE(Fechar({Pergunta("Atenção", kConfirma, true), Mensagem("Atenção", c.mensagem)}));
+    OperadorDoTeste().Conferir();
+    EXPECT_EQ(Retrato(), antes);  // nothing stored; the cart's two rows kept
+    EXPECT_EQ(Carrinho().size(), 2u);
+    EXPECT_TRUE(Modulo().Estado.PagamentosPendentes.empty());
+    EXPECT_EQ(NovasVendas, 0);
+    EXPECT_TRUE(NFCes.empty());
+    EXPECT_TRUE(Impressoes.empty());
+  }
+  // Exactly the total, in two methods, closes it under the same number.
+  Pagar({{"DINHEIRO", 10}, {"VA", 8}});
+  ASSERT_TRUE(Fechar({Pergunta("Atenção", kConfirma, true), Pergunta("Atenção", kDAV, false)}));
+  EXPECT_EQ(NrVenda, 1);
+  EXPECT_EQ(Texto("SELECT LIST(FORMAPAGAMENTO, ';') FROM "
+                  "(SELECT * FROM FORMA_PAGAMENTO_NA_VENDA ORDER BY CDCONTROLE)"),
+            "DINHEIRO;VA");
+}
+
 TEST_F(FechamentoTest, ProgramaEncerrandoNoPagamentoParaSemPerguntar) {
   const std::string antes = Retrato();
   Pagar({{"DINHEIRO", 20}});
@@ -334,7 +378,7 @@ TEST_F(FechamentoTest, ComandaEntradaDuasVezesEntraUmaVez) {
   entrar();
   OperadorDoTeste().Conferir();
   EXPECT_EQ(Contar("TEMP_VENDA"), 4);
-  Pagar({{"DINHEIRO", 40}});
+  Pagar({{"DINHEIRO", 45}});
   ASSERT_TRUE(Fechar({Pergunta("Atenção", kConfirma, true), Pergunta("Atenção", kDAV, false)}));
   EXPECT_EQ(Contar("COMANDA") + Contar("ITEM_COMANDA"), 0);
   EXPECT_EQ(Texto("SELECT LIST(CDPRODUTO || 'x' || CAST(QTDE AS INTEGER)) FROM "
@@ -396,7 +440,7 @@ TEST_P(ComandaEmDoisTerminaisTest, FechamentoLevaSoOQueVendeu) {
   if (c.retirarAguaDaVenda)
     Modulo().ExcluirItemTemporario(Valor("SELECT CDCONTROLE FROM TEMP_VENDA WHERE CDPRODUTO = 3").toInt());
   const std::string antes = Retrato();
-  Pagar({{"DINHEIRO", 20}});
+  Pagar({{"DINHEIRO", 25}});
   std::vector<TPasso> roteiro{Pergunta("Atenção", kConfirma, true)};
   if (!c.recusa.empty()) roteiro.push_back(Mensagem("Atenção", c.recusa));
   if (!c.aviso.empty()) roteiro.push_back(Mensagem("Atenção", c.aviso));
