@@ -3,6 +3,7 @@
 // HTTPS. It keeps the settings and hands the work to three back-ends chosen
 // by SSLCryptLib, SSLHttpLib and SSLXmlSignLib.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -15,6 +16,7 @@
 #include "dfe/cert_store/store_folders.h"
 #include "dfe/masked_password.h"
 #include "dfe/ssl_types.h"
+#include "foundation/compression/compression.h"
 #include "foundation/util/date_time.h"
 #include "foundation/util/file_stamp.h"
 
@@ -68,6 +70,10 @@ class TDFeSSL {
   // PEM file of CAs trusted for HTTPS servers beside the system's (the tax
   // authorities' ICP-Brasil roots are not among them); empty for none.
   std::string ArquivoCA;
+  // The most bytes of an answer's body an exchange takes, as the HTTP
+  // client's; a longer answer ends the exchange as it arrives ("Resposta
+  // maior que o limite de N bytes"). 0 for no limit.
+  size_t TamanhoMaximoResposta = kLimiteDescompactacaoPadrao;
 
   // Certificate sources. Setting one (not empty) empties its competitors and
   // releases a loaded certificate. Loading takes the first one set of

@@ -3,6 +3,8 @@
 
 #include <curl/curl.h>
 
+#include <utility>
+
 #include "dfe/backends/crypt_backend.h"
 #include "dfe/dfe_ssl.h"
 #include "dfe/openssl/openssl_binding.h"
@@ -81,6 +83,7 @@ void TDFeHttpOpenSSL::PrepararRequisicao() {
   }
   FPedido.ArquivoCA = DFeSSL.ArquivoCA;
   FPedido.TimeOutMs = DFeSSL.TimeOut;
+  FPedido.TamanhoMaximoCorpo = DFeSSL.TamanhoMaximoResposta;
   FPedido.Corpo = DadosEnvio;
   FPedido.FecharConexao = true;
 }
@@ -100,7 +103,7 @@ void TDFeHttpOpenSSL::Executar() {
                        DescricaoErroInterno();
     throw EOrvDFeException(TextoErroInterno);
   }
-  DadosResposta = FResposta.Corpo;
+  DadosResposta = std::move(FResposta.Corpo);
   CabecalhoResposta.Clear();
   for (const std::string& linha : FResposta.Cabecalhos) CabecalhoResposta.Add(linha);
 }

@@ -34,6 +34,7 @@ void TDFeHttpWinHttp::PrepararRequisicao() {
   r.CertContext = DFeSSL.UseCertificateHTTP ? DFeSSL.ObterContextoCertificado() : nullptr;
   r.SSLType = DFeSSL.SSLType;
   r.TimeOut = DFeSSL.TimeOut;
+  r.TamanhoMaximoResposta = DFeSSL.TamanhoMaximoResposta;
   r.ArquivoCA = DFeSSL.ArquivoCA;
   r.Data = DadosEnvio;
 }

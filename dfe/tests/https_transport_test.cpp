@@ -2,8 +2,10 @@
 // HTTPS server that requires a client certificate from the test CA.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 
 #include "dfe/backends/http_backend.h"
@@ -221,6 +223,47 @@ TEST_F(TransporteHTTPSTest, PrazoAbaixoDeUmSegundoNaoEspera) {
             "Timeout - Não foi possível obter a resposta do servidor");
   ssl.reset();
   EXPECT_LT(Segundos(inicio), 0.8);
+}
+
+// The peak of the process's resident memory so far.
+size_t PicoDeMemoria() {
+  rusage uso{};
+  getrusage(RUSAGE_SELF, &uso);
+  return static_cast<size_t>(uso.ru_maxrss) * 1024;
+}
+
+// With each transport, an answer of 60 MiB ends the exchange as it passes
+// the limit: announced (refused before its body comes, under the default
+// limit) or just coming until the server closes (cut at a limit of 1 MiB).
+// Nothing past the limit is held: the process grows far less than 60 MiB.
+TEST_F(TransporteHTTPSTest, RespostaAlemDoLimiteAcabaATroca) {
+  constexpr size_t kMiB = size_t{1024} * 1024;
+  const struct Caso {
+    bool semTamanho;
+    size_t limite;  // 0: the facade's default
+  } casos[] = {{false, 0}, {true, kMiB}};
+  const TSSLHttpLib transportes[] = {httpOpenSSL, httpWinHttp, httpWinINet};
+  // What the first exchange of each sets up once is not the answer's.
+  servidor.Responder("/ws", {200, "ok"});
+  for (TSSLHttpLib http : transportes) {
+    auto ssl = NovoFacade();
+    ssl->SetSSLHttpLib(http);
+    EXPECT_EQ(ssl->EnviarRequisicao("<env/>", servidor.URL("/ws"), "a"), "ok");
+  }
+  const size_t antes = PicoDeMemoria();
+  for (TSSLHttpLib http : transportes) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::to_string(http) + (c.semTamanho ? " sem tamanho" : " com tamanho"));
+      servidor.Responder("/ws", TRespostaServidor::Repetida(std::string(kMiB, 'x'), 60, c.semTamanho));
+      auto ssl = NovoFacade();
+      ssl->SetSSLHttpLib(http);
+      if (c.limite > 0) ssl->TamanhoMaximoResposta = c.limite;
+      const std::string limite = std::to_string(c.limite > 0 ? c.limite : 50 * kMiB);
+      EXPECT_THAT(Falha([&] { ssl->EnviarRequisicao("<env/>", servidor.URL("/ws"), "a"); }),
+                  HasSubstr("Resposta maior que o limite de " + limite + " bytes\r\n"));
+    }
+  }
+  EXPECT_LT(PicoDeMemoria() - antes, 20 * kMiB);
 }
 
 TEST_F(TransporteHTTPSTest, CertificadoSeCarregaAntesDaRede) {

@@ -180,6 +180,7 @@ bool TOrvReqRespCurl::SendData(const std::string& ABody) {
     pedido.ProxyPass = r.ProxyPass;
   }
   pedido.TimeOutMs = SessionHandle->TimeOutMs;
+  pedido.TamanhoMaximoCorpo = TamanhoMaximoResposta;
   pedido.TLS = SessionHandle->TLS;
   pedido.ArquivoCA = ArquivoCA;
   if (r.Seguro && r.Certificado != nullptr) {

@@ -5,12 +5,14 @@
 // and the messages; the request layer (win_http_req_resp.h) does the steps.
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "dfe/ssl_types.h"
+#include "foundation/compression/compression.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/string_list.h"
 
@@ -46,6 +48,9 @@ class TOrvWinReqResp {
   std::string ProxyHost, ProxyPass, ProxyPort, ProxyUser;
   TSSLType SSLType = LT_all;
   int32_t TimeOut = 10000;  // milliseconds; none when 0
+  // The most bytes of response body taken; a longer body fails the request
+  // as it arrives. 0 for no limit. Not changed by Clear.
+  size_t TamanhoMaximoResposta = kLimiteDescompactacaoPadrao;
   // PEM file of CAs trusted for servers beside the system's; empty for none.
   std::string ArquivoCA;
   // Parsed from Url.
