@@ -1,6 +1,10 @@
 // nfe/services/distribution/ret_dist_dfe_int.cpp
 #include "nfe/services/distribution/ret_dist_dfe_int.h"
 
+#include <string_view>
+#include <utility>
+
+#include "foundation/base/exceptions.h"
 #include "foundation/dfe/base64.h"
 #include "foundation/util/files.h"
 #include "foundation/util/xml_html_text.h"
@@ -15,6 +19,30 @@ namespace {
 // The Base64 content of a docZip group, unpacked.
 std::string Desempacotar(const std::string& InfZip) {
   return UnZip(DecodificarBase64(InfZip), TRetDistDFeInt::kTamanhoMaximoDocumento);
+}
+
+bool EspacoOuFimDeMarca(char c) {
+  return c == '>' || c == ':' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The next docZip group from `De` on: from its start tag to the end of the
+// first "</docZip>" after it, as the text reader cuts a group; false when
+// none is left. The answer is walked once: asking the reader for the n-th
+// group searched again from the start, which grew with the square of the
+// documents.
+bool ProximoDocZip(std::string_view Texto, size_t& De, std::string_view& Grupo) {
+  constexpr std::string_view abertura = "<docZip", fechamento = "</docZip>";
+  for (size_t p = Texto.find(abertura, De); p != std::string_view::npos;
+       p = Texto.find(abertura, p + 1)) {
+    const size_t depois = p + abertura.size();
+    if (depois < Texto.size() && !EspacoOuFimDeMarca(Texto[depois])) continue;
+    const size_t fim = Texto.find(fechamento, depois);
+    if (fim == std::string_view::npos) return false;
+    De = fim + fechamento.size();
+    Grupo = Texto.substr(p, De - p);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -35,18 +63,23 @@ bool TRetDistDFeInt::InterpretarResposta() {
   ultNSU = Texto(L, "ultNSU");
   maxNSU = Texto(L, "maxNSU");
 
-  for (int32_t n = 1; Grupo(L, 2, "docZip", n); ++n) {
+  const std::string resposta = std::move(L.Grupo);
+  size_t de = 0, descompactados = 0;
+  for (std::string_view grupo; ProximoDocZip(resposta, de, grupo);) {
     TdocZipCollectionItem& item = docZip.New();
+    L.Grupo = grupo;
     item.NSU = L.LerAtributo("NSU", "docZip");
     item.schema = NomeParaSchemaDFe(L.LerAtributo("schema", "docZip"));
-    const std::string& grupo = L.Grupo;
-    const size_t inicio = grupo.find('>');
-    const size_t fim = grupo.find("</docZip", inicio);
-    item.InfZip = inicio == std::string::npos
-                      ? ""
-                      : grupo.substr(inicio + 1, fim == std::string::npos ? std::string::npos
-                                                                          : fim - inicio - 1);
-    LerDocumento(item, Desempacotar(item.InfZip));
+    const size_t inicio = grupo.find('>') + 1;  // the group ends with one
+    item.InfZip = grupo.substr(inicio, grupo.rfind("</docZip") - inicio);
+    const std::string documento = Desempacotar(item.InfZip);
+    descompactados += documento.size();
+    if (descompactados > kTamanhoMaximoDocumentos)
+      throw EOrvDFeException(
+          "Resposta da distribuição recusada: seus documentos descompactados passam juntos do "
+          "limite de " + std::to_string(kTamanhoMaximoDocumentos) +
+          " bytes (no documento de NSU " + item.NSU + ").");
+    LerDocumento(item, documento);
   }
   return true;
 }

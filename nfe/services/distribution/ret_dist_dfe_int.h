@@ -155,10 +155,14 @@ class TRetDistDFeInt {
   // The most bytes one document may unpack to: a fiscal document is a few
   // hundred kilobytes, and a few kilobytes of gzip can claim gigabytes.
   static constexpr size_t kTamanhoMaximoDocumento = size_t{10} * 1024 * 1024;
+  // The most all the documents of one answer may unpack to together: an
+  // answer brings at most 50, nearly all summaries of a few kilobytes.
+  static constexpr size_t kTamanhoMaximoDocumentos = 5 * kTamanhoMaximoDocumento;
 
   // False when the text holds no retDistDFeInt. An unknown schema name and
   // content that is not Base64, cannot be unpacked whole or unpacks beyond
-  // kTamanhoMaximoDocumento raise, keeping the documents read before.
+  // kTamanhoMaximoDocumento raise, as do documents that together unpack
+  // beyond kTamanhoMaximoDocumentos; the documents read before are kept.
   bool InterpretarResposta();
 
  private:

@@ -2,6 +2,9 @@
 // read by its kind.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <time.h>
+
+#include <cstddef>
 
 #include "dfe/tests/dfe_test_util.h"
 #include "foundation/util/date_text.h"
@@ -89,6 +92,45 @@ TEST_F(LeitorDistribuicao, DocumentoCortadoOuGrandeDemaisInterrompeALeitura) {
     EXPECT_EQ(Documento(0).resDFe.chDFe, kChaveDist);
     EXPECT_EQ(Documento(1).XML, "");
   }
+}
+
+// Each document fits its own limit, but an answer whose documents together
+// unpack beyond five of those limits is refused where it passes them: of 50
+// documents of 9 MiB each (an answer of 700 KB), five are read and the
+// sixth refuses the answer.
+TEST_F(LeitorDistribuicao, DocumentosQuePassamJuntosDoLimiteInterrompemALeitura) {
+  constexpr size_t kNoveMiB = size_t{9} * 1024 * 1024;
+  const std::string compactado = GZipCompress(ResNFe() + std::string(kNoveMiB - ResNFe().size(), ' '));
+  std::string docs;
+  for (int nsu = 1; nsu <= 50; ++nsu) docs += DocZip(nsu, "resNFe_v1.01.xsd", "", &compactado);
+  EXPECT_THAT([&] { Ler(RetDist(138, docs)); },
+              ::testing::ThrowsMessage<EOrvDFeException>(::testing::StrEq(
+                  "Resposta da distribuição recusada: seus documentos descompactados passam "
+                  "juntos do limite de 52428800 bytes (no documento de NSU 000000000000006).")));
+  ASSERT_EQ(leitor.docZip.Count(), 6);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Documento(i).resDFe.chDFe, kChaveDist) << i;
+  EXPECT_EQ(Documento(5).XML, "");
+}
+
+// The documents are read in one walk through the answer: 20,000 of them (an
+// answer of 8 MB) take a fraction of a second, where looking for each one
+// from the start of the answer took over twenty. The processor time of this
+// thread is measured, with a wide margin, so a busy machine does not count.
+TEST_F(LeitorDistribuicao, VinteMilDocumentosNumaSoPassada) {
+  constexpr int kDocumentos = 20000;
+  const std::string compactado = GZipCompress(ResNFe());
+  std::string docs;
+  for (int nsu = 1; nsu <= kDocumentos; ++nsu) docs += DocZip(nsu, "resNFe_v1.01.xsd", "", &compactado);
+  const std::string resposta = RetDist(138, docs);
+  timespec inicio{}, fim{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &inicio);
+  ASSERT_TRUE(Ler(resposta));
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &fim);
+  const double segundos = double(fim.tv_sec - inicio.tv_sec) + (fim.tv_nsec - inicio.tv_nsec) / 1e9;
+  ASSERT_EQ(leitor.docZip.Count(), kDocumentos);
+  EXPECT_EQ(Documento(kDocumentos - 1).NSU, "000000000020000");
+  EXPECT_EQ(Documento(kDocumentos - 1).resDFe.chDFe, kChaveDist);
+  EXPECT_LT(segundos, 8.0);
 }
 
 TEST_F(LeitorDistribuicao, ResumoDaNotaEmGzipOuZlib) {
