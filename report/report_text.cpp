@@ -3,9 +3,12 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <tuple>
 
 #include "report/internal/qt_font.h"
 #include "report/report_error.h"
@@ -73,14 +76,73 @@ QFont MakeQFont(const TReportFont& font) {
 
 namespace {
 
-double Width(const QFontMetricsF& fm, const QString& s) {
-  return fm.horizontalAdvance(s) / kFontScale;
+// The metrics of one font, and the advances of its characters measured once
+// each: Qt loads every glyph of a line afresh at the enlarged size, and
+// layouts measure the same letters again and again. With kerning off a line
+// of Latin letters is as wide as the sum of its characters' advances, unless
+// the font joins letters into ligatures (checked once a font); other
+// characters (controls, combining marks, other scripts) and such fonts have
+// their lines measured whole.
+class TFontMetrics {
+ public:
+  explicit TFontMetrics(const QFont& font) : FMetrics(font) {
+    FAdvances.fill(-1);
+    const QString ligatures = QStringLiteral("fi fl ff ffi ffl");
+    FByCharacter = Sum(ligatures) == FMetrics.horizontalAdvance(ligatures);
+  }
+
+  const QFontMetricsF& Metrics() const { return FMetrics; }
+
+  // Report pixels.
+  double Width(const QString& s) {
+    if (FByCharacter) {
+      bool simple = true;
+      for (const QChar c : s) simple = simple && Simple(c);
+      if (simple) return Sum(s) / kFontScale;
+    }
+    return FMetrics.horizontalAdvance(s) / kFontScale;
+  }
+
+ private:
+  static constexpr char16_t kEnd = 0x300;  // combining marks start here
+  static bool Simple(QChar c) {
+    const char16_t u = c.unicode();
+    return u >= 0x20 && u < kEnd && !(u >= 0x7F && u < 0xA0) && u != 0xAD;
+  }
+  double Sum(const QString& s) {
+    double sum = 0;
+    for (const QChar c : s) {
+      double& a = FAdvances[c.unicode()];
+      if (a < 0) a = FMetrics.horizontalAdvance(c);
+      sum += a;
+    }
+    return sum;
+  }
+
+  QFontMetricsF FMetrics;
+  std::array<double, kEnd> FAdvances;  // -1 until measured
+  bool FByCharacter = false;
+};
+
+// One for each font the layouts use, kept for the program's life (a few
+// dozen); dropped all together should a program use far more.
+TFontMetrics& MetricsOf(const TReportFont& font) {
+  using TKey = std::tuple<std::string, double, bool, bool>;
+  static std::map<TKey, std::unique_ptr<TFontMetrics>> cache;
+  constexpr size_t kMaxFonts = 512;
+  TKey key{font.Name, font.Size, font.Bold, font.Italic};
+  auto it = cache.find(key);
+  if (it == cache.end()) {
+    if (cache.size() >= kMaxFonts) cache.clear();
+    it = cache.emplace(std::move(key), std::make_unique<TFontMetrics>(report_internal::MakeQFont(font))).first;
+  }
+  return *it->second;
 }
 
 // Greedy word wrap of one paragraph.
-void WrapParagraph(const QFontMetricsF& fm, const QString& par, double width,
+void WrapParagraph(TFontMetrics& fm, const QString& par, double width,
                    std::vector<std::string>& out) {
-  if (Width(fm, par) <= width) {
+  if (fm.Width(par) <= width) {
     out.push_back(FromQ(par));
     return;
   }
@@ -93,7 +155,7 @@ void WrapParagraph(const QFontMetricsF& fm, const QString& par, double width,
     while (j < n && par[j] == ' ') ++j;
     while (j < n && par[j] != ' ') ++j;
     const QString piece = par.mid(i, j - i);
-    if (Width(fm, line + piece) <= width) {
+    if (fm.Width(line + piece) <= width) {
       line += piece;
       i = j;
       continue;
@@ -108,7 +170,7 @@ void WrapParagraph(const QFontMetricsF& fm, const QString& par, double width,
     QString word = piece.trimmed();
     while (i < n && par[i] == ' ') ++i;
     int k = 1;
-    while (k < word.size() && Width(fm, word.left(k + 1)) <= width) ++k;
+    while (k < word.size() && fm.Width(word.left(k + 1)) <= width) ++k;
     out.push_back(FromQ(word.left(k)));
     i += k;
   }
@@ -118,22 +180,20 @@ void WrapParagraph(const QFontMetricsF& fm, const QString& par, double width,
 }  // namespace
 
 double TextWidth(const TReportFont& font, const std::string& text) {
-  const QFontMetricsF fm(report_internal::MakeQFont(font));
-  return Width(fm, ToQ(text));
+  return MetricsOf(font).Width(ToQ(text));
 }
 
 double LineHeight(const TReportFont& font) {
-  const QFontMetricsF fm(report_internal::MakeQFont(font));
+  const QFontMetricsF& fm = MetricsOf(font).Metrics();
   return (fm.ascent() + fm.descent()) / kFontScale;
 }
 
 double TextAscent(const TReportFont& font) {
-  const QFontMetricsF fm(report_internal::MakeQFont(font));
-  return fm.ascent() / kFontScale;
+  return MetricsOf(font).Metrics().ascent() / kFontScale;
 }
 
 std::vector<std::string> WrapText(const TReportFont& font, const std::string& text, double width) {
-  const QFontMetricsF fm(report_internal::MakeQFont(font));
+  TFontMetrics& fm = MetricsOf(font);
   QString s = ToQ(text);
   s.replace("\r\n", "\n");
   s.replace('\r', '\n');

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 
 #include "report/internal/qt_font.h"
 
@@ -57,6 +58,39 @@ TEST(ReportText, LucidaConsoleTemLarguraFixa) {
 TEST(ReportText, NegritoEhMaisLargo) {
   EXPECT_GT(TextWidth(TReportFont::Px("Arial", 9, true), "Valor Pago"),
             TextWidth(TReportFont::Px("Arial", 9), "Valor Pago"));
+}
+
+// A line measured as Qt lays it out whole, in report pixels.
+double LarguraDaLinhaInteira(const TReportFont& f, const std::string& texto) {
+  return QFontMetricsF(report_internal::MakeQFont(f)).horizontalAdvance(QString::fromStdString(texto)) /
+         report_internal::kFontScale;
+}
+
+TEST(ReportText, LinhaTemALarguraQueOQtLheDaInteira) {
+  // Letters are measured once each and added up; that must give the width of
+  // the whole line, also for fonts with ligatures and for characters that are
+  // measured only in their line (dashes, combining accents, tabs).
+  std::string todos;
+  for (char32_t c = 0x20; c < 0x7F; ++c) todos += static_cast<char>(c);
+  const std::string textos[] = {
+      todos,
+      "ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖ×ØÙÚÛÜÝÞßàáâãäåæçèéêëìíîïðñòóôõö÷øùúûüýþÿ ºª°§¹²³½",
+      "Tributos Totais Incidentes(Lei Federal 12.741/12): R$ 1.234,56",
+      "office fluffy ffi ffl fi fl",
+      "SUCO DE MAÇA\u0303 – 1 L — “NATURAL” € 5,00\tUN",
+      "",
+  };
+  for (const char* familia : {"Arial", "Times New Roman", "Courier New", "Lucida Console", "DejaVu Sans"})
+    for (const bool negrito : {false, true})
+      for (const bool italico : {false, true}) {
+        const TReportFont f = TReportFont::Pt(familia, 7, negrito, italico);
+        for (const std::string& t : textos) {
+          SCOPED_TRACE(std::string(familia) + (negrito ? " negrito" : "") + (italico ? " itálico" : "") + ": " + t);
+          const double inteira = LarguraDaLinhaInteira(f, t);
+          EXPECT_DOUBLE_EQ(TextWidth(f, t), inteira);
+          EXPECT_DOUBLE_EQ(TextWidth(f, t), inteira);  // measured again from the kept advances
+        }
+      }
 }
 
 struct CasoQuebra {
