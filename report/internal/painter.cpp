@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <vector>
 
 #include "report/internal/qt_font.h"
 #include "report/report_error.h"
@@ -39,13 +40,14 @@ QPageLayout Layout(const TPreparedPage& page) {
                      QMarginsF(0, 0, 0, 0));
 }
 
-// Dark modules filled as one path: one rectangle per run of dark modules in a
-// row. A single fill leaves no seams between modules, unlike one fill each.
+// Dark modules filled at once: one rectangle per run of dark modules in a
+// row. A single fill leaves no seams between modules, unlike one fill each;
+// the PDF gets one short rectangle operator a run instead of a path of five
+// points.
 void PaintModules(QPainter& p, const TReportPicture& pic, const QRectF& r) {
   const double mw = r.width() / pic.ModuleColumns();
   const double mh = r.height() / pic.ModuleRows();
-  QPainterPath path;
-  path.setFillRule(Qt::WindingFill);
+  std::vector<QRectF> runs;
   for (int row = 0; row < pic.ModuleRows(); ++row) {
     int c = 0;
     while (c < pic.ModuleColumns()) {
@@ -55,10 +57,14 @@ void PaintModules(QPainter& p, const TReportPicture& pic, const QRectF& r) {
       }
       const int start = c;
       while (c < pic.ModuleColumns() && pic.ModuleDark(c, row)) ++c;
-      path.addRect(QRectF(r.left() + start * mw, r.top() + row * mh, (c - start) * mw, mh));
+      runs.emplace_back(r.left() + start * mw, r.top() + row * mh, (c - start) * mw, mh);
     }
   }
-  p.fillPath(path, Qt::black);
+  p.save();
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::black);
+  p.drawRects(runs.data(), static_cast<int>(runs.size()));
+  p.restore();
 }
 
 void PaintText(QPainter& p, const TPlacedItem& it) {
