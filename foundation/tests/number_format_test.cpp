@@ -5,6 +5,8 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <system_error>
+#include <utility>
 
 #include "foundation/base/exceptions.h"
 #include "foundation/util/binary_hex.h"
@@ -153,6 +155,30 @@ TEST(NumberFormat, TextoQueNaoENumeroLevantaErro) {
   EXPECT_DOUBLE_EQ(TextoParaFloatPadrao("", 7), 7);
   EXPECT_DOUBLE_EQ(TextoParaFloatPadrao(" 2,5 ", 7), 2.5);
   EXPECT_DOUBLE_EQ(TextoParaFloatPadrao("abc"), 0);
+}
+
+// A layout field's number: one separator, no blanks, no thousands, and a
+// value a double holds.
+TEST(NumberFormat, TextoParaFloatEstrito) {
+  const std::pair<const char*, double> bons[] = {
+      {"2.5", 2.5}, {"2,5", 2.5}, {"-3", -3}, {"+3.5", 3.5}, {"1.5E3", 1500},
+      {".5", 0.5},  {"7.", 7},    {"0", 0},   {"4.9e-324", 4.9e-324}};
+  for (const auto& [texto, esperado] : bons) {
+    double v = -1;
+    EXPECT_EQ(TextoParaFloatEstrito(texto, v), std::errc()) << texto;
+    EXPECT_DOUBLE_EQ(v, esperado) << texto;
+  }
+  for (const char* ruim : {"", " 2", "2 ", "1 2", "-", "+-5", ".", "1e", "1.0.0", "1,234.56",
+                           "12.34abc", "inf", "NaN", "0x10", "1e5.5"}) {
+    double v = -1;
+    EXPECT_EQ(TextoParaFloatEstrito(ruim, v), std::errc::invalid_argument) << ruim;
+    EXPECT_EQ(v, -1) << ruim;
+  }
+  for (const char* fora : {"1e309", "-1e400", "1e-400"}) {
+    double v = -1;
+    EXPECT_EQ(TextoParaFloatEstrito(fora, v), std::errc::result_out_of_range) << fora;
+    EXPECT_EQ(v, -1) << fora;
+  }
 }
 
 TEST(NumberFormat, DecimalImplicito) {

@@ -291,6 +291,44 @@ double TextoParaFloatPadrao(const std::string& AValue, double ValorPadrao) {
   }
 }
 
+std::errc TextoParaFloatEstrito(std::string_view AValue, double& Valor) {
+  std::string_view t = AValue;
+  // from_chars takes '-' but not '+'; "+-5" stays refused.
+  if (!t.empty() && t[0] == '+') {
+    t.remove_prefix(1);
+    if (!t.empty() && t[0] == '-') return std::errc::invalid_argument;
+  }
+  size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
+  size_t digitos = 0;
+  size_t separador = std::string_view::npos;
+  for (; i < t.size(); ++i) {
+    if (CaractereEhDigito(t[i]))
+      ++digitos;
+    else if ((t[i] == '.' || t[i] == ',') && separador == std::string_view::npos)
+      separador = i;
+    else
+      break;
+  }
+  if (digitos == 0) return std::errc::invalid_argument;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    const size_t expoente = i;
+    while (i < t.size() && CaractereEhDigito(t[i])) ++i;
+    if (i == expoente) return std::errc::invalid_argument;
+  }
+  if (i != t.size()) return std::errc::invalid_argument;
+  std::string comPonto;
+  if (separador != std::string_view::npos && t[separador] == ',') {
+    comPonto.assign(t);
+    comPonto[separador] = '.';
+    t = comPonto;
+  }
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), Valor);
+  if (r.ec == std::errc() && r.ptr != t.data() + t.size()) return std::errc::invalid_argument;
+  return r.ec;
+}
+
 double TextoDecimalImplicitoParaFloat(const std::string& AValue, uint16_t Decimais) {
   std::string texto = PadLeft(AValue, std::max<int32_t>(TamanhoNativeString(AValue), Decimais), '0');
   const int32_t antes = TamanhoNativeString(texto) - Decimais;

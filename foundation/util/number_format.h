@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 namespace orv {
 
@@ -65,6 +67,14 @@ std::string FloatToString(double AValue, char SeparadorDecimal = '.',
 // optional exponent. Raises EConvertError "\"<text>\" não é um valor numérico
 // válido" otherwise (the empty text included).
 double TextoParaFloat(const std::string& AValue);
+
+// The number of a layout field, strictly: an optional sign, digits with at
+// most one decimal separator ('.' or ','), an optional exponent and nothing
+// else (no blanks, thousands separators, "NaN", "inf" or "0x"). Gives
+// std::errc::invalid_argument when the text is not such a number and
+// std::errc::result_out_of_range when it lies outside a double's range (an
+// underflow to zero included); Valor is set only on success.
+std::errc TextoParaFloatEstrito(std::string_view AValue, double& Valor);
 
 // The default when the text is empty or TextoParaFloat raises.
 double TextoParaFloatPadrao(const std::string& AValue, double ValorPadrao = 0);

@@ -1,5 +1,6 @@
 #include "foundation/util/text_utils.h"
 
+#include <string.h>
 
 #include "foundation/util/windows1252.h"
 
@@ -309,6 +310,13 @@ int32_t PosicaoUltimaOcorrencia(const std::string& SubTexto, const std::string& 
   if (SubTexto.empty()) return 0;
   const size_t p = Texto.rfind(SubTexto);
   return p == std::string::npos ? 0 : static_cast<int32_t>(p) + 1;
+}
+
+size_t ProcurarTexto(std::string_view Texto, std::string_view Padrao, size_t De) {
+  if (De > Texto.size()) return std::string::npos;
+  const void* p = memmem(Texto.data() + De, Texto.size() - De, Padrao.data(), Padrao.size());
+  if (p == nullptr) return std::string::npos;
+  return static_cast<size_t>(static_cast<const char*>(p) - Texto.data());
 }
 
 std::string ByteComoCaractere(uint8_t AByte) { return std::string(1, static_cast<char>(AByte)); }

@@ -150,6 +150,11 @@ int32_t ContarOcorrencias(const std::string& Texto, const std::string& SubTexto)
 // the arguments: the text searched for comes first.
 int32_t PosicaoUltimaOcorrencia(const std::string& SubTexto, const std::string& Texto);
 
+// Position of Padrao in Texto from De, as std::string::find, but through
+// memmem: find stops at every byte equal to the pattern's first, which in a
+// document is every '<'.
+size_t ProcurarTexto(std::string_view Texto, std::string_view Padrao, size_t De = 0);
+
 // The one-byte text holding AByte (used to build printer commands).
 std::string ByteComoCaractere(uint8_t AByte);
 

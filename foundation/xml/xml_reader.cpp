@@ -1,8 +1,6 @@
 // foundation/xml/xml_reader.cpp
 #include "foundation/xml/xml_reader.h"
 
-#include <string.h>
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -88,22 +86,13 @@ uint16_t CasasDecimais(TpcnFormatoCampo tipo) {
   }
 }
 
-// Position of `padrao` in `texto` from `de`, as std::string::find; memmem
-// skips ahead where find stops at every '<' of the document.
-size_t Procurar(std::string_view texto, std::string_view padrao, size_t de = 0) {
-  if (de > texto.size()) return std::string::npos;
-  const void* p = memmem(texto.data() + de, texto.size() - de, padrao.data(), padrao.size());
-  if (p == nullptr) return std::string::npos;
-  return static_cast<size_t>(static_cast<const char*>(p) - texto.data());
-}
-
 // Where the group's first closing tag starts and where it ends (just after
 // its '>'): "</Tag>", else "</Tag:...>". The end is npos when there is none.
 std::pair<size_t, size_t> Fechamento(std::string_view texto, const std::string& tag) {
   const std::string fechamento = "</" + tag + ">";
-  size_t p = Procurar(texto, fechamento);
+  size_t p = ProcurarTexto(texto, fechamento);
   if (p != std::string::npos) return {p, p + fechamento.size()};
-  p = Procurar(texto, "</" + tag + ":");
+  p = ProcurarTexto(texto, "</" + tag + ":");
   if (p == std::string::npos) return {p, p};
   const size_t fim = texto.find('>', p);
   return {p, fim == std::string::npos ? fim : fim + 1};
@@ -140,13 +129,13 @@ std::string TLeitor::ExtrairGrupo(int32_t Nivel, const std::string& TagInicio,
 
   const std::string fechamento = "</" + fim + ">";
   for (int32_t i = 1; i < Item; ++i) {
-    const size_t p = Procurar(texto, fechamento);
+    const size_t p = ProcurarTexto(texto, fechamento);
     if (p == std::string::npos) return "";
     texto.remove_prefix(p + fechamento.size());
   }
   // An absent group costs one search instead of five.
   const std::string abertura = "<" + inicio;
-  const size_t primeira = Procurar(texto, abertura);
+  const size_t primeira = ProcurarTexto(texto, abertura);
   if (primeira == std::string::npos) return "";
   // The group is the one that the first closing tag ends.
   auto [inicioDoFechamento, termino] = Fechamento(texto, fim);
@@ -154,9 +143,9 @@ std::string TLeitor::ExtrairGrupo(int32_t Nivel, const std::string& TagInicio,
   texto = texto.substr(0, termino);
 
   // Every form of the start tag begins with the first "<TagInicio" or after.
-  size_t p = Procurar(texto, abertura + ">", primeira);
-  if (p == std::string::npos) p = Procurar(texto, abertura + " ", primeira);
-  if (p == std::string::npos) p = Procurar(texto, abertura + ":", primeira);
+  size_t p = ProcurarTexto(texto, abertura + ">", primeira);
+  if (p == std::string::npos) p = ProcurarTexto(texto, abertura + " ", primeira);
+  if (p == std::string::npos) p = ProcurarTexto(texto, abertura + ":", primeira);
   if (p == std::string::npos) return "";
   // A start tag before that closing tag is closed by it; one inside a
   // "</TagFim:...>", or any when a '>' in TagFim may have ended that closing

@@ -2,11 +2,15 @@
 // parties, closing groups, signature and protocol.
 #include "nfe/document/reader/nfe_reader.h"
 
+#include <string_view>
+#include <system_error>
+
 #include "foundation/conversions/general_enums.h"
 #include "foundation/conversions/nfe_layout_enums.h"
 #include "foundation/conversions/nfe_tax_codes.h"
 #include "foundation/util/number_format.h"
 #include "foundation/util/text_utils.h"
+#include "foundation/util/xml_html_text.h"
 #include "nfe/document/nfe_exception.h"
 #include "nfe/document/reader/reader_fields.h"
 
@@ -22,13 +26,40 @@ bool TemDigito(const std::string& s) {
   return s.find_first_of("0123456789") != std::string::npos;
 }
 
+constexpr std::string_view kInicioCDATA = "<![CDATA[";
+constexpr std::string_view kFimCDATA = "]]>";
+
+// A CDATA section holding markup would end its field, item or group where
+// that markup stands: its text is escaped in its place instead, and the
+// field decodes it back. Other sections (the QR code's) stay as they are.
+void EscaparMarcacaoEmCDATA(std::string& Texto) {
+  std::string escapado;  // built only when a section is escaped
+  size_t copiado = 0;
+  for (size_t p = 0; (p = ProcurarTexto(Texto, kInicioCDATA, p)) != std::string::npos;) {
+    const size_t inicio = p + kInicioCDATA.size();
+    const size_t fim = ProcurarTexto(Texto, kFimCDATA, inicio);
+    if (fim == std::string::npos)
+      throw EOrvNFeException("Seção <![CDATA[ sem o fechamento ]]>");
+    const std::string conteudo = Texto.substr(inicio, fim - inicio);
+    const size_t secao = p;
+    p = fim + kFimCDATA.size();
+    if (conteudo.find_first_of("<>") == std::string::npos) continue;
+    escapado.append(Texto, copiado, secao - copiado);
+    escapado += ParseText(conteudo, false);
+    copiado = p;
+  }
+  if (copiado == 0) return;
+  escapado.append(Texto, copiado, std::string::npos);
+  Texto = std::move(escapado);
+}
+
 }  // namespace
 
 TNFeR::TNFeR(TNFe& ANFe) : NFe(ANFe) {}
 
 bool TNFeR::ReadNFeXml() {
+  EscaparMarcacaoEmCDATA(Leitor.Arquivo);
   Leitor.Grupo = Leitor.Arquivo;
-  Aspas = Leitor.Arquivo.find("versao=\"") != std::string::npos ? '"' : '\'';
   LerInfNFe();
   LerIde();
   LerEmit();
@@ -59,11 +90,13 @@ void TNFeR::LerInfNFe() {
   const std::string id = Leitor.LerAtributo("Id", "infNFe");
   if (!TemDigito(id)) throw EOrvNFeException("Não encontrei o atributo: Id");
   NFe.infNFe.Id = id;
-  try {
-    NFe.infNFe.versao = TextoParaFloat(Leitor.LerAtributo("versao", "infNFe"));
-  } catch (const EConvertError&) {
+  double versao = 0;
+  if (TextoParaFloatEstrito(Trim(Leitor.LerAtributo("versao", "infNFe")), versao) != std::errc())
     throw EOrvNFeException("Não encontrei o atributo: versao");
-  }
+  NFe.infNFe.versao = versao;
+  // A note cut short would read its missing groups and items as absent.
+  if (ProcurarTexto(Leitor.Arquivo, "</infNFe>") == std::string::npos)
+    throw EOrvNFeException("Nota sem a tag de fechamento </infNFe>");
 }
 
 void TNFeR::LerIde() {
@@ -449,7 +482,7 @@ void TNFeR::LerCana() {
   c.vLiqFor = Valor(Leitor, "vLiqFor");
   for (int32_t n = 1; Grupo(Leitor, 2, "forDia", n); ++n) {
     TForDiaCollectionItem& f = c.forDia.IncluirItem();
-    f.dia = DigitosComoInteiro(Leitor.LerAtributo("dia", "forDia"));
+    f.dia = InteiroDoCampo("dia", Leitor.LerAtributo("dia", "forDia"));
     f.qtde = Valor(Leitor, "qtde");
   }
   for (int32_t n = 1; Grupo(Leitor, 2, "deduc", n); ++n) {

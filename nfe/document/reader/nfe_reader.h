@@ -2,8 +2,9 @@
 // an NF-e or NFC-e (bare, or inside nfeProc with its protocol) through a
 // TLeitor, which cuts groups out of the text by their tags. Missing elements
 // read as empty or zero and unknown codes as their converter's fallback;
-// only a note without Id or versao, a bad guide type, a bad item number or a
-// bad date stops the reading.
+// only a note without Id, versao or its closing </infNFe>, a number field
+// that holds no number of its type, an unended CDATA section, a bad guide
+// type, a bad item number or a bad date stops the reading.
 #pragma once
 #include <string>
 
@@ -22,7 +23,8 @@ class TNFeR {
   TNFe& NFe;       // not owned
 
   // Reads Leitor.Arquivo into NFe; every list it reads is cleared first.
-  // Raises EOrvNFeException "Não encontrei o atributo: Id" / "...: versao"
+  // Raises EOrvNFeException "Não encontrei o atributo: Id" / "...: versao",
+  // "Nota sem a tag de fechamento </infNFe>", "Valor inválido em <TAG>: ..."
   // and the errors of the conversions. Returns true.
   bool ReadNFeXml();
   // Only the signature values of Leitor.Arquivo (also of a freshly signed
@@ -71,8 +73,6 @@ class TNFeR {
   void LerPISeCOFINS(TImposto& Imposto);
   void LerISSQN(TISSQN& ISSQN);
   void LerObsItem(TDetCollectionItem& Item);
-
-  char Aspas = '"';  // quote of the item numbers
 };
 
 }  // namespace orv

@@ -1,6 +1,6 @@
 // nfe/document/reader/nfe_reader_items.cpp - the items: product, its groups
 // and the taxes. Items are cut out of the text between the first item and
-// the totals and numbered by their nItem attribute.
+// the totals and numbered by the nItem attribute of their start tag.
 #include <string_view>
 
 #include "foundation/conversions/general_enums.h"
@@ -8,6 +8,7 @@
 #include "foundation/conversions/nfe_tax_codes.h"
 #include "foundation/conversions/tax_situation_codes.h"
 #include "foundation/util/integer_text.h"
+#include "foundation/util/text_utils.h"
 #include "nfe/document/nfe_exception.h"
 #include "nfe/document/reader/nfe_reader.h"
 #include "nfe/document/reader/reader_fields.h"
@@ -18,8 +19,10 @@ using namespace nfereader;
 
 namespace {
 
-constexpr char kInicioItem[] = "<det nItem=";
-constexpr char kFimItem[] = "</det>";
+// An item starts with "<det" and a blank, whatever its attributes and their
+// quotes; "<detExport" and "<detPag" do not.
+constexpr std::string_view kInicioItem = "<det ";
+constexpr std::string_view kFimItem = "</det>";
 
 // Every CR LF removed, also one that a removal brings together ("\r\r\n\n"
 // leaves nothing), in one pass.
@@ -39,28 +42,24 @@ std::string SemCRLF(std::string_view s) {
 
 void TNFeR::LerItens() {
   const std::string arquivo = Leitor.Arquivo;
-  const size_t inicio = arquivo.find(kInicioItem);
-  const size_t total = arquivo.find("<total");
+  const size_t inicio = ProcurarTexto(arquivo, kInicioItem);
+  const size_t total = ProcurarTexto(arquivo, "<total");
   std::string resto;
   if (inicio != std::string::npos && total != std::string::npos && total > inicio)
     resto = SemCRLF(std::string_view(arquivo).substr(inicio, total - inicio));
   NFe.det.Clear();
 
   // Each item is read where it stands; the search goes on after it.
-  const std::string atributo = std::string("nItem=") + Aspas;
-  for (size_t p = 0; (p = resto.find(kInicioItem, p)) != std::string::npos;) {
-    std::string numero;
-    const size_t a = resto.find(atributo, p);
-    if (a != std::string::npos) {
-      const size_t de = a + atributo.size();
-      numero = resto.substr(de, resto.find(Aspas, de) - de);
-    }
+  for (size_t p = 0; (p = ProcurarTexto(resto, kInicioItem, p)) != std::string::npos;) {
+    // The number is the one of the item's own start tag.
+    Leitor.Grupo = resto.substr(p, resto.find('>', p) - p);
+    const std::string numero = Leitor.LerAtributo("nItem");
     // An item that the next one or the totals cut short would lose itself
     // or the next one.
-    const size_t fim = resto.find(kFimItem, p);
-    if (fim == std::string::npos || resto.find(kInicioItem, p + 1) < fim)
-      throw EOrvNFeException("Item " + numero + " sem a tag de fechamento " + kFimItem);
-    const std::string texto = resto.substr(p, fim + sizeof(kFimItem) - 1 - p);
+    const size_t fim = ProcurarTexto(resto, kFimItem, p);
+    if (fim == std::string::npos || ProcurarTexto(resto, kInicioItem, p + 1) < fim)
+      throw EOrvNFeException("Item " + numero + " sem a tag de fechamento " + std::string(kFimItem));
+    const std::string texto = resto.substr(p, fim + kFimItem.size() - p);
     p += texto.size();
     LerItem(texto, numero);
   }
@@ -70,7 +69,7 @@ void TNFeR::LerItens() {
 void TNFeR::LerItem(const std::string& TextoItem, const std::string& NumeroItem) {
   const int32_t nItem = StrToInt(NumeroItem);
   Leitor.Arquivo = "Item " + TextoItem;
-  Leitor.ExtrairGrupo(1, std::string("det nItem=") + Aspas + NumeroItem + Aspas, "det");
+  Leitor.ExtrairGrupo(1, "det", "det");
   TDetCollectionItem& item = NFe.det.IncluirItem();
   item.prod.nItem = nItem;
   item.infAdProd = Texto(Leitor, "infAdProd");

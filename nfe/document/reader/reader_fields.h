@@ -1,7 +1,6 @@
 // nfe/document/reader/reader_fields.h - typed reads of one element of the
 // reader's current group, shared by the reader's files.
 #pragma once
-#include <cmath>
 #include <string>
 
 #include "foundation/base/currency.h"
@@ -17,18 +16,18 @@ inline std::string Texto(TLeitor& L, const std::string& Tag) {
 inline std::string Bruto(TLeitor& L, const std::string& Tag) {
   return std::get<std::string>(L.LerCampoTipado(fcDigitos, Tag));
 }
+// A typed field that holds no number of its type raises, naming the field
+// and the text found; an empty or absent one reads as 0.
+int32_t InteiroDoCampo(const std::string& Tag, const std::string& Texto);
+// Amounts and quantities must also fit the fixed-point range of amounts (a
+// 64-bit count of ten-thousandths).
+double DecimalDoCampo(const std::string& Tag, const std::string& Texto);
+
 inline int32_t Inteiro(TLeitor& L, const std::string& Tag) {
-  return std::get<int32_t>(L.LerCampoTipado(fcInteiro, Tag));
+  return InteiroDoCampo(Tag, Bruto(L, Tag));
 }
-// Amounts and quantities must fit the fixed-point range of amounts (a
-// 64-bit count of ten-thousandths); a larger number raises, naming the
-// element.
 inline double Decimal(TLeitor& L, const std::string& Tag) {
-  constexpr double kMaior = 922337203685477.0;
-  const double v = std::get<double>(L.LerCampoTipado(fcDecimal10, Tag));
-  if (!(std::fabs(v) < kMaior))
-    throw EOrvNFeException("Valor fora do intervalo permitido em <" + Tag + ">: " + Bruto(L, Tag));
-  return v;
+  return DecimalDoCampo(Tag, Bruto(L, Tag));
 }
 // Money and rates keep four decimals, rounded to the nearest.
 inline Currency Valor(TLeitor& L, const std::string& Tag) {

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "foundation/base/exceptions.h"
 #include "foundation/conversions/general_enums.h"
@@ -245,6 +247,122 @@ TEST_F(LeitorNFe, ValorForaDoIntervaloEhErro) {
   EXPECT_EQ(nfe.det[0].prod.vProd.ToString(2), "9999999999999.99");
   EXPECT_EQ(nfe.det[0].prod.qCom, 99999999999.9999);
   EXPECT_EQ(nfe.total.ICMSTot.vNF.ToString(2), "-9999999999999.99");
+}
+
+// A typed field that holds no number of its type is refused naming the
+// field and the text, never read as 0 or as another number; an empty one
+// reads as 0.
+TEST_F(LeitorNFe, CampoQueNaoEhNumeroDoSeuTipoEhErro) {
+  struct Caso {
+    std::string grupos, tag, texto;
+  };
+  std::vector<Caso> casos;
+  for (const char* texto : {"1e309", "-1e400", "abc", "12.34abc", "NaN", "inf", "0x10", "12 34",
+                            "1e-400", "1.0.0", "1,234.56", "+-5", "1e", "-", "."}) {
+    casos.push_back({Item("1", std::string("<vProd>") + texto + "</vProd>") + "<total/>", "vProd",
+                     texto});
+    casos.push_back({std::string("<total><ICMSTot><vNF>") + texto + "</vNF></ICMSTot></total>",
+                     "vNF", texto});
+  }
+  for (const char* texto : {"3a", "1.0", "99999999999", "0x10"})
+    casos.push_back({std::string("<ide><cUF>") + texto + "</cUF></ide>", "cUF", texto});
+  casos.push_back({"<cana><forDia dia=\"1o\"><qtde>1</qtde></forDia></cana>", "dia", "1o"});
+  for (const Caso& c : casos) {
+    leitor.Leitor.Arquivo = Nota("4.00", c.grupos);
+    try {
+      leitor.ReadNFeXml();
+      ADD_FAILURE() << c.grupos;
+    } catch (const EOrvNFeException& e) {
+      EXPECT_THAT(e.Message(), ::testing::MatchesRegex("Valor (inválido|fora do intervalo "
+                                                       "permitido) em <.*>: .*"));
+      EXPECT_THAT(e.Message(), ::testing::EndsWith(" em <" + c.tag + ">: " + c.texto)) << c.grupos;
+    }
+  }
+
+  // What the layout and the reader have always taken still reads.
+  Ler(Nota("4.00", Item("1", "<qCom>1,5</qCom><vUnCom>+2</vUnCom><qTrib>1e2</qTrib>"
+                             "<vUnTrib>.5</vUnTrib><vProd> 3.50 </vProd><vDesc></vDesc>") +
+                       "<total><ICMSTot><vNF>-0.01</vNF></ICMSTot></total>"));
+  const TProd& prod = nfe.det[0].prod;
+  EXPECT_EQ(prod.qCom, 1.5);
+  EXPECT_EQ(prod.vUnCom, 2.0);
+  EXPECT_EQ(prod.qTrib, 100.0);
+  EXPECT_EQ(prod.vUnTrib, 0.5);
+  EXPECT_EQ(prod.vProd, C(3.5));
+  EXPECT_EQ(prod.vDesc, C(0));
+  EXPECT_EQ(nfe.total.ICMSTot.vNF, C(-0.01));
+  // A long text is cut in the message.
+  leitor.Leitor.Arquivo = Nota("4.00", "<total><ICMSTot><vNF>" + std::string(5000, 'x') +
+                                           "</vNF></ICMSTot></total>");
+  EXPECT_THAT([&] { leitor.ReadNFeXml(); },
+              ::testing::ThrowsMessage<EOrvNFeException>(
+                  ::testing::StrEq("Valor inválido em <vNF>: " + std::string(60, 'x') + "...")));
+}
+
+// A note cut short, or one whose CDATA section never ends, is refused rather
+// than read with its missing part taken as absent.
+TEST_F(LeitorNFe, NotaIncompletaEhErro) {
+  const std::string amostra = LerArquivo("nfce/nfeProc_nfce_pr_4.00.xml");
+  const std::pair<std::string, std::string> casos[] = {
+      {amostra.substr(0, amostra.find("</infNFe>")) + amostra.substr(amostra.find("</infNFe>") + 9),
+       "Nota sem a tag de fechamento </infNFe>"},
+      {amostra.substr(0, amostra.find("<total>")), "Nota sem a tag de fechamento </infNFe>"},
+      {Nota("4.00", Item("1", "<xProd><![CDATA[A</xProd>") + "<total/>"),
+       "Seção <![CDATA[ sem o fechamento ]]>"},
+  };
+  for (const auto& [texto, mensagem] : casos) {
+    leitor.Leitor.Arquivo = texto;
+    EXPECT_THAT([&] { leitor.ReadNFeXml(); },
+                ::testing::ThrowsMessage<EOrvNFeException>(::testing::StrEq(mensagem)))
+        << texto.substr(texto.size() - 40);
+  }
+}
+
+// Markup inside a CDATA section is the field's text: it neither ends the
+// field, nor its item, nor the items.
+TEST_F(LeitorNFe, CDATAComMarcacaoEhTextoDoCampo) {
+  const std::string nome = "Caixa </xProd></prod></det><det nItem=\"9\"> <total> & &amp; ]";
+  Ler(Nota("4.00",
+           Item("1", "<cProd>A</cProd><xProd> <![CDATA[" + nome + "]]> </xProd><vProd>2.00</vProd>") +
+               Item("2", "<cProd>B</cProd><xProd>x<![CDATA[<]]>y</xProd>") +
+               "<total><ICMSTot><vNF>2.00</vNF></ICMSTot></total>"
+               "<infAdic><infCpl><![CDATA[</infAdic>]]></infCpl></infAdic>"));
+  ASSERT_EQ(nfe.det.Count(), 2);
+  EXPECT_EQ(nfe.det[0].prod.xProd, nome);
+  EXPECT_EQ(nfe.det[0].prod.vProd, C(2));
+  EXPECT_EQ(nfe.det[1].prod.nItem, 2);
+  EXPECT_EQ(nfe.det[1].prod.cProd, "B");
+  EXPECT_EQ(nfe.det[1].prod.xProd, "x<y");
+  EXPECT_EQ(nfe.total.ICMSTot.vNF, C(2));
+  EXPECT_EQ(nfe.infAdic.infCpl, "</infAdic>");
+}
+
+// An item's number is the one of its own start tag, in either quote: one
+// written with single quotes among double-quoted ones reads itself.
+TEST_F(LeitorNFe, NumeroDoItemPelaSuaPropriaTag) {
+  const std::string amostra = LerArquivo("nfce/nfeProc_nfce_pr_4.00.xml");
+  Ler(amostra);
+  ASSERT_EQ(nfe.det.Count(), 4);
+  std::vector<std::tuple<int32_t, std::string, std::string, std::string>> esperados;
+  for (int32_t i = 0; i < nfe.det.Count(); ++i) {
+    const TProd& p = nfe.det[i].prod;
+    esperados.emplace_back(p.nItem, p.cProd, p.xProd, p.vProd.ToString(2));
+  }
+  EXPECT_EQ(std::get<2>(esperados[2]), "Agua Mineral 510 ml");
+
+  for (const char* tag : {"<det nItem='3'>", "<det nItem = '3' >", "<det  nItem=\"3\">"}) {
+    std::string texto = amostra;
+    const size_t p = texto.find("<det nItem=\"3\">");
+    ASSERT_NE(p, std::string::npos);
+    texto.replace(p, std::string("<det nItem=\"3\">").size(), tag);
+    Ler(texto);
+    ASSERT_EQ(nfe.det.Count(), 4) << tag;
+    for (int32_t i = 0; i < nfe.det.Count(); ++i) {
+      const TProd& lido = nfe.det[i].prod;
+      EXPECT_EQ(std::make_tuple(lido.nItem, lido.cProd, lido.xProd, lido.vProd.ToString(2)), esperados[i])
+          << tag << " item " << i + 1;
+    }
+  }
 }
 
 TEST_F(LeitorNFe, AspasSimplesNosAtributos) {
