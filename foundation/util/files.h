@@ -57,6 +57,12 @@ void EscreverTextoEmArquivo(const std::string& ArqNome, const std::string& ABina
 // afterwards, and a power loss must not leave that name on an empty file.
 void SubstituirArquivo(const std::string& ArqNome, const std::string& AConteudo,
                        bool ForceDirectory = false);
+// Removes from `Pasta` the new files that SubstituirArquivo left there when
+// it was stopped before their rename (hidden, ".<name>.<8 hex digits>.tmp")
+// for names ending in `Sufixo`, when last written more than `IdadeSegundos`
+// ago: a writer that old has stopped. Failures are ignored (a file it cannot
+// remove stays for the next time).
+void RemoverTemporariosAbandonados(const std::string& Pasta, const std::string& Sufixo, int64_t IdadeSegundos);
 // True when the file exists and holds exactly these bytes (read only when
 // its size is theirs).
 bool ArquivoComConteudo(const std::string& ArqNome, const std::string& AConteudo);

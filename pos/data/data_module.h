@@ -173,8 +173,11 @@ class TModuloDadosVendas : public QObject {
   // The sale's NFC-e number: the one it holds, or the next one (NRULTIMANFCE
   // + 1) taken and stored with the sale in one transaction that no other
   // workstation can interleave. EConvertError when the parameter is not an
-  // integer; EDatabaseError when the sale does not exist.
-  int32_t NumeroNFCeDaVenda(int32_t NRVENDA);
+  // integer; EDatabaseError when the sale does not exist. A counter behind a
+  // number some sale holds gives the first number above it no sale holds
+  // (the counter moves there) and sets `contadorAtrasado` to the counter's
+  // value it found; -1 otherwise.
+  int32_t NumeroNFCeDaVenda(int32_t NRVENDA, int32_t* contadorAtrasado = nullptr);
   // The signed note saved for the sale: its file and key, together. Refused
   // (EDatabaseError) once the sale holds the authority's protocol: a key the
   // authority may have authorised is never replaced.

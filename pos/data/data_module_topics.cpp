@@ -134,7 +134,9 @@ std::vector<TItemVenda> TModuloDadosVendas::ItensDaVenda(int32_t NRVENDA) { retu
 void TModuloDadosVendas::GravarConsumidorDaVenda(int32_t NRVENDA, const std::string& CPF, const std::string& NOME) {
   FVendas.GravarConsumidorDaVenda(NRVENDA, CPF, NOME);
 }
-int32_t TModuloDadosVendas::NumeroNFCeDaVenda(int32_t NRVENDA) { return FVendas.NumeroNFCeDaVenda(NRVENDA); }
+int32_t TModuloDadosVendas::NumeroNFCeDaVenda(int32_t NRVENDA, int32_t* contadorAtrasado) {
+  return FVendas.NumeroNFCeDaVenda(NRVENDA, contadorAtrasado);
+}
 void TModuloDadosVendas::GravarNotaDaVenda(int32_t NRVENDA, const std::string& arquivo, const std::string& chave) {
   FVendas.GravarNotaDaVenda(NRVENDA, arquivo, chave);
 }

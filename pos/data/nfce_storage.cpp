@@ -28,16 +28,29 @@ int32_t Linhas(QSqlQuery& q) {
 // in: the one it has, else the next one, taken and stored with it. Compare
 // and set: the number counts only when NRULTIMANFCE is still the value read.
 // 0 (with the database's text in `erro`) when another workstation got in the
-// way; the caller then rolls back and tries again.
+// way; the caller then rolls back and tries again. A counter behind a number
+// a sale holds (set back by hand, a database put back) gives the first
+// number above it that no sale holds, and `atrasado` its value.
 template <class Executar>
-int32_t TomarNumero(Executar&& executar, int32_t NRVENDA, std::string& erro) {
+int32_t TomarNumero(Executar&& executar, int32_t NRVENDA, std::string& erro, int32_t& atrasado) {
+  atrasado = -1;
   QSqlQuery q = executar("SELECT NRO_NFCE FROM VENDAMANUAL WHERE NRVENDA = ?", {NRVENDA});
   if (!q.next()) throw EDatabaseError("A venda " + std::to_string(NRVENDA) + " não foi encontrada.");
   const int32_t atual = q.value(0).isNull() ? 0 : q.value(0).toInt();
   if (atual > 0) return atual;
   q = executar("SELECT VALORPARAMETRO FROM CONFIGURACOES WHERE NOPARAMETRO = 'NRULTIMANFCE'", {});
   const std::string ultima = q.next() ? q.value(0).toString().toStdString() : "";
-  const int32_t numero = orv::StrToInt(ultima) + 1;
+  int32_t numero = orv::StrToInt(ultima) + 1;
+  // Through the number's unique index: one look-up, and only when the
+  // counter is behind a walk over the run of held numbers above it.
+  if (executar("SELECT 1 FROM VENDAMANUAL WHERE NRO_NFCE = ?", {numero}).next()) {
+    q = executar("SELECT MIN(V.NRO_NFCE) + 1 FROM VENDAMANUAL V WHERE V.NRO_NFCE >= ?"
+                 " AND NOT EXISTS (SELECT 1 FROM VENDAMANUAL W WHERE W.NRO_NFCE = V.NRO_NFCE + 1)",
+                 {numero});
+    if (!q.next()) throw EDatabaseError("O próximo número de NFC-e livre não foi encontrado.");
+    atrasado = numero - 1;
+    numero = q.value(0).toInt();
+  }
   try {
     q = executar("UPDATE CONFIGURACOES SET VALORPARAMETRO = ?"
                  " WHERE NOPARAMETRO = 'NRULTIMANFCE' AND VALORPARAMETRO = ?",
@@ -53,7 +66,9 @@ int32_t TomarNumero(Executar&& executar, int32_t NRVENDA, std::string& erro) {
 
 }  // namespace
 
-int32_t TVendas::NumeroNFCeDaVenda(int32_t NRVENDA) {
+int32_t TVendas::NumeroNFCeDaVenda(int32_t NRVENDA, int32_t* contadorAtrasado) {
+  int32_t atrasado = -1;
+  if (contadorAtrasado) *contadorAtrasado = -1;
   // A sale already numbered keeps its number: read without a write
   // transaction, which with forced writes waits for the disk even unchanged.
   if (!FTransacao.Active()) {
@@ -70,15 +85,17 @@ int32_t TVendas::NumeroNFCeDaVenda(int32_t NRVENDA) {
     if (FTransacao.Active()) {
       TEscrita escrita(FTransacao);
       auto executar = [&](const char* sql, const std::vector<QVariant>& p) { return FTransacao.Executar(sql, p); };
-      if (const int32_t numero = TomarNumero(executar, NRVENDA, erro)) {
+      if (const int32_t numero = TomarNumero(executar, NRVENDA, erro, atrasado)) {
         escrita.Concluir();
+        if (contadorAtrasado) *contadorAtrasado = atrasado;
         return numero;
       }
     } else {
       TTransacaoPropria propria(FConexao);
       auto executar = [&](const char* sql, const std::vector<QVariant>& p) { return propria.Executar(sql, p); };
-      if (const int32_t numero = TomarNumero(executar, NRVENDA, erro)) {
+      if (const int32_t numero = TomarNumero(executar, NRVENDA, erro, atrasado)) {
         propria.Commit();
+        if (contadorAtrasado) *contadorAtrasado = atrasado;
         return numero;
       }
     }  // rolled back

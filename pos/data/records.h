@@ -79,6 +79,7 @@ struct TVendaManual {
   double DATAVENDA = 0;
   int32_t CDCLIENTE = 0;
   std::string SITUACAO, PC, ARQUIVOXML, CHAVENFCE, PROTOCOLO;
+  std::string EVENTO;  // the NFC-e's last answer or failure, or the cancellation's batch status
   int32_t NRO_NFCE = 0;
   double TROCO = 0;
   double TOTALDAVENDA = 0;  // the sum of the items, kept by the database

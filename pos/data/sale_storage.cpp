@@ -21,6 +21,7 @@ const TCampos<TVendaManual> kCamposVenda = {
     {"CDCLIENTE", &TVendaManual::CDCLIENTE}, {"SITUACAO", &TVendaManual::SITUACAO},
     {"PC", &TVendaManual::PC}, {"ARQUIVOXML", &TVendaManual::ARQUIVOXML},
     {"CHAVENFCE", &TVendaManual::CHAVENFCE}, {"PROTOCOLO", &TVendaManual::PROTOCOLO},
+    {"EVENTO", &TVendaManual::EVENTO},
     {"NRO_NFCE", &TVendaManual::NRO_NFCE}, {"TROCO", &TVendaManual::TROCO},
     {"TOTALDAVENDA", &TVendaManual::TOTALDAVENDA},
     {"CPF_CONSUMIDOR", &TVendaManual::CPF_CONSUMIDOR},

@@ -41,7 +41,7 @@ class TVendas {
   void LerItemVenda(int32_t CDCONTROLE, TItemVenda& item);
   std::vector<TItemVenda> ItensDaVenda(int32_t NRVENDA);
   void GravarConsumidorDaVenda(int32_t NRVENDA, const std::string& CPF, const std::string& NOME);
-  int32_t NumeroNFCeDaVenda(int32_t NRVENDA);
+  int32_t NumeroNFCeDaVenda(int32_t NRVENDA, int32_t* contadorAtrasado = nullptr);
   void GravarNotaDaVenda(int32_t NRVENDA, const std::string& arquivo, const std::string& chave);
   void GravarRespostaNFCe(int32_t NRVENDA, const std::string& protocolo, const std::string& chave,
                           const std::string& xml, const std::string& evento);

@@ -140,7 +140,7 @@ void TEmissorNFCe::MontarNFCe(int32_t NrVenda, const TAjustesNFCe& ajustes) {
   // issued from the sales list, or its number was found to be another note's.
   // A payment the note cannot take is refused before that.
   const std::vector<TPagamentoNaNota> pagamentos = PagamentosNaNota(m.FormasPagamentoDaVenda(NrVenda));
-  const int32_t numero = venda.NRO_NFCE > 0 ? venda.NRO_NFCE : m.NumeroNFCeDaVenda(NrVenda);
+  const int32_t numero = venda.NRO_NFCE > 0 ? venda.NRO_NFCE : NumeroDaVenda(NrVenda);
 
   auto& ide = nfe.ide;
   ide.natOp = "VENDA";

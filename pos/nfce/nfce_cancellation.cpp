@@ -1,6 +1,7 @@
 #include "pos/nfce/nfce_cancellation.h"
 
 #include "foundation/util/date_time.h"
+#include "foundation/util/text_utils.h"
 #include "nfe/services/aggregate/web_services.h"
 #include "nfe/services/component/orv_nfe.h"
 #include "nfe/services/events/evento_nfe.h"
@@ -8,6 +9,7 @@
 #include "pos/data/data_module.h"
 #include "pos/data/operator.h"
 #include "pos/nfce/nfce_issuer.h"
+#include "pos/nfce/nfce_messages.h"
 
 namespace pdv {
 
@@ -28,7 +30,7 @@ TRetornoCancelamento EnviarCancelamentoNFCe(TEmissorNFCe& emissor, const std::st
   evento.CNPJ = cnpj;
   evento.dhEvento = orv::Now();
   evento.tpEvento = orv::teCancelamento;
-  evento.detEvento.xJust = justificativa;
+  evento.detEvento.xJust = orv::Trim(justificativa);
   evento.detEvento.nProt = protocolo;
   nfe.TransmitirEventos(lote);
 
@@ -57,6 +59,11 @@ bool RegistrarCancelamento(TModuloDadosVendas& m, int32_t NrVenda, const std::st
 
 bool CancelarNFCeDaVenda(TEmissorNFCe& emissor, TModuloDadosVendas& m, int32_t NrVenda,
                          const std::string& justificativa) {
+  // Said in Portuguese here, not by the schema's check of the event.
+  if (const std::string problema = ProblemaDaJustificativa(justificativa); !problema.empty()) {
+    m.MostrarMensagem("Atenção", problema);
+    return false;
+  }
   TVendaManual venda;
   m.LerVendaManual(NrVenda, venda);
   TEmitente emitente;

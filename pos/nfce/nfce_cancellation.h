@@ -34,7 +34,8 @@ bool RegistrarCancelamento(TModuloDadosVendas& m, int32_t NrVenda, const std::st
 
 // The sale's note cancelled with `justificativa`: its stored file, key and
 // protocol and the default issuer's CNPJ, sent as batch 1, the answer
-// registered as above (true: cancelled).
+// registered as above (true: cancelled). A justification the authority
+// would refuse (ProblemaDaJustificativa) is said and nothing is sent.
 bool CancelarNFCeDaVenda(TEmissorNFCe& emissor, TModuloDadosVendas& m, int32_t NrVenda,
                          const std::string& justificativa);
 

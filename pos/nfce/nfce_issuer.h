@@ -88,6 +88,9 @@ class TEmissorNFCe {
     int32_t CodigoHttp = 0, CodigoInterno = 0;
   };
 
+  // The sale's number (NumeroNFCeDaVenda); the operator is told when the
+  // counter was behind numbers other sales hold.
+  int32_t NumeroDaVenda(int32_t NrVenda);
   // GerarNFCe without the XML, for a note that signing generates anyway.
   void NovaNFCe(int32_t NrVenda, const TAjustesNFCe& ajustes);
   void MontarEmitente(orv::TNFe& nfe, const TEmitente& e);
@@ -112,7 +115,10 @@ class TEmissorNFCe {
   // Sends the loaded note and acts on the answer.
   void AutorizarNota(int32_t NrVenda);
   void TratarFalhaDoEnvio(int32_t NrVenda, const std::string& erro);
-  void MostrarSemResposta(const TFalhaDeRede& rede, const std::string& erro);
+  // A request that got no answer the road could read: why, from the
+  // transport's codes, the answer that came (`servico`'s) and its text.
+  void MostrarSemResposta(const TFalhaDeRede& rede, const orv::TNFeWebService& servico, int32_t numero,
+                          const std::string& erro);
   void Imprimir();
 
   TModuloDadosVendas& FModulo;

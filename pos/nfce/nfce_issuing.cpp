@@ -5,7 +5,11 @@
 // its key first on the next try, then sent again as it was while its
 // emission time is inside the authority's window, or built again with the
 // same number and a new emission time.
+#include <filesystem>
+
+#include "dfe/configuration/web_services_conf.h"
 #include "foundation/base/exceptions.h"
+#include "foundation/util/files.h"
 #include "foundation/util/text_utils.h"
 #include "nfe/document/notes/notes_owner.h"
 #include "nfe/services/aggregate/web_services.h"
@@ -28,6 +32,10 @@ namespace {
 // less a margin for the trip and for the two clocks.
 constexpr orv::TDateTime kJanelaEmissao = 5.0 / (24 * 60);
 constexpr orv::TDateTime kMargemJanela = 30.0 / (24 * 60 * 60);
+
+// A note's file being written is older than this only when its writer has
+// stopped: minutes, where the write takes milliseconds.
+constexpr int64_t kIdadeDoTemporarioAbandonado = 10 * 60;
 
 constexpr int32_t kNaoConsta = 217;          // the authority never got the key
 constexpr int32_t kDuplicidade = 204;        // the key is already there
@@ -85,11 +93,21 @@ void TEmissorNFCe::PrepararNFCe(int32_t NrVenda, const TAjustesNFCe& ajustes) {
   orv::NotaFiscal& nota = notas.NotaPorIndice(0);
   nota.SalvarXmlEmArquivo("", "");
   const std::string arquivo = nota.NomeArquivo;
+  // What an earlier write stopped half-way (the program killed) left there.
+  orv::RemoverTemporariosAbandonados(std::filesystem::path(arquivo).parent_path().string(), "-nfe.xml",
+                                     kIdadeDoTemporarioAbandonado);
   // The key is known from here on, beside the file that holds the note: a
   // lost answer is then recovered by asking about this very note.
   m.GravarNotaDaVenda(NrVenda, arquivo, nota.ChaveSomenteDigitos());
   notas.Clear();
   notas.CarregarDeArquivo(arquivo, false);  // what the sale's row now names
+}
+
+int32_t TEmissorNFCe::NumeroDaVenda(int32_t NrVenda) {
+  int32_t atrasado = -1;
+  const int32_t numero = FModulo.NumeroNFCeDaVenda(NrVenda, &atrasado);
+  if (atrasado >= 0) FModulo.MostrarMensagem("Atenção", MensagemContadorAtrasado(atrasado, numero));
+  return numero;
 }
 
 void TEmissorNFCe::ImprimirNFCe(int32_t NrVenda, int32_t& NumeroNFCe) {
@@ -106,7 +124,7 @@ void TEmissorNFCe::ImprimirNFCe(int32_t NrVenda, int32_t& NumeroNFCe) {
         // Refused before a number is taken, which nothing would then void.
         AmbienteNFCe(ajustes);
         ConferirFormasDePagamentoDaNFCe(m, NrVenda);
-        NumeroNFCe = m.NumeroNFCeDaVenda(NrVenda);
+        NumeroNFCe = NumeroDaVenda(NrVenda);
         return true;
       }))
     return;
@@ -141,7 +159,7 @@ bool TEmissorNFCe::RetomarPendente(int32_t NrVenda, const TVendaManual& venda, c
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {
-    MostrarSemResposta(FFalhaDeRede, e.what());
+    MostrarSemResposta(FFalhaDeRede, FNFe->Servicos().ServicoConsultaProtocolo(), venda.NRO_NFCE, e.what());
     return false;
   }
   if (situacao != kNaoConsta) {
@@ -193,7 +211,9 @@ bool TEmissorNFCe::ResolverPelaChave(int32_t NrVenda, const std::string& chave, 
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {
-    m.MostrarMensagem("Erro: ", MensagemNaoGravada(venda.NRO_NFCE, e.what()));
+    const TDesfechoNFCe desfecho{UsoDenegado(situacao) ? TDesfechoNFCe::Denegada : TDesfechoNFCe::Autorizada,
+                                venda.NRO_NFCE, situacao, consulta.XMotivo};
+    m.MostrarMensagem("Erro: ", MensagemNaoGravada(desfecho, e.what()));
   }
   return true;
 }
@@ -242,7 +262,7 @@ void TEmissorNFCe::AutorizarNota(int32_t NrVenda) {
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {
-    FModulo.MostrarMensagem("Erro: ", MensagemNaoGravada(nota.NFe.ide.nNF, e.what()));
+    FModulo.MostrarMensagem("Erro: ", MensagemNaoGravada({TDesfechoNFCe::Autorizada, nota.NFe.ide.nNF, 0, ""}, e.what()));
     return;
   }
   Imprimir();
@@ -257,26 +277,34 @@ void TEmissorNFCe::TratarFalhaDoEnvio(int32_t NrVenda, const std::string& erro) 
   const int32_t cStat = autorizacao.cStat;
   const std::string motivo = autorizacao.xMotivo;
   const TFalhaDeRede rede = FFalhaDeRede;
+  // What is being stored, said as it is should storing fail.
+  TDesfechoNFCe desfecho{TDesfechoNFCe::NaoEnviada, numero, cStat, motivo};
   try {
     if (!rede.Houve && autorizacao.RetornoWS.empty()) {
       // Nothing went out (signing, the schema): the next try builds the note anew.
+      desfecho.Motivo = erro;
       m.GravarRecusaNFCe(NrVenda, TextoDoEvento(PrimeiraLinha(erro)), false);
       m.MostrarMensagem("Atenção", MensagemNaoGerada(erro));
       return;
     }
     if (UsoDenegado(cStat)) {
+      desfecho.Tipo = TDesfechoNFCe::Denegada;
       GuardarComProtocolo(NrVenda, autorizacao, *autorizacao.RetornoSincrono);
       return;
     }
     if (Recusada(cStat)) {
+      desfecho.Tipo = TDesfechoNFCe::Recusada;
       m.GravarRecusaNFCe(NrVenda, TextoDoEvento(motivo), cStat == kNumeroDeOutraNota);
-      m.MostrarMensagem("Erro: ", MensagemRecusa(numero, cStat, motivo, cStat == kNumeroDeOutraNota));
+      auto& configuracoes = FNFe->Configuracoes();
+      m.MostrarMensagem("Erro: ", MensagemRecusa(numero, cStat, motivo, cStat == kNumeroDeOutraNota,
+                                                 configuracoes.WebServices().Ambiente == orv::taProducao,
+                                                 configuracoes.Geral().IdCSC()));
       return;
     }
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {
-    m.MostrarMensagem("Erro: ", MensagemNaoGravada(numero, e.what()));
+    m.MostrarMensagem("Erro: ", MensagemNaoGravada(desfecho, e.what()));
     return;
   }
   // No answer, or none that settles the note: the authority may have it all
@@ -291,11 +319,21 @@ void TEmissorNFCe::TratarFalhaDoEnvio(int32_t NrVenda, const std::string& erro) 
   if (!rede.Houve && cStat != 0)
     m.MostrarMensagem("Erro: ", MensagemSemDecisao(numero, cStat, motivo));
   else
-    MostrarSemResposta(rede, erro);
+    MostrarSemResposta(rede, autorizacao, numero, erro);
 }
 
-void TEmissorNFCe::MostrarSemResposta(const TFalhaDeRede& rede, const std::string& erro) {
-  FModulo.MostrarMensagem("Erro: ", MensagemSemResposta(CausaDaFalha(rede.CodigoInterno, rede.CodigoHttp), erro));
+void TEmissorNFCe::MostrarSemResposta(const TFalhaDeRede& rede, const orv::TNFeWebService& servico, int32_t numero,
+                                      const std::string& erro) {
+  constexpr int32_t kServidorNaoReconhecido = 60;
+  std::string mensagem;
+  if (!rede.Houve)  // the answer came and was not understood, or nothing went out
+    mensagem = servico.RetornoWS.empty() ? MensagemPedidoNaoEnviado(numero, erro)
+                                         : MensagemRespostaIlegivel(numero, erro);
+  else if (rede.CodigoInterno == kServidorNaoReconhecido)
+    mensagem = MensagemServidorNaoReconhecido(FNFe->Seguranca().ArquivoCA, erro);
+  else
+    mensagem = MensagemSemResposta(CausaDaFalha(rede.CodigoInterno, rede.CodigoHttp, erro), erro);
+  FModulo.MostrarMensagem("Erro: ", mensagem);
 }
 
 void TEmissorNFCe::Imprimir() {

@@ -1,7 +1,10 @@
 #include "pos/nfce/nfce_messages.h"
 
+#include <algorithm>
+
 #include "foundation/util/fast_replace.h"
 #include "foundation/util/text_utils.h"
+#include "foundation/util/xml_html_text.h"
 
 namespace pdv {
 
@@ -10,10 +13,35 @@ namespace {
 const std::string kEmitirDepois =
     "emita a NFC-e depois pela lista de vendas, em \"Gerar NFC-e da venda\".";
 
+std::string SemCR(const std::string& texto) { return orv::FastStringReplace(texto, "\r\n", "\n", {orv::rfReplaceAll}); }
+
 // The transport's and the libraries' texts come with CR LF and blank ends.
 std::string Detalhe(const std::string& texto, const std::string& rotulo = "Detalhe técnico") {
-  return "\n\n" + rotulo + ": " + orv::Trim(orv::FastStringReplace(texto, "\r\n", "\n", {orv::rfReplaceAll}));
+  return "\n\n" + rotulo + ": " + orv::Trim(SemCR(texto));
 }
+
+// The transport ends its text with the body of an answer, which begins a
+// line with '<' (an envelope, a page); empty when there is none.
+size_t InicioDoCorpo(const std::string& texto) {
+  const size_t inicio = texto.find("\n<");
+  return inicio == std::string::npos ? texto.size() : inicio + 1;
+}
+
+// The detail without that body.
+std::string DetalheSemCorpo(const std::string& texto) {
+  const std::string semCR = SemCR(texto);
+  return Detalhe(semCR.substr(0, InicioDoCorpo(semCR)));
+}
+
+// The text of the SOAP fault in the transport's text: faultstring (1.1) or
+// Reason (1.2, its Text inside); empty when there is none.
+std::string TextoDaFalhaSoap(const std::string& erro) {
+  const std::string corpo = erro.substr(std::min(InicioDoCorpo(erro), erro.size()));
+  const std::string falha = orv::SeparaDadosArray({"faultstring", "Reason"}, corpo);
+  return orv::Trim(orv::ParseText(orv::StripHTML(falha)));
+}
+
+const std::string kGerarDeNovo = "Emita a NFC-e de novo pela lista de vendas, em \"Gerar NFC-e da venda\"";
 
 std::string Resposta(int32_t cStat, const std::string& motivo) {
   return std::to_string(cStat) + " - " + motivo;
@@ -23,11 +51,13 @@ std::string Nota(int32_t numero) { return "a NFC-e nº " + std::to_string(numero
 
 }  // namespace
 
-std::string CausaDaFalha(int32_t codigoInterno, int32_t codigoHttp) {
+std::string CausaDaFalha(int32_t codigoInterno, int32_t codigoHttp, const std::string& erro) {
   switch (codigoInterno) {
-    case 0:
-      return codigoHttp == 0 ? "falha de comunicação"
-                             : "a SEFAZ respondeu com o erro HTTP " + std::to_string(codigoHttp);
+    case 0: {
+      if (codigoHttp == 0) return "falha de comunicação";
+      const std::string falha = TextoDaFalhaSoap(erro);
+      return "a SEFAZ respondeu com o erro HTTP " + std::to_string(codigoHttp) + (falha.empty() ? "" : ": " + falha);
+    }
     case 6:
       return "endereço não encontrado";
     case 7:
@@ -51,7 +81,31 @@ std::string CausaDaFalha(int32_t codigoInterno, int32_t codigoHttp) {
 
 std::string MensagemSemResposta(const std::string& causa, const std::string& detalhe) {
   return "Não foi possível falar com a SEFAZ (" + causa + "). A venda foi gravada; " + kEmitirDepois +
-         Detalhe(detalhe);
+         DetalheSemCorpo(detalhe);
+}
+
+std::string MensagemServidorNaoReconhecido(const std::string& arquivoCA, const std::string& detalhe) {
+  const std::string raizes =
+      arquivoCA.empty()
+          ? "pelas autoridades certificadoras do sistema, e o parâmetro CAMINHODOARQUIVOCA está vazio. A venda "
+            "foi gravada; informe nesse parâmetro o arquivo das autoridades certificadoras da SEFAZ (ICP-Brasil)"
+          : "pelas autoridades certificadoras do arquivo \"" + arquivoCA +
+                "\", do parâmetro CAMINHODOARQUIVOCA. A venda foi gravada; ponha nesse arquivo as autoridades "
+                "certificadoras da SEFAZ (ICP-Brasil), ou no parâmetro o arquivo que as tem";
+  return "Nada foi enviado à SEFAZ: o certificado do servidor dela não é reconhecido " + raizes +
+         ", e então emita a NFC-e pela lista de vendas, em \"Gerar NFC-e da venda\"." + Detalhe(detalhe);
+}
+
+std::string MensagemRespostaIlegivel(int32_t numero, const std::string& detalhe) {
+  return "A SEFAZ respondeu sobre " + Nota(numero) +
+         ", mas a resposta não pôde ser lida. A venda foi gravada; " + kEmitirDepois +
+         " A SEFAZ será consultada pela chave antes de a nota ser enviada outra vez." + DetalheSemCorpo(detalhe);
+}
+
+std::string MensagemPedidoNaoEnviado(int32_t numero, const std::string& detalhe) {
+  return "O pedido à SEFAZ sobre " + Nota(numero) +
+         " não pôde ser montado, e nada foi enviado. A venda foi gravada; corrija o problema e " + kEmitirDepois +
+         Detalhe(detalhe, "Motivo");
 }
 
 std::string MensagemSemDecisao(int32_t numero, int32_t cStat, const std::string& motivo) {
@@ -59,8 +113,16 @@ std::string MensagemSemDecisao(int32_t numero, int32_t cStat, const std::string&
          "). A venda foi gravada; " + kEmitirDepois;
 }
 
-std::string MensagemRecusa(int32_t numero, int32_t cStat, const std::string& motivo, bool numeroDeOutraNota) {
-  const std::string recusa = "A SEFAZ recusou " + Nota(numero) + " (" + Resposta(cStat, motivo) + "). ";
+std::string MensagemRecusa(int32_t numero, int32_t cStat, const std::string& motivo, bool numeroDeOutraNota,
+                           bool producao, const std::string& idCSC) {
+  std::string recusa = "A SEFAZ recusou " + Nota(numero) + " (" + Resposta(cStat, motivo) + "). ";
+  constexpr int32_t kCSCErrado = 464;
+  if (cStat == kCSCErrado) {
+    const std::string sufixo = producao ? "" : "_HOMOLOGACAO";
+    recusa += std::string("O CSC da nota não confere com o que a SEFAZ tem para o emitente: confira o CSC de ") +
+              (producao ? "produção" : "homologação") + " do emitente, o identificador na coluna IDCSC" + sufixo +
+              " (a nota usou \"" + idCSC + "\") e o código com \"definir-segredo CSC" + sufixo + "\". ";
+  }
   if (numeroDeOutraNota)
     return recusa + "O número " + std::to_string(numero) +
            " já é de outra nota: a venda foi gravada e receberá um número novo ao emitir a NFC-e de "
@@ -82,17 +144,60 @@ std::string MensagemJaDenegada(int32_t numero, const std::string& protocolo) {
          ": o número fica usado e esta venda não terá outra NFC-e.";
 }
 
+std::string MensagemContadorAtrasado(int32_t contador, int32_t numero) {
+  return "O contador de NFC-e (parâmetro NRULTIMANFCE) estava em " + std::to_string(contador) +
+         ", atrás de números que outras vendas já têm: esta venda recebeu o número " + std::to_string(numero) +
+         ", o primeiro livre, e o contador foi acertado para ele.";
+}
+
 std::string MensagemNaoGerada(const std::string& detalhe) {
   return "A NFC-e não foi gerada e nada foi enviado à SEFAZ. A venda foi gravada; corrija o problema e " +
          kEmitirDepois + Detalhe(detalhe, "Motivo");
 }
 
-std::string MensagemNaoGravada(int32_t numero, const std::string& detalhe) {
-  return "A SEFAZ autorizou " + Nota(numero) +
-         ", mas ela não pôde ser gravada com a venda. Emita a NFC-e de novo pela lista de vendas, em "
-         "\"Gerar NFC-e da venda\": a SEFAZ será consultada pela chave e a nota, gravada, sem outro "
-         "número." +
-         Detalhe(detalhe);
+std::string MensagemNaoGravada(const TDesfechoNFCe& d, const std::string& detalhe) {
+  const std::string resposta = " (" + Resposta(d.cStat, d.Motivo) + ")";
+  switch (d.Tipo) {
+    case TDesfechoNFCe::Autorizada:
+      return "A SEFAZ autorizou " + Nota(d.Numero) + ", mas ela não pôde ser gravada com a venda. " + kGerarDeNovo +
+             ": a SEFAZ será consultada pela chave e a nota, gravada, sem outro número." + Detalhe(detalhe);
+    case TDesfechoNFCe::Denegada:
+      return "A SEFAZ denegou " + Nota(d.Numero) + resposta + ", mas a denegação não pôde ser gravada com a venda. " +
+             kGerarDeNovo + ": a SEFAZ será consultada pela chave e a denegação, gravada; o número " +
+             std::to_string(d.Numero) + " fica usado e esta venda não terá outra NFC-e." + Detalhe(detalhe);
+    case TDesfechoNFCe::Recusada:
+      return "A SEFAZ recusou " + Nota(d.Numero) + resposta + ", mas a recusa não pôde ser gravada com a venda. " +
+             kGerarDeNovo +
+             ": a SEFAZ será consultada pela chave antes de a nota ser enviada outra vez, e uma nova recusa, "
+             "gravada." +
+             Detalhe(detalhe);
+    case TDesfechoNFCe::NaoEnviada:
+      break;
+  }
+  return "A NFC-e nº " + std::to_string(d.Numero) +
+         " não foi enviada à SEFAZ, e isso não pôde ser gravado com a venda. Corrija o problema e emita a NFC-e "
+         "de novo pela lista de vendas, em \"Gerar NFC-e da venda\": a SEFAZ será consultada pela chave antes "
+         "de a nota ser enviada." +
+         Detalhe(d.Motivo, "Motivo") + Detalhe(detalhe);
+}
+
+std::string MensagemAindaNaoEmitida(const std::string& evento) {
+  return "A NFC-e desta venda não foi autorizada e ainda não foi emitida de novo; use \"Gerar NFC-e da venda\"." +
+         (orv::Trim(evento).empty() ? "" : Detalhe(evento, "Motivo"));
+}
+
+std::string MensagemCanceladaSemNFCe() {
+  return "Esta venda foi cancelada sem NFC-e autorizada: nenhuma nota será gerada, enviada à SEFAZ ou impressa "
+         "para ela.";
+}
+
+std::string ProblemaDaJustificativa(const std::string& justificativa) {
+  constexpr size_t kMinimo = 15, kMaximo = 255;
+  size_t caracteres = 0;
+  for (const unsigned char c : orv::Trim(justificativa)) caracteres += (c & 0xC0) != 0x80;
+  if (caracteres >= kMinimo && caracteres <= kMaximo) return "";
+  return "A justificativa do cancelamento deve ter de 15 a 255 caracteres; a informada tem " +
+         std::to_string(caracteres) + ". Nada foi enviado à SEFAZ.";
 }
 
 std::string MensagemNaoImpressa(int32_t numero, const std::string& detalhe) {

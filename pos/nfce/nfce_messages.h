@@ -8,26 +8,63 @@
 namespace pdv {
 
 // The authority was not reached, or did not answer: `causa` says why
-// (CausaDaFalha) and `detalhe` is the transport's own text.
+// (CausaDaFalha) and `detalhe` is the transport's own text, shown without
+// the body of an answer (an envelope says nothing to the operator).
 std::string MensagemSemResposta(const std::string& causa, const std::string& detalhe);
 // Why a request got no answer, from the transport's codes: the library's
-// code (7 refused, 28 time-out, 56 reset, ...) and the HTTP status.
-std::string CausaDaFalha(int32_t codigoInterno, int32_t codigoHttp);
+// code (7 refused, 28 time-out, 56 reset, ...) and the HTTP status, with
+// the SOAP fault's own text when `erro`, the transport's text, carries one.
+std::string CausaDaFalha(int32_t codigoInterno, int32_t codigoHttp, const std::string& erro = "");
+// The server's certificate is not one the roots trust (`arquivoCA`, the
+// file of CAMINHODOARQUIVOCA; empty: the system's): nothing went out, and
+// trying again cannot help until the setting is right.
+std::string MensagemServidorNaoReconhecido(const std::string& arquivoCA, const std::string& detalhe);
+// The authority answered, but what came could not be read.
+std::string MensagemRespostaIlegivel(int32_t numero, const std::string& detalhe);
+// A request about the note failed before it went out (its schema, the
+// certificate): `detalhe` says why.
+std::string MensagemPedidoNaoEnviado(int32_t numero, const std::string& detalhe);
 // The authority answered without deciding on the note (a busy service, or a
 // query that did not say what became of it).
 std::string MensagemSemDecisao(int32_t numero, int32_t cStat, const std::string& motivo);
 // Refused: the note is built again with the same number on the next try;
-// with `numeroDeOutraNota` (539) the sale takes a new number instead.
-std::string MensagemRecusa(int32_t numero, int32_t cStat, const std::string& motivo, bool numeroDeOutraNota);
+// with `numeroDeOutraNota` (539) the sale takes a new number instead. A
+// wrong CSC (464) names the issuer's columns of the environment in use
+// (`producao`) and the id the note took.
+std::string MensagemRecusa(int32_t numero, int32_t cStat, const std::string& motivo, bool numeroDeOutraNota,
+                           bool producao = false, const std::string& idCSC = "");
 // Denied: stored with its protocol, the number used, no new attempt.
 std::string MensagemDenegada(int32_t numero, int32_t cStat, const std::string& motivo,
                              const std::string& protocolo);
 // The sale's note was denied before: nothing more to do with it.
 std::string MensagemJaDenegada(int32_t numero, const std::string& protocolo);
+// NRULTIMANFCE was `contador`, behind numbers other sales hold: the sale
+// took `numero`, the first free one, and the counter moved there.
+std::string MensagemContadorAtrasado(int32_t contador, int32_t numero);
 // Nothing was sent: the note could not be numbered, built, signed or saved.
 std::string MensagemNaoGerada(const std::string& detalhe);
-// Authorised, but the sale's row could not take it.
-std::string MensagemNaoGravada(int32_t numero, const std::string& detalhe);
+// What became of a note, to be stored with its sale: the authority's
+// decision (its status and text), or that nothing went out (`Motivo`: why).
+struct TDesfechoNFCe {
+  enum TTipo : uint8_t { Autorizada, Denegada, Recusada, NaoEnviada };
+  TTipo Tipo = Autorizada;
+  int32_t Numero = 0;
+  int32_t cStat = 0;
+  std::string Motivo;
+};
+// The outcome happened but the sale's row could not take it (`detalhe`:
+// the database's error): what happened, in its own words, and what the
+// next try does from what the row still holds.
+std::string MensagemNaoGravada(const TDesfechoNFCe& desfecho, const std::string& detalhe);
+// A sale with a number or a note but no key: refused, or never sent, and
+// not built again yet; `evento` is what the row keeps of why.
+std::string MensagemAindaNaoEmitida(const std::string& evento);
+// A sale that is not FECHADA and has no authorised note gets none.
+std::string MensagemCanceladaSemNFCe();
+// Why a cancellation's justification cannot go (the authority takes 15 to
+// 255 characters); empty when it can.
+std::string ProblemaDaJustificativa(const std::string& justificativa);
+
 // Authorised and stored, not printed.
 std::string MensagemNaoImpressa(int32_t numero, const std::string& detalhe);
 

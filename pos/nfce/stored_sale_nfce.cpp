@@ -24,11 +24,21 @@ bool DizSeDenegada(TModuloDadosVendas& m, int32_t NrVenda, const TVendaManual& v
 bool NFCeAutorizada(TEmissorNFCe& emissor, TModuloDadosVendas& m, int32_t NrVenda, const std::string& semChave) {
   TVendaManual venda;
   m.LerVendaManual(NrVenda, venda);
+  const bool fechada = venda.SITUACAO == "FECHADA";
   if (venda.CHAVENFCE.empty()) {
-    m.MostrarMensagem("Atenção", semChave);
+    // A number or a note without a key: refused, or never sent, and not
+    // built again yet; only a sale that never went that way is manual.
+    const bool fiscal = venda.NRO_NFCE > 0 || !venda.ARQUIVOXML.empty();
+    m.MostrarMensagem("Atenção", !fiscal ? semChave : fechada ? MensagemAindaNaoEmitida(venda.EVENTO)
+                                                              : MensagemCanceladaSemNFCe());
     return false;
   }
   if (!venda.PROTOCOLO.empty()) return !DizSeDenegada(m, NrVenda, venda);
+  // Pending: recovered, which may send it, only while the sale stands.
+  if (!fechada) {
+    m.MostrarMensagem("Atenção", MensagemCanceladaSemNFCe());
+    return false;
+  }
   emissor.EmitirNFCe(NrVenda);
   return false;
 }

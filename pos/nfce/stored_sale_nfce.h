@@ -11,9 +11,11 @@ namespace pdv {
 class TEmissorNFCe;
 class TModuloDadosVendas;
 
-// The sale's NFC-e is authorised: a sale without a key shows `semChave`; a
-// pending one (key, no protocol) is recovered instead, which shows what it
-// found and prints a note it finds authorised (false).
+// The sale's NFC-e is authorised: a sale that never had a number nor a note
+// shows `semChave`, one refused or never sent says so; a pending one (key,
+// no protocol) is recovered instead, which shows what it found and prints a
+// note it finds authorised (false). A sale that is not FECHADA gets no note
+// built or sent.
 bool NFCeAutorizada(TEmissorNFCe& emissor, TModuloDadosVendas& m, int32_t NrVenda, const std::string& semChave);
 
 // "Gerar NFC-e da venda": a cancelled sale or one already authorised is said

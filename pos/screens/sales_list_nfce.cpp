@@ -11,6 +11,7 @@
 #include "pos/data/operator.h"
 #include "pos/nfce/nfce_cancellation.h"
 #include "pos/nfce/nfce_issuer.h"
+#include "pos/nfce/nfce_messages.h"
 #include "pos/nfce/nfce_reprint.h"
 #include "pos/nfce/stored_sale_nfce.h"
 #include "pos/screens/sales_form.h"
@@ -108,6 +109,11 @@ void Tfrm_lista_vendas::btn_OkClick() {
   const std::string texto = cb_justificativa->currentText().toStdString();
   if (texto.empty()) {
     ShowMessage("Voce precisa informar alguma justificativa para o cancelamento");
+    return;
+  }
+  // The box stays for a justification the authority would refuse.
+  if (const std::string problema = ProblemaDaJustificativa(texto); !problema.empty()) {
+    ShowMessage(problema);
     return;
   }
   FModulo.Estado.JustificativaCancelamento = texto;

@@ -98,6 +98,12 @@ TEST_F(ListaVendasNFCeTest, JustificativaObrigatoriaEEnviadaComoEscolhida) {
   ASSERT_EQ(Form().cb_justificativa->count(), 10);
   Clicar(Form().btn_Ok, {Caixa("Voce precisa informar alguma justificativa para o cancelamento")});
   EXPECT_TRUE(Form().gb_Justificativa->isVisibleTo(&Form()));
+  // Too short for the authority: said before anything goes, the box stays.
+  Form().cb_justificativa->setEditText("Venda em dupla");
+  Clicar(Form().btn_Ok, {Caixa("A justificativa do cancelamento deve ter de 15 a 255 caracteres; a informada tem "
+                               "14. Nada foi enviado à SEFAZ.")});
+  EXPECT_TRUE(Form().gb_Justificativa->isVisibleTo(&Form()));
+  EXPECT_EQ(Modulo().Estado.JustificativaCancelamento, "");
 
   // The event cannot go (no certificate here): the error shown, nothing changed.
   Form().cb_justificativa->setCurrentIndex(3);

@@ -31,6 +31,8 @@ class RespostasDaSefazTest : public EmissaoNFCeTest {
   using EmissaoNFCeTest::Emissor;
   using EmissaoNFCeTest::Executar;
   using EmissaoNFCeTest::MudarEnderecos;
+  using EmissaoNFCeTest::Parametro;
+  using EmissaoNFCeTest::Pasta;
   orv::teste::TSefazSimulada& Sefaz() { return *sefaz; }
 
  protected:
@@ -244,6 +246,264 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "a conexão foi fechada sem resposta", "Erro Interno: 52\n"}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// The counter set back below numbers sales hold (by hand, or a database put
+// back): the sale takes the first number above it that no sale holds, the
+// counter moves there and the operator is told; a gap is used.
+TEST_F(RespostasDaSefazTest, ContadorAtrasadoDaOPrimeiroNumeroLivre) {
+  for (int i = 0; i < 2; ++i) Emitir(VendaFechada());  // 42 and 43
+  const int32_t comNumero = VendaFechada();
+  Executar("UPDATE VENDAMANUAL SET NRO_NFCE = 45 WHERE NRVENDA = " + std::to_string(comNumero));
+  Parametro("NRULTIMANFCE", "41");
+  const auto atrasado = [](const char* contador, const char* numero) {
+    return Mensagem("Atenção", std::string("O contador de NFC-e (parâmetro NRULTIMANFCE) estava em ") + contador +
+                                   ", atrás de números que outras vendas já têm: esta venda recebeu o número " +
+                                   numero + ", o primeiro livre, e o contador foi acertado para ele.");
+  };
+  const int32_t naLacuna = VendaFechada();
+  Emitir(naLacuna, {atrasado("41", "44")});
+  ConferirNumero(naLacuna, "44");
+  EXPECT_EQ(UltimaNFCe(), "44");
+
+  const int32_t depois = VendaFechada();
+  Emitir(depois, {atrasado("44", "46")});
+  ConferirNumero(depois, "46");
+  EXPECT_EQ(UltimaNFCe(), "46");
+
+  // A counter in step says nothing.
+  const int32_t seguinte = VendaFechada();
+  Emitir(seguinte);
+  ConferirNumero(seguinte, "47");
+}
+
+// Storing what became of the note fails (the database refuses the write):
+// the operator reads what really happened, with the database's error, and
+// the next try goes on from what the row still holds.
+struct TGravacaoQueFalha {
+  const char* nome;
+  std::string cpf;
+  std::function<void(RespostasDaSefazTest&, int32_t nr)> antes;  // before the first try
+  std::string mensagem;                                           // up to the database's error
+  std::vector<TPasso> depois;                                     // the next try, the write allowed
+  int cStat;                                                      // what the sale holds then (0: no protocol)
+};
+
+class GravacaoQueFalhaTest : public RespostasDaSefazTest, public ::testing::WithParamInterface<TGravacaoQueFalha> {
+ protected:
+  void SetUp() override {
+    RespostasDaSefazTest::SetUp();
+    if (HasFatalFailure()) return;
+    // Any write of the sale's status text fails while the switch is on.
+    Executar("CREATE EXCEPTION E_GRAVACAO_TESTE 'gravacao recusada pelo teste'");
+    Executar("CREATE TRIGGER VENDAMANUAL_FALHA_TESTE FOR VENDAMANUAL BEFORE UPDATE AS BEGIN "
+             "IF (NEW.EVENTO IS DISTINCT FROM OLD.EVENTO AND EXISTS (SELECT 1 FROM CONFIGURACOES "
+             "WHERE NOPARAMETRO = 'FALHAR_GRAVACAO_TESTE')) THEN EXCEPTION E_GRAVACAO_TESTE; END");
+  }
+  void FalharGravacao(bool falhar) {
+    Executar(falhar ? "INSERT INTO CONFIGURACOES (NOPARAMETRO, VALORPARAMETRO) VALUES ('FALHAR_GRAVACAO_TESTE', 'S')"
+                    : "DELETE FROM CONFIGURACOES WHERE NOPARAMETRO = 'FALHAR_GRAVACAO_TESTE'");
+  }
+};
+
+const std::string kRecusaCPF = "237 - Rejeição: CPF do destinatário inválido";
+const std::string kDenegacao = "302 - Uso Denegado: Irregularidade fiscal do destinatário";
+
+TEST_P(GravacaoQueFalhaTest, DizOQueHouveEANovaTentativaSegue) {
+  const TGravacaoQueFalha& c = GetParam();
+  const int32_t nr = VendaFechada({{"DINHEIRO", 18}}, c.cpf);
+  c.antes(*this, nr);
+  FalharGravacao(true);
+  Emitir(nr, {Mensagem("Erro: ", ::testing::AllOf(StartsWith(c.mensagem + "\n\n"),
+                                                   ::testing::EndsWith("\n\nDetalhe técnico: exception 1 - "
+                                                                       "E_GRAVACAO_TESTE - gravacao recusada pelo "
+                                                                       "teste - At trigger 'VENDAMANUAL_FALHA_TESTE' "
+                                                                       "line: 1, col: 213")))});
+  EXPECT_EQ(Coluna(nr, "PROTOCOLO"), "");
+  EXPECT_EQ(Coluna(nr, "NRO_NFCE"), "42");
+  EXPECT_EQ(Impressoes, 0);
+
+  FalharGravacao(false);
+  Emitir(nr, c.depois);
+  if (c.cStat) ConferirNumero(nr, "42", c.cStat);
+  else EXPECT_EQ(Coluna(nr, "PROTOCOLO"), "");
+  EXPECT_EQ(UltimaNFCe(), "42");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, GravacaoQueFalhaTest,
+    ::testing::Values(
+        TGravacaoQueFalha{"Autorizada", "123.456.789-09", [](RespostasDaSefazTest&, int32_t) {},
+                          "A SEFAZ autorizou a NFC-e nº 42, mas ela não pôde ser gravada com a venda. Emita a "
+                          "NFC-e de novo pela lista de vendas, em \"Gerar NFC-e da venda\": a SEFAZ será consultada "
+                          "pela chave e a nota, gravada, sem outro número.",
+                          {}, 100},
+        TGravacaoQueFalha{"Recusada", "123.456.789-00", [](RespostasDaSefazTest&, int32_t) {},
+                          "A SEFAZ recusou a NFC-e nº 42 (" + kRecusaCPF +
+                              "), mas a recusa não pôde ser gravada com a venda. Emita a NFC-e de novo pela lista "
+                              "de vendas, em \"Gerar NFC-e da venda\": a SEFAZ será consultada pela chave antes de "
+                              "a nota ser enviada outra vez, e uma nova recusa, gravada.",
+                          {Mensagem("Erro: ", StartsWith("A SEFAZ recusou a NFC-e nº 42 (" + kRecusaCPF +
+                                                         "). A venda foi gravada; corrija"))},
+                          0},
+        TGravacaoQueFalha{"Denegada", kCPFIrregular, [](RespostasDaSefazTest&, int32_t) {},
+                          "A SEFAZ denegou a NFC-e nº 42 (" + kDenegacao +
+                              "), mas a denegação não pôde ser gravada com a venda. Emita a NFC-e de novo pela "
+                              "lista de vendas, em \"Gerar NFC-e da venda\": a SEFAZ será consultada pela chave e "
+                              "a denegação, gravada; o número 42 fica usado e esta venda não terá outra NFC-e.",
+                          {Mensagem("Erro: ", StartsWith("A SEFAZ denegou a NFC-e nº 42 (" + kDenegacao +
+                                                         "). A denegação foi gravada com a venda"))},
+                          302},
+        // The note is signed and stored, then cannot be checked against its
+        // schema (missing from the folder): nothing goes out.
+        TGravacaoQueFalha{"NaoEnviada", "123.456.789-09",
+                          [](RespostasDaSefazTest& t, int32_t) {
+                            const std::filesystem::path schemas = t.Pasta() / "schemas-sem-nfe";
+                            std::filesystem::copy(kSchemasNFCe, schemas);
+                            for (const char* schema : {"nfe_v4.00.xsd", "enviNFe_v4.00.xsd"})
+                              std::filesystem::remove(schemas / schema);
+                            t.Parametro("PASTASCHEMASNFCE", schemas.string());
+                          },
+                          "A NFC-e nº 42 não foi enviada à SEFAZ, e isso não pôde ser gravado com a venda. Corrija "
+                          "o problema e emita a NFC-e de novo pela lista de vendas, em \"Gerar NFC-e da venda\": "
+                          "a SEFAZ será consultada pela chave antes de a nota ser enviada.\n\nMotivo: Falha na "
+                          "validação dos dados da nota: 42",
+                          {Mensagem("Atenção", StartsWith("A NFC-e não foi gerada e nada foi enviado à SEFAZ."))},
+                          0}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// What the operator reads when the authority's answer is no decision on the
+// note: the HTTP status with the SOAP fault's own words (never the
+// envelope), an answer that came but could not be read, a server the roots
+// do not trust (naming the roots' setting and its file).
+struct TSemDecisao {
+  const char* nome;
+  std::function<void(RespostasDaSefazTest&)> quebrar;
+  std::function<testing::Matcher<const std::string&>(RespostasDaSefazTest&)> mensagem;
+};
+
+class RespostaSemDecisaoTest : public RespostasDaSefazTest,
+                               public ::testing::WithParamInterface<TSemDecisao> {};
+
+TEST_P(RespostaSemDecisaoTest, DizOQueChegou) {
+  GetParam().quebrar(*this);
+  const int32_t nr = VendaFechada();
+  Emitir(nr, {Mensagem("Erro: ", GetParam().mensagem(*this))});
+  EXPECT_EQ(Coluna(nr, "CHAVENFCE").size(), 44u);
+  EXPECT_EQ(Coluna(nr, "PROTOCOLO"), "");
+}
+
+std::string FalhaSoap(const std::string& soap, const std::string& falha) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"" + soap + "\"><soap:Body>" + falha +
+         "</soap:Body></soap:Envelope>";
+}
+
+std::string SemConexao(const std::string& causa, const std::string& detalhe) {
+  return "Não foi possível falar com a SEFAZ (" + causa + "). A venda foi gravada; " + kEmitirDepois +
+         "\n\nDetalhe técnico: " + detalhe;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, RespostaSemDecisaoTest,
+    ::testing::Values(
+        TSemDecisao{
+            "FalhaSoap12",
+            [](RespostasDaSefazTest& t) {
+              t.Sefaz().Responder(
+                  kAutorizacao,
+                  {500,
+                   FalhaSoap("http://www.w3.org/2003/05/soap-envelope",
+                             "<soap:Fault><soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code><soap:Reason>"
+                             "<soap:Text xml:lang=\"pt\">Serviço paralisado &amp; sem previsão</soap:Text>"
+                             "</soap:Reason></soap:Fault>"),
+                   {{"Content-Type", "application/soap+xml; charset=utf-8"}}});
+            },
+            [](RespostasDaSefazTest& t) {
+              return SemConexao("a SEFAZ respondeu com o erro HTTP 500: Serviço paralisado & sem previsão",
+                                "Erro Interno: 0\nErro HTTP: 500\nURL: " + t.Sefaz().URLServico(kServicoAutorizacao));
+            }},
+        TSemDecisao{
+            "FalhaSoap11",
+            [](RespostasDaSefazTest& t) {
+              t.Sefaz().Responder(kAutorizacao,
+                                  {500,
+                                   FalhaSoap("http://schemas.xmlsoap.org/soap/envelope/",
+                                             "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Server was "
+                                             "unable to process request</faultstring></soap:Fault>"),
+                                   {{"Content-Type", "text/xml; charset=utf-8"}}});
+            },
+            [](RespostasDaSefazTest& t) {
+              return SemConexao("a SEFAZ respondeu com o erro HTTP 500: Server was unable to process request",
+                                "Erro Interno: 0\nErro HTTP: 500\nURL: " + t.Sefaz().URLServico(kServicoAutorizacao));
+            }},
+        TSemDecisao{
+            "Ilegivel",
+            [](RespostasDaSefazTest& t) {
+              t.Sefaz().Responder(kAutorizacao, {200, "<html><body>Manutenção</body></html>",
+                                                 {{"Content-Type", "text/html; charset=utf-8"}}});
+            },
+            [](RespostasDaSefazTest&) {
+              return "A SEFAZ respondeu sobre a NFC-e nº 42, mas a resposta não pôde ser lida. A venda foi gravada; " +
+                     kEmitirDepois +
+                     " A SEFAZ será consultada pela chave antes de a nota ser enviada outra vez.\n\nDetalhe técnico: "
+                     "Erro ao obter resposta do webservice.";
+            }},
+        TSemDecisao{
+            "ServidorDeOutraAC",
+            [](RespostasDaSefazTest& t) {
+              t.Parametro("CAMINHODOARQUIVOCA", orv::teste::CaminhoCertificadoTeste("outra-ca.crt"));
+            },
+            [](RespostasDaSefazTest&) {
+              return StartsWith(
+                  "Nada foi enviado à SEFAZ: o certificado do servidor dela não é reconhecido pelas autoridades "
+                  "certificadoras do arquivo \"" +
+                  orv::teste::CaminhoCertificadoTeste("outra-ca.crt") +
+                  "\", do parâmetro CAMINHODOARQUIVOCA. A venda foi gravada; ponha nesse arquivo as autoridades "
+                  "certificadoras da SEFAZ (ICP-Brasil), ou no parâmetro o arquivo que as tem, e então emita a "
+                  "NFC-e pela lista de vendas, em \"Gerar NFC-e da venda\".\n\nDetalhe técnico: Erro Interno: 60");
+            }},
+        TSemDecisao{
+            "ServidorSemArquivoDeAC", [](RespostasDaSefazTest& t) { t.Parametro("CAMINHODOARQUIVOCA", ""); },
+            [](RespostasDaSefazTest&) {
+              return StartsWith(
+                  "Nada foi enviado à SEFAZ: o certificado do servidor dela não é reconhecido pelas autoridades "
+                  "certificadoras do sistema, e o parâmetro CAMINHODOARQUIVOCA está vazio. A venda foi gravada; "
+                  "informe nesse parâmetro o arquivo das autoridades certificadoras da SEFAZ (ICP-Brasil), e então "
+                  "emita a NFC-e pela lista de vendas, em \"Gerar NFC-e da venda\".\n\nDetalhe técnico: Erro "
+                  "Interno: 60");
+            }}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// The question about a pending note cannot even be made (no schemas to
+// check it against): said as such, not as a failure to reach the authority.
+TEST_F(RespostasDaSefazTest, ConsultaQueNaoSaiDizPorQue) {
+  const int32_t nr = VendaFechada();
+  Emissor().PrepararNFCe(nr);
+  const std::string pasta = (Pasta() / "sem-schemas").string();
+  Parametro("PASTASCHEMASNFCE", pasta);
+  Emitir(nr, {Mensagem("Erro: ", "O pedido à SEFAZ sobre a NFC-e nº 42 não pôde ser montado, e nada foi enviado. A "
+                                 "venda foi gravada; corrija o problema e " + kEmitirDepois +
+                                     "\n\nMotivo: Nenhum arquivo de Schema encontrado na pasta: \n" + pasta + "/")});
+  EXPECT_TRUE(sefaz->Pedidos().empty());
+  EXPECT_EQ(Coluna(nr, "CHAVENFCE").size(), 44u);
+}
+
+// A wrong CSC (464): the refusal names the issuer's CSC settings of the
+// environment in use and the id the note took.
+TEST_F(RespostasDaSefazTest, CSCErradoDizOndeConferir) {
+  const std::string motivo = "Rejeição: Código Hash no QR-Code difere do calculado";
+  sefaz->Responder(kAutorizacao, LoteComRecusa(464, motivo));
+  Emitente("IDCSC_HOMOLOGACAO", "000003");
+  const int32_t nr = VendaFechada();
+  Emitir(nr, {Mensagem("Erro: ", "A SEFAZ recusou a NFC-e nº 42 (464 - " + motivo +
+                                      "). O CSC da nota não confere com o que a SEFAZ tem para o emitente: confira o "
+                                      "CSC de homologação do emitente, o identificador na coluna IDCSC_HOMOLOGACAO (a "
+                                      "nota usou \"000003\") e o código com \"definir-segredo CSC_HOMOLOGACAO\". A "
+                                      "venda foi gravada; corrija o que a SEFAZ apontou e emita a NFC-e de novo pela "
+                                      "lista de vendas, em \"Gerar NFC-e da venda\": a nota será gerada outra vez, com "
+                                      "o mesmo número.")});
+  EXPECT_EQ(Coluna(nr, "EVENTO"), motivo);
+  EXPECT_EQ(Coluna(nr, "NRO_NFCE"), "42");
+}
 
 }  // namespace
 }  // namespace pdv::teste

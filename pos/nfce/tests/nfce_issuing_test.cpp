@@ -7,7 +7,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 
 #include "pos/data/abort.h"
 #include "pos/nfce/tests/nfce_road_fixture.h"
@@ -107,16 +109,7 @@ TEST_F(EmissaoPelaEstradaTest, NotaQueNaoChegouEnviadaDeNovo) {
 
 TEST_F(EmissaoPelaEstradaTest, RejeicaoGuardadaEMostrada) {
   const std::string motivo = "Rejeição: Duplicidade de NF-e, com diferença na Chave de Acesso";
-  sefaz->Responder(kAutorizacao,
-                   {200,
-                    "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
-                    "xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><nfeResultMsg "
-                    "xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4\"><retEnviNFe versao=\"4.00\" "
-                    "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
-                    "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF><protNFe versao=\"4.00\">"
-                    "<infProt><tpAmb>2</tpAmb><cStat>539</cStat><xMotivo>" + motivo +
-                        "</xMotivo></infProt></protNFe></retEnviNFe></nfeResultMsg></soap:Body></soap:Envelope>",
-                    {{"Content-Type", "application/soap+xml; charset=utf-8"}}});
+  sefaz->Responder(kAutorizacao, LoteComRecusa(539, motivo));
   const int32_t nr = VendaFechada();
   Emitir(nr, {GerarNFCe(), Mensagem("Erro: ", HasSubstr(motivo))});
   EXPECT_EQ(Coluna(nr, "EVENTO"), motivo);
@@ -205,6 +198,34 @@ TEST_F(EmissaoPelaEstradaTest, NumeroSoTomadoComSimEConfiguracaoValida) {
   }
   EXPECT_EQ(PedidosDeAutorizacao(), 0);
   EXPECT_EQ(Impressoes, 0);
+}
+
+// A note's write stopped half-way (the program killed) leaves its hidden
+// new file in the notes' folder: the next note removes it once it is old,
+// and leaves a fresh one (a write under way) and every other file.
+TEST_F(EmissaoPelaEstradaTest, TemporarioAbandonadoRemovidoNaProximaNota) {
+  namespace fs = std::filesystem;
+  const int32_t primeira = VendaFechada();
+  EXPECT_EQ(Emitir(primeira, {GerarNFCe()}), 42);
+  const fs::path pasta = fs::path(Coluna(primeira, "ARQUIVOXML")).parent_path();
+  ASSERT_TRUE(fs::is_directory(pasta));
+  const auto criar = [&](const std::string& nome, int horasAtras) {
+    GravarArquivo(pasta / nome, "<NFe");
+    fs::last_write_time(pasta / nome, fs::file_time_type::clock::now() - std::chrono::hours(horasAtras));
+    return pasta / nome;
+  };
+  const std::string chave = "35261211222333000181650010000000411000000411";
+  const fs::path abandonado = criar("." + chave + "-nfe.xml.0a1b2c3d.tmp", 1);
+  const fs::path antigo = criar("." + chave + "-nfe.xml.ffffffff.tmp", 30);
+  const fs::path emCurso = criar("." + chave + "-nfe.xml.12345678.tmp", 0);
+  const fs::path outros[] = {criar("." + chave + "-nfe.xml.tmp", 1), criar("." + chave + "-nfe.xml.0a1b2c3g.tmp", 1),
+                             criar(chave + "-nfe.xml.0a1b2c3d.tmp", 1), criar(".notas.txt.0a1b2c3d.tmp", 1)};
+
+  EXPECT_EQ(Emitir(VendaFechada(), {GerarNFCe()}), 43);
+  EXPECT_FALSE(fs::exists(abandonado));
+  EXPECT_FALSE(fs::exists(antigo));
+  EXPECT_TRUE(fs::exists(emCurso));
+  for (const fs::path& outro : outros) EXPECT_TRUE(fs::exists(outro)) << outro;
 }
 
 }  // namespace

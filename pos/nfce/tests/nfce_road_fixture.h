@@ -18,6 +18,20 @@
 
 namespace pdv::teste {
 
+// The authority's answer to a synchronous batch of one: processed, the note
+// judged with `cStat` and `motivo` (without a protocol).
+inline orv::teste::TRespostaServidor LoteComRecusa(int cStat, const std::string& motivo) {
+  return {200,
+          "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+          "xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><nfeResultMsg "
+          "xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4\"><retEnviNFe versao=\"4.00\" "
+          "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
+          "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF><protNFe versao=\"4.00\">"
+          "<infProt><tpAmb>2</tpAmb><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + motivo +
+              "</xMotivo></infProt></protNFe></retEnviNFe></nfeResultMsg></soap:Body></soap:Envelope>",
+          {{"Content-Type", "application/soap+xml; charset=utf-8"}}};
+}
+
 class NFCeSemTelaTest : public NFCeTest {
  protected:
   void IniciarAplicacao() override { AplicacaoSemTela(); }

@@ -164,5 +164,82 @@ TEST_F(VendaGuardadaTest, SoOEventoRegistradoCancelaAVenda) {
   EXPECT_EQ(Coluna(nr, "RETORNOEVENTOCANCELAMENTO"), "135260000000099");
 }
 
+// Reprint and cancel reach a sale's note only while the sale stands: a
+// cancelled sale gets no note built or sent, whatever its note's state; a
+// refused sale waiting for its note is named as such, not as manual.
+TEST_F(VendaGuardadaTest, SemNotaAutorizadaNadaEnviadoEOQueHouveDito) {
+  const std::string cancelada =
+      "Esta venda foi cancelada sem NFC-e autorizada: nenhuma nota será gerada, enviada à SEFAZ ou impressa para ela.";
+  struct TCaso {
+    const char* nome;
+    std::function<int32_t()> venda;
+    std::string mensagem;
+  };
+  const auto recusada = [&] {
+    const int32_t nr = VendaFechada({{"DINHEIRO", 18}}, "123.456.789-00");  // refused: the CPF
+    OperadorDoTeste().Roteiro({Mensagem("Erro: ", testing::StartsWith("A SEFAZ recusou"))});
+    Emissor().EmitirNFCe(nr);
+    OperadorDoTeste().Conferir();
+    return nr;
+  };
+  const TCaso casos[] = {
+      {"pendente cancelada",
+       [&] {
+         const int32_t nr = VendaComNota(false);
+         Modulo().CancelarVenda(nr);
+         return nr;
+       },
+       cancelada},
+      {"recusada cancelada",
+       [&] {
+         const int32_t nr = recusada();
+         Modulo().CancelarVenda(nr);
+         return nr;
+       },
+       cancelada},
+      {"recusada", recusada,
+       "A NFC-e desta venda não foi autorizada e ainda não foi emitida de novo; use \"Gerar NFC-e da venda\".\n\n"
+       "Motivo: Rejeição: CPF do destinatário inválido"},
+      {"numerada, nunca gerada",
+       [&] {
+         const int32_t nr = VendaFechada();
+         Modulo().NumeroNFCeDaVenda(nr);
+         return nr;
+       },
+       "A NFC-e desta venda não foi autorizada e ainda não foi emitida de novo; use \"Gerar NFC-e da venda\"."},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const int32_t nr = c.venda();
+    const size_t pedidos = sefaz->Pedidos().size();
+    const std::string chave = Coluna(nr, "CHAVENFCE");
+    // "Imprimir NFC-e" and "Cancelar NFC-e" ask the same.
+    for (int vez = 0; vez < 2; ++vez) EXPECT_FALSE(Autorizada(nr, {Aviso(c.mensagem)}));
+    EXPECT_EQ(sefaz->Pedidos().size(), pedidos);
+    EXPECT_EQ(Coluna(nr, "CHAVENFCE"), chave);
+    EXPECT_EQ(Coluna(nr, "PROTOCOLO"), "");
+  }
+  EXPECT_EQ(Impressoes, 0);
+}
+
+// The authority takes a justification of 15 to 255 characters (letters,
+// not bytes): any other is said in Portuguese and nothing is sent.
+TEST_F(VendaGuardadaTest, JustificativaForaDoTamanhoNaoEnviada) {
+  const int32_t nr = VendaComNota(true);
+  const auto tamanho = [](const std::string& quantos) {
+    return Aviso("A justificativa do cancelamento deve ter de 15 a 255 caracteres; a informada tem " + quantos +
+                 ". Nada foi enviado à SEFAZ.");
+  };
+  EXPECT_FALSE(Cancelar(nr, "Venda em dupla", {tamanho("14")}));
+  EXPECT_FALSE(Cancelar(nr, "Preço digitado", {tamanho("14")}));  // 15 bytes
+  EXPECT_FALSE(Cancelar(nr, "  Venda em dupla  ", {tamanho("14")}));
+  EXPECT_FALSE(Cancelar(nr, std::string(256, 'x'), {tamanho("256")}));
+  EXPECT_TRUE(sefaz->Pedidos().empty());
+  EXPECT_EQ(Coluna(nr, "SITUACAO"), "FECHADA");
+
+  EXPECT_TRUE(Cancelar(nr, "Preço digitado.", {Caixa("NFC-e cancelada com sucesso!")}));
+  EXPECT_NE(sefaz->Pedidos().back().Corpo.find("<xJust>Preco digitado.</xJust>"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace pdv::teste
