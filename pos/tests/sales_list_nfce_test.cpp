@@ -19,14 +19,17 @@ const std::string kChave = "35261211222333000181650010000000421000000427";
 
 class ListaVendasNFCeTest : public BancoDeTesteTest {
  protected:
-  // Sale 41 of 01/12/2026 with one item; a key and a protocol when given.
+  // Sale 41 of 01/12/2026 with one item; a key, its file and a protocol
+  // when given.
   void Venda(const std::string& situacao, const std::string& chave, const std::string& protocolo) {
     Modulo().ExecutarSQL("INSERT", "ITENS_VENDA_MANUAL",
                          {"CDVENDA", "CDPRODUTO", "QTDE", "VALORUNITARIO", "VALORTOTAL", "UN"},
                          {"41", "1", "1", "18", "18", "UN"}, {});
     Modulo().ExecutarSQL("INSERT", "VENDAMANUAL",
                          {"NRVENDA", "SITUACAO", "DATAVENDA", "CHAVENFCE", "PROTOCOLO", "ARQUIVOXML"},
-                         {"41", situacao, "01.12.2026", chave, protocolo, "/nfce/" + chave + "-nfe.xml"}, {});
+                         {"41", situacao, "01.12.2026", chave, protocolo,
+                          chave.empty() ? "" : "/nfce/" + chave + "-nfe.xml"},
+                         {});
     FForm = std::make_unique<Tfrm_lista_vendas>(Modulo());
     FForm->edt_dtinicial->setText("01/12/2026");
     FForm->edt_dtfinal->setText("01/12/2026");
