@@ -1,6 +1,7 @@
 // bench/bench_database.h - what the data-module benchmarks share: a database
 // made by scripts/create-database in a folder of its own, or an existing one;
-// 100,000 products in place of the demo ones, and the figures they print.
+// 100,000 products in place of the demo ones, stored sales, and the figures
+// they print.
 //
 // --async turns the new database's forced writes off (as the tests do); by
 // default the file keeps the engine's forced writes, as an installation has.
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pos/data/data_module.h"
@@ -228,13 +230,53 @@ inline double CommitDeUmaLinha(pdv::TModuloDadosVendas& m, int vezes) {
   return tempos[tempos.size() / 2];
 }
 
+inline bool EscritaForcada(pdv::TModuloDadosVendas& m) {
+  return ValorDoBanco(m, "SELECT MON$FORCED_WRITES FROM MON$DATABASE").toInt() == 1;
+}
+
+// GuardarVendas for the data-module benches: 100,000 products, and the bench's
+// own database's forced writes off while it runs.
+inline void GuardarVendasDepressa(pdv::TModuloDadosVendas& m, const TBancoDoBench& banco, int ate, int itens,
+                                  const char* computador) {
+  const bool forcada = EscritaForcada(m);
+  if (forcada) DefinirEscritaForcada(m, banco, false);
+  GuardarVendas(m, ate, itens, kProdutos, computador);
+  if (forcada) DefinirEscritaForcada(m, banco, true);
+}
+
+// Records this connection has read so far, by the database's own count:
+// through an index and in table order.
+struct TLeituras {
+  int64_t indice = 0, sequencial = 0;
+};
+inline TLeituras LeiturasDaConexao(pdv::TModuloDadosVendas& m) {
+  QSqlQuery q(m.Conexao.Banco());
+  q.exec("SELECT R.MON$RECORD_IDX_READS, R.MON$RECORD_SEQ_READS FROM MON$RECORD_STATS R"
+         " JOIN MON$ATTACHMENTS A ON A.MON$STAT_ID = R.MON$STAT_ID"
+         " WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+  TLeituras l;
+  if (q.next()) l = {q.value(0).toLongLong(), q.value(1).toLongLong()};
+  q.finish();
+  m.Transacao.Commit();
+  return l;
+}
+
+// The machine's load when the figures were taken.
+inline std::string Carga() {
+  double carga[1] = {0};
+  char texto[96];
+  if (getloadavg(carga, 1) != 1) return "carga da máquina desconhecida";
+  std::snprintf(texto, sizeof texto, "carga da máquina %.1f (%u núcleos)", carga[0],
+                std::thread::hardware_concurrency());
+  return texto;
+}
+
 inline bool Assincrono(int argc, char** argv) {
   return argc > 1 && std::string(argv[1]) == "--async";
 }
 // The database used and how it writes, for the figures' heading.
 inline std::string DescreverBanco(pdv::TModuloDadosVendas& m, const TBancoDoBench& banco) {
-  const bool forcada = ValorDoBanco(m, "SELECT MON$FORCED_WRITES FROM MON$DATABASE").toInt() == 1;
-  return "banco " + banco.Nome() + ", escrita " + (forcada ? "forçada" : "assíncrona");
+  return "banco " + banco.Nome() + ", escrita " + (EscritaForcada(m) ? "forçada" : "assíncrona");
 }
 
 inline double Mediana(std::vector<double> v) {

@@ -173,15 +173,6 @@ bool Medir(pdv::TModuloDadosVendas& m, pdv::TEmissorNFCe& emissor, bench::TXmlSe
   return true;
 }
 
-std::string Carga() {
-  double carga[1] = {0};
-  char texto[96];
-  if (getloadavg(carga, 1) != 1) return "carga da máquina desconhecida";
-  std::snprintf(texto, sizeof texto, "carga da máquina %.1f (%u núcleos)", carga[0],
-                std::thread::hardware_concurrency());
-  return texto;
-}
-
 std::string Vendas(int n) {
   std::string t = std::to_string(n);
   for (int i = static_cast<int>(t.size()) - 3; i > 0; i -= 3) t.insert(i, ".");
@@ -297,7 +288,7 @@ int main(int argc, char** argv) {
 
     pdv::TEmissorNFCe emissor(m);
     std::printf("NFC-e de uma venda de 3 itens, %d vezes em cada coluna\nbanco %s\n%s no início\n",
-                kRepeticoes, banco.Nome().c_str(), Carga().c_str());
+                kRepeticoes, banco.Nome().c_str(), bench::Carga().c_str());
     auto escrita = [&] { return bench::DescreverBanco(m, banco).find("forçada") != std::string::npos; };
     if (banco.Existente()) {
       if (m.Parametro("NRULTIMANFCE").empty()) Parametro(m, "NRULTIMANFCE", "0");
@@ -321,7 +312,7 @@ int main(int argc, char** argv) {
     }
     pdv::ModuloDadosVendas = nullptr;
   }
-  std::printf("%s no fim\n", Carga().c_str());
+  std::printf("%s no fim\n", bench::Carga().c_str());
   Imprimir(figuras);
   Metas(figuras, forcadas);
   return 0;
