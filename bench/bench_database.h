@@ -151,6 +151,11 @@ inline void CriarProdutos(pdv::TModuloDadosVendas& m) {
 inline void GuardarVendas(pdv::TModuloDadosVendas& m, int ate, int itens, int produtos,
                           const char* computador) {
   const QString n = QString::number(ate), c = QString::fromLatin1(computador);
+  // The count of stored sales gets one row for all of them, as a shop's
+  // database holds it folded, not one each to fold and clean up while the
+  // benches measure.
+  m.Conexao.EsquecerComandos();  // none may hold the sales' table
+  ExecutarOuSair(m, "ALTER TRIGGER VENDAMANUAL_AID INACTIVE", "vendas");
   ExecutarOuSair(
       m,
       "EXECUTE BLOCK AS DECLARE V INTEGER; DECLARE N INTEGER; DECLARE I INTEGER; DECLARE K VARCHAR(44);"
@@ -176,6 +181,11 @@ inline void GuardarVendas(pdv::TModuloDadosVendas& m, int ate, int itens, int pr
       " UPDATE CONFIGURACOES SET VALORPARAMETRO = :N WHERE NOPARAMETRO = 'NRULTIMANFCE';"
       " END",
       "vendas");
+  ExecutarOuSair(m,
+                 "INSERT INTO VENDAS_CONTADAS (QTDE) SELECT COUNT(*) -"
+                 " (SELECT COALESCE(SUM(QTDE), 0) FROM VENDAS_CONTADAS) FROM VENDAMANUAL",
+                 "vendas");
+  ExecutarOuSair(m, "ALTER TRIGGER VENDAMANUAL_AID ACTIVE", "vendas");
 }
 
 // Pages this connection has read (from the disk), fetched (from its cache

@@ -42,6 +42,43 @@ bool NumeroVendaUsado(QSqlQuery& q, int32_t numero) {
   return usado;
 }
 
+// Rows of VENDAS_CONTADAS added up before they are folded into one: a count
+// reads at most about this many, and only one closing in so many writes the fold.
+constexpr int32_t kParcelasAteJuntar = 100;
+
+// The count of stored sales: the rows VENDAMANUAL's trigger adds to
+// VENDAS_CONTADAS added up, and folded into one row when they are many (in a
+// writing transaction of their own). When another workstation folds them at
+// the same moment this fold fails, and the sum read stands.
+int32_t VendasGravadas(TConexao& conexao, TTransacao& transacao) {
+  int32_t parcelas = 0, total = 0;
+  {
+    QSqlQuery q = transacao.Executar("SELECT COUNT(*) PARCELAS, COALESCE(SUM(QTDE), 0) TOTAL FROM VENDAS_CONTADAS");
+    if (q.next()) {
+      parcelas = CampoInteiro(q, "PARCELAS");
+      total = CampoInteiro(q, "TOTAL");
+    }
+  }
+  if (parcelas < kParcelasAteJuntar) return total;
+  try {
+    TTransacaoPropria propria(conexao);
+    QSqlQuery q = propria.Executar(
+        "EXECUTE BLOCK RETURNS (TOTAL INTEGER) AS DECLARE PARCELA INTEGER; BEGIN"
+        " TOTAL = 0;"
+        " FOR SELECT QTDE FROM VENDAS_CONTADAS INTO :PARCELA AS CURSOR C DO BEGIN"
+        "   TOTAL = TOTAL + PARCELA;"
+        "   DELETE FROM VENDAS_CONTADAS WHERE CURRENT OF C;"
+        " END"
+        " INSERT INTO VENDAS_CONTADAS (QTDE) VALUES (:TOTAL);"
+        " SUSPEND; END");
+    const int32_t juntado = q.next() ? CampoInteiro(q, "TOTAL") : total;
+    propria.Commit();
+    return juntado;
+  } catch (const EDatabaseError&) {
+    return total;
+  }
+}
+
 }  // namespace
 
 int32_t TVendas::ProximoNumeroVenda() {
@@ -53,10 +90,7 @@ int32_t TVendas::ProximoNumeroVenda() {
   ExecutarOuFalhar(q);
   FTransacao.Commit();
 
-  PrepararOuFalhar(q, "SELECT COALESCE(COUNT(*),0) QTDE FROM VENDAMANUAL");
-  ExecutarOuFalhar(q);
-  int32_t numero = (q.next() ? CampoInteiro(q, "QTDE") : 0) + 1;
-  q.finish();
+  int32_t numero = VendasGravadas(FConexao, FTransacao) + 1;
   // Each reservation commits at once: the key of the table is the lock that
   // keeps two workstations off the same number.
   for (int tentativas = 0;; ++tentativas, ++numero) {

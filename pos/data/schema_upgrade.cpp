@@ -21,6 +21,7 @@ constexpr TTabelaAcrescentada kTabelasAcrescentadas[] = {
     {"NUMERO_VENDA_RESERVADO",
      "CREATE TABLE NUMERO_VENDA_RESERVADO (NRVENDA INTEGER NOT NULL PRIMARY KEY,"
      " COMPUTADOR VARCHAR(64))"},
+    {"VENDAS_CONTADAS", "CREATE TABLE VENDAS_CONTADAS (QTDE INTEGER NOT NULL)"},
 };
 
 // A text column that must exist with at least this width (as in schema.sql).
@@ -58,6 +59,10 @@ constexpr TGatilho kGatilhos[] = {
      "AS BEGIN"
      " NEW.VALORTOTAL = CAST(NEW.QTDE * NEW.VALORUNITARIO AS NUMERIC(18,2));"
      " END"},
+    {"VENDAMANUAL_AID", "CREATE OR ALTER TRIGGER VENDAMANUAL_AID FOR VENDAMANUAL AFTER INSERT OR DELETE",
+     "AS BEGIN"
+     " INSERT INTO VENDAS_CONTADAS (QTDE) VALUES (IIF(INSERTING, 1, -1));"
+     " END"},
 };
 
 // An index that must exist, as in schema.sql, and the one it replaces.
@@ -75,6 +80,11 @@ constexpr TIndice kIndices[] = {
     {"IX_FORMA_PAGAMENTO_VENDA_ORDEM",
      "CREATE INDEX IX_FORMA_PAGAMENTO_VENDA_ORDEM ON FORMA_PAGAMENTO_NA_VENDA (NRVENDA, CDCONTROLE)",
      "IX_FORMA_PAGAMENTO_NRVENDA"},
+    // A workstation's latest payment group without reading its older ones.
+    {"IX_CODIGO_FORMA_COMP_CONTROLE",
+     "CREATE DESCENDING INDEX IX_CODIGO_FORMA_COMP_CONTROLE ON CODIGO_FORMA_PAGAMENTO"
+     " (COMPUTADOR, CONTROLE)",
+     "IX_CODIGO_FORMA_COMPUTADOR"},
 };
 
 constexpr const char* kNumeroNFCeUnico = "UQ_VENDAMANUAL_NRO_NFCE";
@@ -154,6 +164,17 @@ int OutrasConexoes(TModuloDadosVendas& m) {
       {});
   m.Transacao.Commit();
   return outras.toInt();
+}
+
+// The count of sales starts from those already stored: in a database made
+// before the count, or whose count was emptied by hand. Only reads once
+// started.
+void IniciarContagemDeVendas(TModuloDadosVendas& m) {
+  const QVariant iniciada = m.ConsultaValor(
+      "SELECT COUNT(*) FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM VENDAS_CONTADAS)", {});
+  m.Transacao.Commit();
+  if (iniciada.toInt() == 0)
+    m.Transacao.Executar("INSERT INTO VENDAS_CONTADAS (QTDE) SELECT COUNT(*) FROM VENDAMANUAL");
 }
 
 bool NumeroNFCeUnico(TModuloDadosVendas& m) {
@@ -247,6 +268,7 @@ void TModuloDadosVendas::AtualizarEstrutura() {
       // Another workstation got in the way: the next opening tries again.
     }
   }
+  IniciarContagemDeVendas(*this);
   if (!NumeroNFCeUnico(*this)) {
     const std::string repetidos = NumerosNFCeRepetidos(Transacao);
     if (!repetidos.empty()) {

@@ -6,6 +6,7 @@
 #include "foundation/util/date_time.h"
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
+#include "pos/data/lock_wait.h"
 #include "pos/tests/sale_fixture.h"
 
 namespace pdv::teste {
@@ -39,6 +40,38 @@ TEST_F(ArmazenamentoVendaTest, NumeroJaGravadoEPulado) {
   // Sale 1 stored by another workstation while this one counts none before it.
   Executar("INSERT INTO VENDAMANUAL (NRVENDA, SITUACAO) VALUES (2, 'FECHADA')");
   EXPECT_EQ(Modulo().ProximoNumeroVenda(), 3);
+}
+
+// The count is kept beside the sales (reading them all grows with them): it
+// follows sales stored, removed and rolled back, and its rows are folded into
+// one once they are many.
+TEST_F(ArmazenamentoVendaTest, NumeroSegueAsVendasGravadasERemovidas) {
+  Executar("EXECUTE BLOCK AS DECLARE N INTEGER = 1; BEGIN WHILE (N <= 120) DO BEGIN"
+           " INSERT INTO VENDAMANUAL (NRVENDA) VALUES (:N); N = N + 1; END END");
+  Executar("DELETE FROM VENDAMANUAL WHERE NRVENDA = 120");
+  Modulo().Transacao.StartTransaction();
+  Executar("INSERT INTO VENDAMANUAL (NRVENDA) VALUES (120)");
+  Modulo().Transacao.Rollback();
+  {
+    // Another workstation folding them at the same moment: the sum read
+    // stands, after the wait for their lock.
+    auto outra = NovoModulo();
+    struct TEspera {  // after the opening, which reads it from Config.INI
+      TEspera() { DefinirEsperaPorBloqueio(1); }
+      ~TEspera() { DefinirEsperaPorBloqueio(kEsperaPorBloqueioPadrao); }
+    } espera;
+    outra->Transacao.StartTransaction();
+    ExecutarNoBanco(*outra, "DELETE FROM VENDAS_CONTADAS");
+    EXPECT_EQ(Modulo().ProximoNumeroVenda(), 120);
+    outra->Transacao.Rollback();
+  }
+  EXPECT_GT(Contar("VENDAS_CONTADAS"), 100);
+  Modulo().LiberarNumeroVenda(120);
+  EXPECT_EQ(Modulo().ProximoNumeroVenda(), 120);
+  EXPECT_EQ(Contar("VENDAS_CONTADAS"), 1);
+  Modulo().LiberarNumeroVenda(120);
+  Executar("INSERT INTO VENDAMANUAL (NRVENDA) VALUES (120)");
+  EXPECT_EQ(Modulo().ProximoNumeroVenda(), 121);
 }
 
 TEST_F(ArmazenamentoVendaTest, GravarVendaCopiaSoOCarrinhoDestaEstacao) {

@@ -84,8 +84,9 @@ TEST_F(AtualizacaoDaEstruturaTest, BancoAtualNaoMuda) {
 }
 
 // A database of an older version: the cart's line totals in four decimals,
-// nothing against two sales holding one NFC-e number, and a sale's items and
-// payments indexed by the sale alone.
+// nothing against two sales holding one NFC-e number, a sale's items and
+// payments indexed by the sale alone, the payment groups by workstation only
+// and no count of the sales beside them.
 class BancoAntigoTest : public AtualizacaoDaEstruturaTest {
  protected:
   void SetUp() override {
@@ -95,6 +96,11 @@ class BancoAntigoTest : public AtualizacaoDaEstruturaTest {
     Executar(Modulo(), "CREATE INDEX IX_ITENS_VENDA_CDVENDA ON ITENS_VENDA_MANUAL (CDVENDA)");
     Executar(Modulo(), "DROP INDEX IX_FORMA_PAGAMENTO_VENDA_ORDEM");
     Executar(Modulo(), "CREATE INDEX IX_FORMA_PAGAMENTO_NRVENDA ON FORMA_PAGAMENTO_NA_VENDA (NRVENDA)");
+    Modulo().Conexao.EsquecerComandos();  // they may read the table dropped
+    Executar(Modulo(), "DROP TRIGGER VENDAMANUAL_AID");
+    Executar(Modulo(), "DROP TABLE VENDAS_CONTADAS");
+    Executar(Modulo(), "DROP INDEX IX_CODIGO_FORMA_COMP_CONTROLE");
+    Executar(Modulo(), "CREATE INDEX IX_CODIGO_FORMA_COMPUTADOR ON CODIGO_FORMA_PAGAMENTO (COMPUTADOR)");
     Executar(Modulo(), "ALTER TABLE VENDAMANUAL DROP CONSTRAINT UQ_VENDAMANUAL_NRO_NFCE");
     Executar(Modulo(), "CREATE OR ALTER TRIGGER TEMP_VENDA_BI FOR TEMP_VENDA BEFORE INSERT AS BEGIN"
                        " IF (NEW.CDCONTROLE IS NULL) THEN NEW.CDCONTROLE = NEXT VALUE FOR GEN_TEMP_VENDA;"
@@ -142,7 +148,8 @@ TEST_F(BancoAntigoTest, GanhaOsIndicesDeUmBancoNovo) {
   auto comOutra = NovoModulo();  // any dialog of the opening fails the test
   const std::string ambos = Indices(*comOutra);
   for (const char* indice : {"IX_ITENS_VENDA_CDVENDA_ORDEM:", "IX_FORMA_PAGAMENTO_VENDA_ORDEM:",
-                             "IX_ITENS_VENDA_CDVENDA:", "IX_FORMA_PAGAMENTO_NRVENDA:"})
+                             "IX_CODIGO_FORMA_COMP_CONTROLE:", "IX_ITENS_VENDA_CDVENDA:",
+                             "IX_FORMA_PAGAMENTO_NRVENDA:", "IX_CODIGO_FORMA_COMPUTADOR:"})
     EXPECT_NE(ambos.find(indice), std::string::npos) << indice << " em " << ambos;
   comOutra.reset();
   Modulo().Conexao.Disconnect();
@@ -158,6 +165,21 @@ TEST_F(BancoAntigoTest, GanhaTotaisEmCentavosENumeroDeNFCeUnico) {
   auto aberto = NovoModulo();  // any dialog of the opening fails the test
   EXPECT_EQ(TotaisDoCarrinho(*aberto), "1.0000 2.0400");
   EXPECT_FALSE(AceitaNumeroRepetido(*aberto));
+}
+
+TEST_F(BancoAntigoTest, GanhaAContagemDasVendas) {
+  Venda(1, 1);
+  Venda(2, 2);
+  Venda(5, 3);
+  auto aberto = NovoModulo();
+  ModuloDadosVendas = aberto.get();
+  EXPECT_EQ(aberto->ProximoNumeroVenda(), 4);  // the three sales stored before the count
+  aberto->LiberarNumeroVenda(4);
+  Venda(4, 4);
+  auto reaberto = NovoModulo();  // counted once only
+  ModuloDadosVendas = reaberto.get();
+  EXPECT_EQ(reaberto->ProximoNumeroVenda(), 6);
+  ModuloDadosVendas = &Modulo();
 }
 
 // Sales that already share a number are named, and the program opens all
