@@ -73,8 +73,8 @@ double EntradaDeItem(pdv::TModuloDadosVendas& m, std::string texto) {
   pdv::InterpretarEntradaProduto(texto, codigo, barras);
   m.BuscarProdutos(texto, barras, codigo);
   const bool adicionou = pdv::AdicionarItem(m, quantidade);
-  m.AbrirVendaTemporaria();
-  const double total = m.TotalVendaTemporaria();
+  m.AtualizarVendaTemporaria();
+  const double total = m.TotalDoCarrinho();
   const auto fim = std::chrono::steady_clock::now();
   if (!adicionou || total <= 0) return -1;
   return std::chrono::duration<double, std::milli>(fim - inicio).count();

@@ -48,23 +48,22 @@ void TCarrinho::Limpar() {
   FTransacao.Commit();
 }
 
-void TCarrinho::InserirItem(int32_t CDPRODUTO, const std::string& PRODUTO, const std::string& UN,
-                            double QTDE, double VALORUNITARIO) {
+TItemCarrinho TCarrinho::InserirItem(int32_t CDPRODUTO, const std::string& PRODUTO, const std::string& UN,
+                                     double QTDE, double VALORUNITARIO) {
   const std::string computador = NomeDoComputador();
   FConstrutor.VerificarTextoParaColuna("TEMP_VENDA", "PRODUTO", PRODUTO);
   FConstrutor.VerificarTextoParaColuna("TEMP_VENDA", "UN", UN);
   FConstrutor.VerificarTextoParaColuna("TEMP_VENDA", "COMPUTADOR", computador);
-  FTransacao.Executar("INSERT INTO TEMP_VENDA (CDPRODUTO, PRODUTO, UN, QTDE, VALORUNITARIO,"
-                      " COMPUTADOR) VALUES (?, ?, ?, ?, ?, ?)",
-                      {CDPRODUTO, QString::fromStdString(PRODUTO), QString::fromStdString(UN), QTDE,
-                       VALORUNITARIO, QString::fromStdString(computador)});
+  QSqlQuery q = FTransacao.Executar(
+      "INSERT INTO TEMP_VENDA (CDPRODUTO, PRODUTO, UN, QTDE, VALORUNITARIO, COMPUTADOR)"
+      " VALUES (?, ?, ?, ?, ?, ?) RETURNING CDCONTROLE, CDPRODUTO, PRODUTO, UN, QTDE,"
+      " VALORUNITARIO, VALORTOTAL",
+      {CDPRODUTO, QString::fromStdString(PRODUTO), QString::fromStdString(UN), QTDE, VALORUNITARIO,
+       QString::fromStdString(computador)});
+  TItemCarrinho item;
+  if (q.next()) LerCampos(q, kCamposItemCarrinho, item);
   FTransacao.Commit();
-}
-
-int32_t TCarrinho::UltimaLinha() {
-  QSqlQuery q = FTransacao.Executar("SELECT MAX(CDCONTROLE) LINHA FROM TEMP_VENDA WHERE COMPUTADOR = ?",
-                                    {QString::fromStdString(NomeDoComputador())});
-  return q.next() ? CampoInteiro(q, "LINHA") : 0;
+  return item;
 }
 
 void TCarrinho::ExcluirItem(int32_t CDCONTROLE) {

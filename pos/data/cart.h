@@ -37,10 +37,9 @@ class TCarrinho {
 
   void Limpar();
   // The row's VALORTOTAL is the database's: QTDE x VALORUNITARIO in cents.
-  void InserirItem(int32_t CDPRODUTO, const std::string& PRODUTO, const std::string& UN, double QTDE,
-                   double VALORUNITARIO);
-  // The key of this workstation's row added last (0: an empty cart).
-  int32_t UltimaLinha();
+  // Gives the row as stored.
+  TItemCarrinho InserirItem(int32_t CDPRODUTO, const std::string& PRODUTO, const std::string& UN,
+                            double QTDE, double VALORUNITARIO);
   void ExcluirItem(int32_t CDCONTROLE);  // of this workstation only
   double Total();
   // The rows of `computador` in the order they were added.

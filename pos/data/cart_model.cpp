@@ -1,5 +1,7 @@
 #include "pos/data/cart_model.h"
 
+#include <cmath>
+
 namespace pdv {
 
 TCarrinhoModelo::TCarrinhoModelo(TCarrinho& carrinho, QObject* parent)
@@ -10,6 +12,7 @@ void TCarrinhoModelo::Abrir(const std::string& computador) {
   beginResetModel();
   FItens = std::move(itens);
   FAtivo = true;
+  FEmDia = true;
   endResetModel();
 }
 
@@ -18,6 +21,21 @@ void TCarrinhoModelo::Fechar() {
   FItens.clear();
   FAtivo = false;
   endResetModel();
+}
+
+void TCarrinhoModelo::Acrescentar(const TItemCarrinho& item) {
+  const int linha = static_cast<int>(FItens.size());
+  beginInsertRows(QModelIndex(), linha, linha);
+  FItens.push_back(item);
+  endInsertRows();
+}
+
+double TCarrinhoModelo::Total() const {
+  // In the column's own unit (four decimals), so that no rounding of the
+  // doubles adds up over many rows.
+  int64_t soma = 0;
+  for (const TItemCarrinho& i : FItens) soma += std::llround(i.VALORTOTAL * 10000);
+  return static_cast<double>(soma) / 10000;
 }
 
 void TCarrinhoModelo::AlterarItem(int linha, double qtde, double valorUnitario) {

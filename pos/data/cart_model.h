@@ -24,6 +24,16 @@ class TCarrinhoModelo : public QAbstractTableModel {
   void Fechar();
   bool Active() const { return FAtivo; }
   const std::vector<TItemCarrinho>& Itens() const { return FItens; }
+  // Open and holding the cart as it is: changed since it was read only
+  // through itself and Acrescentar.
+  bool EmDia() const { return FAtivo && FEmDia; }
+  // The cart was changed without it: EmDia stays false until it reads again.
+  void Desatualizar() { FEmDia = false; }
+  // A row just stored in the cart, shown without reading the others again;
+  // only while EmDia.
+  void Acrescentar(const TItemCarrinho& item);
+  // The rows' VALORTOTAL added up exactly, as the database adds them.
+  double Total() const;
 
   // Writes QTDE and VALORUNITARIO of a row by its CDCONTROLE, commits, and
   // reads back QTDE, VALORUNITARIO and VALORTOTAL; raises on failure.
@@ -47,6 +57,7 @@ class TCarrinhoModelo : public QAbstractTableModel {
   TCarrinho& FCarrinho;
   std::vector<TItemCarrinho> FItens;
   bool FAtivo = false;
+  bool FEmDia = false;
   std::string FUltimoErro;
 };
 

@@ -135,12 +135,20 @@ class TModuloDadosVendas : public QObject {
   void LimparVendaTemporaria();
   // Inserts one cart row of this workstation and commits it at once; its
   // total is QTDE x VALORUNITARIO rounded to cents, half away from zero.
+  // The row stored also joins the cart query while that holds the cart as it is.
   void InserirItemTemporario(int32_t CDPRODUTO, const std::string& PRODUTO,
                              const std::string& UN, double QTDE, double VALORUNITARIO);
   void AbrirVendaTemporaria();
+  // Opens the cart query again only when it does not hold the cart as it is
+  // (closed, or the cart changed without it): an item entry costs the same
+  // whatever the cart holds.
+  void AtualizarVendaTemporaria();
   void FecharVendaTemporaria();
   void ExcluirItemTemporario(int32_t CDCONTROLE);
   double TotalVendaTemporaria();
+  // The total the sales screen shows: the cart query's rows added up while it
+  // holds the cart as it is, else TotalVendaTemporaria.
+  double TotalDoCarrinho();
   TCarrinhoModelo* qry_Vendas_Temp = nullptr;
 
   // ---- sales (sale_storage.cpp)

@@ -47,6 +47,7 @@ void TModuloDadosVendas::BuscarClientes(const std::string& nome) { FLeitores.Bus
 std::string TModuloDadosVendas::NomeDoComputador() const { return TCarrinho::NomeDoComputador(); }
 void TModuloDadosVendas::NomeMaquina(std::string& nome) const { TCarrinho::NomeMaquina(nome); }
 void TModuloDadosVendas::LimparVendaTemporaria() {
+  qry_Vendas_Temp->Desatualizar();
   FCarrinho.Limpar();
   Estado.ComandasNoCarrinho.clear();
   Estado.ItensDeComandasNoCarrinho.clear();
@@ -54,15 +55,25 @@ void TModuloDadosVendas::LimparVendaTemporaria() {
 void TModuloDadosVendas::InserirItemTemporario(int32_t CDPRODUTO, const std::string& PRODUTO,
                                                const std::string& UN, double QTDE,
                                                double VALORUNITARIO) {
-  FCarrinho.InserirItem(CDPRODUTO, PRODUTO, UN, QTDE, VALORUNITARIO);
+  const TItemCarrinho item = FCarrinho.InserirItem(CDPRODUTO, PRODUTO, UN, QTDE, VALORUNITARIO);
+  if (qry_Vendas_Temp->EmDia()) qry_Vendas_Temp->Acrescentar(item);
 }
 void TModuloDadosVendas::AbrirVendaTemporaria() {
   qry_Vendas_Temp->Fechar();
   qry_Vendas_Temp->Abrir(NomeDoComputador());
 }
+void TModuloDadosVendas::AtualizarVendaTemporaria() {
+  if (!qry_Vendas_Temp->EmDia()) AbrirVendaTemporaria();
+}
 void TModuloDadosVendas::FecharVendaTemporaria() { qry_Vendas_Temp->Fechar(); }
-void TModuloDadosVendas::ExcluirItemTemporario(int32_t CDCONTROLE) { FCarrinho.ExcluirItem(CDCONTROLE); }
+void TModuloDadosVendas::ExcluirItemTemporario(int32_t CDCONTROLE) {
+  qry_Vendas_Temp->Desatualizar();
+  FCarrinho.ExcluirItem(CDCONTROLE);
+}
 double TModuloDadosVendas::TotalVendaTemporaria() { return FCarrinho.Total(); }
+double TModuloDadosVendas::TotalDoCarrinho() {
+  return qry_Vendas_Temp->EmDia() ? qry_Vendas_Temp->Total() : TotalVendaTemporaria();
+}
 
 // ---- order tickets
 bool TModuloDadosVendas::ComandaAberta(const std::string& comanda) { return FComandas.ComandaAberta(comanda); }
@@ -71,6 +82,7 @@ void TModuloDadosVendas::ApelidoComanda(const std::string& comanda, std::string&
 }
 void TModuloDadosVendas::CarregarComanda(const std::string& comanda) {
   // Kept row by row as they go in: a failure halfway leaves rows in the cart.
+  qry_Vendas_Temp->Desatualizar();
   const auto copiados = FComandas.CarregarComanda(comanda);
   if (std::find(Estado.ComandasNoCarrinho.begin(), Estado.ComandasNoCarrinho.end(), comanda) ==
       Estado.ComandasNoCarrinho.end())
@@ -116,10 +128,12 @@ int32_t TModuloDadosVendas::ProximoNumeroVenda() { return FVendas.ProximoNumeroV
 void TModuloDadosVendas::LiberarNumeroVenda(int32_t NRVENDA) { FVendas.LiberarNumeroVenda(NRVENDA); }
 void TModuloDadosVendas::GravarVenda(int32_t NRVENDA, int32_t CDCLIENTE, const std::string& SITUACAO,
                                      const std::string& PC, double TROCO) {
+  qry_Vendas_Temp->Desatualizar();  // the sale takes the cart's rows
   FVendas.GravarVenda(NRVENDA, CDCLIENTE, SITUACAO, PC, TROCO);
 }
 void TModuloDadosVendas::GravarVendaSemMensagem(int32_t NRVENDA, int32_t CDCLIENTE, const std::string& SITUACAO,
                                                 const std::string& PC, double TROCO) {
+  qry_Vendas_Temp->Desatualizar();  // the sale takes the cart's rows
   FVendas.GravarVendaSemMensagem(NRVENDA, CDCLIENTE, SITUACAO, PC, TROCO);
 }
 void TModuloDadosVendas::FecharVenda(int32_t NRVENDA) { FVendas.FecharVenda(NRVENDA); }

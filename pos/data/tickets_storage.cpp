@@ -55,8 +55,8 @@ std::vector<std::pair<int32_t, int32_t>> TComandas::CarregarComanda(const std::s
   }
   std::vector<std::pair<int32_t, int32_t>> copiados;
   for (const auto& i : itens) {
-    FCarrinho.InserirItem(i.CDPRODUTO, i.PRODUTO, i.UN, i.QTDE, i.VALORUNITARIO);
-    copiados.emplace_back(i.CDCONTROLE, FCarrinho.UltimaLinha());
+    copiados.emplace_back(i.CDCONTROLE,
+                          FCarrinho.InserirItem(i.CDPRODUTO, i.PRODUTO, i.UN, i.QTDE, i.VALORUNITARIO).CDCONTROLE);
   }
   return copiados;
 }

@@ -606,8 +606,7 @@ void Tfrm_CadVendas::MenuItem1Click() {
 }
 
 void Tfrm_CadVendas::AtualizarTotal() {
-  lbl_total_da_venda->setText(
-      QString::fromStdString(FormatarValor(ModuloDadosVendas->TotalVendaTemporaria())));
+  lbl_total_da_venda->setText(QString::fromStdString(FormatarValor(ModuloDadosVendas->TotalDoCarrinho())));
 }
 
 void Tfrm_CadVendas::LimparDetalhes() {

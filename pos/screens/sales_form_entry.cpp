@@ -35,7 +35,7 @@ void Tfrm_CadVendas::EntrarProduto() {
 void Tfrm_CadVendas::AposAdicionar() {
   TModuloDadosVendas& m = *ModuloDadosVendas;
   m.Qry_Produtos->clear();
-  m.AbrirVendaTemporaria();
+  m.AtualizarVendaTemporaria();
   DBGVendas->setCurrentIndex(ds_VendasTemp->index(ds_VendasTemp->rowCount() - 1, 1));
   AtualizarTotal();
   edt_Produto->clear();

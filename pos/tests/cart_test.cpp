@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "pos/data/abort.h"
 #include "pos/data/cart_model.h"
@@ -96,6 +97,47 @@ TEST_F(CarrinhoTest, EdicaoNaGradeGravaEReleOTotalDoBanco) {
   carrinho.ExcluirLinha(0);
   EXPECT_EQ(carrinho.rowCount(), 0);
   EXPECT_DOUBLE_EQ(Modulo().TotalVendaTemporaria(), 0);
+}
+
+// An item entered while the cart is shown joins it without the cart being
+// read again; a cart changed behind the query is read again before the next
+// item shows, so that neither the grid nor its total keeps rows gone.
+TEST_F(CarrinhoTest, ItemEntraNoCarrinhoMostradoSemLerTudoDeNovo) {
+  TModuloDadosVendas& m = Modulo();
+  const struct {
+    const char* caso;
+    std::function<void()> mudar;
+  } casos[] = {
+      {"nada mudou", [] {}},
+      {"linha excluída", [&] { m.ExcluirItemTemporario(m.qry_Vendas_Temp->Itens()[0].CDCONTROLE); }},
+      {"carrinho limpo", [&] { m.LimparVendaTemporaria(); }},
+      {"venda gravada", [&] { m.GravarVenda(m.ProximoNumeroVenda(), 0, "ABERTA", "CAIXA", 0); }},
+  };
+  const auto noBanco = [&] {
+    return m.ConsultaValor("SELECT LIST(CDCONTROLE || ':' || VALORTOTAL, ' ') FROM (SELECT * FROM TEMP_VENDA"
+                           " WHERE COMPUTADOR = 'CAIXA1' ORDER BY CDCONTROLE)", {})
+        .toString()
+        .toStdString();
+  };
+  const auto naGrade = [&] {
+    std::string linhas;
+    for (const TItemCarrinho& i : m.qry_Vendas_Temp->Itens())
+      linhas += (linhas.empty() ? "" : " ") + std::to_string(i.CDCONTROLE) + ":" +
+                QString::number(i.VALORTOTAL, 'f', 4).toStdString();
+    return linhas;
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    m.LimparVendaTemporaria();
+    m.InserirItemTemporario(9, "QUEIJO MUSSARELA", "KG", 0.101, 9.95);
+    m.InserirItemTemporario(1, "REFRIGERANTE LATA 350ML", "UN", 1, 6.5);
+    m.AtualizarVendaTemporaria();
+    c.mudar();
+    m.InserirItemTemporario(4, "X-SALADA", "UN", 3, 18.9);
+    m.AtualizarVendaTemporaria();
+    EXPECT_EQ(naGrade(), noBanco());
+    EXPECT_DOUBLE_EQ(m.TotalDoCarrinho(), m.TotalVendaTemporaria());
+  }
 }
 
 TEST_F(CarrinhoTest, CarrinhoAbertoSobreviveAoCommit) {
