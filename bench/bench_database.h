@@ -61,9 +61,10 @@ inline std::string Ambiente(const char* nome) {
 // end (an existing database is left where it is).
 class TBancoDoBench {
  public:
-  explicit TBancoDoBench(bool assincrono)
+  // `nome` tells apart the databases of one run.
+  explicit TBancoDoBench(bool assincrono, const std::string& nome = "")
       : FPasta(std::filesystem::temp_directory_path() /
-               ("orvelin-bench-" + std::to_string(QCoreApplication::applicationPid()))),
+               ("orvelin-bench-" + std::to_string(QCoreApplication::applicationPid()) + nome)),
         FExistente(Ambiente("ORV_BENCH_BANCO")) {
     std::filesystem::create_directories(FPasta);
     if (!FExistente.empty()) {

@@ -1,10 +1,14 @@
 // Closing a 50-item sale at data-module level, with 100,000 products and
-// first 1,000, then 100,000 sales already stored: the sale number taken, then
-// the payments, the sale and its items, the cart removal, "FECHADA" and the
-// stock stored in one transaction (what the closing does after the
-// operator's confirmation). Filling the cart is not timed. Targets (median):
-// under 20 ms with 100,000 sales stored, and within 1.3 times the figure
-// with 1,000: the closing must not grow with the sales stored.
+// 1,000 or 100,000 sales already stored: the sale number taken, then the
+// payments, the sale and its items, the cart removal, "FECHADA" and the stock
+// stored in one transaction (what the closing does after the operator's
+// confirmation). Filling the cart is not timed. Targets (median): under 20 ms
+// with 100,000 sales stored, and within 1.3 times the figure with 1,000: the
+// closing must not grow with the sales stored.
+//
+// Each number of sales has a database of its own, and their closings take
+// turns, so that a busy machine weighs on both alike. An existing database
+// (ORV_BENCH_BANCO) is measured at 1,000 and then at 100,000 sales.
 //
 //   [ORV_BENCH_BANCO=... ORV_BENCH_SENHA=...] build/bench/sale_close_bench [--async]
 //   (see bench_database.h)
@@ -17,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,66 +36,79 @@ namespace {
 constexpr int kVendasGravadas[] = {1000, 100000};
 constexpr int kItensPorVendaGravada = 5;
 constexpr int kItensPorVenda = 50;
-constexpr int kAquecimento = 3;  // closings not counted after each filling
+constexpr int kAquecimento = 3;  // closings not counted
 constexpr int kRepeticoes = 41;
 constexpr double kMetaMs = 20;
 constexpr double kMetaCrescimento = 1.3;
 constexpr const char* kComputador = "PDV-BENCH";
 
-struct TFiguras {
+// The closings of one number of stored sales.
+struct TMedidas {
   int vendas = 0;
-  double mediana = 0, p90 = 0, paginas = 0, indice = 0, sequencial = 0;
+  std::vector<double> tempos, paginas, indice, sequencial;
 };
 
-// `vezes` closings of a cart of kItensPorVenda random items; false when one
-// failed (its message printed).
-bool Fechar(pdv::TModuloDadosVendas& m, std::mt19937& sorteio, int vezes, TFiguras* figuras) {
+// One closing of a cart of kItensPorVenda random items, its figures added
+// to `medidas` when given; false when it failed (its message printed).
+bool Fechar(pdv::TModuloDadosVendas& m, std::mt19937& sorteio, TMedidas* medidas) {
+  pdv::ModuloDadosVendas = &m;
   std::uniform_int_distribution<int> produto(1, bench::kProdutos);
   std::uniform_int_distribution<int> quantidade(1, 3);
-  std::vector<double> tempos, paginas, indice, sequencial;
-  const int vendasAntes = bench::ValorDoBanco(m, "SELECT COUNT(*) FROM VENDAMANUAL").toInt();
-  for (int r = 0; r < vezes; ++r) {
-    m.LimparVendaTemporaria();
-    for (int i = 0; i < kItensPorVenda; ++i) {
-      const int codigo = produto(sorteio), qtde = quantidade(sorteio);
-      m.InserirItemTemporario(codigo, "PRODUTO " + bench::Seis(codigo), "UN", qtde,
-                              bench::PrecoDoProduto(codigo));
-    }
-    const double total = m.TotalVendaTemporaria();
-    const int64_t paginasAntes = bench::Paginas(m).gravadas;
-    const bench::TLeituras lidasAntes = bench::LeiturasDaConexao(m);
-
-    const auto inicio = std::chrono::steady_clock::now();
-    const int32_t nrVenda = m.ProximoNumeroVenda();
-    m.Estado.NrVendaPagamentos = nrVenda;
-    m.Estado.PagamentosPendentes = {{"DINHEIRO", total - 10 + 5}, {"PIX", 10}};
-    m.Estado.Troco = 5;
-    try {
-      pdv::GravarFechamento(nrVenda, 0, true);
-    } catch (const pdv::EAbort&) {
-      return false;  // the closing has printed its message
-    }
-    m.Estado.PagamentosPendentes.clear();
-    const auto fim = std::chrono::steady_clock::now();
-
-    const bench::TLeituras lidas = bench::LeiturasDaConexao(m);
-    paginas.push_back(static_cast<double>(bench::Paginas(m).gravadas - paginasAntes));
-    indice.push_back(static_cast<double>(lidas.indice - lidasAntes.indice));
-    sequencial.push_back(static_cast<double>(lidas.sequencial - lidasAntes.sequencial));
-    tempos.push_back(std::chrono::duration<double, std::milli>(fim - inicio).count());
-    if (nrVenda != vendasAntes + r + 1 || m.TotalVendaTemporaria() != 0 || m.TotalDaVenda(nrVenda) <= 0) {
-      std::fprintf(stderr, "a venda %d não foi fechada como esperado\n", nrVenda);
-      return false;
-    }
+  m.LimparVendaTemporaria();
+  for (int i = 0; i < kItensPorVenda; ++i) {
+    const int codigo = produto(sorteio), qtde = quantidade(sorteio);
+    m.InserirItemTemporario(codigo, "PRODUTO " + bench::Seis(codigo), "UN", qtde, bench::PrecoDoProduto(codigo));
   }
-  if (figuras) {
-    figuras->mediana = bench::Mediana(tempos);
-    figuras->p90 = bench::Percentil90(tempos);
-    figuras->paginas = bench::Mediana(paginas);
-    figuras->indice = bench::Mediana(indice);
-    figuras->sequencial = bench::Mediana(sequencial);
+  const double total = m.TotalVendaTemporaria();
+  const int vendasAntes = bench::ValorDoBanco(m, "SELECT COUNT(*) FROM VENDAMANUAL").toInt();
+  const int64_t paginasAntes = bench::Paginas(m).gravadas;
+  const bench::TLeituras lidasAntes = bench::LeiturasDaConexao(m);
+
+  const auto inicio = std::chrono::steady_clock::now();
+  const int32_t nrVenda = m.ProximoNumeroVenda();
+  m.Estado.NrVendaPagamentos = nrVenda;
+  m.Estado.PagamentosPendentes = {{"DINHEIRO", total - 10 + 5}, {"PIX", 10}};
+  m.Estado.Troco = 5;
+  try {
+    pdv::GravarFechamento(nrVenda, 0, true);
+  } catch (const pdv::EAbort&) {
+    return false;  // the closing has printed its message
+  }
+  m.Estado.PagamentosPendentes.clear();
+  const auto fim = std::chrono::steady_clock::now();
+
+  const bench::TLeituras lidas = bench::LeiturasDaConexao(m);
+  if (medidas) {
+    medidas->tempos.push_back(std::chrono::duration<double, std::milli>(fim - inicio).count());
+    medidas->paginas.push_back(static_cast<double>(bench::Paginas(m).gravadas - paginasAntes));
+    medidas->indice.push_back(static_cast<double>(lidas.indice - lidasAntes.indice));
+    medidas->sequencial.push_back(static_cast<double>(lidas.sequencial - lidasAntes.sequencial));
+  }
+  if (nrVenda != vendasAntes + 1 || m.TotalVendaTemporaria() != 0 || m.TotalDaVenda(nrVenda) <= 0) {
+    std::fprintf(stderr, "a venda %d não foi fechada como esperado\n", nrVenda);
+    return false;
   }
   return true;
+}
+
+// The database of one number of stored sales, open.
+struct TBase {
+  std::unique_ptr<bench::TBancoDoBench> banco;
+  std::unique_ptr<pdv::TModuloDadosVendas> m;
+};
+
+TBase AbrirBase(bool assincrono, const std::string& nome) {
+  TBase b{std::make_unique<bench::TBancoDoBench>(assincrono, nome), std::make_unique<pdv::TModuloDadosVendas>()};
+  if (!bench::Abrir(*b.m, *b.banco)) std::exit(1);
+  bench::CriarProdutos(*b.m);
+  return b;
+}
+
+void Guardar(TBase& b, int vendas) {
+  const auto inicio = std::chrono::steady_clock::now();
+  bench::GuardarVendasDepressa(*b.m, *b.banco, vendas, kItensPorVendaGravada, kComputador);
+  std::printf("%d vendas gravadas em %.1f s\n", vendas,
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count());
 }
 
 }  // namespace
@@ -99,40 +117,46 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const bool assincrono = bench::Assincrono(argc, argv);
   setenv("COMPUTERNAME", kComputador, 1);
-  bench::TBancoDoBench banco(assincrono);
-  std::vector<TFiguras> figuras;
+  std::mt19937 sorteio(12345);
+  std::vector<TMedidas> medidas;
+  std::string descricao;
   {
-    pdv::TModuloDadosVendas m;
-    if (!bench::Abrir(m, banco)) return 1;
-    bench::CriarProdutos(m);
-    std::mt19937 sorteio(12345);
-    for (int vendas : kVendasGravadas) {
-      const auto inicio = std::chrono::steady_clock::now();
-      bench::GuardarVendasDepressa(m, banco, vendas, kItensPorVendaGravada, kComputador);
-      std::printf("%d vendas gravadas em %.1f s\n", vendas,
-                  std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count());
-      TFiguras f;
-      f.vendas = vendas;
-      if (!Fechar(m, sorteio, kAquecimento, nullptr) || !Fechar(m, sorteio, kRepeticoes, &f)) return 1;
-      figuras.push_back(f);
+    std::vector<TBase> bases;
+    if (!bench::Ambiente("ORV_BENCH_BANCO").empty()) {
+      bases.push_back(AbrirBase(assincrono, ""));
+      for (int vendas : kVendasGravadas) {
+        Guardar(bases[0], vendas);
+        TMedidas& medida = medidas.emplace_back();
+        medida.vendas = vendas;
+        for (int r = 0; r < kAquecimento + kRepeticoes; ++r)
+          if (!Fechar(*bases[0].m, sorteio, r < kAquecimento ? nullptr : &medida)) return 1;
+      }
+    } else {
+      for (int vendas : kVendasGravadas) {
+        bases.push_back(AbrirBase(assincrono, "-" + std::to_string(vendas)));
+        Guardar(bases.back(), vendas);
+        medidas.emplace_back().vendas = vendas;
+      }
+      for (int r = 0; r < kAquecimento + kRepeticoes; ++r)
+        for (size_t b = 0; b < bases.size(); ++b)
+          if (!Fechar(*bases[b].m, sorteio, r < kAquecimento ? nullptr : &medidas[b])) return 1;
     }
-    std::printf("%d produtos, %d fechamentos de vendas de %d itens para cada quantidade de vendas\n%s, %s\n",
-                bench::kProdutos, kRepeticoes, kItensPorVenda, bench::DescreverBanco(m, banco).c_str(),
-                bench::Carga().c_str());
+    descricao = bench::DescreverBanco(*bases.back().m, *bases.back().banco);
     pdv::ModuloDadosVendas = nullptr;
   }
 
+  std::printf("%d produtos, %d fechamentos de vendas de %d itens para cada quantidade de vendas\n%s, %s\n",
+              bench::kProdutos, kRepeticoes, kItensPorVenda, descricao.c_str(), bench::Carga().c_str());
   std::printf("  %-16s  %-22s  %-8s  %-24s\n", "vendas gravadas", "mediana (p90)", "páginas",
               "registros lidos (índice, ordem)");
-  for (const TFiguras& f : figuras)
-    std::printf("  %-16d  %7.3f ms (%7.3f)  %8.0f  %11.0f %11.0f\n", f.vendas, f.mediana, f.p90, f.paginas,
-                f.indice, f.sequencial);
-  const TFiguras& menor = figuras.front();
-  const TFiguras& maior = figuras.back();
-  const double crescimento = maior.mediana / menor.mediana;
-  std::printf("  meta com %d vendas gravadas < %.0f ms: %s\n", maior.vendas, kMetaMs,
-              maior.mediana < kMetaMs ? "ok" : "ACIMA DA META");
-  std::printf("  meta %d vendas / %d vendas <= %.1f: %.2f %s\n", maior.vendas, menor.vendas, kMetaCrescimento,
-              crescimento, crescimento <= kMetaCrescimento ? "ok" : "ACIMA DA META");
+  for (const TMedidas& f : medidas)
+    std::printf("  %-16d  %7.3f ms (%7.3f)  %8.0f  %11.0f %11.0f\n", f.vendas, bench::Mediana(f.tempos),
+                bench::Percentil90(f.tempos), bench::Mediana(f.paginas), bench::Mediana(f.indice),
+                bench::Mediana(f.sequencial));
+  const double menor = bench::Mediana(medidas.front().tempos), maior = bench::Mediana(medidas.back().tempos);
+  std::printf("  meta com %d vendas gravadas < %.0f ms: %s\n", medidas.back().vendas, kMetaMs,
+              maior < kMetaMs ? "ok" : "ACIMA DA META");
+  std::printf("  meta %d vendas / %d vendas <= %.1f: %.2f %s\n", medidas.back().vendas, medidas.front().vendas,
+              kMetaCrescimento, maior / menor, maior / menor <= kMetaCrescimento ? "ok" : "ACIMA DA META");
   return 0;
 }
