@@ -151,7 +151,7 @@ bool Medir(pdv::TModuloDadosVendas& m, pdv::TEmissorNFCe& emissor, bench::TXmlSe
       {
         const pdv::TLeiturasJuntas leituras(m.Conexao);
         const double numero = Ms([&] { m.NumeroNFCeDaVenda(outra); });
-        const double chave = Ms([&] { m.GravarNotaDaVenda(outra, nota.NomeArquivo, nota.ChaveSomenteDigitos()); });
+        const double chave = Ms([&] { m.GravarNotaDaVenda(outra, "", nota.NomeArquivo, nota.ChaveSomenteDigitos(), nota.XmlOriginal); });
         f.commitsDoPasso.push_back(numero + chave);
       }
       const std::string modelo = bench::ModeloParaXmlSec(SemAssinatura(nota.LerXmlAssinado()));

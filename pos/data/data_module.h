@@ -186,19 +186,33 @@ class TModuloDadosVendas : public QObject {
   // (the counter moves there) and sets `contadorAtrasado` to the counter's
   // value it found; -1 otherwise.
   int32_t NumeroNFCeDaVenda(int32_t NRVENDA, int32_t* contadorAtrasado = nullptr);
-  // The signed note saved for the sale: its file and key, together. Refused
-  // (EDatabaseError) once the sale holds the authority's protocol: a key the
-  // authority may have authorised is never replaced.
-  void GravarNotaDaVenda(int32_t NRVENDA, const std::string& arquivo, const std::string& chave);
-  // The authority's answer with a protocol (authorised or denied): protocol,
-  // key, the note with its protocol and the answer's text, together.
-  void GravarRespostaNFCe(int32_t NRVENDA, const std::string& protocolo, const std::string& chave,
-                          const std::string& xml, const std::string& evento);
-  // The note was refused: its key leaves the sale (the next note is built
-  // anew) and its reason stays in EVENTO; with `liberarNumero` (the number is
-  // another note's) the number leaves too. A sale with a protocol is left as
-  // it is.
-  void GravarRecusaNFCe(int32_t NRVENDA, const std::string& evento, bool liberarNumero);
+  // The signed note saved for the sale, in one transaction: its file and key
+  // in the sale's row and, with the note as signed, among the sale's keys
+  // (CHAVES_NFCE). Refused (ENFCeDaVendaMudou, nothing written) unless the
+  // row still holds `chaveAnterior` (empty: none) and no protocol: a key the
+  // authority may have authorised is never replaced unseen.
+  void GravarNotaDaVenda(int32_t NRVENDA, const std::string& chaveAnterior, const std::string& arquivo,
+                         const std::string& chave, const std::string& assinada);
+  // The authority's last word on one of the sale's keys (the row's own, or an
+  // earlier one it authorised late), in one transaction: the protocol, that
+  // key, its number, its file, the note with its protocol and the answer's
+  // text in the row; the key's situation among the sale's keys, and every
+  // other key of the sale as never authorised. Refused (ENFCeDaVendaMudou,
+  // nothing written) unless the row still holds `chaveDaVenda` and no
+  // protocol.
+  void GravarRespostaNFCe(int32_t NRVENDA, const std::string& chaveDaVenda, const TRespostaNFCe& resposta);
+  // The note of key `chave` was refused, or never went out: the key leaves
+  // the sale's row (the next note is built anew), kept among its keys as
+  // never authorised, and the reason stays in EVENTO; with `liberarNumero`
+  // (the number is another note's) the number leaves too. Refused
+  // (ENFCeDaVendaMudou, nothing written) unless the row still holds that key
+  // and no protocol.
+  void GravarRecusaNFCe(int32_t NRVENDA, const std::string& chave, const std::string& evento, bool liberarNumero);
+  // Every key the sale's NFC-e had, in no particular order.
+  std::vector<TChaveNFCe> ChavesNFCeDaVenda(int32_t NRVENDA);
+  // The note of one of the sale's keys as it was signed; empty when the
+  // database does not hold it (a key stored before the notes were).
+  std::string NotaAssinadaDaVenda(int32_t NRVENDA, const std::string& chave);
   // The note stored with the sale (XML): with its protocol once answered.
   std::string NotaDaVenda(int32_t NRVENDA);
   int32_t UltimoCodigoFormaPagamento();

@@ -151,16 +151,24 @@ void TModuloDadosVendas::GravarConsumidorDaVenda(int32_t NRVENDA, const std::str
 int32_t TModuloDadosVendas::NumeroNFCeDaVenda(int32_t NRVENDA, int32_t* contadorAtrasado) {
   return FVendas.NumeroNFCeDaVenda(NRVENDA, contadorAtrasado);
 }
-void TModuloDadosVendas::GravarNotaDaVenda(int32_t NRVENDA, const std::string& arquivo, const std::string& chave) {
-  FVendas.GravarNotaDaVenda(NRVENDA, arquivo, chave);
+void TModuloDadosVendas::GravarNotaDaVenda(int32_t NRVENDA, const std::string& chaveAnterior,
+                                           const std::string& arquivo, const std::string& chave,
+                                           const std::string& assinada) {
+  FVendas.GravarNotaDaVenda(NRVENDA, chaveAnterior, arquivo, chave, assinada);
 }
-void TModuloDadosVendas::GravarRespostaNFCe(int32_t NRVENDA, const std::string& protocolo,
-                                            const std::string& chave, const std::string& xml,
-                                            const std::string& evento) {
-  FVendas.GravarRespostaNFCe(NRVENDA, protocolo, chave, xml, evento);
+void TModuloDadosVendas::GravarRespostaNFCe(int32_t NRVENDA, const std::string& chaveDaVenda,
+                                            const TRespostaNFCe& resposta) {
+  FVendas.GravarRespostaNFCe(NRVENDA, chaveDaVenda, resposta);
 }
-void TModuloDadosVendas::GravarRecusaNFCe(int32_t NRVENDA, const std::string& evento, bool liberarNumero) {
-  FVendas.GravarRecusaNFCe(NRVENDA, evento, liberarNumero);
+void TModuloDadosVendas::GravarRecusaNFCe(int32_t NRVENDA, const std::string& chave, const std::string& evento,
+                                          bool liberarNumero) {
+  FVendas.GravarRecusaNFCe(NRVENDA, chave, evento, liberarNumero);
+}
+std::vector<TChaveNFCe> TModuloDadosVendas::ChavesNFCeDaVenda(int32_t NRVENDA) {
+  return FVendas.ChavesNFCeDaVenda(NRVENDA);
+}
+std::string TModuloDadosVendas::NotaAssinadaDaVenda(int32_t NRVENDA, const std::string& chave) {
+  return FVendas.NotaAssinadaDaVenda(NRVENDA, chave);
 }
 std::string TModuloDadosVendas::NotaDaVenda(int32_t NRVENDA) { return FVendas.NotaDaVenda(NRVENDA); }
 int32_t TModuloDadosVendas::UltimoCodigoFormaPagamento() { return FVendas.UltimoCodigoFormaPagamento(); }

@@ -4,6 +4,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <chrono>
+#include <functional>
 #include <random>
 #include <thread>
 #include <utility>
@@ -135,29 +136,125 @@ int32_t AtualizarVenda(TTransacao& transacao, TConstrutorSQL& construtor, const 
 
 }  // namespace
 
-void TVendas::GravarNotaDaVenda(int32_t NRVENDA, const std::string& arquivo, const std::string& chave) {
-  if (AtualizarVenda(FTransacao, FConstrutor,
-                     "UPDATE VENDAMANUAL SET ARQUIVOXML = ?, CHAVENFCE = ? WHERE NRVENDA = ? AND PROTOCOLO IS NULL",
-                     {{"ARQUIVOXML", arquivo}, {"CHAVENFCE", chave}}, NRVENDA) != 1)
-    throw EDatabaseError("A venda " + std::to_string(NRVENDA) +
-                         " não foi encontrada ou já tem a resposta da SEFAZ; a chave não foi trocada.");
+namespace {
+
+using TExecutar = std::function<QSqlQuery(const char* sql, const std::vector<QVariant>& parametros)>;
+
+// Runs `passo` (its statements through the function it gets) in one
+// transaction: the shared one when open, which then commits unless a guard
+// holds it, else one of its own whose statements stay prepared. A
+// conflict with another workstation's write rolls back and tries again,
+// when the conditions of the writes see what the other committed.
+void NumaTransacao(TConexao& conexao, TTransacao& transacao, const std::function<void(const TExecutar&)>& passo) {
+  constexpr int kTentativas = 3;
+  for (int tentativa = 1;; ++tentativa) {
+    try {
+      if (transacao.Active()) {
+        TEscrita escrita(transacao);
+        passo([&](const char* sql, const std::vector<QVariant>& p) {
+          return transacao.Executar(QString::fromLatin1(sql), p);
+        });
+        escrita.Concluir();
+      } else {
+        TTransacaoPropria propria(conexao);
+        passo([&](const char* sql, const std::vector<QVariant>& p) {
+          return propria.Executar(QString::fromLatin1(sql), p);
+        });
+        propria.Commit();
+      }
+      return;
+    } catch (const ENFCeDaVendaMudou&) {
+      throw;
+    } catch (const EDatabaseError&) {
+      if (tentativa == kTentativas || transacao.Retida()) throw;
+    }
+  }
 }
 
-void TVendas::GravarRespostaNFCe(int32_t NRVENDA, const std::string& protocolo, const std::string& chave,
-                                 const std::string& xml, const std::string& evento) {
-  if (AtualizarVenda(FTransacao, FConstrutor,
-                     "UPDATE VENDAMANUAL SET PROTOCOLO = ?, CHAVENFCE = ?, XML = ?, EVENTO = ? WHERE NRVENDA = ?",
-                     {{"PROTOCOLO", protocolo}, {"CHAVENFCE", chave}, {"XML", xml}, {"EVENTO", evento}},
-                     NRVENDA) != 1)
-    throw EDatabaseError("A venda " + std::to_string(NRVENDA) + " não foi encontrada.");
+QVariant Texto(const std::string& texto) { return QString::fromStdString(texto); }
+
+// The write of the sale's row changed it, or else raises: the row holds
+// other than the key `chave` without a protocol.
+void ExigirVenda(QSqlQuery q, int32_t NRVENDA, const std::string& chave) {
+  if (Linhas(q) == 1) return;
+  throw ENFCeDaVendaMudou("A venda " + std::to_string(NRVENDA) +
+                          (chave.empty() ? " já não está sem NFC-e" : " já não está com a chave " + chave) +
+                          " à espera da resposta da SEFAZ; nada foi gravado.");
 }
 
-void TVendas::GravarRecusaNFCe(int32_t NRVENDA, const std::string& evento, bool liberarNumero) {
-  AtualizarVenda(FTransacao, FConstrutor,
-                 liberarNumero ? "UPDATE VENDAMANUAL SET CHAVENFCE = NULL, NRO_NFCE = NULL, EVENTO = ?"
-                                 " WHERE NRVENDA = ? AND PROTOCOLO IS NULL"
-                               : "UPDATE VENDAMANUAL SET CHAVENFCE = NULL, EVENTO = ? WHERE NRVENDA = ? AND PROTOCOLO IS NULL",
-                 {{"EVENTO", evento}}, NRVENDA);
+// The row's condition: no protocol, and the key the writer read (none for an empty one).
+constexpr const char* kVendaComAChave = " WHERE NRVENDA = ? AND PROTOCOLO IS NULL AND COALESCE(CHAVENFCE, '') = ?";
+
+}  // namespace
+
+void TVendas::GravarNotaDaVenda(int32_t NRVENDA, const std::string& chaveAnterior, const std::string& arquivo,
+                                const std::string& chave, const std::string& assinada) {
+  FConstrutor.VerificarTextoParaColuna("VENDAMANUAL", "ARQUIVOXML", arquivo);
+  FConstrutor.VerificarTextoParaColuna("VENDAMANUAL", "CHAVENFCE", chave);
+  NumaTransacao(FConexao, FTransacao, [&](const TExecutar& executar) {
+    ExigirVenda(executar((std::string("UPDATE VENDAMANUAL SET ARQUIVOXML = ?, CHAVENFCE = ?") + kVendaComAChave).c_str(),
+                         {Texto(arquivo), Texto(chave), NRVENDA, Texto(chaveAnterior)}),
+                NRVENDA, chaveAnterior);
+    // The note as signed, so that it never depends on its file.
+    QSqlQuery q = executar("INSERT INTO CHAVES_NFCE (NRVENDA, CHAVE, ARQUIVOXML, XML) VALUES (?, ?, ?, ?)",
+                           {NRVENDA, Texto(chave), Texto(arquivo), QByteArray::fromStdString(assinada)});
+    q.finish();
+  });
+}
+
+void TVendas::GravarRespostaNFCe(int32_t NRVENDA, const std::string& chaveDaVenda, const TRespostaNFCe& r) {
+  for (const auto& [coluna, valor] : {std::pair<const char*, const std::string&>{"PROTOCOLO", r.PROTOCOLO},
+                                      {"CHAVENFCE", r.CHAVE},
+                                      {"XML", r.XML},
+                                      {"EVENTO", r.EVENTO},
+                                      {"ARQUIVOXML", r.ARQUIVOXML}})
+    FConstrutor.VerificarTextoParaColuna("VENDAMANUAL", coluna, valor);
+  // The note's number is its key's: an earlier key may carry another.
+  const QVariant numero = r.CHAVE.size() == 44 ? QVariant(orv::StrToIntDef(r.CHAVE.substr(25, 9), 0)) : QVariant();
+  NumaTransacao(FConexao, FTransacao, [&](const TExecutar& executar) {
+    ExigirVenda(executar((std::string("UPDATE VENDAMANUAL SET PROTOCOLO = ?, CHAVENFCE = ?, XML = ?, EVENTO = ?,"
+                                      " ARQUIVOXML = ?, NRO_NFCE = COALESCE(?, NRO_NFCE)") +
+                          kVendaComAChave)
+                             .c_str(),
+                         {Texto(r.PROTOCOLO), Texto(r.CHAVE), Texto(r.XML), Texto(r.EVENTO), Texto(r.ARQUIVOXML),
+                          numero, NRVENDA, Texto(chaveDaVenda)}),
+                NRVENDA, chaveDaVenda);
+    // The number is this note's: no other key of the sale can be authorised.
+    QSqlQuery q = executar("UPDATE CHAVES_NFCE SET SITUACAO = IIF(CHAVE = ?, ?, 'NAO AUTORIZADA') WHERE NRVENDA = ?",
+                           {Texto(r.CHAVE), Texto(r.SITUACAO), NRVENDA});
+    q.finish();
+  });
+}
+
+void TVendas::GravarRecusaNFCe(int32_t NRVENDA, const std::string& chave, const std::string& evento,
+                               bool liberarNumero) {
+  FConstrutor.VerificarTextoParaColuna("VENDAMANUAL", "EVENTO", evento);
+  NumaTransacao(FConexao, FTransacao, [&](const TExecutar& executar) {
+    ExigirVenda(executar((std::string(liberarNumero ? "UPDATE VENDAMANUAL SET CHAVENFCE = NULL, NRO_NFCE = NULL, EVENTO = ?"
+                                                    : "UPDATE VENDAMANUAL SET CHAVENFCE = NULL, EVENTO = ?") +
+                          kVendaComAChave)
+                             .c_str(),
+                         {Texto(evento), NRVENDA, Texto(chave)}),
+                NRVENDA, chave);
+    QSqlQuery q = executar("UPDATE CHAVES_NFCE SET SITUACAO = 'NAO AUTORIZADA' WHERE NRVENDA = ? AND CHAVE = ?",
+                           {NRVENDA, Texto(chave)});
+    q.finish();
+  });
+}
+
+std::vector<TChaveNFCe> TVendas::ChavesNFCeDaVenda(int32_t NRVENDA) {
+  QSqlQuery q = FTransacao.Executar("SELECT CHAVE, ARQUIVOXML, SITUACAO FROM CHAVES_NFCE WHERE NRVENDA = ?", {NRVENDA});
+  std::vector<TChaveNFCe> chaves;
+  while (q.next())
+    chaves.push_back({q.value(0).toString().toStdString(), q.value(1).toString().toStdString(),
+                      q.value(2).toString().toStdString()});
+  return chaves;
+}
+
+std::string TVendas::NotaAssinadaDaVenda(int32_t NRVENDA, const std::string& chave) {
+  QSqlQuery q = FTransacao.Executar("SELECT XML FROM CHAVES_NFCE WHERE NRVENDA = ? AND CHAVE = ?",
+                                    {NRVENDA, QString::fromStdString(chave)});
+  return q.next() ? q.value(0).toByteArray().toStdString() : "";
 }
 
 void TVendas::GravarConsumidorDaVenda(int32_t NRVENDA, const std::string& CPF,

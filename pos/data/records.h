@@ -86,6 +86,20 @@ struct TVendaManual {
   std::string CPF_CONSUMIDOR, NOME_CONSUMIDOR;  // as typed at the closing
 };
 
+// A key the sale's NFC-e had (CHAVES_NFCE), without its note.
+struct TChaveNFCe {
+  std::string CHAVE, ARQUIVOXML;
+  std::string SITUACAO;  // empty while the authority's word is not known
+};
+
+// The authority's last word on a key of the sale, stored with the sale: the
+// protocol of the note it authorised, denied or (after authorising it)
+// cancelled, the note with that protocol and the answer's text. SITUACAO is
+// "AUTORIZADA", "DENEGADA" or "CANCELADA".
+struct TRespostaNFCe {
+  std::string CHAVE, ARQUIVOXML, PROTOCOLO, XML, EVENTO, SITUACAO;
+};
+
 // An item of a stored sale (ITENS_VENDA_MANUAL).
 struct TItemVenda {
   int32_t CDCONTROLE = 0, CDVENDA = 0, CDPRODUTO = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pos/data/connection.h"
 #include "pos/data/records.h"
 #include "pos/data/shared_state.h"
 
@@ -20,6 +21,14 @@ class TConexao;
 class TConstrutorSQL;
 class TLeitores;
 class TTransacao;
+
+// A write of a sale's NFC-e found the sale's row other than it expected
+// (another workstation settled the note, or gave the sale another key):
+// nothing was written.
+class ENFCeDaVendaMudou : public EDatabaseError {
+ public:
+  using EDatabaseError::EDatabaseError;
+};
 
 class TVendas {
  public:
@@ -42,10 +51,12 @@ class TVendas {
   std::vector<TItemVenda> ItensDaVenda(int32_t NRVENDA);
   void GravarConsumidorDaVenda(int32_t NRVENDA, const std::string& CPF, const std::string& NOME);
   int32_t NumeroNFCeDaVenda(int32_t NRVENDA, int32_t* contadorAtrasado = nullptr);
-  void GravarNotaDaVenda(int32_t NRVENDA, const std::string& arquivo, const std::string& chave);
-  void GravarRespostaNFCe(int32_t NRVENDA, const std::string& protocolo, const std::string& chave,
-                          const std::string& xml, const std::string& evento);
-  void GravarRecusaNFCe(int32_t NRVENDA, const std::string& evento, bool liberarNumero);
+  void GravarNotaDaVenda(int32_t NRVENDA, const std::string& chaveAnterior, const std::string& arquivo,
+                         const std::string& chave, const std::string& assinada);
+  void GravarRespostaNFCe(int32_t NRVENDA, const std::string& chaveDaVenda, const TRespostaNFCe& resposta);
+  void GravarRecusaNFCe(int32_t NRVENDA, const std::string& chave, const std::string& evento, bool liberarNumero);
+  std::vector<TChaveNFCe> ChavesNFCeDaVenda(int32_t NRVENDA);
+  std::string NotaAssinadaDaVenda(int32_t NRVENDA, const std::string& chave);
   std::string NotaDaVenda(int32_t NRVENDA);
   int32_t UltimoCodigoFormaPagamento();
   void GravarArquivoXML(int32_t NRVENDA, const std::string& arquivo);

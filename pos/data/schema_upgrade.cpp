@@ -15,6 +15,7 @@ namespace {
 struct TTabelaAcrescentada {
   const char* nome;
   const char* criacao;  // as in pos/database/schema.sql
+  const char* preenchimento = nullptr;  // what the new table takes from the others
 };
 
 constexpr TTabelaAcrescentada kTabelasAcrescentadas[] = {
@@ -22,6 +23,13 @@ constexpr TTabelaAcrescentada kTabelasAcrescentadas[] = {
      "CREATE TABLE NUMERO_VENDA_RESERVADO (NRVENDA INTEGER NOT NULL PRIMARY KEY,"
      " COMPUTADOR VARCHAR(64))"},
     {"VENDAS_CONTADAS", "CREATE TABLE VENDAS_CONTADAS (QTDE INTEGER NOT NULL)"},
+    {"CHAVES_NFCE",
+     "CREATE TABLE CHAVES_NFCE (NRVENDA INTEGER NOT NULL, CHAVE VARCHAR(44) NOT NULL,"
+     " ARQUIVOXML VARCHAR(1000), XML BLOB SUB_TYPE TEXT, SITUACAO VARCHAR(15),"
+     " PRIMARY KEY (NRVENDA, CHAVE))",
+     // The keys the sales already hold are kept before any leaves its row.
+     "INSERT INTO CHAVES_NFCE (NRVENDA, CHAVE, ARQUIVOXML)"
+     " SELECT NRVENDA, CHAVENFCE, ARQUIVOXML FROM VENDAMANUAL WHERE CHAVENFCE <> ''"},
 };
 
 // A text column that must exist with at least this width (as in schema.sql).
@@ -222,13 +230,16 @@ std::string NumerosNFCeRepetidos(TTransacao& transacao) {
 void TModuloDadosVendas::AtualizarEstrutura() {
   for (const auto& tabela : kTabelasAcrescentadas) {
     if (TabelaExiste(tabela.nome)) continue;
+    bool criada = true;
     try {
       ExecutarDDL(Conexao, Transacao, tabela.criacao);
     } catch (const EDatabaseError&) {
-      // Another workstation opening the same database created it first.
+      // Another workstation opening the same database created (and fills) it.
       if (!TabelaExiste(tabela.nome)) throw;
+      criada = false;
     }
     FConstrutor.EsquecerLarguras(tabela.nome);
+    if (criada && tabela.preenchimento) ExecutarDDL(Conexao, Transacao, tabela.preenchimento);
   }
   for (const auto& c : kColunasDeTexto) {
     const int32_t largura = LarguraDaColuna(c.tabela, c.coluna);

@@ -184,6 +184,20 @@ CREATE TABLE VENDAMANUAL (
   CONSTRAINT UQ_VENDAMANUAL_NRO_NFCE UNIQUE (NRO_NFCE)
 );
 
+/* Every NFC-e key a sale ever had, with the note as it was signed (before
+   any answer): a key leaves the sale's row only once it is kept here.
+   SITUACAO is empty while the authority's word on the key is not known;
+   AUTORIZADA, DENEGADA or CANCELADA for the note the sale holds; NAO
+   AUTORIZADA for a key that can no longer be authorised. */
+CREATE TABLE CHAVES_NFCE (
+  NRVENDA    INTEGER NOT NULL,
+  CHAVE      VARCHAR(44) NOT NULL,
+  ARQUIVOXML VARCHAR(1000),
+  XML        BLOB SUB_TYPE TEXT,
+  SITUACAO   VARCHAR(15),
+  PRIMARY KEY (NRVENDA, CHAVE)
+);
+
 CREATE TABLE ITENS_VENDA_MANUAL (
   CDCONTROLE    INTEGER NOT NULL PRIMARY KEY,
   CDVENDA       INTEGER NOT NULL,

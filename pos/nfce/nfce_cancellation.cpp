@@ -68,6 +68,7 @@ bool CancelarNFCeDaVenda(TEmissorNFCe& emissor, TModuloDadosVendas& m, int32_t N
   m.LerVendaManual(NrVenda, venda);
   TEmitente emitente;
   m.LerEmitentePadrao(emitente);
+  emissor.CarregarNotaDaVenda(NrVenda);  // its file written again when missing
   const TRetornoCancelamento retorno = EnviarCancelamentoNFCe(emissor, venda.ARQUIVOXML, venda.CHAVENFCE,
                                                               venda.PROTOCOLO, emitente.CNPJ, 1, justificativa);
   return RegistrarCancelamento(m, NrVenda, venda.CHAVENFCE, venda.PROTOCOLO, retorno);

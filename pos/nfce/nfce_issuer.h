@@ -8,12 +8,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/util/date_time.h"
+#include "pos/data/records.h"
 
 namespace orv {
 class TOrvNFe;
 class TNFe;
+class NotaFiscal;
 class TOrvNFeDANFCeFortes;
 class TNFeWebService;
 class TRetConsSitNFe;
@@ -23,8 +26,7 @@ namespace pdv {
 
 class TModuloDadosVendas;
 struct TAjustesNFCe;
-struct TEmitente;
-struct TVendaManual;
+struct TDesfechoNFCe;
 
 // Raises, naming it, when a payment of the sale cannot go in the note: a
 // method the road does not know goes as "other" (99) under its own name,
@@ -59,10 +61,10 @@ class TEmissorNFCe {
   // The note of the stored sale: its items, payments and consumer; the
   // number is the sale's NRO_NFCE, taken now (and stored) when it has none.
   void MontarNFCe(int32_t NrVenda, const TAjustesNFCe& ajustes);
-  // Configures, builds, signs and saves the note; stores its file name and
-  // key with the sale (before anything is sent, so a lost answer can be
-  // recovered by the key); loads the note back from the file. The settings
-  // are read now.
+  // Configures, builds, signs and saves the note; stores its file name, key
+  // and signed text with the sale (before anything is sent, so a lost answer
+  // can be recovered by the key), which must have no key yet; loads the note
+  // back from that text. The settings are read now.
   void PrepararNFCe(int32_t NrVenda);
 
   // The closing's step: asks "Deseja gerar NFC-e ?", takes the number
@@ -76,6 +78,11 @@ class TEmissorNFCe {
   // here, saying what happened and what comes next. The settings are read
   // once for the note.
   void EmitirNFCe(int32_t NrVenda);
+
+  // The sale's note alone in the list, as the database holds it: with the
+  // authority's protocol once answered, else as signed; its file written
+  // again when missing or changed. Raises when the sale has none.
+  void CarregarNotaDaVenda(int32_t NrVenda);
 
   // The clock of the emission time and of the authority's window for it;
   // empty: the machine's.
@@ -95,6 +102,7 @@ class TEmissorNFCe {
   void NovaNFCe(int32_t NrVenda, const TAjustesNFCe& ajustes);
   void MontarEmitente(orv::TNFe& nfe, const TEmitente& e);
   orv::TDateTime Agora() const;
+  // Builds, signs and stores the note in place of the key FChaveDaVenda.
   void PrepararNFCe(int32_t NrVenda, const TAjustesNFCe& ajustes);
   // `lidos`: the note's settings when the caller read them; null: read here.
   void EmitirNFCe(int32_t NrVenda, const TAjustesNFCe* lidos);
@@ -103,15 +111,40 @@ class TEmissorNFCe {
   bool RetomarPendente(int32_t NrVenda, const TVendaManual& venda, const TAjustesNFCe& ajustes);
   // Loads the pending note when the authority still takes it; false (the
   // list empty) when it must be built again.
-  bool CarregarDentroDaJanela(const TVendaManual& venda);
-  // Asks the authority about the key; when it authorised or denied the note,
-  // stores that with the sale (a failure to do so is shown) and returns true.
+  bool CarregarDentroDaJanela(int32_t NrVenda, const TVendaManual& venda);
+  // The note of one of the sale's keys, as signed, alone in the list, from
+  // the database (from its file for a key kept before the notes were); its
+  // file written again when missing or changed. Raises when neither holds it.
+  void CarregarNotaDaChave(int32_t NrVenda, const std::string& chave, const std::string& arquivo);
+  // Writes the note's file, the archive's copy of what the database holds;
+  // a failure is shown and stops nothing.
+  void GuardarCopia(orv::NotaFiscal& nota);
+  // Asks the authority about the key; when its word is final (authorised,
+  // denied, cancelled) stores it with the sale, and when the number is held
+  // by another key takes that road; true then (a failure to store is shown).
   // `situacao` is the query's cStat. Raises when the query got no answer.
   bool ResolverPelaChave(int32_t NrVenda, const std::string& chave, int32_t& situacao);
-  // The loaded note with the authority's protocol (authorised or denied):
-  // its nfeProc saved over its file and stored with the sale at once; then
-  // printed, or the denial shown.
-  void GuardarComProtocolo(int32_t NrVenda, orv::TNFeWebService& servico, const orv::TRetConsSitNFe& resposta);
+  enum class TAnteriores { Nenhuma, Adotada, SemResposta };
+  // Asks about the sale's keys (but `atual`) whose fate is not known, and
+  // `citada` when it is one of them: the first the authority authorised,
+  // denied or cancelled becomes the sale's note (Adotada). SemResposta when
+  // a query got no answer (shown).
+  TAnteriores ResolverAnteriores(int32_t NrVenda, const std::vector<TChaveNFCe>& chaves, const std::string& atual,
+                                 const std::string& citada);
+  // The query just answered about `chave` is final (`situacao`): the key's
+  // note, from the database, stored with its protocol; failures shown.
+  void GuardarResposta(int32_t NrVenda, const TChaveNFCe& chave, const std::string& situacao);
+  // The loaded note with the authority's protocol (authorised, denied or
+  // cancelled): its nfeProc stored with the sale at once, then its file
+  // written; then printed, or the denial or cancellation shown.
+  void GuardarComProtocolo(int32_t NrVenda, orv::TNFeWebService& servico, const orv::TRetConsSitNFe& resposta,
+                           const std::string& situacao);
+  // The authority says the number of the note of `chave` is another key's:
+  // an earlier key of the sale it authorised is the sale's note; the sale
+  // waits while the named key is one of its own not confirmed yet; else the
+  // number leaves the sale, which takes a new one on the next try.
+  void TratarNumeroDeOutraChave(int32_t NrVenda, const std::string& chave, int32_t numero, int32_t cStat,
+                                const std::string& motivo);
   // Sends the loaded note and acts on the answer.
   void AutorizarNota(int32_t NrVenda);
   void TratarFalhaDoEnvio(int32_t NrVenda, const std::string& erro);
@@ -119,12 +152,19 @@ class TEmissorNFCe {
   // transport's codes, the answer that came (`servico`'s) and its text.
   void MostrarSemResposta(const TFalhaDeRede& rede, const orv::TNFeWebService& servico, int32_t numero,
                           const std::string& erro);
+  // Runs a write of the authority's answer: false when it failed, which is
+  // shown (another workstation's change read again and said).
+  // `desfecho`: what is being stored, said as it is should storing fail.
+  bool GravarOuDizer(int32_t NrVenda, const TDesfechoNFCe& desfecho, const std::function<void()>& gravar);
+  // Another workstation changed the sale's NFC-e: read again and said.
+  void DizerQueMudou(int32_t NrVenda);
   void Imprimir();
 
   TModuloDadosVendas& FModulo;
   std::unique_ptr<orv::TOrvNFe> FNFe;
   std::unique_ptr<orv::TOrvNFeDANFCeFortes> FDANFCe;
   TFalhaDeRede FFalhaDeRede;  // of the last request, kept by the component's hook
+  std::string FChaveDaVenda;  // the key the sale's row holds, as this road last read or wrote it
 };
 
 }  // namespace pdv

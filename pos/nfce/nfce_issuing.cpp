@@ -1,15 +1,18 @@
-// Issuing a sale's NFC-e: numbered, built, signed, saved with its key in the
-// sale's row, loaded back, sent, and then whatever the authority answered:
-// authorised and printed; refused, built again from the sale on the next try
-// (539: with a new number); denied, stored for good; no answer, asked about
-// its key first on the next try, then sent again as it was while its
-// emission time is inside the authority's window, or built again with the
+// Issuing a sale's NFC-e: numbered, built, signed, stored with its key in the
+// database (the file is a copy), sent, and then whatever the authority
+// answered: authorised and printed; refused, built again from the sale on the
+// next try; denied, stored for good; the number held by another key, the
+// sale's earlier keys asked about first (one the authority took is the sale's
+// note), else a new number; no answer, asked about its key first on the next
+// try, then sent again as it was while its emission time is inside the
+// authority's window, or (the earlier keys asked about) built again with the
 // same number and a new emission time.
 #include <filesystem>
 
 #include "dfe/configuration/web_services_conf.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/util/files.h"
+#include "foundation/util/integer_text.h"
 #include "foundation/util/text_utils.h"
 #include "nfe/document/notes/notes_owner.h"
 #include "nfe/services/aggregate/web_services.h"
@@ -37,13 +40,50 @@ constexpr orv::TDateTime kMargemJanela = 30.0 / (24 * 60 * 60);
 // stopped: minutes, where the write takes milliseconds.
 constexpr int64_t kIdadeDoTemporarioAbandonado = 10 * 60;
 
-constexpr int32_t kNaoConsta = 217;          // the authority never got the key
-constexpr int32_t kDuplicidade = 204;        // the key is already there
-constexpr int32_t kNumeroDeOutraNota = 539;  // the number is held by another key
+constexpr int32_t kNaoConsta = 217;    // the authority never got the key
+constexpr int32_t kDuplicidade = 204;  // the key is already there
 
 bool Autorizada(int32_t cStat) { return orv::TDonoNotasFiscais::CStatIndicaConfirmacao(cStat); }
+bool Cancelada(int32_t cStat) { return cStat == 101 || cStat == 151 || cStat == 155; }
 // A rejection settles the note's fate; a status below 200 does not.
 bool Recusada(int32_t cStat) { return cStat >= 200 && cStat != kDuplicidade && !UsoDenegado(cStat); }
+
+// The key an answer names ("[chNFe: 35...]"); empty when it names none.
+std::string ChaveCitada(const std::string& motivo) {
+  const size_t citacao = motivo.find("chNFe");
+  if (citacao == std::string::npos) return "";
+  size_t inicio = citacao + 5;
+  while (inicio < motivo.size() && (motivo[inicio] == ':' || motivo[inicio] == ' ' || motivo[inicio] == '=')) ++inicio;
+  size_t fim = inicio;
+  while (fim < motivo.size() && motivo[fim] >= '0' && motivo[fim] <= '9') ++fim;
+  return fim - inicio == 44 ? motivo.substr(inicio, 44) : "";
+}
+
+// The authority says the note's number is held by another key.
+bool NumeroDeOutraChave(int32_t cStat, const std::string& motivo) {
+  return cStat == 539 || cStat == 562 || cStat == 613 || !ChaveCitada(motivo).empty();
+}
+
+// The authority's last word on a key: what the sale stores; empty when the
+// status is none of them.
+std::string SituacaoFinal(int32_t cStat) {
+  if (Autorizada(cStat)) return "AUTORIZADA";
+  if (UsoDenegado(cStat)) return "DENEGADA";
+  if (Cancelada(cStat)) return "CANCELADA";
+  return "";
+}
+
+// The note's number, as its key holds it.
+int32_t NumeroDaChave(const std::string& chave) {
+  return chave.size() == 44 ? orv::StrToIntDef(chave.substr(25, 9), 0) : 0;
+}
+
+// A final word stored, said as it is should storing fail.
+TDesfechoNFCe::TTipo DesfechoDaSituacao(const std::string& situacao) {
+  if (situacao == "DENEGADA") return TDesfechoNFCe::Denegada;
+  if (situacao == "CANCELADA") return TDesfechoNFCe::Cancelada;
+  return TDesfechoNFCe::Autorizada;
+}
 
 // The status text fits its column; a reason longer than that is cut.
 std::string TextoDoEvento(const std::string& motivo) {
@@ -67,10 +107,22 @@ bool AntesDoEnvio(TModuloDadosVendas& m, Passo passo) {
     return passo();
   } catch (const EAbort&) {
     throw;
+  } catch (const ENFCeDaVendaMudou&) {
+    throw;
   } catch (const std::exception& e) {
     m.MostrarMensagem("Atenção", MensagemNaoGerada(e.what()));
     return false;
   }
+}
+
+// The sale's keys to ask about besides `atual`: those whose fate is not
+// known, and `citada` when it is one of them.
+std::vector<TChaveNFCe> PorConsultar(const std::vector<TChaveNFCe>& chaves, const std::string& atual,
+                                     const std::string& citada) {
+  std::vector<TChaveNFCe> consultar;
+  for (const TChaveNFCe& c : chaves)
+    if (c.CHAVE != atual && (c.SITUACAO.empty() || c.CHAVE == citada)) consultar.push_back(c);
+  return consultar;
 }
 
 }  // namespace
@@ -81,6 +133,7 @@ orv::TDateTime TEmissorNFCe::Agora() const { return Relogio ? Relogio() : orv::N
 
 void TEmissorNFCe::PrepararNFCe(int32_t NrVenda) {
   const TLeiturasJuntas leituras(FModulo.Conexao);  // the settings' and the sale's
+  FChaveDaVenda.clear();
   PrepararNFCe(NrVenda, LerAjustesNFCe(FModulo));
 }
 
@@ -91,16 +144,74 @@ void TEmissorNFCe::PrepararNFCe(int32_t NrVenda, const TAjustesNFCe& ajustes) {
   NovaNFCe(NrVenda, ajustes);
   notas.AssinarTodas();  // generates the XML it signs
   orv::NotaFiscal& nota = notas.NotaPorIndice(0);
+  const std::string assinada = nota.XmlOriginal;
+  const std::string chave = nota.ChaveSomenteDigitos();
   nota.SalvarXmlEmArquivo("", "");
   const std::string arquivo = nota.NomeArquivo;
   // What an earlier write stopped half-way (the program killed) left there.
   orv::RemoverTemporariosAbandonados(std::filesystem::path(arquivo).parent_path().string(), "-nfe.xml",
                                      kIdadeDoTemporarioAbandonado);
-  // The key is known from here on, beside the file that holds the note: a
-  // lost answer is then recovered by asking about this very note.
-  m.GravarNotaDaVenda(NrVenda, arquivo, nota.ChaveSomenteDigitos());
+  // The key is known from here on, with the note as signed: a lost answer is
+  // then recovered by asking about this very note, whatever became of its file.
+  m.GravarNotaDaVenda(NrVenda, FChaveDaVenda, arquivo, chave, assinada);
+  FChaveDaVenda = chave;
   notas.Clear();
-  notas.CarregarDeArquivo(arquivo, false);  // what the sale's row now names
+  notas.CarregarDeTexto(assinada, false);  // what the database now holds
+  notas.NotaPorIndice(0).NomeArquivo = arquivo;
+}
+
+void TEmissorNFCe::CarregarNotaDaChave(int32_t NrVenda, const std::string& chave, const std::string& arquivo) {
+  orv::TNotasFiscais& notas = FNFe->ListaNotas();
+  notas.Clear();
+  const std::string assinada = FModulo.NotaAssinadaDaVenda(NrVenda, chave);
+  if (assinada.empty()) {
+    notas.CarregarDeArquivo(arquivo, false);  // a key kept before its note was
+  } else {
+    notas.CarregarDeTexto(assinada, false);
+    if (notas.Count() > 0) notas.NotaPorIndice(0).NomeArquivo = arquivo;
+  }
+  if (notas.Count() != 1 || notas.NotaPorIndice(0).ChaveSomenteDigitos() != chave) {
+    notas.Clear();
+    throw orv::Exception("O banco de dados não guarda a NFC-e da chave " + chave + ".");
+  }
+  if (!assinada.empty()) GuardarCopia(notas.NotaPorIndice(0));
+}
+
+void TEmissorNFCe::CarregarNotaDaVenda(int32_t NrVenda) {
+  TModuloDadosVendas& m = FModulo;
+  TVendaManual venda;
+  m.LerVendaManual(NrVenda, venda);
+  if (venda.PROTOCOLO.empty()) {
+    CarregarNotaDaChave(NrVenda, venda.CHAVENFCE, venda.ARQUIVOXML);
+    return;
+  }
+  orv::TNotasFiscais& notas = FNFe->ListaNotas();
+  notas.Clear();
+  const std::string processada = m.NotaDaVenda(NrVenda);
+  if (processada.empty()) {
+    notas.CarregarDeArquivo(venda.ARQUIVOXML, false);  // stored before the notes were
+    return;
+  }
+  notas.CarregarDeTexto(processada, false);
+  if (notas.Count() != 1 || notas.NotaPorIndice(0).ChaveSomenteDigitos() != venda.CHAVENFCE) {
+    notas.Clear();
+    throw orv::Exception("O banco de dados não guarda a NFC-e da chave " + venda.CHAVENFCE + ".");
+  }
+  notas.NotaPorIndice(0).NomeArquivo = venda.ARQUIVOXML;
+  GuardarCopia(notas.NotaPorIndice(0));
+}
+
+void TEmissorNFCe::GuardarCopia(orv::NotaFiscal& nota) {
+  // The file is the archive's copy: written again when missing or changed,
+  // and a failure to write it stops nothing, the database holds the note.
+  std::string erro = "o arquivo não foi gravado";
+  try {
+    if (nota.NomeArquivo.empty()) nota.NomeArquivo = nota.CaminhoCompletoArquivo();
+    if (nota.SalvarXmlEmArquivo(nota.NomeArquivo)) return;
+  } catch (const std::exception& e) {
+    erro = e.what();
+  }
+  FModulo.MostrarMensagem("Atenção", MensagemCopiaNaoGravada(nota.NFe.ide.nNF, nota.NomeArquivo, erro));
 }
 
 int32_t TEmissorNFCe::NumeroDaVenda(int32_t NrVenda) {
@@ -138,15 +249,31 @@ void TEmissorNFCe::EmitirNFCe(int32_t NrVenda, const TAjustesNFCe* lidos) {
   TVendaManual venda;
   m.LerVendaManual(NrVenda, venda);
   if (!venda.PROTOCOLO.empty()) return;  // authorised or denied: never issued again
+  FChaveDaVenda = venda.CHAVENFCE;
   const auto ajustes = [&] { return lidos ? *lidos : LerAjustesNFCe(m); };
-  const bool enviar = AntesDoEnvio(m, [&] {
-    if (!venda.CHAVENFCE.empty()) return RetomarPendente(NrVenda, venda, ajustes());
-    // The settings' and the sale's reads together; never across a wait for
-    // the authority, as on the pending road.
-    const TLeiturasJuntas leituras(m.Conexao);
-    PrepararNFCe(NrVenda, ajustes());
-    return true;
-  });
+  bool enviar = false;
+  try {
+    enviar = AntesDoEnvio(m, [&] {
+      if (!venda.CHAVENFCE.empty()) return RetomarPendente(NrVenda, venda, ajustes());
+      // A refused note: an earlier key the authority took meanwhile is the
+      // sale's note, never built again.
+      if (!venda.ARQUIVOXML.empty()) {
+        const auto chaves = m.ChavesNFCeDaVenda(NrVenda);
+        if (!PorConsultar(chaves, "", "").empty()) {
+          ConfigurarNFCe(ajustes());
+          if (ResolverAnteriores(NrVenda, chaves, "", "") != TAnteriores::Nenhuma) return false;
+        }
+      }
+      // The settings' and the sale's reads together; never across a wait for
+      // the authority, as on the pending road.
+      const TLeiturasJuntas leituras(m.Conexao);
+      PrepararNFCe(NrVenda, ajustes());
+      return true;
+    });
+  } catch (const ENFCeDaVendaMudou&) {
+    DizerQueMudou(NrVenda);
+    return;
+  }
   if (enviar) AutorizarNota(NrVenda);
 }
 
@@ -163,63 +290,108 @@ bool TEmissorNFCe::RetomarPendente(int32_t NrVenda, const TVendaManual& venda, c
     return false;
   }
   if (situacao != kNaoConsta) {
+    // Any other word leaves the sale as it is: the next try asks again.
     const orv::TNFeConsulta& consulta = FNFe->Servicos().ServicoConsultaProtocolo();
-    FModulo.MostrarMensagem("Erro: ", MensagemSemDecisao(venda.NRO_NFCE, situacao, consulta.XMotivo));
+    FModulo.MostrarMensagem("Erro: ", MensagemConsultaSemDecisao(venda.NRO_NFCE, situacao, consulta.XMotivo));
     return false;
   }
   // The authority never got it: the same signed note while the authority
-  // still takes its emission time, else a new one with the same number.
-  if (!CarregarDentroDaJanela(venda)) PrepararNFCe(NrVenda, ajustes);
+  // still takes its emission time, else a new one with the same number,
+  // once no earlier key of the sale turns out to be authorised.
+  if (CarregarDentroDaJanela(NrVenda, venda)) return true;
+  const auto chaves = FModulo.ChavesNFCeDaVenda(NrVenda);
+  if (ResolverAnteriores(NrVenda, chaves, venda.CHAVENFCE, "") != TAnteriores::Nenhuma) return false;
+  PrepararNFCe(NrVenda, ajustes);
   return true;
 }
 
-bool TEmissorNFCe::CarregarDentroDaJanela(const TVendaManual& venda) {
+bool TEmissorNFCe::CarregarDentroDaJanela(int32_t NrVenda, const TVendaManual& venda) {
   orv::TNotasFiscais& notas = FNFe->ListaNotas();
-  notas.Clear();
   try {
-    notas.CarregarDeArquivo(venda.ARQUIVOXML, false);
+    CarregarNotaDaChave(NrVenda, venda.CHAVENFCE, venda.ARQUIVOXML);
   } catch (const std::exception&) {
-    notas.Clear();  // a file that cannot be read is made again
+    notas.Clear();  // a note that cannot be read is made again
     return false;
   }
   const orv::NotaFiscal& nota = notas.NotaPorIndice(0);
-  const bool dentro = nota.ChaveSomenteDigitos() == venda.CHAVENFCE &&
-                      (nota.NFe.ide.tpEmis != orv::teNormal ||
-                       Agora() - nota.NFe.ide.dhEmi < kJanelaEmissao - kMargemJanela);
+  const bool dentro = nota.NFe.ide.tpEmis != orv::teNormal ||
+                      Agora() - nota.NFe.ide.dhEmi < kJanelaEmissao - kMargemJanela;
   if (!dentro) notas.Clear();
   return dentro;
+}
+
+TEmissorNFCe::TAnteriores TEmissorNFCe::ResolverAnteriores(int32_t NrVenda, const std::vector<TChaveNFCe>& chaves,
+                                                           const std::string& atual, const std::string& citada) {
+  orv::TNFeConsulta& consulta = FNFe->Servicos().ServicoConsultaProtocolo();
+  for (const TChaveNFCe& c : PorConsultar(chaves, atual, citada)) {
+    FFalhaDeRede = {};
+    try {
+      FNFe->ConsultarNotas(c.CHAVE);
+    } catch (const EAbort&) {
+      throw;
+    } catch (const std::exception& e) {
+      // Nothing new while an earlier key may be the sale's note.
+      MostrarSemResposta(FFalhaDeRede, consulta, NumeroDaChave(c.CHAVE), e.what());
+      return TAnteriores::SemResposta;
+    }
+    const std::string situacao = SituacaoFinal(consulta.cStat);
+    if (situacao.empty()) continue;
+    GuardarResposta(NrVenda, c, situacao);
+    return TAnteriores::Adotada;
+  }
+  return TAnteriores::Nenhuma;
 }
 
 bool TEmissorNFCe::ResolverPelaChave(int32_t NrVenda, const std::string& chave, int32_t& situacao) {
   FNFe->ConsultarNotas(chave);
   orv::TNFeConsulta& consulta = FNFe->Servicos().ServicoConsultaProtocolo();
   situacao = consulta.cStat;
-  if (!Autorizada(situacao) && !UsoDenegado(situacao)) return false;
-  TModuloDadosVendas& m = FModulo;
-  TVendaManual venda;
-  try {
-    m.LerVendaManual(NrVenda, venda);
-    orv::TRetConsSitNFe resposta;
-    resposta.XmlRetorno = consulta.RetWS;
-    resposta.InterpretarResposta();
-    orv::TNotasFiscais& notas = FNFe->ListaNotas();
-    notas.Clear();
-    notas.CarregarDeArquivo(venda.ARQUIVOXML, false);
-    if (notas.NotaPorIndice(0).ChaveSomenteDigitos() != chave)
-      throw orv::Exception("O arquivo \"" + venda.ARQUIVOXML + "\" não guarda a NFC-e da chave " + chave + ".");
-    GuardarComProtocolo(NrVenda, consulta, resposta);
-  } catch (const EAbort&) {
-    throw;
-  } catch (const std::exception& e) {
-    const TDesfechoNFCe desfecho{UsoDenegado(situacao) ? TDesfechoNFCe::Denegada : TDesfechoNFCe::Autorizada,
-                                venda.NRO_NFCE, situacao, consulta.XMotivo};
-    m.MostrarMensagem("Erro: ", MensagemNaoGravada(desfecho, e.what()));
-  }
+  const std::string final = SituacaoFinal(situacao);
+  const bool deOutraChave = final.empty() && NumeroDeOutraChave(situacao, consulta.XMotivo);
+  if (final.empty() && !deOutraChave) return false;
+  const TDesfechoNFCe desfecho{deOutraChave ? TDesfechoNFCe::Recusada : DesfechoDaSituacao(final),
+                               NumeroDaChave(chave), situacao, consulta.XMotivo};
+  GravarOuDizer(NrVenda, desfecho, [&] {
+    TVendaManual venda;
+    FModulo.LerVendaManual(NrVenda, venda);
+    if (deOutraChave)
+      TratarNumeroDeOutraChave(NrVenda, chave, venda.NRO_NFCE, situacao, consulta.XMotivo);
+    else
+      GuardarResposta(NrVenda, {chave, venda.ARQUIVOXML, ""}, final);
+  });
   return true;
 }
 
+void TEmissorNFCe::GuardarResposta(int32_t NrVenda, const TChaveNFCe& chave, const std::string& situacao) {
+  orv::TNFeConsulta& consulta = FNFe->Servicos().ServicoConsultaProtocolo();
+  const TDesfechoNFCe desfecho{DesfechoDaSituacao(situacao), NumeroDaChave(chave.CHAVE), consulta.cStat,
+                               consulta.XMotivo};
+  GravarOuDizer(NrVenda, desfecho, [&] {
+    orv::TRetConsSitNFe resposta;
+    resposta.XmlRetorno = consulta.RetWS;
+    resposta.InterpretarResposta();
+    CarregarNotaDaChave(NrVenda, chave.CHAVE, chave.ARQUIVOXML);
+    GuardarComProtocolo(NrVenda, consulta, resposta, situacao);
+  });
+}
+
+bool TEmissorNFCe::GravarOuDizer(int32_t NrVenda, const TDesfechoNFCe& desfecho,
+                                 const std::function<void()>& gravar) {
+  try {
+    gravar();
+    return true;
+  } catch (const EAbort&) {
+    throw;
+  } catch (const ENFCeDaVendaMudou&) {
+    DizerQueMudou(NrVenda);
+  } catch (const std::exception& e) {
+    FModulo.MostrarMensagem("Erro: ", MensagemNaoGravada(desfecho, e.what()));
+  }
+  return false;
+}
+
 void TEmissorNFCe::GuardarComProtocolo(int32_t NrVenda, orv::TNFeWebService& servico,
-                                       const orv::TRetConsSitNFe& resposta) {
+                                       const orv::TRetConsSitNFe& resposta, const std::string& situacao) {
   orv::NotaFiscal& nota = FNFe->ListaNotas().NotaPorIndice(0);
   const orv::TProcDFe& prot = resposta.protNFe;
   orv::CopiarProtocolo(prot, nota.NFe.procNFe);
@@ -230,14 +402,40 @@ void TEmissorNFCe::GuardarComProtocolo(int32_t NrVenda, orv::TNFeWebService& ser
     throw orv::Exception("A resposta da SEFAZ sobre a chave " + nota.ChaveSomenteDigitos() +
                          " não trouxe o protocolo da NFC-e.");
   nota.AtribuirXmlOriginal(processada);
-  if (!nota.SalvarXmlEmArquivo(nota.NomeArquivo))
-    throw orv::Exception("Não foi possível gravar o arquivo \"" + nota.NomeArquivo + "\".");
-  FModulo.GravarRespostaNFCe(NrVenda, prot.nProt, nota.ChaveSomenteDigitos(), nota.XmlOriginal,
-                             TextoDoEvento(prot.xMotivo));
-  if (UsoDenegado(prot.cStat))
+  const bool cancelada = situacao == "CANCELADA";
+  const std::string motivo = cancelada ? resposta.xMotivo : prot.xMotivo;
+  const std::string chave = nota.ChaveSomenteDigitos();
+  // The database's commit is what counts; the file is its copy.
+  FModulo.GravarRespostaNFCe(NrVenda, FChaveDaVenda,
+                             {chave, nota.NomeArquivo, prot.nProt, nota.XmlOriginal, TextoDoEvento(motivo), situacao});
+  FChaveDaVenda = chave;
+  GuardarCopia(nota);
+  if (cancelada)
+    FModulo.MostrarMensagem("Atenção", MensagemCancelada(nota.NFe.ide.nNF, resposta.cStat, motivo, prot.nProt));
+  else if (UsoDenegado(prot.cStat))
     FModulo.MostrarMensagem("Erro: ", MensagemDenegada(nota.NFe.ide.nNF, prot.cStat, prot.xMotivo, prot.nProt));
   else
     Imprimir();
+}
+
+void TEmissorNFCe::TratarNumeroDeOutraChave(int32_t NrVenda, const std::string& chave, int32_t numero,
+                                           int32_t cStat, const std::string& motivo) {
+  TModuloDadosVendas& m = FModulo;
+  const std::string citada = ChaveCitada(motivo);
+  const auto chaves = m.ChavesNFCeDaVenda(NrVenda);
+  if (ResolverAnteriores(NrVenda, chaves, chave, citada) != TAnteriores::Nenhuma) return;
+  for (const TChaveNFCe& c : chaves)
+    if (c.CHAVE == citada && c.CHAVE != chave) {
+      // The number is held by a key of this very sale the authority does
+      // not confirm yet: never a new number while it may be the sale's note.
+      m.MostrarMensagem("Erro: ", MensagemNumeroDeChaveDaVenda(numero, cStat, motivo, citada));
+      return;
+    }
+  if (!GravarOuDizer(NrVenda, {TDesfechoNFCe::Recusada, numero, cStat, motivo},
+                     [&] { m.GravarRecusaNFCe(NrVenda, chave, TextoDoEvento(motivo), true); }))
+    return;
+  FChaveDaVenda.clear();
+  m.MostrarMensagem("Erro: ", MensagemRecusa(numero, cStat, motivo, true));
 }
 
 void TEmissorNFCe::AutorizarNota(int32_t NrVenda) {
@@ -256,15 +454,14 @@ void TEmissorNFCe::AutorizarNota(int32_t NrVenda) {
     FModulo.MostrarMensagem("Erro: ", MensagemSemDecisao(nota.NFe.ide.nNF, nota.StatusProtocolo(), nota.MotivoProtocolo()));
     return;
   }
-  try {
-    FModulo.GravarRespostaNFCe(NrVenda, nota.NFe.procNFe.nProt, nota.ChaveSomenteDigitos(), nota.LerXmlAssinado(),
-                               TextoDoEvento(nota.MotivoProtocolo()));
-  } catch (const EAbort&) {
-    throw;
-  } catch (const std::exception& e) {
-    FModulo.MostrarMensagem("Erro: ", MensagemNaoGravada({TDesfechoNFCe::Autorizada, nota.NFe.ide.nNF, 0, ""}, e.what()));
+  if (!GravarOuDizer(NrVenda, {TDesfechoNFCe::Autorizada, nota.NFe.ide.nNF, 0, ""}, [&] {
+        const std::string chave = nota.ChaveSomenteDigitos();
+        FModulo.GravarRespostaNFCe(NrVenda, FChaveDaVenda,
+                                   {chave, nota.NomeArquivo, nota.NFe.procNFe.nProt, nota.LerXmlAssinado(),
+                                    TextoDoEvento(nota.MotivoProtocolo()), "AUTORIZADA"});
+        FChaveDaVenda = chave;
+      }))
     return;
-  }
   Imprimir();
 }
 
@@ -283,26 +480,35 @@ void TEmissorNFCe::TratarFalhaDoEnvio(int32_t NrVenda, const std::string& erro) 
     if (!rede.Houve && autorizacao.RetornoWS.empty()) {
       // Nothing went out (signing, the schema): the next try builds the note anew.
       desfecho.Motivo = erro;
-      m.GravarRecusaNFCe(NrVenda, TextoDoEvento(PrimeiraLinha(erro)), false);
+      m.GravarRecusaNFCe(NrVenda, chave, TextoDoEvento(PrimeiraLinha(erro)), false);
+      FChaveDaVenda.clear();
       m.MostrarMensagem("Atenção", MensagemNaoGerada(erro));
       return;
     }
     if (UsoDenegado(cStat)) {
       desfecho.Tipo = TDesfechoNFCe::Denegada;
-      GuardarComProtocolo(NrVenda, autorizacao, *autorizacao.RetornoSincrono);
+      GuardarComProtocolo(NrVenda, autorizacao, *autorizacao.RetornoSincrono, "DENEGADA");
+      return;
+    }
+    desfecho.Tipo = TDesfechoNFCe::Recusada;
+    if (Recusada(cStat) && NumeroDeOutraChave(cStat, motivo)) {
+      TratarNumeroDeOutraChave(NrVenda, chave, numero, cStat, motivo);
       return;
     }
     if (Recusada(cStat)) {
-      desfecho.Tipo = TDesfechoNFCe::Recusada;
-      m.GravarRecusaNFCe(NrVenda, TextoDoEvento(motivo), cStat == kNumeroDeOutraNota);
+      m.GravarRecusaNFCe(NrVenda, chave, TextoDoEvento(motivo), false);
+      FChaveDaVenda.clear();
       auto& configuracoes = FNFe->Configuracoes();
-      m.MostrarMensagem("Erro: ", MensagemRecusa(numero, cStat, motivo, cStat == kNumeroDeOutraNota,
+      m.MostrarMensagem("Erro: ", MensagemRecusa(numero, cStat, motivo, false,
                                                  configuracoes.WebServices().Ambiente == orv::taProducao,
                                                  configuracoes.Geral().IdCSC()));
       return;
     }
   } catch (const EAbort&) {
     throw;
+  } catch (const ENFCeDaVendaMudou&) {
+    DizerQueMudou(NrVenda);
+    return;
   } catch (const std::exception& e) {
     m.MostrarMensagem("Erro: ", MensagemNaoGravada(desfecho, e.what()));
     return;
@@ -320,6 +526,15 @@ void TEmissorNFCe::TratarFalhaDoEnvio(int32_t NrVenda, const std::string& erro) 
     m.MostrarMensagem("Erro: ", MensagemSemDecisao(numero, cStat, motivo));
   else
     MostrarSemResposta(rede, autorizacao, numero, erro);
+}
+
+void TEmissorNFCe::DizerQueMudou(int32_t NrVenda) {
+  TVendaManual venda;
+  FModulo.LerVendaManual(NrVenda, venda);
+  FChaveDaVenda = venda.CHAVENFCE;
+  FModulo.MostrarMensagem("Atenção", venda.PROTOCOLO.empty()
+                                         ? MensagemMudadaPorOutra(venda.NRO_NFCE)
+                                         : MensagemResolvidaPorOutra(venda.NRO_NFCE, venda.PROTOCOLO));
 }
 
 void TEmissorNFCe::MostrarSemResposta(const TFalhaDeRede& rede, const orv::TNFeWebService& servico, int32_t numero,

@@ -165,6 +165,10 @@ std::string MensagemNaoGravada(const TDesfechoNFCe& d, const std::string& detalh
       return "A SEFAZ denegou " + Nota(d.Numero) + resposta + ", mas a denegação não pôde ser gravada com a venda. " +
              kGerarDeNovo + ": a SEFAZ será consultada pela chave e a denegação, gravada; o número " +
              std::to_string(d.Numero) + " fica usado e esta venda não terá outra NFC-e." + Detalhe(detalhe);
+    case TDesfechoNFCe::Cancelada:
+      return "A SEFAZ informa que " + Nota(d.Numero) + " foi autorizada e depois cancelada" + resposta +
+             ", mas isso não pôde ser gravado com a venda. " + kGerarDeNovo +
+             ": a SEFAZ será consultada pela chave e a nota, gravada, sem outro número." + Detalhe(detalhe);
     case TDesfechoNFCe::Recusada:
       return "A SEFAZ recusou " + Nota(d.Numero) + resposta + ", mas a recusa não pôde ser gravada com a venda. " +
              kGerarDeNovo +
@@ -198,6 +202,47 @@ std::string ProblemaDaJustificativa(const std::string& justificativa) {
   if (caracteres >= kMinimo && caracteres <= kMaximo) return "";
   return "A justificativa do cancelamento deve ter de 15 a 255 caracteres; a informada tem " +
          std::to_string(caracteres) + ". Nada foi enviado à SEFAZ.";
+}
+
+std::string MensagemConsultaSemDecisao(int32_t numero, int32_t cStat, const std::string& motivo) {
+  return "A SEFAZ respondeu à consulta d" + Nota(numero) + " com " + Resposta(cStat, motivo) +
+         ", sem dizer se a autorizou. A venda foi gravada e a nota não foi enviada de novo; emita a NFC-e "
+         "depois pela lista de vendas, em \"Gerar NFC-e da venda\": a SEFAZ será consultada outra vez. Se a "
+         "resposta se repetir, procure o suporte com este código.";
+}
+
+std::string MensagemCancelada(int32_t numero, int32_t cStat, const std::string& motivo,
+                              const std::string& protocolo) {
+  return "A SEFAZ informa que " + Nota(numero) + " desta venda foi autorizada e depois cancelada (" +
+         Resposta(cStat, motivo) + "). A nota foi gravada com a venda, protocolo " + protocolo +
+         "; esta venda não terá outra NFC-e.";
+}
+
+std::string MensagemNumeroDeChaveDaVenda(int32_t numero, int32_t cStat, const std::string& motivo,
+                                         const std::string& chave) {
+  return "A SEFAZ diz que o número " + std::to_string(numero) + " já é da chave " + chave +
+         ", uma NFC-e anterior desta mesma venda (" + Resposta(cStat, motivo) +
+         "), mas ainda não confirma essa nota. A venda foi gravada e não receberá número novo; " + kEmitirDepois +
+         " A SEFAZ será consultada outra vez.";
+}
+
+std::string MensagemResolvidaPorOutra(int32_t numero, const std::string& protocolo) {
+  return "Outra estação já gravou a resposta da SEFAZ sobre " + Nota(numero) + " desta venda, protocolo " +
+         protocolo + ". Esta estação não gravou nada; para imprimir a nota, use a lista de vendas.";
+}
+
+std::string MensagemMudadaPorOutra(int32_t numero) {
+  return "Outra estação mudou a NFC-e desta venda" +
+         (numero > 0 ? " (nº " + std::to_string(numero) + ")" : std::string()) +
+         " enquanto esta a emitia. Esta estação não gravou nada; confira a venda na lista de vendas e, se ela "
+         "ainda não tiver NFC-e autorizada, emita-a em \"Gerar NFC-e da venda\".";
+}
+
+std::string MensagemCopiaNaoGravada(int32_t numero, const std::string& arquivo, const std::string& detalhe) {
+  return "O arquivo \"" + arquivo + "\" d" + Nota(numero) +
+         " não pôde ser gravado. A nota está guardada no banco de dados com a venda; o arquivo será gravado de "
+         "novo na próxima vez em que a nota for usada." +
+         Detalhe(detalhe);
 }
 
 std::string MensagemNaoImpressa(int32_t numero, const std::string& detalhe) {

@@ -46,7 +46,7 @@ std::string MensagemNaoGerada(const std::string& detalhe);
 // What became of a note, to be stored with its sale: the authority's
 // decision (its status and text), or that nothing went out (`Motivo`: why).
 struct TDesfechoNFCe {
-  enum TTipo : uint8_t { Autorizada, Denegada, Recusada, NaoEnviada };
+  enum TTipo : uint8_t { Autorizada, Denegada, Cancelada, Recusada, NaoEnviada };
   TTipo Tipo = Autorizada;
   int32_t Numero = 0;
   int32_t cStat = 0;
@@ -64,6 +64,22 @@ std::string MensagemCanceladaSemNFCe();
 // Why a cancellation's justification cannot go (the authority takes 15 to
 // 255 characters); empty when it can.
 std::string ProblemaDaJustificativa(const std::string& justificativa);
+// The query about a pending note answered a status that says nothing of its
+// fate: the sale stays pending and the next try asks again.
+std::string MensagemConsultaSemDecisao(int32_t numero, int32_t cStat, const std::string& motivo);
+// The note was authorised and then cancelled: stored so, no other note.
+std::string MensagemCancelada(int32_t numero, int32_t cStat, const std::string& motivo,
+                              const std::string& protocolo);
+// The number is held by `chave`, an earlier note of this very sale, which
+// the authority does not confirm yet: the sale waits, with no new number.
+std::string MensagemNumeroDeChaveDaVenda(int32_t numero, int32_t cStat, const std::string& motivo,
+                                         const std::string& chave);
+// Another workstation settled the sale's note meanwhile (its protocol).
+std::string MensagemResolvidaPorOutra(int32_t numero, const std::string& protocolo);
+// Another workstation gave the sale another note meanwhile.
+std::string MensagemMudadaPorOutra(int32_t numero);
+// The note's file could not be written; the database holds the note.
+std::string MensagemCopiaNaoGravada(int32_t numero, const std::string& arquivo, const std::string& detalhe);
 
 // Authorised and stored, not printed.
 std::string MensagemNaoImpressa(int32_t numero, const std::string& detalhe);

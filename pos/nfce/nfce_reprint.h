@@ -7,8 +7,8 @@ namespace pdv {
 class TEmissorNFCe;
 class TModuloDadosVendas;
 
-// The component set afresh, the sale's note loaded from its stored XML file
-// without generating it again, printed once.
+// The component set afresh, the sale's note loaded as the database holds it
+// (its file written again when missing or changed), printed once.
 void ReimprimirNFCe(TEmissorNFCe& emissor, TModuloDadosVendas& m, int32_t NrVenda);
 
 }  // namespace pdv

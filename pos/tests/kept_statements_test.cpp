@@ -277,7 +277,8 @@ TEST_F(ComandosMantidosTest, NotaLongaGravadaInteira) {
   std::string nota = "<nfeProc>";
   while (nota.size() < 200000) nota += "<det nItem=\"1\"><prod>ação</prod></det>";
   nota += "</nfeProc>";
-  Modulo().GravarRespostaNFCe(venda, "123456789012345", std::string(44, '1'), nota, "Autorizado o uso da NFC-e");
+  Modulo().GravarRespostaNFCe(
+      venda, "", {std::string(44, '1'), "", "123456789012345", nota, "Autorizado o uso da NFC-e", "AUTORIZADA"});
   EXPECT_EQ(Modulo().NotaDaVenda(venda), nota);
 }
 

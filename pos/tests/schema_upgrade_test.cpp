@@ -74,6 +74,29 @@ TEST_F(AtualizacaoDaEstruturaTest, BancoAntigoGanhaAReservaDeNumeros) {
   ModuloDadosVendas = &Modulo();
 }
 
+// The sales' NFC-e keys of a database made before they were kept: the table
+// comes with the keys the sales hold, their files named, so that none is
+// lost when its sale's note is built again.
+TEST_F(AtualizacaoDaEstruturaTest, BancoAntigoGanhaAsChavesDasVendas) {
+  const std::string esperada = Estrutura(Modulo(), "CHAVES_NFCE");
+  ASSERT_NE(esperada.find("SITUACAO"), std::string::npos) << esperada;
+  Executar(Modulo(), "DROP TABLE CHAVES_NFCE");
+  const std::string chave(44, '7');
+  Executar(Modulo(), "INSERT INTO VENDAMANUAL (CDCONTROLE, NRVENDA, NRO_NFCE, CHAVENFCE, ARQUIVOXML)"
+                     " VALUES (900001, 900001, 42, '" + chave + "', '/notas/" + chave + "-nfe.xml')");
+  Executar(Modulo(), "INSERT INTO VENDAMANUAL (CDCONTROLE, NRVENDA) VALUES (900002, 900002)");
+
+  auto aberto = NovoModulo();  // any dialog of the opening fails the test
+  EXPECT_EQ(Estrutura(*aberto, "CHAVES_NFCE"), esperada);
+  const auto chaves = aberto->ChavesNFCeDaVenda(900001);
+  ASSERT_EQ(chaves.size(), 1u);
+  EXPECT_EQ(chaves[0].CHAVE, chave);
+  EXPECT_EQ(chaves[0].ARQUIVOXML, "/notas/" + chave + "-nfe.xml");
+  EXPECT_EQ(chaves[0].SITUACAO, "");
+  EXPECT_EQ(aberto->NotaAssinadaDaVenda(900001, chave), "");  // its note is still its file
+  EXPECT_TRUE(aberto->ChavesNFCeDaVenda(900002).empty());
+}
+
 TEST_F(AtualizacaoDaEstruturaTest, BancoAtualNaoMuda) {
   Executar(Modulo(), "INSERT INTO NUMERO_VENDA_RESERVADO (NRVENDA, COMPUTADOR) VALUES (7, 'PDV-02')");
   const std::string gatilhos = FontesDosGatilhos(Modulo());

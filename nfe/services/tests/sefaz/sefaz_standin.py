@@ -16,7 +16,15 @@ new code, 152 revoked, 459 unknown code; in admCscNFCeResult) and distDFeInt
 (138 with the documents after an NSU, of one NSU or of one key, gzipped and in
 Base64; 137 when there are none).
 A request that is not SOAP 1.2 gets 415, an unknown message 500; a request to
-a path ending in "/perdida" is served but answered 504, as a lost answer.
+a path ending in "/perdida" is served but answered 504, as a lost answer. A
+batch sent to a path ending in "/tardia" is answered 504 and left unjudged
+while the authority is busy with it: each of its notes is judged right after
+the next consSitNFe about its key is answered (that answer says 217).
+
+"regras.json" may also set "consulta_numero_usado" (562 or 613): a consSitNFe
+about a key the authority never got whose number another key holds answers
+that status naming the holder ("[chNFe: ...]"); and "consulta_fixa" ({"cStat":
+..., "xMotivo": ...}): every consSitNFe answers that status and text.
 
 Each note sent is judged as the authority does, in this order: its key
 already authorised: 204; its number (issuer, model, series, nNF) held by
@@ -129,6 +137,7 @@ class Sefaz:
         self.numeros = {}   # issuer + model + series + nNF -> the key that holds it
         self.recibos = {}   # receipt -> list of protNFe
         self.canceladas = set()
+        self.tardias = {}   # key -> (note, tpAmb) received but not judged yet
         self.cscs = {1: "CSC0000000000001"}  # the issuer's active codes by id
 
     def protocolo(self, cuf):
@@ -227,10 +236,35 @@ class Sefaz:
                 % (NS_NFE, campo(msg, "tpAmb"), VER_APLIC, recibo, situacao, recibo[:2],
                    agora(), "".join(prots or [])))
 
+    def tardia(self, msg):
+        """Keeps the batch's notes to be judged after the next query of each."""
+        for nfe in re.findall(r"<NFe[\s>].*?</NFe>", msg, re.S):
+            chave = re.search(r'Id="NFe(\d{44})"', nfe).group(1)
+            self.tardias[chave] = (nfe, campo(nfe, "tpAmb"))
+
     def consulta(self, msg):
         chave = campo(msg, "chNFe")
+        resposta = self.situacao_da_chave(msg, chave)
+        if chave in self.tardias:
+            self.prot_nfe(*self.tardias.pop(chave))
+        return resposta
+
+    def situacao_da_chave(self, msg, chave):
         prot = self.notas.get(chave)
-        if prot is None:
+        regras = self.regras()
+        fixa = regras.get("consulta_fixa")
+        usado = regras.get("consulta_numero_usado")
+        if fixa:
+            situacao, prot = "<cStat>%d</cStat><xMotivo>%s</xMotivo>" % (
+                fixa["cStat"], fixa["xMotivo"]), ""
+        elif prot is None and usado and chave[6:34] in self.numeros:
+            textos = {562: "Rejeição: Código Numérico informado na Chave de Acesso difere do "
+                           "Código Numérico da NF-e",
+                      613: "Rejeição: Chave de Acesso difere da existente em BD"}
+            situacao, prot = ("<cStat>%d</cStat><xMotivo>%s [chNFe: %s]</xMotivo>"
+                              % (usado, textos.get(usado, "Rejeição"),
+                                 self.numeros[chave[6:34]])), ""
+        elif prot is None:
             situacao, prot = ("<cStat>217</cStat>"
                               "<xMotivo>Rejeição: NF-e não consta na base de dados da SEFAZ"
                               "</xMotivo>"), ""
@@ -345,8 +379,13 @@ class Sefaz:
                    zipados + ("</loteDistDFeInt>" if docs else "")),
                 "nfeDistDFeInteresseResult")
 
-    def responder(self, corpo):
-        """The SOAP answer for a request body; None for an unknown message."""
+    def responder(self, corpo, tardia=False):
+        """The SOAP answer for a request body; None for an unknown message.
+        With `tardia` a batch is kept unjudged and the answer is empty."""
+        if tardia and re.search(r"<(?:\w+:)?enviNFe[\s>]", corpo):
+            with self.trava:
+                self.tardia(corpo)
+            return ""
         servicos = [("consStatServ", self.status), ("enviNFe", self.autorizacao),
                     ("consReciNFe", self.recibo), ("consSitNFe", self.consulta),
                     ("envEvento", self.evento), ("ConsCad", self.cadastro),
@@ -369,11 +408,12 @@ def main():
     def responder(caminho, cabecalhos, corpo):
         if not cabecalhos.get("Content-Type", "").startswith("application/soap+xml"):
             return 415, "SOAP 1.2 esperado".encode(), "text/plain; charset=utf-8"
-        resposta = sefaz.responder(corpo.decode("utf-8", "replace"))
+        resposta = sefaz.responder(corpo.decode("utf-8", "replace"), caminho.endswith("/tardia"))
         if resposta is None:
             return 500, "Mensagem desconhecida".encode(), "text/plain; charset=utf-8"
-        # A path ending in "/perdida" is served, but its answer never arrives.
-        if caminho.endswith("/perdida"):
+        # A path ending in "/perdida" is served, but its answer never arrives;
+        # nor does that of a batch left for later.
+        if caminho.endswith("/perdida") or caminho.endswith("/tardia"):
             return 504, "Resposta perdida".encode(), "text/plain; charset=utf-8"
         return 200, resposta.encode("utf-8"), "application/soap+xml; charset=utf-8"
 
