@@ -175,6 +175,8 @@ inline void GuardarVendas(pdv::TModuloDadosVendas& m, int ate, int itens, int pr
       "  VALUES (:V, CURRENT_DATE - (" + n + " - :V) / 100, 0, 'FECHADA', '" + c + "', 0, :N,"
       "   '/NFCE/' || :K || '-nfe.xml', :K,"
       "   '1352600' || LPAD(:N, 8, '0'), 'Autorizado o uso da NF-e');"
+      "  INSERT INTO CHAVES_NFCE (NRVENDA, CHAVE, ARQUIVOXML, SITUACAO)"
+      "  VALUES (:V, :K, '/NFCE/' || :K || '-nfe.xml', 'AUTORIZADA');"
       "  INSERT INTO ESTOQUE_ATUALIZADO (NRVENDA) VALUES (:V);"
       "  INSERT INTO FORMA_PAGAMENTO_NA_VENDA (FORMAPAGAMENTO, VALOR, COMPUTADOR, NRVENDA)"
       "  VALUES ('DINHEIRO', 2.5 * " + QString::number(itens) + ", '" + c + "', :V);"

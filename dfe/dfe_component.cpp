@@ -96,6 +96,13 @@ const TTimeZoneConf& TOrvDFe::TimeZoneConfDoComponente() const {
 
 std::string TOrvDFe::UFDoComponente() const { return FConfiguracoes->WebServices().UF(); }
 
+std::string TextoDoArquivoXml(const std::string& ConteudoXML, bool ConteudoEhUTF8) {
+  std::string conteudo = ConteudoXML;
+  for (size_t p; (p = conteudo.find("<-><->")) != std::string::npos;) conteudo.erase(p, 6);
+  if (ConteudoEhUTF8 && !DeclaracaoXMLemUTF8(conteudo)) return CUTF8DeclaracaoXML + conteudo;
+  return ConverteXMLtoUTF8(conteudo);
+}
+
 bool TOrvDFe::SalvarArquivoXml(const std::string& NomeArquivo, const std::string& ConteudoXML,
                                const std::string& APath, bool ConteudoEhUTF8) {
   try {
@@ -108,13 +115,7 @@ bool TOrvDFe::SalvarArquivoXml(const std::string& NomeArquivo, const std::string
     if (pasta.empty()) pasta = FConfiguracoes->Arquivos().PathSalvar();
     pasta = PathWithDelim(pasta);
 
-    std::string conteudo = ConteudoXML;
-    for (size_t p; (p = conteudo.find("<-><->")) != std::string::npos;) conteudo.erase(p, 6);
-    if (ConteudoEhUTF8 && !DeclaracaoXMLemUTF8(conteudo))
-      conteudo = CUTF8DeclaracaoXML + conteudo;
-    else
-      conteudo = ConverteXMLtoUTF8(conteudo);
-
+    const std::string conteudo = TextoDoArquivoXml(ConteudoXML, ConteudoEhUTF8);
     if (!pasta.empty()) std::filesystem::create_directories(pasta);
     // Written whole, each write waits for the disk: a file that already
     // holds these bytes is left as it is.

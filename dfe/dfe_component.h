@@ -37,6 +37,10 @@ using TOrvDFeOnTransmitError = std::function<void(
     const std::string& DadosEnviados, const std::string& SoapAction, bool& Retentar,
     bool& Tratado)>;
 
+// The bytes SalvarArquivoXml writes for an XML: UTF-8, with its declaration
+// when the text is UTF-8 already and has none.
+std::string TextoDoArquivoXml(const std::string& ConteudoXML, bool ConteudoEhUTF8);
+
 class TOrvDFe : public TOrvComponent, public TOrvDFeFusoHorario {
  public:
   explicit TOrvDFe(TComponent* AOwner = nullptr);

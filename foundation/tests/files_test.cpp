@@ -150,6 +150,9 @@ const TSubstituicao kSubstituicoes[] = {
        EscreverTextoEmArquivo(a, t, false, true, false);
      }},
     {"SubstituirArquivo", [](const std::string& a, const std::string& t) { SubstituirArquivo(a, t); }},
+    // A copy that leaves the waits for the disk to the system: still whole or nothing.
+    {"SubstituirArquivoSemAguardarDisco",
+     [](const std::string& a, const std::string& t) { SubstituirArquivo(a, t, false, false); }},
     {"TMemIniFile", [](const std::string& a, const std::string& t) {
        TMemIniFile ini(a);
        ini.WriteString("S", "K", t);

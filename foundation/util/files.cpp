@@ -106,8 +106,9 @@ void GravarTudo(int fd, const char* dados, size_t n, const std::string& arq) {
   }
 }
 
-// A new file beside the one it will replace, written whole and flushed to
-// the disk before it takes the old one's name; removed when anything fails.
+// A new file beside the one it will replace, written whole (and flushed to
+// the disk when asked) before it takes the old one's name; removed when
+// anything fails.
 class TArquivoTemporario {
  public:
   TArquivoTemporario(const std::string& destino, const std::string& nomeParaMensagem)
@@ -137,7 +138,7 @@ class TArquivoTemporario {
   [[noreturn]] void FalharAoCriar() const { throw EFCreateError(Mensagem("criar")); }
   [[noreturn]] void FalharAoGravar() const { throw EWriteError(Mensagem("gravar")); }
 
-  void Gravar(const std::string& conteudo) {
+  void Gravar(const std::string& conteudo, bool aguardarDisco) {
     const char* dados = conteudo.data();
     size_t n = conteudo.size();
     while (n > 0) {
@@ -149,16 +150,17 @@ class TArquivoTemporario {
       dados += gravados;
       n -= static_cast<size_t>(gravados);
     }
-    if (::fsync(fd) != 0) FalharAoGravar();
+    if (aguardarDisco && ::fsync(fd) != 0) FalharAoGravar();
     const int fechado = ::close(fd);
     fd = -1;
     if (fechado != 0) FalharAoGravar();
   }
 
   // Takes the place of `destino` in one step, then makes the new name durable.
-  void Substituir(const std::string& destino) {
+  void Substituir(const std::string& destino, bool aguardarDisco) {
     if (::rename(FCaminho.c_str(), destino.c_str()) != 0) FalharAoGravar();
     FCaminho.clear();
+    if (!aguardarDisco) return;
     const std::string pasta = ParteDaPasta(destino);
     const int dir = ::open(pasta.empty() ? "." : pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) FalharAoGravar();
@@ -308,7 +310,7 @@ void EscreverTextoEmArquivo(const std::string& ArqNome, const std::string& ABina
 }
 
 void SubstituirArquivo(const std::string& ArqNome, const std::string& AConteudo,
-                       bool ForceDirectory) {
+                       bool ForceDirectory, bool AguardarDisco) {
   // Through a link the file it points to is replaced, not the link.
   std::string destino = ArqNome;
   struct stat st{};
@@ -338,8 +340,8 @@ void SubstituirArquivo(const std::string& ArqNome, const std::string& AConteudo,
     if (::fchmod(temporario.fd, st.st_mode & 07777) != 0) temporario.FalharAoCriar();
     if (::geteuid() == 0) (void)::fchown(temporario.fd, st.st_uid, st.st_gid);  // as it was
   }
-  temporario.Gravar(AConteudo);
-  temporario.Substituir(destino);
+  temporario.Gravar(AConteudo, AguardarDisco);
+  temporario.Substituir(destino, AguardarDisco);
 }
 
 void RemoverTemporariosAbandonados(const std::string& Pasta, const std::string& Sufixo, int64_t IdadeSegundos) {

@@ -52,11 +52,14 @@ void EscreverTextoEmArquivo(const std::string& ArqNome, const std::string& ABina
 // crash at any moment, leaves the old file as it was; failures raise
 // EFCreateError, EFOpenError (another writer holds the file) or EWriteError.
 // The new bytes and the name both reach the disk before this returns, even
-// where that costs two waits: a caller stores what points at the file (a
-// signed note's key, read back to resend it or to keep its protocol) only
-// afterwards, and a power loss must not leave that name on an empty file.
+// where that costs two waits: a caller may store what points at the file
+// only afterwards, and a power loss must not leave that name on an empty
+// file. Without AguardarDisco the two waits are left to the system: a crash
+// of the program still leaves the old file or the new one whole, a power
+// loss may leave either or an empty file (for a copy of what is kept
+// elsewhere, such as a note a database commit holds).
 void SubstituirArquivo(const std::string& ArqNome, const std::string& AConteudo,
-                       bool ForceDirectory = false);
+                       bool ForceDirectory = false, bool AguardarDisco = true);
 // Removes from `Pasta` the new files that SubstituirArquivo left there when
 // it was stopped before their rename (hidden, ".<name>.<8 hex digits>.tmp")
 // for names ending in `Sufixo`, when last written more than `IdadeSegundos`

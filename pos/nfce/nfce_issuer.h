@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,9 @@ class TEmissorNFCe {
   // the database (from its file for a key kept before the notes were); its
   // file written again when missing or changed. Raises when neither holds it.
   void CarregarNotaDaChave(int32_t NrVenda, const std::string& chave, const std::string& arquivo);
+  // Removes from the notes' folder, the first time this run writes there,
+  // the new files a write stopped half-way left.
+  void LimparPasta(const std::string& pasta);
   // Writes the note's file, the archive's copy of what the database holds;
   // a failure is shown and stops nothing.
   void GuardarCopia(orv::NotaFiscal& nota);
@@ -164,6 +168,7 @@ class TEmissorNFCe {
   std::unique_ptr<orv::TOrvNFe> FNFe;
   std::unique_ptr<orv::TOrvNFeDANFCeFortes> FDANFCe;
   TFalhaDeRede FFalhaDeRede;  // of the last request, kept by the component's hook
+  std::set<std::string> FPastasLimpas;  // by LimparPasta
   std::string FChaveDaVenda;  // the key the sale's row holds, as this road last read or wrote it
 };
 

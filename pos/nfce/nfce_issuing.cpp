@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "dfe/configuration/web_services_conf.h"
+#include "dfe/dfe_component.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/util/files.h"
 #include "foundation/util/integer_text.h"
@@ -115,6 +116,17 @@ bool AntesDoEnvio(TModuloDadosVendas& m, Passo passo) {
   }
 }
 
+// The note's file, a copy of what the database holds for the shop's archive
+// and the month's mail: written whole or not at all, unless it holds the
+// note already, without waiting for the disk (the database's commit is what
+// keeps the note).
+void GravarArquivoDaNota(orv::NotaFiscal& nota) {
+  if (nota.NomeArquivo.empty()) nota.NomeArquivo = nota.CaminhoCompletoArquivo();
+  const std::string conteudo = orv::TextoDoArquivoXml(nota.XmlOriginal, true);
+  if (!orv::ArquivoComConteudo(nota.NomeArquivo, conteudo))
+    orv::SubstituirArquivo(nota.NomeArquivo, conteudo, true, /*AguardarDisco=*/false);
+}
+
 // The sale's keys to ask about besides `atual`: those whose fate is not
 // known, and `citada` when it is one of them.
 std::vector<TChaveNFCe> PorConsultar(const std::vector<TChaveNFCe>& chaves, const std::string& atual,
@@ -146,18 +158,24 @@ void TEmissorNFCe::PrepararNFCe(int32_t NrVenda, const TAjustesNFCe& ajustes) {
   orv::NotaFiscal& nota = notas.NotaPorIndice(0);
   const std::string assinada = nota.XmlOriginal;
   const std::string chave = nota.ChaveSomenteDigitos();
-  nota.SalvarXmlEmArquivo("", "");
+  nota.NomeArquivo = nota.CaminhoCompletoArquivo();  // the key's own name
   const std::string arquivo = nota.NomeArquivo;
-  // What an earlier write stopped half-way (the program killed) left there.
-  orv::RemoverTemporariosAbandonados(std::filesystem::path(arquivo).parent_path().string(), "-nfe.xml",
-                                     kIdadeDoTemporarioAbandonado);
   // The key is known from here on, with the note as signed: a lost answer is
-  // then recovered by asking about this very note, whatever became of its file.
+  // then recovered by asking about this very note, whatever becomes of its file.
   m.GravarNotaDaVenda(NrVenda, FChaveDaVenda, arquivo, chave, assinada);
   FChaveDaVenda = chave;
+  LimparPasta(std::filesystem::path(arquivo).parent_path().string());
+  GuardarCopia(nota);
   notas.Clear();
   notas.CarregarDeTexto(assinada, false);  // what the database now holds
   notas.NotaPorIndice(0).NomeArquivo = arquivo;
+}
+
+void TEmissorNFCe::LimparPasta(const std::string& pasta) {
+  // Once a run: only a run stopped half-way leaves them, and a folder of
+  // every note the shop ever issued takes long to read.
+  if (FPastasLimpas.insert(pasta).second)
+    orv::RemoverTemporariosAbandonados(pasta, "-nfe.xml", kIdadeDoTemporarioAbandonado);
 }
 
 void TEmissorNFCe::CarregarNotaDaChave(int32_t NrVenda, const std::string& chave, const std::string& arquivo) {
@@ -204,14 +222,11 @@ void TEmissorNFCe::CarregarNotaDaVenda(int32_t NrVenda) {
 void TEmissorNFCe::GuardarCopia(orv::NotaFiscal& nota) {
   // The file is the archive's copy: written again when missing or changed,
   // and a failure to write it stops nothing, the database holds the note.
-  std::string erro = "o arquivo não foi gravado";
   try {
-    if (nota.NomeArquivo.empty()) nota.NomeArquivo = nota.CaminhoCompletoArquivo();
-    if (nota.SalvarXmlEmArquivo(nota.NomeArquivo)) return;
+    GravarArquivoDaNota(nota);
   } catch (const std::exception& e) {
-    erro = e.what();
+    FModulo.MostrarMensagem("Atenção", MensagemCopiaNaoGravada(nota.NFe.ide.nNF, nota.NomeArquivo, e.what()));
   }
-  FModulo.MostrarMensagem("Atenção", MensagemCopiaNaoGravada(nota.NFe.ide.nNF, nota.NomeArquivo, erro));
 }
 
 int32_t TEmissorNFCe::NumeroDaVenda(int32_t NrVenda) {

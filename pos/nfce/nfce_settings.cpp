@@ -194,6 +194,10 @@ void TEmissorNFCe::ConfigurarNFCe(const TAjustesNFCe& a) {
   FNFe->Seguranca().ArquivoCA = raizes;
 
   cfg.Arquivos().Salvar = true;
+  // The signed note's file is the road's own copy of what the database keeps,
+  // written without waiting for the disk; the component saves the note once
+  // it has the authority's protocol.
+  cfg.Arquivos().SalvarApenasNFeProcessadas = true;
   cfg.Arquivos().SetSepararPorMes(a.SepararPastaPorMes == "S");
   cfg.Arquivos().AdicionarLiteral = false;
   cfg.Arquivos().EmissaoPathNFe = false;

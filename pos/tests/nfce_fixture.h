@@ -107,6 +107,8 @@ class NFCeTest : public VendaTest {
     if (!FEmissor) FEmissor = std::make_unique<TEmissorNFCe>(Modulo());
     return *FEmissor;
   }
+  // The program started again: the next Emissor() is a new one.
+  void EsquecerEmissor() { FEmissor.reset(); }
 
   void Parametro(const std::string& nome, const std::string& valor) { ParametroNoBanco(Modulo(), nome, valor); }
   void Emitente(const std::string& coluna, const std::string& valor) { EmitenteNoBanco(Modulo(), coluna, valor); }

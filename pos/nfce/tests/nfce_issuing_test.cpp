@@ -201,8 +201,9 @@ TEST_F(EmissaoPelaEstradaTest, NumeroSoTomadoComSimEConfiguracaoValida) {
 }
 
 // A note's write stopped half-way (the program killed) leaves its hidden
-// new file in the notes' folder: the next note removes it once it is old,
-// and leaves a fresh one (a write under way) and every other file.
+// new file in the notes' folder: the next run's first note there removes it
+// once it is old, and leaves a fresh one (a write under way) and every
+// other file.
 TEST_F(EmissaoPelaEstradaTest, TemporarioAbandonadoRemovidoNaProximaNota) {
   namespace fs = std::filesystem;
   const int32_t primeira = VendaFechada();
@@ -221,6 +222,7 @@ TEST_F(EmissaoPelaEstradaTest, TemporarioAbandonadoRemovidoNaProximaNota) {
   const fs::path outros[] = {criar("." + chave + "-nfe.xml.tmp", 1), criar("." + chave + "-nfe.xml.0a1b2c3g.tmp", 1),
                              criar(chave + "-nfe.xml.0a1b2c3d.tmp", 1), criar(".notas.txt.0a1b2c3d.tmp", 1)};
 
+  ReiniciarPrograma();
   EXPECT_EQ(Emitir(VendaFechada(), {GerarNFCe()}), 43);
   EXPECT_FALSE(fs::exists(abandonado));
   EXPECT_FALSE(fs::exists(antigo));

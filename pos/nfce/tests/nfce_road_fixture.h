@@ -50,6 +50,11 @@ class EmissaoNFCeTest : public ComSefaz<NFCeSemTelaTest> {
   void SetUp() override {
     ComSefaz::SetUp();
     if (HasFatalFailure()) return;
+    ReiniciarPrograma();
+  }
+  // A new NFC-e side, as a new run of the program makes it.
+  void ReiniciarPrograma() {
+    EsquecerEmissor();
     sefaz->Configurar(Emissor().OrvNFe1());
     Emissor().ImprimirDANFCe = [this] { ++Impressoes; };
   }
