@@ -133,9 +133,9 @@ TEST_F(DANFePaisagemTest, RetiradaEEntregaJuntasLevamOsItensParaAPagina2) {
     TNFe nota;
     NotaAutorizada(nota, itens);
     nota.retirada = TRetirada{"11222333000181", "DEPOSITO CENTRAL", "RUA DO DEPOSITO", "15", "", "DISTRITO INDUSTRIAL",
-                              3550308, "SAO PAULO", "SP", 1310100};
+                              3550308, "SAO PAULO", "SP", 1310100, 0, "", "", "", ""};
     nota.entrega = TEntrega{"12345678909", "JOSE DA SILVA", "RUA DA ENTREGA", "200", "FUNDOS", "JARDIM AMERICA",
-                            3304557, "RIO DE JANEIRO", "RJ", 20040020};
+                            3304557, "RIO DE JANEIRO", "RJ", 20040020, 0, "", "", "", ""};
     const std::string pdf = Pdf(nota);
     ASSERT_EQ(PaginasPdf(pdf), 2);
     const std::string p1 = Pagina(pdf, 1), p2 = Pagina(pdf, 2);
