@@ -115,8 +115,10 @@ class TEmissorNFCe {
   bool CarregarDentroDaJanela(int32_t NrVenda, const TVendaManual& venda);
   // The note of one of the sale's keys, as signed, alone in the list, from
   // the database (from its file for a key kept before the notes were); its
-  // file written again when missing or changed. Raises when neither holds it.
-  void CarregarNotaDaChave(int32_t NrVenda, const std::string& chave, const std::string& arquivo);
+  // file written again when missing or changed (unless not `copia`). Raises
+  // when neither holds it.
+  void CarregarNotaDaChave(int32_t NrVenda, const std::string& chave, const std::string& arquivo,
+                           bool copia = true);
   // Removes from the notes' folder, the first time this run writes there,
   // the new files a write stopped half-way left.
   void LimparPasta(const std::string& pasta);

@@ -20,6 +20,7 @@
 #include "nfe/services/authorisation/nfe_recepcao.h"
 #include "nfe/services/authorisation/note_protocol.h"
 #include "nfe/services/component/orv_nfe.h"
+#include "nfe/services/configuration/arquivos_conf_nfe.h"
 #include "nfe/services/messages/proc_dfe.h"
 #include "nfe/services/query/nfe_consulta.h"
 #include "pos/data/abort.h"
@@ -127,6 +128,25 @@ void GravarArquivoDaNota(orv::NotaFiscal& nota) {
     orv::SubstituirArquivo(nota.NomeArquivo, conteudo, true, /*AguardarDisco=*/false);
 }
 
+// The road writes the note's file itself, once the database holds what it
+// copies: the component's own saves while it sends or asks (each waiting for
+// the disk, and a failure of which would hide the authority's answer) are
+// off meanwhile.
+class TSemArquivosDoComponente {
+ public:
+  explicit TSemArquivosDoComponente(orv::TOrvNFe& nfe)
+      : FArquivos(nfe.Configuracoes().Arquivos()), FSalvar(FArquivos.Salvar) {
+    FArquivos.Salvar = false;
+  }
+  ~TSemArquivosDoComponente() { FArquivos.Salvar = FSalvar; }
+  TSemArquivosDoComponente(const TSemArquivosDoComponente&) = delete;
+  TSemArquivosDoComponente& operator=(const TSemArquivosDoComponente&) = delete;
+
+ private:
+  orv::TArquivosConfNFe& FArquivos;
+  bool FSalvar;
+};
+
 // The sale's keys to ask about besides `atual`: those whose fate is not
 // known, and `citada` when it is one of them.
 std::vector<TChaveNFCe> PorConsultar(const std::vector<TChaveNFCe>& chaves, const std::string& atual,
@@ -178,7 +198,8 @@ void TEmissorNFCe::LimparPasta(const std::string& pasta) {
     orv::RemoverTemporariosAbandonados(pasta, "-nfe.xml", kIdadeDoTemporarioAbandonado);
 }
 
-void TEmissorNFCe::CarregarNotaDaChave(int32_t NrVenda, const std::string& chave, const std::string& arquivo) {
+void TEmissorNFCe::CarregarNotaDaChave(int32_t NrVenda, const std::string& chave, const std::string& arquivo,
+                                       bool copia) {
   orv::TNotasFiscais& notas = FNFe->ListaNotas();
   notas.Clear();
   const std::string assinada = FModulo.NotaAssinadaDaVenda(NrVenda, chave);
@@ -192,7 +213,7 @@ void TEmissorNFCe::CarregarNotaDaChave(int32_t NrVenda, const std::string& chave
     notas.Clear();
     throw orv::Exception("O banco de dados não guarda a NFC-e da chave " + chave + ".");
   }
-  if (!assinada.empty()) GuardarCopia(notas.NotaPorIndice(0));
+  if (copia && !assinada.empty()) GuardarCopia(notas.NotaPorIndice(0));
 }
 
 void TEmissorNFCe::CarregarNotaDaVenda(int32_t NrVenda) {
@@ -341,6 +362,7 @@ TEmissorNFCe::TAnteriores TEmissorNFCe::ResolverAnteriores(int32_t NrVenda, cons
   for (const TChaveNFCe& c : PorConsultar(chaves, atual, citada)) {
     FFalhaDeRede = {};
     try {
+      const TSemArquivosDoComponente semArquivos(*FNFe);
       FNFe->ConsultarNotas(c.CHAVE);
     } catch (const EAbort&) {
       throw;
@@ -358,7 +380,10 @@ TEmissorNFCe::TAnteriores TEmissorNFCe::ResolverAnteriores(int32_t NrVenda, cons
 }
 
 bool TEmissorNFCe::ResolverPelaChave(int32_t NrVenda, const std::string& chave, int32_t& situacao) {
-  FNFe->ConsultarNotas(chave);
+  {
+    const TSemArquivosDoComponente semArquivos(*FNFe);
+    FNFe->ConsultarNotas(chave);
+  }
   orv::TNFeConsulta& consulta = FNFe->Servicos().ServicoConsultaProtocolo();
   situacao = consulta.cStat;
   const std::string final = SituacaoFinal(situacao);
@@ -385,7 +410,7 @@ void TEmissorNFCe::GuardarResposta(int32_t NrVenda, const TChaveNFCe& chave, con
     orv::TRetConsSitNFe resposta;
     resposta.XmlRetorno = consulta.RetWS;
     resposta.InterpretarResposta();
-    CarregarNotaDaChave(NrVenda, chave.CHAVE, chave.ARQUIVOXML);
+    CarregarNotaDaChave(NrVenda, chave.CHAVE, chave.ARQUIVOXML, /*copia=*/false);  // its own copy follows
     GuardarComProtocolo(NrVenda, consulta, resposta, situacao);
   });
 }
@@ -458,6 +483,7 @@ void TEmissorNFCe::AutorizarNota(int32_t NrVenda) {
   FFalhaDeRede = {};
   try {
     nota.VerificarRegrasRejeicao();  // reported in the note; the authority decides
+    const TSemArquivosDoComponente semArquivos(*FNFe);
     FNFe->TransmitirLote(1, false, true, false);
   } catch (const EAbort&) {
     throw;
@@ -477,6 +503,7 @@ void TEmissorNFCe::AutorizarNota(int32_t NrVenda) {
         FChaveDaVenda = chave;
       }))
     return;
+  GuardarCopia(nota);
   Imprimir();
 }
 

@@ -4,7 +4,8 @@
 // number is taken (539, 562, 613), never a second note for the sale; a query
 // answer the road does not know leaves the sale pending and is asked again;
 // a note whose file was lost or damaged is stored and sent from the
-// database, its file written again.
+// database, its file written again; one whose file cannot be written at all
+// goes out all the same.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ namespace pdv::teste {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::AllOf;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -187,6 +189,69 @@ TEST_F(ChavesDaVendaTest, ArquivoPerdidoOuEstragadoRefeitoDoBanco) {
   }
   EXPECT_EQ(PedidosDeAutorizacao(), 2);
   EXPECT_EQ(Impressoes, 2);
+}
+
+// The authority says the rebuilt note's number is held by the sale's first
+// key, which its query does not confirm yet: the sale waits, with no new
+// number, and once the query confirms that key it is the sale's note.
+TEST_F(ChavesDaVendaTest, NumeroDeChaveDaVendaNaoConfirmadaEspera) {
+  MudarEnderecos([](const std::string& url) {
+    return url.find(kServicoAutorizacao) != std::string::npos ? url + "/perdida" : url;
+  });
+  sefaz->ConsultaRespondendo(217, "Rejeição: NF-e não consta na base de dados da SEFAZ");
+  const int32_t nr = VendaFechada();
+  Emitir(nr, {Mensagem("Erro: ", HasSubstr("504"))});
+  const std::string primeira = Coluna(nr, "CHAVENFCE");
+  ASSERT_EQ(primeira.size(), 44u);
+
+  ReiniciarPrograma();
+  Emissor().Relogio = [] { return DaquiAMinutos(10); };
+  const std::string motivo =
+      "Rejeição: Duplicidade de NF-e com diferença na Chave de Acesso [chNFe: " + primeira + "]";
+  const std::string espera =
+      "A SEFAZ diz que o número 42 já é da chave " + primeira +
+      ", uma NFC-e anterior desta mesma venda (539 - " + motivo +
+      "), mas ainda não confirma essa nota. A venda foi gravada e não receberá número novo; emita a NFC-e "
+      "depois pela lista de vendas, em \"Gerar NFC-e da venda\". A SEFAZ será consultada outra vez.";
+  for (int tentativa = 0; tentativa < 2; ++tentativa) {
+    Emitir(nr, {Mensagem("Erro: ", espera)});
+    EXPECT_EQ(Coluna(nr, "NRO_NFCE"), "42");
+    EXPECT_EQ(Coluna(nr, "PROTOCOLO"), "");
+    EXPECT_EQ(UltimaNFCe(), "42");
+  }
+
+  sefaz->ConsultaRespondendo(0);
+  Emitir(nr);
+  ConferirAutorizada(nr, primeira);
+  ConferirNenhumaAutorizadaSemVenda();
+  EXPECT_EQ(Impressoes, 1);
+}
+
+// The notes' folder cannot be made (a file stands where it should be): the
+// operator is told the file was not written, the note is sent and stored
+// from the database all the same, and its file is written once the folder
+// can be.
+TEST_F(ChavesDaVendaTest, ArquivoQueNaoPodeSerGravadoNaoImpedeANota) {
+  const fs::path bloqueio = fs::path(Pasta()) / "bloqueio";
+  GravarArquivo(bloqueio, "um arquivo, não uma pasta");
+  const std::string pasta = (bloqueio / "NFCE").string();
+  Parametro("PASTAARQUIVOSNFCEGERADAS", pasta);
+  Parametro("SEPARARPASTANFCEPORMES", "N");
+  const auto copiaNaoGravada =
+      Mensagem("Atenção", AllOf(StartsWith("O arquivo \"" + pasta + "/"),
+                                HasSubstr("-nfe.xml\" da NFC-e nº 42 não pôde ser gravado. A nota está guardada no "
+                                          "banco de dados com a venda; o arquivo será gravado de novo na próxima "
+                                          "vez em que a nota for usada.\n\nDetalhe técnico: ")));
+  const int32_t nr = VendaFechada();
+  Emitir(nr, {copiaNaoGravada, copiaNaoGravada});
+  ConferirAutorizada(nr, Coluna(nr, "CHAVENFCE"));
+  EXPECT_THAT(Coluna(nr, "XML"), HasSubstr("<nfeProc"));
+  EXPECT_EQ(Impressoes, 1);
+  EXPECT_FALSE(fs::exists(Coluna(nr, "ARQUIVOXML")));
+
+  fs::remove(bloqueio);
+  Emissor().CarregarNotaDaVenda(nr);
+  ConferirArquivoProcessado(nr);
 }
 
 // A note the authority never got is sent again from the database, byte for
