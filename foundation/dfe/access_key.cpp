@@ -152,6 +152,10 @@ int32_t SerieDaChaveAcesso(const std::string& AChave) {
   return StrToIntDef(Copia(digitos, 23, 3), 0);
 }
 
+int32_t NumeroDaChaveAcesso(const std::string& AChave) {
+  return StrToIntDef(Copia(OnlyNumber(AChave), 26, 9), 0);
+}
+
 int32_t CodigoNumericoDaChave(const std::string& AChave) {
   const std::string digitos = OnlyNumber(AChave);
   switch (StrToInt(Copia(digitos, 21, 2))) {

@@ -61,6 +61,9 @@ std::string ModeloDaChaveAcesso(const std::string& AChave);
 int32_t UFDaChaveAcesso(const std::string& AChave);
 // Model 59 (digits 21-22): digits 23-31; any other model: digits 23-25.
 int32_t SerieDaChaveAcesso(const std::string& AChave);
+// Digits 26-34, the document's number (nNF) but in model 59, which keeps
+// its series there; 0 when they are not a number.
+int32_t NumeroDaChaveAcesso(const std::string& AChave);
 // The numeric code by the model in digits 21-22: 59 digits 38-43; 62, 66
 // and 99 digits 37-43; any other model digits 36-43. Raises EConvertError
 // when the model is not a number (fewer than 21 digits).

@@ -70,6 +70,8 @@ TEST(ChaveAcessoVetores, DigitoValidadeECampos) {
     EXPECT_EQ(UFDaChaveAcesso(l.chave), std::stoi(l.cUF));
     EXPECT_EQ(ModeloDaChaveAcesso(l.chave), l.modelo);
     EXPECT_EQ(SerieDaChaveAcesso(l.chave), std::stoi(l.serie));
+    EXPECT_EQ(NumeroDaChaveAcesso(l.chave), std::stoi(l.nNF));
+    EXPECT_EQ(NumeroDaChaveAcesso("NFe" + l.chave), std::stoi(l.nNF));
     EXPECT_EQ(TipoEmissaoDaChave(l.chave), std::stoi(l.tpEmis));
     EXPECT_EQ(CodigoNumericoDaChave(l.chave), std::stoi(l.cNF));
     EXPECT_EQ(CodigoNumericoDaChave("NFe" + l.chave), std::stoi(l.cNF));
@@ -274,6 +276,7 @@ TEST(ExtratoresDaChave, ChavesCurtasNaoQuebram) {
   EXPECT_EQ(ModeloDaChaveAcesso("123"), "");
   EXPECT_EQ(UFDaChaveAcesso(""), 0);
   EXPECT_EQ(SerieDaChaveAcesso("35"), 0);
+  EXPECT_EQ(NumeroDaChaveAcesso("3524031234567800019565001"), 0);
   EXPECT_EQ(TipoEmissaoDaChave("35"), 0);
   EXPECT_EQ(DigitoDaChaveAcesso(""), 0);
   EXPECT_EQ(DigitoDaChaveAcesso("NFe"), 0);

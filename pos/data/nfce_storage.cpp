@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/dfe/access_key.h"
 #include "foundation/util/integer_text.h"
 #include "pos/data/connection.h"
 #include "pos/data/sales.h"
@@ -210,7 +211,8 @@ void TVendas::GravarRespostaNFCe(int32_t NRVENDA, const std::string& chaveDaVend
                                       {"ARQUIVOXML", r.ARQUIVOXML}})
     FConstrutor.VerificarTextoParaColuna("VENDAMANUAL", coluna, valor);
   // The note's number is its key's: an earlier key may carry another.
-  const QVariant numero = r.CHAVE.size() == 44 ? QVariant(orv::StrToIntDef(r.CHAVE.substr(25, 9), 0)) : QVariant();
+  const int32_t nNF = orv::NumeroDaChaveAcesso(r.CHAVE);
+  const QVariant numero = nNF > 0 ? QVariant(nNF) : QVariant();
   NumaTransacao(FConexao, FTransacao, [&](const TExecutar& executar) {
     ExigirVenda(executar((std::string("UPDATE VENDAMANUAL SET PROTOCOLO = ?, CHAVENFCE = ?, XML = ?, EVENTO = ?,"
                                       " ARQUIVOXML = ?, NRO_NFCE = COALESCE(?, NRO_NFCE)") +

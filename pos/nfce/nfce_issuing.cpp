@@ -12,8 +12,8 @@
 #include "dfe/configuration/web_services_conf.h"
 #include "dfe/dfe_component.h"
 #include "foundation/base/exceptions.h"
+#include "foundation/dfe/access_key.h"
 #include "foundation/util/files.h"
-#include "foundation/util/integer_text.h"
 #include "foundation/util/text_utils.h"
 #include "nfe/document/notes/notes_owner.h"
 #include "nfe/services/aggregate/web_services.h"
@@ -73,11 +73,6 @@ std::string SituacaoFinal(int32_t cStat) {
   if (UsoDenegado(cStat)) return "DENEGADA";
   if (Cancelada(cStat)) return "CANCELADA";
   return "";
-}
-
-// The note's number, as its key holds it.
-int32_t NumeroDaChave(const std::string& chave) {
-  return chave.size() == 44 ? orv::StrToIntDef(chave.substr(25, 9), 0) : 0;
 }
 
 // A final word stored, said as it is should storing fail.
@@ -147,6 +142,13 @@ class TSemArquivosDoComponente {
   bool FSalvar;
 };
 
+// The list holds the note of `chave` alone; else it is emptied and this raises.
+void ConferirNotaCarregada(orv::TNotasFiscais& notas, const std::string& chave) {
+  if (notas.Count() == 1 && notas.NotaPorIndice(0).ChaveSomenteDigitos() == chave) return;
+  notas.Clear();
+  throw orv::Exception("O banco de dados não guarda a NFC-e da chave " + chave + ".");
+}
+
 // The sale's keys to ask about besides `atual`: those whose fate is not
 // known, and `citada` when it is one of them.
 std::vector<TChaveNFCe> PorConsultar(const std::vector<TChaveNFCe>& chaves, const std::string& atual,
@@ -209,10 +211,7 @@ void TEmissorNFCe::CarregarNotaDaChave(int32_t NrVenda, const std::string& chave
     notas.CarregarDeTexto(assinada, false);
     if (notas.Count() > 0) notas.NotaPorIndice(0).NomeArquivo = arquivo;
   }
-  if (notas.Count() != 1 || notas.NotaPorIndice(0).ChaveSomenteDigitos() != chave) {
-    notas.Clear();
-    throw orv::Exception("O banco de dados não guarda a NFC-e da chave " + chave + ".");
-  }
+  ConferirNotaCarregada(notas, chave);
   if (copia && !assinada.empty()) GuardarCopia(notas.NotaPorIndice(0));
 }
 
@@ -232,10 +231,7 @@ void TEmissorNFCe::CarregarNotaDaVenda(int32_t NrVenda) {
     return;
   }
   notas.CarregarDeTexto(processada, false);
-  if (notas.Count() != 1 || notas.NotaPorIndice(0).ChaveSomenteDigitos() != venda.CHAVENFCE) {
-    notas.Clear();
-    throw orv::Exception("O banco de dados não guarda a NFC-e da chave " + venda.CHAVENFCE + ".");
-  }
+  ConferirNotaCarregada(notas, venda.CHAVENFCE);
   notas.NotaPorIndice(0).NomeArquivo = venda.ARQUIVOXML;
   GuardarCopia(notas.NotaPorIndice(0));
 }
@@ -368,7 +364,7 @@ TEmissorNFCe::TAnteriores TEmissorNFCe::ResolverAnteriores(int32_t NrVenda, cons
       throw;
     } catch (const std::exception& e) {
       // Nothing new while an earlier key may be the sale's note.
-      MostrarSemResposta(FFalhaDeRede, consulta, NumeroDaChave(c.CHAVE), e.what());
+      MostrarSemResposta(FFalhaDeRede, consulta, orv::NumeroDaChaveAcesso(c.CHAVE), e.what());
       return TAnteriores::SemResposta;
     }
     const std::string situacao = SituacaoFinal(consulta.cStat);
@@ -390,7 +386,7 @@ bool TEmissorNFCe::ResolverPelaChave(int32_t NrVenda, const std::string& chave, 
   const bool deOutraChave = final.empty() && NumeroDeOutraChave(situacao, consulta.XMotivo);
   if (final.empty() && !deOutraChave) return false;
   const TDesfechoNFCe desfecho{deOutraChave ? TDesfechoNFCe::Recusada : DesfechoDaSituacao(final),
-                               NumeroDaChave(chave), situacao, consulta.XMotivo};
+                               orv::NumeroDaChaveAcesso(chave), situacao, consulta.XMotivo};
   GravarOuDizer(NrVenda, desfecho, [&] {
     TVendaManual venda;
     FModulo.LerVendaManual(NrVenda, venda);
@@ -404,7 +400,7 @@ bool TEmissorNFCe::ResolverPelaChave(int32_t NrVenda, const std::string& chave, 
 
 void TEmissorNFCe::GuardarResposta(int32_t NrVenda, const TChaveNFCe& chave, const std::string& situacao) {
   orv::TNFeConsulta& consulta = FNFe->Servicos().ServicoConsultaProtocolo();
-  const TDesfechoNFCe desfecho{DesfechoDaSituacao(situacao), NumeroDaChave(chave.CHAVE), consulta.cStat,
+  const TDesfechoNFCe desfecho{DesfechoDaSituacao(situacao), orv::NumeroDaChaveAcesso(chave.CHAVE), consulta.cStat,
                                consulta.XMotivo};
   GravarOuDizer(NrVenda, desfecho, [&] {
     orv::TRetConsSitNFe resposta;
