@@ -25,6 +25,7 @@ namespace {
   X(xmlNodeGetContent) X(xmlNodeSetContent) X(xmlNodeAddContent) X(xmlNodeSetName)      \
   X(xmlNewNs) X(xmlSetNs) X(xmlGetNoNsProp) X(xmlFreeNs) X(xmlSetProp) X(xmlRemoveProp) \
   X(xmlUnsetNsProp) X(xmlUnlinkNode) X(xmlReadMemory) X(xmlFreeNode) X(xmlFreeDoc)      \
+  X(xmlSAXUserParseMemory)                                                              \
   X(xmlSchemaNewParserCtxt) X(xmlSchemaParse) X(xmlSchemaNewValidCtxt)                  \
   X(xmlSchemaValidateDoc) X(xmlSchemaFreeParserCtxt) X(xmlSchemaFreeValidCtxt)          \
   X(xmlSchemaFree)                                                                      \
@@ -145,6 +146,7 @@ bool InicializarLibXml2() {
     t.xmlParseDoc = nullptr;
     t.xmlParseFile = nullptr;
     t.xmlReadMemory = nullptr;
+    t.xmlSAXUserParseMemory = nullptr;
   }
 
   if (t.xmlInitCharEncodingHandlers) t.xmlInitCharEncodingHandlers();
@@ -237,6 +239,9 @@ xmlDocPtr xmlReadMemory(const char* buffer, int size, const char* URL, const cha
   ORV_ENCAMINHAR(xmlReadMemory, nullptr, buffer, size, URL, encoding, options)
 }
 void xmlFreeDoc(xmlDocPtr cur) { ORV_ENCAMINHAR(xmlFreeDoc, void(), cur) }
+int xmlSAXUserParseMemory(xmlSAXHandlerPtr sax, void* user_data, const char* buffer, int size) {
+  ORV_ENCAMINHAR(xmlSAXUserParseMemory, -1, sax, user_data, buffer, size)
+}
 
 xmlNodePtr xmlAddChild(xmlNodePtr parent, xmlNodePtr cur) {
   ORV_ENCAMINHAR(xmlAddChild, nullptr, parent, cur)

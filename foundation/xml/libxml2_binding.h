@@ -70,6 +70,9 @@ void xmlDocDumpMemory(xmlDocPtr cur, xmlChar** mem, int* size);
 xmlDocPtr xmlReadMemory(const char* buffer, int size, const char* URL, const char* encoding,
                         int options);
 void xmlFreeDoc(xmlDocPtr cur);
+// Parses the text with the handler's events and no tree: 0 when it is well
+// formed.
+int xmlSAXUserParseMemory(xmlSAXHandlerPtr sax, void* user_data, const char* buffer, int size);
 
 // Nodes. Failure value: nullptr, or -1 for the int results.
 xmlNodePtr xmlAddChild(xmlNodePtr parent, xmlNodePtr cur);

@@ -4,13 +4,14 @@
 
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "foundation/conversions/general_enums.h"
 #include "foundation/conversions/nfe_layout_enums.h"
 #include "foundation/conversions/nfe_tax_codes.h"
 #include "foundation/util/number_format.h"
 #include "foundation/util/text_utils.h"
-#include "foundation/util/xml_html_text.h"
+#include "foundation/xml/xml_content_text.h"
 #include "nfe/document/nfe_exception.h"
 #include "nfe/document/reader/reader_fields.h"
 
@@ -29,36 +30,40 @@ bool TemDigito(const std::string& s) {
 constexpr std::string_view kInicioCDATA = "<![CDATA[";
 constexpr std::string_view kFimCDATA = "]]>";
 
-// A CDATA section holding markup would end its field, item or group where
-// that markup stands: its text is escaped in its place instead, and the
-// field decodes it back. Other sections (the QR code's) stay as they are.
-void EscaparMarcacaoEmCDATA(std::string& Texto) {
-  std::string escapado;  // built only when a section is escaped
-  size_t copiado = 0;
+bool SecaoCDATASemFechamento(const std::string& Texto) {
   for (size_t p = 0; (p = ProcurarTexto(Texto, kInicioCDATA, p)) != std::string::npos;) {
-    const size_t inicio = p + kInicioCDATA.size();
-    const size_t fim = ProcurarTexto(Texto, kFimCDATA, inicio);
-    if (fim == std::string::npos)
-      throw EOrvNFeException("Seção <![CDATA[ sem o fechamento ]]>");
-    const std::string conteudo = Texto.substr(inicio, fim - inicio);
-    const size_t secao = p;
-    p = fim + kFimCDATA.size();
-    if (conteudo.find_first_of("<>") == std::string::npos) continue;
-    escapado.append(Texto, copiado, secao - copiado);
-    escapado += ParseText(conteudo, false);
-    copiado = p;
+    p = ProcurarTexto(Texto, kFimCDATA, p + kInicioCDATA.size());
+    if (p == std::string::npos) return true;
   }
-  if (copiado == 0) return;
-  escapado.append(Texto, copiado, std::string::npos);
-  Texto = std::move(escapado);
+  return false;
 }
+
+// While the note is read, Arquivo holds the text of its content; the text
+// given comes back however the reading ends.
+class TArquivoDeConteudo {
+ public:
+  TArquivoDeConteudo(std::string& Arquivo, std::string Conteudo)
+      : FArquivo(Arquivo), FDado(std::exchange(Arquivo, std::move(Conteudo))) {}
+  ~TArquivoDeConteudo() { FArquivo = std::move(FDado); }
+  TArquivoDeConteudo(const TArquivoDeConteudo&) = delete;
+  TArquivoDeConteudo& operator=(const TArquivoDeConteudo&) = delete;
+
+ private:
+  std::string& FArquivo;
+  std::string FDado;
+};
 
 }  // namespace
 
 TNFeR::TNFeR(TNFe& ANFe) : NFe(ANFe) {}
 
 bool TNFeR::ReadNFeXml() {
-  EscaparMarcacaoEmCDATA(Leitor.Arquivo);
+  // The fields are cut out of the text of what the XML says: comments,
+  // processing instructions, CDATA and the spellings of tags can then not
+  // make the note read as another one.
+  std::string conteudo, erro;
+  if (!TextoDoConteudoXml(Leitor.Arquivo, conteudo, erro)) RecusarXmlIlegivel(erro);
+  TArquivoDeConteudo arquivo(Leitor.Arquivo, std::move(conteudo));
   Leitor.Grupo = Leitor.Arquivo;
   LerInfNFe();
   LerIde();
@@ -94,9 +99,25 @@ void TNFeR::LerInfNFe() {
   if (TextoParaFloatEstrito(Trim(Leitor.LerAtributo("versao", "infNFe")), versao) != std::errc())
     throw EOrvNFeException("Não encontrei o atributo: versao");
   NFe.infNFe.versao = versao;
-  // A note cut short would read its missing groups and items as absent.
-  if (ProcurarTexto(Leitor.Arquivo, "</infNFe>") == std::string::npos)
+  ConferirFechamentoDaNota(Leitor.Arquivo);
+}
+
+// A note cut short would read its missing groups and items as absent.
+void TNFeR::ConferirFechamentoDaNota(const std::string& Texto) {
+  if (ProcurarTexto(Texto, "</infNFe>") == std::string::npos)
     throw EOrvNFeException("Nota sem a tag de fechamento </infNFe>");
+}
+
+// What a text that is no XML misses is named as the reading of the text
+// named it (an unended CDATA section, the note's or an item's closing tag);
+// anything else is told as the parser found it.
+void TNFeR::RecusarXmlIlegivel(const std::string& Erro) {
+  if (SecaoCDATASemFechamento(Leitor.Arquivo))
+    throw EOrvNFeException("Seção <![CDATA[ sem o fechamento ]]>");
+  ConferirFechamentoDaNota(Leitor.Arquivo);
+  PercorrerItens(Leitor.Arquivo, nullptr);
+  throw EOrvNFeException("Não foi possível ler o XML da nota: " + Erro +
+                         ". Obtenha de novo o arquivo da nota.");
 }
 
 void TNFeR::LerIde() {
@@ -513,13 +534,8 @@ void TNFeR::LerSignature() {
 
 void TNFeR::LerInfNFeSupl() {
   if (!Grupo(Leitor, 1, "infNFeSupl")) return;
-  // Written without escaping, so read as it stands.
-  std::string qr = Bruto(Leitor, "qrCode");
-  for (const char* marca : {"<![CDATA[", "]]>"}) {
-    const size_t p = qr.find(marca);
-    if (p != std::string::npos) qr.erase(p, std::char_traits<char>::length(marca));
-  }
-  NFe.infNFeSupl.qrCode = qr;
+  // Written in a CDATA section, which is plain text by now.
+  NFe.infNFeSupl.qrCode = Texto(Leitor, "qrCode");
   NFe.infNFeSupl.urlChave = Texto(Leitor, "urlChave");
 }
 

@@ -24,30 +24,22 @@ namespace {
 constexpr std::string_view kInicioItem = "<det ";
 constexpr std::string_view kFimItem = "</det>";
 
-// Every CR LF removed, also one that a removal brings together ("\r\r\n\n"
-// leaves nothing), in one pass.
-std::string SemCRLF(std::string_view s) {
-  std::string r;
-  r.reserve(s.size());
-  for (char c : s) {
-    if (c == '\n' && !r.empty() && r.back() == '\r')
-      r.pop_back();
-    else
-      r.push_back(c);
-  }
-  return r;
-}
-
 }  // namespace
 
 void TNFeR::LerItens() {
   const std::string arquivo = Leitor.Arquivo;
-  const size_t inicio = ProcurarTexto(arquivo, kInicioItem);
-  const size_t total = ProcurarTexto(arquivo, "<total");
-  std::string resto;
-  if (inicio != std::string::npos && total != std::string::npos && total > inicio)
-    resto = SemCRLF(std::string_view(arquivo).substr(inicio, total - inicio));
   NFe.det.Clear();
+  PercorrerItens(arquivo, [this](const std::string& Texto, const std::string& Numero) {
+    LerItem(Texto, Numero);
+  });
+  Leitor.Arquivo = arquivo;
+}
+
+void TNFeR::PercorrerItens(const std::string& Texto, const TAoItem& AoItem) {
+  const size_t inicio = ProcurarTexto(Texto, kInicioItem);
+  const size_t total = ProcurarTexto(Texto, "<total");
+  if (inicio == std::string::npos || total == std::string::npos || total <= inicio) return;
+  const std::string resto = Texto.substr(inicio, total - inicio);
 
   // Each item is read where it stands; the search goes on after it.
   for (size_t p = 0; (p = ProcurarTexto(resto, kInicioItem, p)) != std::string::npos;) {
@@ -61,9 +53,8 @@ void TNFeR::LerItens() {
       throw EOrvNFeException("Item " + numero + " sem a tag de fechamento " + std::string(kFimItem));
     const std::string texto = resto.substr(p, fim + kFimItem.size() - p);
     p += texto.size();
-    LerItem(texto, numero);
+    if (AoItem) AoItem(texto, numero);
   }
-  Leitor.Arquivo = arquivo;
 }
 
 void TNFeR::LerItem(const std::string& TextoItem, const std::string& NumeroItem) {

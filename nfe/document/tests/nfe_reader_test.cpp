@@ -365,6 +365,127 @@ TEST_F(LeitorNFe, NumeroDoItemPelaSuaPropriaTag) {
   }
 }
 
+// What a signed note says, in every spelling XML allows for it: blanks
+// inside tags, comments and processing instructions (which the signature's
+// canonical form leaves out or that hold markup) read as the same items,
+// names, values, total and payments, never as other ones.
+TEST_F(LeitorNFe, GrafiasDoMesmoXmlLeemAMesmaNota) {
+  const std::string amostra =
+      LerArquivo("nfe/nfelib_35180834128745000152550010000474281920007498-nfe.xml");
+  ASSERT_FALSE(amostra.empty());
+  using Resumo = std::tuple<std::vector<std::tuple<int32_t, std::string, std::string>>,
+                            std::string, std::string, std::vector<std::string>>;
+  auto resumo = [&] {
+    Resumo r;
+    for (int32_t i = 0; i < nfe.det.Count(); ++i) {
+      const TProd& p = nfe.det[i].prod;
+      std::get<0>(r).emplace_back(p.nItem, p.xProd, p.vProd.ToString(2));
+    }
+    std::get<1>(r) = nfe.total.ICMSTot.vProd.ToString(2);
+    std::get<2>(r) = nfe.total.ICMSTot.vNF.ToString(2);
+    for (int32_t i = 0; i < nfe.pag.Count(); ++i)
+      std::get<3>(r).push_back(MeioPagamentoParaCodigo(nfe.pag[i].tPag) + " " +
+                               nfe.pag[i].vPag.ToString(2));
+    return r;
+  };
+  Ler(amostra);
+  const Resumo esperado = resumo();
+  ASSERT_EQ(std::get<0>(esperado).size(), 6u);
+  EXPECT_EQ(std::get<0>(esperado)[1],
+            std::make_tuple(2, std::string("QUINOA VEGETAIS 100G (2X50G)"), std::string("85.86")));
+  EXPECT_EQ(std::get<2>(esperado), "347.28");
+  EXPECT_EQ(std::get<3>(esperado), std::vector<std::string>{"15 347.28"});
+
+  auto trocarTodos = [&](const std::string& de, const std::string& para) {
+    std::string t = amostra;
+    for (size_t p = 0; (p = t.find(de, p)) != std::string::npos; p += para.size())
+      t.replace(p, de.size(), para);
+    return t;
+  };
+  auto inserirNoNomeDoItem2 = [&](const std::string& marcacao) {
+    std::string t = amostra;
+    const size_t p = t.find("<xProd>", t.find("<det nItem=\"2\">"));
+    return t.insert(p + std::string("<xProd>").size(), marcacao);
+  };
+  auto inserirAntes = [&](const std::string& tag, const std::string& marcacao) {
+    std::string t = amostra;
+    return t.insert(t.find(tag), marcacao);
+  };
+  const std::pair<const char*, std::string> variantes[] = {
+      {"tab após <det", trocarTodos("<det ", "<det\t")},
+      {"quebra de linha após <det", trocarTodos("<det ", "<det\n")},
+      {"CR LF após <det", trocarTodos("<det ", "<det\r\n")},
+      {"</det >", trocarTodos("</det>", "</det >")},
+      {"</prod\\n>", trocarTodos("</prod>", "</prod\n>")},
+      {"comentário com </det> no nome", inserirNoNomeDoItem2("<!-- </det> -->")},
+      {"comentário com </prod> no nome", inserirNoNomeDoItem2("<!-- </prod> -->")},
+      {"comentário com <vProd> no nome", inserirNoNomeDoItem2("<!-- <vProd>0.01</vProd> -->")},
+      {"instrução com </det> no nome", inserirNoNomeDoItem2("<?x </det>?>")},
+      {"instrução com </prod> no nome", inserirNoNomeDoItem2("<?x </prod>?>")},
+      {"instrução com <vProd> no nome", inserirNoNomeDoItem2("<?x <vProd>0.01</vProd>?>")},
+      {"comentário com um item antes do primeiro",
+       inserirAntes("<det nItem=\"1\">",
+                    "<!-- <det nItem=\"0\"><prod><cProd>1</cProd><xProd>FALSO</xProd>"
+                    "<vProd>999.00</vProd></prod><imposto></imposto></det> -->")},
+      {"comentário com um <total> antes do verdadeiro",
+       inserirAntes("<total>", "<!-- <total><ICMSTot><vProd>1.00</vProd><vNF>1.00</vNF>"
+                               "</ICMSTot></total> -->")},
+  };
+  for (const auto& [nome, texto] : variantes) {
+    ASSERT_NE(texto, amostra) << nome;
+    Ler(texto);
+    EXPECT_EQ(resumo(), esperado) << nome;
+  }
+}
+
+// Character references and CDATA in a field are its text, in a number field
+// too; what is then no number is refused as such.
+TEST_F(LeitorNFe, ReferenciasECDATASaoOTextoDoCampo) {
+  Ler(Nota("4.00", Item("1", "<xProd>&#67;AF&#xC9; &amp; CH&#193;</xProd><qCom>&#49;.5</qCom>"
+                             "<vProd><![CDATA[12.50]]></vProd>") +
+                       "<total><ICMSTot><vNF> &#51;.00 </vNF></ICMSTot></total>"
+                       "<infAdic><infCpl>linha 1&#13;&#10;linha 2</infCpl></infAdic>"));
+  ASSERT_EQ(nfe.det.Count(), 1);
+  EXPECT_EQ(nfe.det[0].prod.xProd, "CAFÉ & CHÁ");
+  EXPECT_EQ(nfe.det[0].prod.qCom, 1.5);
+  EXPECT_EQ(nfe.det[0].prod.vProd, C(12.5));
+  EXPECT_EQ(nfe.total.ICMSTot.vNF, C(3));
+  EXPECT_EQ(nfe.infAdic.infCpl, "linha 1\r\nlinha 2");
+
+  leitor.Leitor.Arquivo = Nota("4.00", "<total><ICMSTot><vNF><![CDATA[1<2]]></vNF></ICMSTot></total>");
+  EXPECT_THAT([&] { leitor.ReadNFeXml(); },
+              ::testing::ThrowsMessage<EOrvNFeException>(::testing::StrEq("Valor inválido em <vNF>: 1&lt;2")));
+}
+
+// A text that is no XML, or one with a DTD, is refused saying where and why;
+// the text handed over stays as it was, read or refused.
+TEST_F(LeitorNFe, XmlIlegivelEhRecusado) {
+  std::string comDTD = Nota("4.00", "<ide><cUF>&x;</cUF></ide>");
+  comDTD.insert(comDTD.find("?>") + 2, "<!DOCTYPE NFe [<!ENTITY x \"35\">]>");
+  const std::string notas[] = {
+      Nota("4.00", Item("1", "<xProd>A & B</xProd>") + "<total/>"),
+      Nota("4.00", "<ide><cUF>35</ide>"),
+      comDTD,
+  };
+  for (const std::string& nota : notas) {
+    leitor.Leitor.Arquivo = nota;
+    try {
+      leitor.ReadNFeXml();
+      ADD_FAILURE() << nota;
+    } catch (const EOrvNFeException& e) {
+      EXPECT_THAT(e.Message(), ::testing::MatchesRegex(
+                                   "Não foi possível ler o XML da nota: (linha 1: .+|o documento "
+                                   "tem DTD .+)\\. Obtenha de novo o arquivo da nota\\."))
+          << nota;
+    }
+    EXPECT_EQ(leitor.Leitor.Arquivo, nota);
+  }
+  const std::string lida = Nota("4.00", "<!-- x --><ide><cUF>35</cUF></ide>");
+  Ler(lida);
+  EXPECT_EQ(nfe.ide.cUF, 35);
+  EXPECT_EQ(leitor.Leitor.Arquivo, lida);
+}
+
 TEST_F(LeitorNFe, AspasSimplesNosAtributos) {
   Ler("<NFe><infNFe versao='3.10' Id='NFe35240112345678000195650010000000011000000017'>"
       "<det nItem='7'><prod><cProd>X</cProd></prod></det><total/></infNFe></NFe>");

@@ -177,14 +177,23 @@ TEST_F(Notas, VariasNotasNumTexto) {
   const CasoTexto casos[] = {
       {"DuasNFe", nfe + "\n" + nfe, 2},
       {"ProcEDepoisNFe", proc + nfe, 2},
-      // The cut is at the first closing nfeProc: both in one piece.
-      {"NFeEDepoisProc", nfe + proc, 1},
       {"Nenhuma", "<xml/>", 0},
   };
   for (const CasoTexto& c : casos) {
     notas.Clear();
     EXPECT_EQ(notas.CarregarDeTexto(c.texto, false), c.notas > 0) << c.nome;
     EXPECT_EQ(notas.Count(), c.notas) << c.nome;
+  }
+  // The cut is at the first closing nfeProc: both documents in one piece,
+  // which is no document, rather than the note read with the other's
+  // protocol.
+  notas.Clear();
+  try {
+    notas.CarregarDeTexto(nfe + proc, false);
+    ADD_FAILURE();
+  } catch (const EOrvNFeException& e) {
+    EXPECT_EQ(e.Message().rfind("Não foi possível ler o XML da nota: linha ", 0), 0u)
+        << e.Message();
   }
   notas.Clear();
   ASSERT_TRUE(notas.CarregarDeTexto(proc + nfe, false));

@@ -1,0 +1,160 @@
+// foundation/xml/xml_content_text.cpp - written from the parser's events
+// (SAX): no tree is built, so the text costs little more than the parse.
+#include "foundation/xml/xml_content_text.h"
+
+#include <climits>
+#include <cstring>
+
+#include "foundation/util/text_utils.h"
+#include "foundation/xml/libxml2_binding.h"
+
+namespace orv {
+namespace {
+
+struct TEscrita {
+  std::string& Saida;
+  std::string Erro;  // the first error libxml2 raised
+  bool ComDTD = false;
+};
+
+TEscrita& Escrita(void* dados) { return *static_cast<TEscrita*>(dados); }
+
+void Escapar(std::string& s, const xmlChar* texto, size_t n, bool Valor) {
+  const char* p = reinterpret_cast<const char*>(texto);
+  size_t copiado = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const char* troca;
+    switch (p[i]) {
+      case '&': troca = "&amp;"; break;
+      case '<': troca = "&lt;"; break;
+      case '>': troca = "&gt;"; break;
+      case '"':
+        if (!Valor) continue;
+        troca = "&quot;";
+        break;
+      default: continue;
+    }
+    s.append(p + copiado, i - copiado);
+    s += troca;
+    copiado = i + 1;
+  }
+  s.append(p + copiado, n - copiado);
+}
+
+void AcrescentarNome(std::string& s, const xmlChar* prefixo, const xmlChar* local) {
+  if (prefixo != nullptr) {
+    s += reinterpret_cast<const char*>(prefixo);
+    s += ':';
+  }
+  s += reinterpret_cast<const char*>(local);
+}
+
+void AcrescentarValor(std::string& s, const xmlChar* valor, size_t n) {
+  s += "=\"";
+  Escapar(s, valor, n, true);
+  s += '"';
+}
+
+// namespaces: (prefix, URI) pairs; atributos: (local name, prefix, URI,
+// value, end of value) for each.
+void InicioDeElemento(void* dados, const xmlChar* local, const xmlChar* prefixo, const xmlChar*,
+                      int nNamespaces, const xmlChar** namespaces, int nAtributos, int,
+                      const xmlChar** atributos) {
+  std::string& s = Escrita(dados).Saida;
+  s += '<';
+  AcrescentarNome(s, prefixo, local);
+  for (int i = 0; i < nNamespaces; ++i) {
+    const xmlChar* prefixoDeclarado = namespaces[2 * i];
+    const xmlChar* uri = namespaces[2 * i + 1];
+    s += " xmlns";
+    if (prefixoDeclarado != nullptr) {
+      s += ':';
+      s += reinterpret_cast<const char*>(prefixoDeclarado);
+    }
+    AcrescentarValor(s, uri, uri == nullptr ? 0 : std::strlen(reinterpret_cast<const char*>(uri)));
+  }
+  for (int i = 0; i < nAtributos; ++i) {
+    const xmlChar** a = atributos + 5 * i;
+    s += ' ';
+    AcrescentarNome(s, a[1], a[0]);
+    AcrescentarValor(s, a[3], static_cast<size_t>(a[4] - a[3]));
+  }
+  s += '>';
+}
+
+void FimDeElemento(void* dados, const xmlChar* local, const xmlChar* prefixo, const xmlChar*) {
+  std::string& s = Escrita(dados).Saida;
+  s += "</";
+  AcrescentarNome(s, prefixo, local);
+  s += '>';
+}
+
+void Texto(void* dados, const xmlChar* texto, int n) {
+  Escapar(Escrita(dados).Saida, texto, static_cast<size_t>(n), false);
+}
+
+void SubconjuntoInterno(void* dados, const xmlChar*, const xmlChar*, const xmlChar*) {
+  Escrita(dados).ComDTD = true;
+}
+
+void AoErro(void* dados, xmlErrorPtr erro) {
+  TEscrita& e = Escrita(dados);
+  if (erro == nullptr || erro->level < XML_ERR_ERROR || !e.Erro.empty()) return;
+  e.Erro = "linha " + std::to_string(erro->line) + ": " +
+           Trim(erro->message == nullptr ? std::string("erro ") + std::to_string(erro->code)
+                                         : std::string(erro->message));
+}
+
+}  // namespace
+
+bool TextoDoConteudoXml(const std::string& Xml, std::string& Saida, std::string& Erro) {
+  Saida.clear();
+  Erro.clear();
+  if (Xml.empty()) {
+    Erro = "o texto está vazio";
+    return false;
+  }
+  if (Xml.size() > static_cast<size_t>(INT_MAX)) {
+    Erro = "o texto é grande demais para um documento XML";
+    return false;
+  }
+  if (!InicializarLibXml2()) {
+    Erro = "Erro ao inicializar a Biblioteca LibXML2";
+    return false;
+  }
+
+  // Only what is content is handled: everything else (comments, processing
+  // instructions, the DTD's declarations) has no handler and is dropped.
+  xmlSAXHandler eventos;
+  std::memset(&eventos, 0, sizeof eventos);
+  eventos.initialized = XML_SAX2_MAGIC;
+  eventos.startElementNs = InicioDeElemento;
+  eventos.endElementNs = FimDeElemento;
+  eventos.characters = Texto;
+  eventos.ignorableWhitespace = Texto;
+  eventos.cdataBlock = Texto;
+  eventos.internalSubset = SubconjuntoInterno;
+  eventos.serror = AoErro;
+
+  Saida.reserve(Xml.size());
+  TEscrita escrita{Saida, {}, false};
+  // Without substitution the parser hands an "&amp;" of a value over as
+  // "&#38;", for a tree to decode; the thread's default is put back.
+  const int substituicao = orv::xmlSubstituteEntitiesDefault(1);
+  const int r =
+      orv::xmlSAXUserParseMemory(&eventos, &escrita, Xml.data(), static_cast<int>(Xml.size()));
+  if (substituicao >= 0) orv::xmlSubstituteEntitiesDefault(substituicao);
+  if (escrita.ComDTD) {
+    Erro = "o documento tem DTD (<!DOCTYPE>), que não é aceita";
+  } else if (r != 0 && !escrita.Erro.empty()) {
+    Erro = escrita.Erro;
+  } else if (r != 0) {
+    // Without an error raised the parse never ran: the entry point is missing.
+    Erro = "Erro ao inicializar a Biblioteca LibXML2";
+  }
+  if (Erro.empty()) return true;
+  Saida.clear();
+  return false;
+}
+
+}  // namespace orv
