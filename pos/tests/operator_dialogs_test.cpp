@@ -12,8 +12,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSqlQuery>
 #include <QTextDocument>
 
+#include "pos/data/amount_rules.h"
 #include "pos/screens/operator_dialogs.h"
 #include "pos/tests/dialog_catcher.h"
 #include "pos/tests/scripted_operator.h"
@@ -203,11 +205,31 @@ TEST_F(PrecoTest, SimGravaOPrecoNaoDeixaComoEstava) {
   EXPECT_DOUBLE_EQ(Preco(), 12.5);
 }
 
-// A price the column cannot hold fails in the database: the message is shown
-// and the dialog waits for another price.
+// A price that could not be sold (negative, or above what a cart row keeps)
+// is told without the question, the dialog staying open for another; the
+// update itself refuses it too. The price stays as it was.
+TEST_F(PrecoTest, PrecoQueNaoSeVendeERecusado) {
+  const std::string negativo = "O preço informado não pode ser negativo.";
+  const std::string grande = "O preço informado é maior que o máximo, R$ 9.999.999.999,99.";
+  {
+    TOperadorRoteirizado operador({teste::Preco("6,50", -5), Caixa(negativo), teste::Preco("6,50", 1e20),
+                                   Caixa(grande), teste::Preco("6,50", std::nullopt)});
+    Modulo().CorrigirPreco(1, "6,50");
+  }
+  for (const auto& [preco, mensagem] : {std::pair{-5.0, negativo}, std::pair{1e20, grande}}) {
+    SCOPED_TRACE(preco);
+    EXPECT_THAT([&] { Modulo().AlterarPrecoVenda(1, preco); },
+                testing::ThrowsMessage<EValorRecusado>(testing::StrEq(mensagem)));
+  }
+  EXPECT_DOUBLE_EQ(Preco(), 6.5);
+}
+
+// A failure of the database is shown and the dialog waits for another price.
 TEST_F(PrecoTest, FalhaDoBancoMostraOErroEODialogoFicaAberto) {
+  QSqlQuery regra(Modulo().Conexao.Banco());
+  ASSERT_TRUE(regra.exec("ALTER TABLE PRODUTO ADD CONSTRAINT PRECO_ATE_CEM CHECK (VLPRECOVENDA < 100)"));
   const std::string pergunta = "Deseja alterar o valor do produto ?";
-  TOperadorRoteirizado operador({teste::Preco("6,50", 1e17), Pergunta("Atenção", pergunta, true),
+  TOperadorRoteirizado operador({teste::Preco("6,50", 150), Pergunta("Atenção", pergunta, true),
                                  Caixa(testing::StartsWith("Erro ao executar SQL: ")),
                                  teste::Preco("6,50", 7), Pergunta("Atenção", pergunta, true)});
   Modulo().CorrigirPreco(1, "6,50");
