@@ -50,6 +50,7 @@ void TCarrinho::Limpar() {
 
 TItemCarrinho TCarrinho::InserirItem(int32_t CDPRODUTO, const std::string& PRODUTO, const std::string& UN,
                                      double QTDE, double VALORUNITARIO) {
+  ConferirLinhaDoCarrinho(QTDE, VALORUNITARIO);
   const std::string computador = NomeDoComputador();
   FConstrutor.VerificarTextoParaColuna("TEMP_VENDA", "PRODUTO", PRODUTO);
   FConstrutor.VerificarTextoParaColuna("TEMP_VENDA", "UN", UN);
@@ -86,6 +87,7 @@ std::vector<TItemCarrinho> TCarrinho::Itens(const std::string& computador) {
 }
 
 void TCarrinho::AlterarItem(TItemCarrinho& item, double qtde, double valorUnitario) {
+  ConferirLinhaDoCarrinho(qtde, valorUnitario);
   FTransacao.Executar("UPDATE TEMP_VENDA SET QTDE = ?, VALORUNITARIO = ? WHERE CDCONTROLE = ?",
                       {qtde, valorUnitario, item.CDCONTROLE});
   FTransacao.Commit();

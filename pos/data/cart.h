@@ -6,18 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "pos/data/amount_rules.h"
+
 namespace pdv {
 
 class TConstrutorSQL;
 class TTransacao;
 
-// What a cart row holds. QTDE keeps 4 decimals, and the database works a
-// row's total out as QTDE x VALORUNITARIO with 8 decimals in 64 bits, which
-// overflows past 92 billion: quantities and totals stay below 10 billion.
-inline constexpr int kCasasDaQuantidade = 4;
-inline constexpr double kMaiorQuantidadeDoCarrinho = 9999999999.9999;
-inline constexpr double kMaiorTotalDoCarrinho = 9999999999.99;  // of one row
-
+// What a cart row holds; its amounts within pos/data/amount_rules.h.
 struct TItemCarrinho {
   int32_t CDCONTROLE = 0;
   int32_t CDPRODUTO = 0;
@@ -37,7 +33,8 @@ class TCarrinho {
 
   void Limpar();
   // The row's VALORTOTAL is the database's: QTDE x VALORUNITARIO in cents.
-  // Gives the row as stored.
+  // Gives the row as stored. Amounts the cart cannot keep raise
+  // EValorRecusado (ConferirLinhaDoCarrinho), nothing written.
   TItemCarrinho InserirItem(int32_t CDPRODUTO, const std::string& PRODUTO, const std::string& UN,
                             double QTDE, double VALORUNITARIO);
   void ExcluirItem(int32_t CDCONTROLE);  // of this workstation only
@@ -45,7 +42,8 @@ class TCarrinho {
   // The rows of `computador` in the order they were added.
   std::vector<TItemCarrinho> Itens(const std::string& computador);
   // Writes QTDE and VALORUNITARIO of the row `item.CDCONTROLE`, then reads
-  // back QTDE, VALORUNITARIO and VALORTOTAL into `item`.
+  // back QTDE, VALORUNITARIO and VALORTOTAL into `item`. Amounts refused as
+  // InserirItem's leave the row and `item` as they were.
   void AlterarItem(TItemCarrinho& item, double qtde, double valorUnitario);
   void ExcluirLinha(int32_t CDCONTROLE);  // whatever workstation it is of
 

@@ -1,11 +1,15 @@
 #include "pos/data/cart_model.h"
 
 #include <cmath>
+#include <limits>
+
+#include "foundation/util/number_format.h"
+#include "pos/data/connection.h"
 
 namespace pdv {
 
-TCarrinhoModelo::TCarrinhoModelo(TCarrinho& carrinho, QObject* parent)
-    : QAbstractTableModel(parent), FCarrinho(carrinho) {}
+TCarrinhoModelo::TCarrinhoModelo(TCarrinho& carrinho, const TConexao& conexao, QObject* parent)
+    : QAbstractTableModel(parent), FCarrinho(carrinho), FConexao(conexao) {}
 
 void TCarrinhoModelo::Abrir(const std::string& computador) {
   std::vector<TItemCarrinho> itens = FCarrinho.Itens(computador);
@@ -87,25 +91,41 @@ Qt::ItemFlags TCarrinhoModelo::flags(const QModelIndex& index) const {
   return f;
 }
 
+namespace {
+
+// The number of a cell: typed text read the Brazilian way; anything that is
+// no number becomes NaN, which the cart's rule refuses with its message.
+double NumeroDaCelula(const QVariant& valor) {
+  if (valor.typeId() == QMetaType::QString) {
+    try {
+      return orv::TextoParaFloat(valor.toString().toStdString());
+    } catch (const orv::EConvertError&) {
+      return std::numeric_limits<double>::quiet_NaN();
+    }
+  }
+  bool ok = false;
+  const double numero = valor.toDouble(&ok);
+  return ok ? numero : std::numeric_limits<double>::quiet_NaN();
+}
+
+}  // namespace
+
 bool TCarrinhoModelo::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole) return false;
   if (index.column() != colQTDE && index.column() != colVALORUNITARIO) return false;
-  bool ok = false;
-  const double numero = value.toDouble(&ok);
-  if (!ok) {
-    FUltimoErro = "'" + value.toString().toStdString() + "' não é um valor numérico válido";
-    return false;
-  }
+  const double numero = NumeroDaCelula(value);
   const TItemCarrinho& i = FItens.at(static_cast<size_t>(index.row()));
   try {
     AlterarItem(index.row(), index.column() == colQTDE ? numero : i.QTDE,
                 index.column() == colVALORUNITARIO ? numero : i.VALORUNITARIO);
     FUltimoErro.clear();
     return true;
-  } catch (const std::exception& e) {
+  } catch (const EValorRecusado& e) {
     FUltimoErro = e.what();
-    return false;
+  } catch (const std::exception& e) {
+    FUltimoErro = "O item não foi alterado. " + FalhaAoUsar(FConexao.DatabaseName, e.what());
   }
+  return false;
 }
 
 }  // namespace pdv

@@ -13,12 +13,15 @@
 
 namespace pdv {
 
+class TConexao;
+
 class TCarrinhoModelo : public QAbstractTableModel {
  public:
   enum Coluna { colCDCONTROLE, colCDPRODUTO, colPRODUTO, colUN, colQTDE, colVALORUNITARIO,
                 colVALORTOTAL, colQuantidade };
 
-  TCarrinhoModelo(TCarrinho& carrinho, QObject* parent);
+  // `conexao` names the database in the messages of a failed edit.
+  TCarrinhoModelo(TCarrinho& carrinho, const TConexao& conexao, QObject* parent);
 
   void Abrir(const std::string& computador);  // reads every row of the workstation
   void Fechar();
@@ -49,12 +52,15 @@ class TCarrinhoModelo : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation,
                       int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
-  // Edits of QTDE or VALORUNITARIO go through AlterarItem; a failure returns
-  // false and leaves its message in UltimoErro.
+  // Edits of QTDE or VALORUNITARIO, a number or the text typed ("2,5",
+  // "1.234,50"), go through AlterarItem. A refused amount or a failure of the
+  // database returns false, leaves the row as it was and its message, in
+  // Portuguese (the database's own words after it), in UltimoErro.
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
  private:
   TCarrinho& FCarrinho;
+  const TConexao& FConexao;
   std::vector<TItemCarrinho> FItens;
   bool FAtivo = false;
   bool FEmDia = false;

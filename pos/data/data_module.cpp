@@ -56,7 +56,7 @@ TModuloDadosVendas::TModuloDadosVendas(QObject* parent)
   qry_formas_de_pagamento = new QSqlQueryModel(this);
   Qry_Resumo_Venda = new QSqlQueryModel(this);
   qry_Resumo_Itens_Vendidos = new QSqlQueryModel(this);
-  qry_Vendas_Temp = new TCarrinhoModelo(FCarrinho, this);
+  qry_Vendas_Temp = new TCarrinhoModelo(FCarrinho, Conexao, this);
   OrvPosPrinter1 = std::make_unique<orv::TOrvPosPrinter>();
   OrvPosPrinter2 = std::make_unique<orv::TOrvPosPrinter>();
   for (orv::TOrvPosPrinter* impressora : {OrvPosPrinter1.get(), OrvPosPrinter2.get()}) {
@@ -164,12 +164,14 @@ bool TModuloDadosVendas::Pergunta(const std::string& titulo, const std::string& 
 void TModuloDadosVendas::CorrigirPreco(int32_t codigo, const std::string& precoAtual) {
   Estado.CodigoProdutoPreco = codigo;
   Operador().CorrigirPreco(precoAtual, [this](double valor) {
+    ConferirPrecoDeVenda(valor);  // refused before the question, the dialog open
     if (Pergunta("Atenção", "Deseja alterar o valor do produto ?"))
       AlterarPrecoVenda(Estado.CodigoProdutoPreco, valor);
   });
 }
 
 void TModuloDadosVendas::AlterarPrecoVenda(int32_t CDPRODUTO, double valor) {
+  ConferirPrecoDeVenda(valor);
   char texto[64];
   const auto fim = std::to_chars(texto, texto + sizeof texto, valor).ptr;  // shortest form, "."
   ExecutarSQL("UPDATE", "PRODUTO", {"VLPRECOVENDA"}, {std::string(texto, fim)},

@@ -350,9 +350,12 @@ class TModuloDadosVendas : public QObject {
   void MostrarMensagem(const std::string& titulo, const std::string& mensagem);
   bool Pergunta(const std::string& titulo, const std::string& pergunta);
   // The price dialog for product `codigo` (kept in Estado.CodigoProdutoPreco): a
-  // number confirmed is asked about and, on "&Sim", stored by AlterarPrecoVenda.
+  // number confirmed is asked about and, on "&Sim", stored by AlterarPrecoVenda;
+  // a price ConferirPrecoDeVenda refuses is told without the question, the
+  // dialog staying open.
   void CorrigirPreco(int32_t codigo, const std::string& precoAtual);
-  // VLPRECOVENDA := `valor` in its shortest decimal form; raises as ExecutarSQL.
+  // VLPRECOVENDA := `valor` in its shortest decimal form; raises as ExecutarSQL,
+  // or EValorRecusado (ConferirPrecoDeVenda) with nothing written.
   void AlterarPrecoVenda(int32_t CDPRODUTO, double valor);
 
  private:

@@ -3,12 +3,12 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <algorithm>
-#include <cmath>
 
 #include "foundation/util/integer_text.h"
 #include "foundation/util/number_format.h"
 #include "foundation/util/text_utils.h"
 #include "pos/data/abort.h"
+#include "pos/data/amount_rules.h"
 #include "pos/data/cart.h"
 #include "pos/data/connection.h"
 #include "pos/data/data_module.h"
@@ -32,14 +32,6 @@ bool EhNumeroDeComanda(const std::string& texto) {
 
 namespace {
 
-std::string Valor(double valor, const char* mascara = "#,#0.00") { return orv::FormatFloatBr(valor, mascara); }
-
-// A quantity as the cart's QTDE keeps it.
-double NaPrecisaoDoCarrinho(double quantidade) {
-  const double escala = std::pow(10.0, kCasasDaQuantidade);
-  return std::round(quantidade * escala) / escala;
-}
-
 [[noreturn]] void Recusar(TModuloDadosVendas& modulo, const std::string& mensagem) {
   modulo.MostrarMensagem("Atenção", mensagem);
   Abort();
@@ -57,16 +49,12 @@ double LerQuantidade(TModuloDadosVendas& modulo, std::string& texto) {
   } catch (const orv::EConvertError&) {
     quantidade = 0;
   }
-  // Zero, negative and non-finite quantities are refused like letters: a
-  // cart row of such a quantity would make the sale's total wrong.
-  if (!std::isfinite(quantidade) || !(quantidade > 0)) Recusar(modulo, "Quantidade informada está inválida");
-  if (NaPrecisaoDoCarrinho(quantidade) == 0)
-    Recusar(modulo, "A quantidade informada fica zero no carrinho, que guarda " +
-                        std::to_string(kCasasDaQuantidade) + " casas decimais: informe " +
-                        Valor(std::pow(10.0, -kCasasDaQuantidade), "0.0000") + " ou mais.");
-  if (NaPrecisaoDoCarrinho(quantidade) > kMaiorQuantidadeDoCarrinho)
-    Recusar(modulo, "A quantidade informada passa da maior que o carrinho guarda, " +
-                        Valor(kMaiorQuantidadeDoCarrinho, "#,#0.0000") + ".");
+  // Refused before the search, the box as typed: the cart's own rule.
+  try {
+    ConferirQuantidade(quantidade);
+  } catch (const EValorRecusado& e) {
+    Recusar(modulo, e.what());
+  }
   texto = u.substr(asterisco + 1);
   return quantidade;
 }
@@ -98,22 +86,30 @@ bool UmProduto(QSqlQueryModel& produtos) {
   return produtos.rowCount() == 1 && !produtos.canFetchMore();
 }
 
-// The price and the row's total before the row is written: a negative price
-// would lower the sale's total, and a total beyond what the cart holds
-// would stop at the database with its own error. A zero price only warns:
-// the operator may correct it from the grid.
-void ConferirPrecoETotal(TModuloDadosVendas& modulo, const tProduto& produto, double quantidade) {
+// A product stored with a negative price would lower the sale's total, and
+// no screen of the program reaches it to correct it. A zero price only
+// warns: the operator may correct it from the grid.
+void ConferirPrecoDoProduto(TModuloDadosVendas& modulo, const tProduto& produto) {
   if (produto.VLPRECOVENDA < 0)
-    Recusar(modulo, "O produto " + produto.PRODUTO + " está com o preço negativo (R$ " +
-                        Valor(produto.VLPRECOVENDA) + "): corrija o valor no cadastro de produtos.");
+    Recusar(modulo, "O produto " + produto.PRODUTO + " está com o preço negativo no cadastro (R$ " +
+                        orv::FormatFloatBr(produto.VLPRECOVENDA, "#,#0.00") +
+                        ") e não pode ser vendido. Peça ao responsável pelo cadastro de produtos que "
+                        "corrija o preço.");
   if (produto.VLPRECOVENDA == 0)
     modulo.MostrarMensagem("Atenção",
                            "Você não tem valor para este produto!, informe o valor ou corrija no "
                            "cadastro de produtos");
-  const double total = std::round(NaPrecisaoDoCarrinho(quantidade) * produto.VLPRECOVENDA * 100) / 100;
-  if (total > kMaiorTotalDoCarrinho)
-    Recusar(modulo, "O total do item, R$ " + Valor(total) + ", passa do maior que o carrinho guarda, R$ " +
-                        Valor(kMaiorTotalDoCarrinho) + ": confira a quantidade e o preço.");
+}
+
+// The product's row in the cart; amounts the cart refuses show its message
+// and stop silently (EAbort).
+void InserirProduto(TModuloDadosVendas& modulo, const tProduto& produto, double quantidade) {
+  try {
+    modulo.InserirItemTemporario(produto.CDPRODUTO, produto.PRODUTO, produto.UNIDADE, quantidade,
+                                 produto.VLPRECOVENDA);
+  } catch (const EValorRecusado& e) {
+    Recusar(modulo, e.what());
+  }
 }
 
 // An entry whose database fails is told in Portuguese, the cause first,
@@ -124,6 +120,8 @@ auto SemErroDoBanco(TModuloDadosVendas& modulo, F&& entrada) {
     return entrada();
   } catch (const EDatabaseError& e) {
     Recusar(modulo, "Nada foi incluído na venda. " + FalhaAoUsar(modulo.Conexao.DatabaseName, e.what()));
+  } catch (const EValorRecusado& e) {  // a ticket's item
+    Recusar(modulo, e.what());
   }
 }
 
@@ -149,9 +147,8 @@ bool AdicionarItem(TModuloDadosVendas& modulo, double Quantidade) {
                            "Você não tem NCM para este produto!, informe no cadastro de produtos");
     Abort();
   }
-  ConferirPrecoETotal(modulo, produto, Quantidade);
-  modulo.InserirItemTemporario(produto.CDPRODUTO, produto.PRODUTO, produto.UNIDADE, Quantidade,
-                               produto.VLPRECOVENDA);
+  ConferirPrecoDoProduto(modulo, produto);
+  InserirProduto(modulo, produto, Quantidade);
   produtos.clear();
   return true;
 }
@@ -160,9 +157,9 @@ std::string AdicionarProdutoEscolhido(TModuloDadosVendas& modulo) {
   return SemErroDoBanco(modulo, [&] {
     tProduto produto;
     modulo.LerProduto(modulo.Estado.CodigoProdutoAtual, produto);
-    ConferirPrecoETotal(modulo, produto, 1);
+    ConferirPrecoDoProduto(modulo, produto);
     if (produto.PRODUTO.empty()) return produto.PRODUTO;
-    modulo.InserirItemTemporario(produto.CDPRODUTO, produto.PRODUTO, produto.UNIDADE, 1, produto.VLPRECOVENDA);
+    InserirProduto(modulo, produto, 1);
     return produto.PRODUTO;
   });
 }

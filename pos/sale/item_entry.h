@@ -22,10 +22,10 @@ bool EhNumeroDeComanda(const std::string& texto);
 
 // The quantity prefix: with no "*" in the trimmed text, 1 and the text
 // unchanged. Otherwise the text before the first "*" must be a number above
-// zero ("3", "0,5"); then `texto` becomes what follows the "*". An invalid
-// prefix shows "Quantidade informada está inválida", one that the cart would
-// keep as zero (4 decimals) or cannot hold (kMaiorQuantidadeDoCarrinho) its
-// own message, and each stops silently (EAbort), leaving `texto` as it was.
+// zero ("3", "0,5"); then `texto` becomes what follows the "*". A prefix
+// that is no number shows "Quantidade informada está inválida", one the cart
+// refuses (ConferirQuantidade) its message, and each stops silently
+// (EAbort), leaving `texto` as it was.
 double LerQuantidade(TModuloDadosVendas& modulo, std::string& texto);
 
 // Sorts the entry: a text of 13 or 8 characters is a bar code, another whole
@@ -37,8 +37,8 @@ void InterpretarEntradaProduto(std::string& texto, int32_t& CodigoProdutoDigitad
 // Adds the one product of the data module's product query to the cart with
 // `Quantidade`, after the stock, NCM and price checks; false, silently,
 // when the query holds no product or more than one. The stock and NCM
-// checks, a negative price and a row's total beyond what the cart holds
-// (kMaiorTotalDoCarrinho) show their message and stop silently (EAbort),
+// checks, a price stored negative and a row the cart refuses
+// (ConferirLinhaDoCarrinho) show their message and stop silently (EAbort),
 // nothing written; a zero price only warns.
 // On success the product query is closed.
 bool AdicionarItem(TModuloDadosVendas& modulo, double Quantidade);

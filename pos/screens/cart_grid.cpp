@@ -1,9 +1,7 @@
 #include "pos/screens/cart_grid.h"
 
 #include <QLineEdit>
-#include <cmath>
 
-#include "foundation/util/number_format.h"
 #include "pos/data/cart_model.h"
 #include "pos/screens/form_helpers.h"
 
@@ -72,26 +70,11 @@ void TEditorNumerico::setEditorData(QWidget* editor, const QModelIndex& index) c
 
 void TEditorNumerico::setModelData(QWidget* editor, QAbstractItemModel* model,
                                    const QModelIndex& index) const {
-  const std::string texto = static_cast<QLineEdit*>(editor)->text().trimmed().toStdString();
-  const bool quantidade = index.column() == TCarrinhoModelo::colQTDE;
-  double valor = 0;
-  bool valido = true;
-  try {
-    valor = orv::TextoParaFloat(texto);
-  } catch (const std::exception&) {
-    valido = false;
-  }
-  valido = valido && std::isfinite(valor) && (quantidade ? valor > 0 : valor >= 0);
-  if (!valido) {
-    FRecusa = quantidade ? "Quantidade informada está inválida"
-                         : "Valor inválido! Por favor, insira um valor numérico válido.";
-    return;
-  }
-  if (!model->setData(index, valor, Qt::EditRole)) {
-    auto* proxy = qobject_cast<QAbstractProxyModel*>(model);
-    auto* carrinho = dynamic_cast<TCarrinhoModelo*>(proxy ? proxy->sourceModel() : model);
-    FRecusa = carrinho ? carrinho->UltimoErro() : "Não foi possível alterar o ítem";
-  }
+  // The cart reads the text and keeps its rule: this only shows a refusal.
+  if (model->setData(index, static_cast<QLineEdit*>(editor)->text().trimmed(), Qt::EditRole)) return;
+  auto* proxy = qobject_cast<QAbstractProxyModel*>(model);
+  auto* carrinho = dynamic_cast<TCarrinhoModelo*>(proxy ? proxy->sourceModel() : model);
+  FRecusa = carrinho ? carrinho->UltimoErro() : "Não foi possível alterar o ítem";
 }
 
 void TEditorNumerico::destroyEditor(QWidget* editor, const QModelIndex& index) const {

@@ -19,9 +19,9 @@ class TColunasCarrinho : public QIdentityProxyModel {
                       int role = Qt::DisplayRole) const override;
 };
 
-// Edits "Qtde" and "R$ Unitário" as typed text ("2,5", "1.234,50"). A
-// quantity must be above zero and a price not negative; a refused text
-// leaves the row as it was and its message in Recusa().
+// Edits "Qtde" and "R$ Unitário" as typed text ("2,5", "1.234,50"), which
+// the cart reads and checks; a refused text leaves the row as it was and
+// the cart's message in TomarRecusa().
 class TEditorNumerico : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;

@@ -93,6 +93,9 @@ class TDialogoMensagem : public QDialog {
     auto* area = new QScrollArea(this);
     area->setObjectName("area_Mensagem");
     area->setFrameShape(QFrame::NoFrame);
+    // Tab and the arrows go from button to button only: a text holding the
+    // focus shows nothing, and Enter would answer the default button.
+    area->setFocusPolicy(Qt::NoFocus);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->viewport()->setAutoFillBackground(false);
     area->setWidget(rotulo);
@@ -141,8 +144,15 @@ void TOperadorQt::MostrarMensagem(const std::string& titulo, const std::string& 
 
 bool TOperadorQt::Pergunta(const std::string& titulo, const std::string& pergunta) {
   TDialogoMensagem dialogo(titulo, pergunta);
-  dialogo.Botao("&Sim", dialogo.width() / 2 - 120, kSim)->setDefault(true);
+  QPushButton* sim = dialogo.Botao("&Sim", dialogo.width() / 2 - 120, kSim);
   dialogo.Botao("Não", dialogo.width() / 2 + 20, kNao);
+  // Enter answers the button with the focus (each one is the default while
+  // it has it); Esc rejects, which is "Não".
+  sim->setDefault(true);
+  sim->setFocus();
+  // The focus frame from the start, not only after the first Tab: at the
+  // counter the keyboard answers.
+  dialogo.setAttribute(Qt::WA_KeyboardFocusChange);
   return dialogo.exec() == kSim;
 }
 

@@ -429,6 +429,13 @@ void Tfrm_CadVendas::FormShow() {
   TModuloDadosVendas& m = *ModuloDadosVendas;
   LigarCarrinho();
   m.Estado.ComandaCarregada.clear();
+  if (!m.Conexao.Connected()) {
+    // The start has told why, once; each entry tells it again.
+    StatusBar1Painel[0]->setText(QString::fromStdString(m.Conexao.DatabaseName));
+    edt_Produto->setFocus();
+    move(0, 0);
+    return;
+  }
   TConfiguracoes parametro;
   m.LerParametro("USACOMANDA", parametro);
   const int larguraTela = screen() ? screen()->geometry().width() : 1024;

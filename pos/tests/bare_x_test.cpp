@@ -1,6 +1,7 @@
 // The screens on a bare X server (Xvfb, no window manager) of 1024 x 768:
 // the ticket board opens maximised with tiles wide enough to show their
-// numbers, and after a message the keyboard is back in the operator's field.
+// numbers, after a message the keyboard is back in the operator's field, and
+// a question answers from the keyboard.
 // The checks run in a child process of this test program on the X server.
 #include <gtest/gtest.h>
 
@@ -83,7 +84,19 @@ TEST_F(NoXTest, FocoVoltaAoCampoDepoisDaMensagem) {
   frm_CadVendas = nullptr;
 }
 
-// Starts Xvfb without a window manager and runs the two checks above in it.
+// A question on the bare server takes the keyboard: Tab then Enter is "Não".
+TEST_F(NoXTest, PerguntaPeloTeclado) {
+  for (const auto& [teclas, sim] : {std::pair{std::vector<Qt::Key>{Qt::Key_Tab, Qt::Key_Return}, false},
+                                    std::pair{std::vector<Qt::Key>{Qt::Key_Return}, true}}) {
+    TCapturaDialogos dialogos({[&teclas = teclas](QWidget* w) {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(w, 3000));
+      for (Qt::Key tecla : teclas) QTest::keyClick(QApplication::focusWidget(), tecla);
+    }});
+    EXPECT_EQ(Modulo().Pergunta("Atenção", "Deseja gerar NFC-e ?"), sim);
+  }
+}
+
+// Starts Xvfb without a window manager and runs the checks above in it.
 TEST(TelaSemGerenciadorDeJanelas, QuadroEFocoNoXvfb) {
   if (NoXFilho()) GTEST_SKIP();
   AplicacaoDeTeste();
@@ -110,7 +123,7 @@ TEST(TelaSemGerenciadorDeJanelas, QuadroEFocoNoXvfb) {
   xvfb.waitForFinished(5000);
   ASSERT_TRUE(terminou) << saida;
   EXPECT_EQ(filho.exitCode(), 0) << saida;
-  EXPECT_NE(saida.find("[  PASSED  ] 2 tests"), std::string::npos) << saida;
+  EXPECT_NE(saida.find("[  PASSED  ] 3 tests"), std::string::npos) << saida;
 }
 
 }  // namespace

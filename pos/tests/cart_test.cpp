@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QSqlQuery>
 #include <cstdlib>
 #include <functional>
 
@@ -88,15 +89,74 @@ TEST_F(CarrinhoTest, EdicaoNaGradeGravaEReleOTotalDoBanco) {
   EXPECT_DOUBLE_EQ(NovoModulo()->TotalVendaTemporaria(), 18);  // committed
 
   EXPECT_FALSE(carrinho.setData(carrinho.index(0, TCarrinhoModelo::colPRODUTO), "OUTRO"));
-  EXPECT_FALSE(carrinho.setData(carrinho.index(0, TCarrinhoModelo::colQTDE), "três"));
-  EXPECT_EQ(carrinho.UltimoErro(), "'três' não é um valor numérico válido");
-  EXPECT_FALSE(carrinho.setData(carrinho.index(0, TCarrinhoModelo::colQTDE), 1e30));
-  EXPECT_NE(carrinho.UltimoErro(), "");
-  EXPECT_DOUBLE_EQ(Modulo().TotalVendaTemporaria(), 18);
+  ASSERT_TRUE(carrinho.setData(carrinho.index(0, TCarrinhoModelo::colQTDE), QString("2,5")));  // as typed
+  EXPECT_DOUBLE_EQ(carrinho.index(0, TCarrinhoModelo::colVALORTOTAL).data().toDouble(), 15);
+  EXPECT_DOUBLE_EQ(Modulo().TotalVendaTemporaria(), 15);
 
   carrinho.ExcluirLinha(0);
   EXPECT_EQ(carrinho.rowCount(), 0);
   EXPECT_DOUBLE_EQ(Modulo().TotalVendaTemporaria(), 0);
+}
+
+// The grid's edits keep the cart's rule, as item entry does: a refused
+// amount leaves the row as it was, in the grid and in the database, and the
+// operator reads why in Portuguese.
+struct CasoEdicaoRecusada {
+  const char* nome;
+  int coluna;
+  QVariant valor;
+  std::string mensagem;
+};
+std::string TotalGrande(const std::string& total) {
+  return "O total do item, R$ " + total +
+         ", é maior que o máximo do carrinho, R$ 9.999.999.999,99: confira a quantidade e o preço.";
+}
+const std::string kQuantidadeGrande = "A quantidade informada é maior que a máxima do carrinho, 9.999.999.999,9999.";
+const CasoEdicaoRecusada kCasosEdicaoRecusada[] = {
+    {"QuantidadeQueArredondaAZero", TCarrinhoModelo::colQTDE, QString("0,00001"),
+     "A quantidade informada é menor que a mínima do carrinho, 0,0001."},
+    {"QuantidadeVinteBilhoes", TCarrinhoModelo::colQTDE, 2e10, kQuantidadeGrande},
+    {"QuantidadeAlemDaColuna", TCarrinhoModelo::colQTDE, 9e14, kQuantidadeGrande},
+    {"QuantidadeComLetras", TCarrinhoModelo::colQTDE, QString("três"), "Quantidade informada está inválida"},
+    {"QuantidadeZero", TCarrinhoModelo::colQTDE, 0.0, "Quantidade informada está inválida"},
+    {"TotalDaQuantidade", TCarrinhoModelo::colQTDE, 2e9, TotalGrande("13.000.000.000,00")},
+    {"PrecoVinteBilhoes", TCarrinhoModelo::colVALORUNITARIO, 2e10, TotalGrande("40.000.000.000,00")},
+    {"PrecoAlemDaColuna", TCarrinhoModelo::colVALORUNITARIO, 1e15, TotalGrande("2.000.000.000.000.000,00")},
+    {"PrecoNegativo", TCarrinhoModelo::colVALORUNITARIO, -5.0, "O preço informado não pode ser negativo."},
+    {"PrecoComLetras", TCarrinhoModelo::colVALORUNITARIO, QString("R$ 5"),
+     "Valor inválido! Por favor, insira um valor numérico válido."},
+};
+class EdicaoNoCarrinhoRecusadaTest : public CarrinhoTest, public ::testing::WithParamInterface<CasoEdicaoRecusada> {};
+TEST_P(EdicaoNoCarrinhoRecusadaTest, LinhaFicaComoEstava) {
+  Modulo().InserirItemTemporario(1, "REFRIGERANTE LATA 350ML", "UN", 2, 6.5);
+  Modulo().AbrirVendaTemporaria();
+  auto& carrinho = *Modulo().qry_Vendas_Temp;
+  EXPECT_FALSE(carrinho.setData(carrinho.index(0, GetParam().coluna), GetParam().valor));
+  EXPECT_EQ(carrinho.UltimoErro(), GetParam().mensagem);
+  const TItemCarrinho& linha = carrinho.Itens().at(0);
+  EXPECT_EQ((std::vector<double>{linha.QTDE, linha.VALORUNITARIO, linha.VALORTOTAL}),
+            (std::vector<double>{2, 6.5, 13}));
+  EXPECT_DOUBLE_EQ(NovoModulo()->TotalVendaTemporaria(), 13);
+}
+INSTANTIATE_TEST_SUITE_P(Casos, EdicaoNoCarrinhoRecusadaTest, ::testing::ValuesIn(kCasosEdicaoRecusada),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+// A database that refuses the edit: its words come after the program's,
+// never alone, and the row stays as it was.
+TEST_F(CarrinhoTest, FalhaDoBancoNaEdicaoDitaEmPortugues) {
+  Modulo().InserirItemTemporario(1, "REFRIGERANTE LATA 350ML", "UN", 2, 6.5);
+  Modulo().AbrirVendaTemporaria();
+  QSqlQuery gatilho(Modulo().Conexao.Banco());
+  ASSERT_TRUE(gatilho.exec("ALTER TRIGGER TEMP_VENDA_BU AS BEGIN NEW.VALORTOTAL = 1 / 0; END"));
+  auto& carrinho = *Modulo().qry_Vendas_Temp;
+  EXPECT_FALSE(carrinho.setData(carrinho.index(0, TCarrinhoModelo::colQTDE), 3));
+  EXPECT_THAT(carrinho.UltimoErro(),
+              testing::AllOf(testing::StartsWith("O item não foi alterado. O banco de dados \"" +
+                                                 Modulo().Conexao.DatabaseName +
+                                                 "\" recusou a operação.\nMensagem do banco de dados: "),
+                             testing::HasSubstr("TEMP_VENDA_BU")));
+  EXPECT_DOUBLE_EQ(carrinho.Itens().at(0).QTDE, 2);
+  EXPECT_DOUBLE_EQ(NovoModulo()->TotalVendaTemporaria(), 13);
 }
 
 // An item entered while the cart is shown joins it without the cart being

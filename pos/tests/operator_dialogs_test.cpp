@@ -12,8 +12,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSqlQuery>
 #include <QTextDocument>
 
+#include "pos/data/amount_rules.h"
 #include "pos/screens/operator_dialogs.h"
 #include "pos/tests/dialog_catcher.h"
 #include "pos/tests/scripted_operator.h"
@@ -135,6 +137,70 @@ TEST(DialogosTest, PerguntaVerdadeiraSoNoSim) {
   }
 }
 
+// A question answered from the keyboard, as the operator sees it: Tab and
+// the arrows move the focus between the two buttons only, Enter answers the
+// one that has it, Esc is "Não".
+TEST(DialogosTest, PerguntaPeloTeclado) {
+  AplicacaoDeTeste();
+  struct TCaso {
+    const char* nome;
+    std::vector<Qt::Key> teclas;  // each but the last moves the focus
+    std::vector<std::string> focos;  // the button with the focus before each key
+    bool sim;
+  };
+  const TCaso casos[] = {
+      {"Enter", {Qt::Key_Return}, {"&Sim"}, true},
+      {"TabEnter", {Qt::Key_Tab, Qt::Key_Return}, {"&Sim", "Não"}, false},
+      {"TabTabEnter", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, {"&Sim", "Não", "&Sim"}, true},
+      {"ShiftTabEnter", {Qt::Key_Backtab, Qt::Key_Enter}, {"&Sim", "Não"}, false},
+      {"DireitaEnter", {Qt::Key_Right, Qt::Key_Return}, {"&Sim", "Não"}, false},
+      {"DireitaEsquerdaEnter", {Qt::Key_Right, Qt::Key_Left, Qt::Key_Return}, {"&Sim", "Não", "&Sim"}, true},
+      {"Esc", {Qt::Key_Escape}, {"&Sim"}, false},
+  };
+  for (const TCaso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    std::vector<std::string> focos;
+    TCapturaDialogos dialogos({[&](QWidget* w) {
+      w->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(w, 3000));
+      for (Qt::Key tecla : caso.teclas) {
+        QWidget* foco = QApplication::focusWidget();
+        auto* botao = qobject_cast<QPushButton*>(foco);
+        focos.push_back(botao ? botao->text().toStdString() : foco ? foco->metaObject()->className() : "nada");
+        QTest::keyClick(foco ? foco : w, tecla);
+      }
+    }});
+    EXPECT_EQ(TOperadorQt().Pergunta("Atenção", "Deseja gerar NFC-e ?"), caso.sim);
+    EXPECT_EQ(focos, caso.focos);
+  }
+}
+
+// The focus shows from the start and moves with Tab: both buttons look
+// different afterwards.
+TEST(DialogosTest, FocoDaPerguntaVisivel) {
+  AplicacaoDeTeste();
+  QImage simAntes, naoAntes, simDepois, naoDepois;
+  TCapturaDialogos dialogos({[&](QWidget* w) {
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, 3000));
+    QPushButton* sim = nullptr;
+    QPushButton* nao = nullptr;
+    for (QPushButton* b : w->findChildren<QPushButton*>()) (b->text() == "&Sim" ? sim : nao) = b;
+    ASSERT_TRUE(sim && nao);
+    simAntes = sim->grab().toImage();
+    naoAntes = nao->grab().toImage();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    simDepois = sim->grab().toImage();
+    naoDepois = nao->grab().toImage();
+    TCapturaDialogos::Fechar(w);
+  }});
+  TOperadorQt().Pergunta("Atenção", "Deseja gerar NFC-e ?");
+  ASSERT_FALSE(simAntes.isNull());
+  EXPECT_NE(simAntes, simDepois);
+  EXPECT_NE(naoAntes, naoDepois);
+  EXPECT_EQ(simAntes.size(), naoDepois.size());
+}
+
 // The toolkit's boxes: what was typed or the default on Cancel; true only on Yes.
 TEST(DialogosTest, CaixasDoToolkit) {
   AplicacaoDeTeste();
@@ -203,11 +269,31 @@ TEST_F(PrecoTest, SimGravaOPrecoNaoDeixaComoEstava) {
   EXPECT_DOUBLE_EQ(Preco(), 12.5);
 }
 
-// A price the column cannot hold fails in the database: the message is shown
-// and the dialog waits for another price.
+// A price that could not be sold (negative, or above what a cart row keeps)
+// is told without the question, the dialog staying open for another; the
+// update itself refuses it too. The price stays as it was.
+TEST_F(PrecoTest, PrecoQueNaoSeVendeERecusado) {
+  const std::string negativo = "O preço informado não pode ser negativo.";
+  const std::string grande = "O preço informado é maior que o máximo, R$ 9.999.999.999,99.";
+  {
+    TOperadorRoteirizado operador({teste::Preco("6,50", -5), Caixa(negativo), teste::Preco("6,50", 1e20),
+                                   Caixa(grande), teste::Preco("6,50", std::nullopt)});
+    Modulo().CorrigirPreco(1, "6,50");
+  }
+  for (const auto& [preco, mensagem] : {std::pair{-5.0, negativo}, std::pair{1e20, grande}}) {
+    SCOPED_TRACE(preco);
+    EXPECT_THAT([&] { Modulo().AlterarPrecoVenda(1, preco); },
+                testing::ThrowsMessage<EValorRecusado>(testing::StrEq(mensagem)));
+  }
+  EXPECT_DOUBLE_EQ(Preco(), 6.5);
+}
+
+// A failure of the database is shown and the dialog waits for another price.
 TEST_F(PrecoTest, FalhaDoBancoMostraOErroEODialogoFicaAberto) {
+  QSqlQuery regra(Modulo().Conexao.Banco());
+  ASSERT_TRUE(regra.exec("ALTER TABLE PRODUTO ADD CONSTRAINT PRECO_ATE_CEM CHECK (VLPRECOVENDA < 100)"));
   const std::string pergunta = "Deseja alterar o valor do produto ?";
-  TOperadorRoteirizado operador({teste::Preco("6,50", 1e17), Pergunta("Atenção", pergunta, true),
+  TOperadorRoteirizado operador({teste::Preco("6,50", 150), Pergunta("Atenção", pergunta, true),
                                  Caixa(testing::StartsWith("Erro ao executar SQL: ")),
                                  teste::Preco("6,50", 7), Pergunta("Atenção", pergunta, true)});
   Modulo().CorrigirPreco(1, "6,50");

@@ -179,8 +179,16 @@ const CasoEdicaoRecusada kCasosEdicao[] = {
     {"QuantidadeComLetras", TCarrinhoModelo::colQTDE, "ABC", "Quantidade informada está inválida"},
     {"QuantidadeZero", TCarrinhoModelo::colQTDE, "0", "Quantidade informada está inválida"},
     {"QuantidadeNegativa", TCarrinhoModelo::colQTDE, "-1", "Quantidade informada está inválida"},
-    {"PrecoNegativo", TCarrinhoModelo::colVALORUNITARIO, "-1",
+    {"QuantidadeQueArredondaAZero", TCarrinhoModelo::colQTDE, "0,00001",
+     "A quantidade informada é menor que a mínima do carrinho, 0,0001."},
+    {"QuantidadeGrande", TCarrinhoModelo::colQTDE, "20000000000",
+     "A quantidade informada é maior que a máxima do carrinho, 9.999.999.999,9999."},
+    {"PrecoNegativo", TCarrinhoModelo::colVALORUNITARIO, "-1", "O preço informado não pode ser negativo."},
+    {"PrecoComLetras", TCarrinhoModelo::colVALORUNITARIO, "X",
      "Valor inválido! Por favor, insira um valor numérico válido."},
+    {"TotalGrande", TCarrinhoModelo::colVALORUNITARIO, "1000000000000000",
+     "O total do item, R$ 2.000.000.000.000.000,00, é maior que o máximo do carrinho, R$ 9.999.999.999,99: "
+     "confira a quantidade e o preço."},
 };
 class EdicaoRecusadaTest : public TelaTest, public ::testing::WithParamInterface<CasoEdicaoRecusada> {};
 TEST_P(EdicaoRecusadaTest, NadaMuda) {

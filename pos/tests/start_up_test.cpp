@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -166,8 +167,8 @@ TEST(InicioComProblema, BancoEmUsoPorOutroPrograma) {
 }
 
 // A database that opens but cannot take a sale, marked read-only with the
-// engine's own tool: named at start like the others, and left unconnected,
-// so that item entry says no database is open instead of the engine's words.
+// engine's own tool: named at start like the others, left unconnected, and
+// the whole start, the sales screen included, shows that one message.
 TEST(InicioComProblema, BancoSomenteLeituraDitoAoIniciar) {
   AplicacaoDeTeste();
   TPastaTemporaria pasta;
@@ -179,16 +180,20 @@ TEST(InicioComProblema, BancoSomenteLeituraDitoAoIniciar) {
                                  pasta.Caminho() / "gfix.log"),
             "");
   GravarArquivo(pasta.Caminho() / "Config.INI", Ini(banco.string()));
-  TModuloDadosVendas modulo;
-  modulo.DiretorioPrograma = pasta.Caminho().string();
+  TOperadorRoteirizado operador({Caixa(
+      "Ocorreu algum erro : O banco de dados \"" + banco.string() +
+      "\" está marcado como somente leitura e as vendas não podem ser gravadas nele. Com o programa fechado, "
+      "libere a gravação (gfix -mode read_write) e abra o programa de novo.")});
   {
-    TOperadorRoteirizado operador({Caixa(
-        "Ocorreu algum erro : O banco de dados \"" + banco.string() +
-        "\" está marcado como somente leitura e as vendas não podem ser gravadas nele. Com o programa fechado, "
-        "libere a gravação (gfix -mode read_write) e abra o programa de novo.")});
-    modulo.DataModuleCreate();
+    TInicioPrograma programa(pasta.Caminho().string());
+    EXPECT_FALSE(ModuloDadosVendas->Conexao.Connected());
+    frm_splash->LacoPrincipalIniciado();
+    frm_splash->Timer1Timer();  // the 5 s of the splash, at once
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frm_CadVendas, 5000));
+    QTest::qWait(100);  // whatever the screen would show next
+    EXPECT_EQ(frm_CadVendas->StatusBar1Painel[0]->text().toStdString(), banco.string());
   }
-  EXPECT_FALSE(modulo.Conexao.Connected());
+  EXPECT_EQ(operador.Vistos().size(), 1u);
 }
 
 // A file on a disk with no room left: named when the database is opened,
@@ -225,8 +230,7 @@ TEST(InicioComProblema, EntradaSemBancoDizQueNaoHaBanco) {
   TModuloDadosVendas modulo;
   modulo.DiretorioPrograma = pasta.Caminho().string();
   ModuloDadosVendas = &modulo;
-  TOperadorRoteirizado operador({Caixa(testing::StartsWith("Ocorreu algum erro : ")),
-                                 Erro("A conexão com o banco de dados não está aberta.")});
+  TOperadorRoteirizado operador({Caixa(testing::StartsWith("Ocorreu algum erro : "))});
   modulo.DataModuleCreate();
   {
     Tfrm_CadVendas tela;
@@ -252,9 +256,9 @@ TEST(InicioComProblema, EntradaSemBancoDizQueNaoHaBanco) {
 }
 
 // The start's message left open for 6 s: the splash's 5 s run out meanwhile,
-// but the sales screen comes only once the loop runs, after that message;
-// its own complaint about the closed database comes alone, and the splash
-// never shows again.
+// but the sales screen comes only once the loop runs, after that message,
+// without a second one about the same database; the splash never shows
+// again.
 TEST(InicioComProblema, MensagemAbertaAlemDosCincoSegundos) {
   AplicacaoDeTeste();
   TPastaTemporaria pasta;
@@ -267,25 +271,23 @@ TEST(InicioComProblema, MensagemAbertaAlemDosCincoSegundos) {
     abertasJuntas.push_back(abertas);
     QTimer::singleShot(esperaMs, dialogo, [dialogo] { TCapturaDialogos::Clicar("OK")(dialogo); });
   };
-  TCapturaDialogos dialogos(std::vector<TCapturaDialogos::Passo>{
-      [&](QWidget* d) { responder(d, 6000); }, [&](QWidget* d) { responder(d, 0); }});
+  TCapturaDialogos dialogos(std::vector<TCapturaDialogos::Passo>{[&](QWidget* d) { responder(d, 6000); }});
   {
     TInicioPrograma programa(pasta.Caminho().string());
     ASSERT_EQ(dialogos.Vistos().size(), 1u);
     EXPECT_EQ(frm_CadVendas->isVisible(), false);  // the 5 s ran out inside the message
     EXPECT_TRUE(frm_splash->isVisible());
     frm_splash->LacoPrincipalIniciado();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogos.Vistos().size() == 2 && !QApplication::activeModalWidget(); }, 3000));
-    EXPECT_TRUE(frm_CadVendas->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frm_CadVendas->isVisible() && !QApplication::activeModalWidget(); }, 3000));
+    QTest::qWait(100);  // whatever the screen would show next
     EXPECT_FALSE(frm_splash->isVisible());
     QTest::qWait(300);
     EXPECT_FALSE(frm_splash->isVisible());
   }
-  ASSERT_EQ(dialogos.Vistos().size(), 2u);
+  ASSERT_EQ(dialogos.Vistos().size(), 1u);
   EXPECT_EQ(dialogos.Vistos()[0].texto,
             "Ocorreu algum erro : O banco de dados \"" + (pasta.Caminho() / "NAO.FDB").string() + "\" não existe.");
-  EXPECT_EQ(dialogos.Vistos()[1].texto, "A conexão com o banco de dados não está aberta.");
-  EXPECT_EQ(abertasJuntas, (std::vector<int>{1, 1}));
+  EXPECT_EQ(abertasJuntas, (std::vector<int>{1}));
 }
 
 // The toolkit's own dialogs and buttons speak Portuguese once Qt's

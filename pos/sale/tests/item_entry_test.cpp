@@ -16,16 +16,17 @@ const std::string kSemEstoque =
 const std::string kSemNCM = "Você não tem NCM para este produto!, informe no cadastro de produtos";
 const std::string kSemPreco =
     "Você não tem valor para este produto!, informe o valor ou corrija no cadastro de produtos";
-const std::string kQuantidadeZero =
-    "A quantidade informada fica zero no carrinho, que guarda 4 casas decimais: informe 0,0001 ou mais.";
+const std::string kQuantidadeZero = "A quantidade informada é menor que a mínima do carrinho, 0,0001.";
 const std::string kQuantidadeGrande =
-    "A quantidade informada passa da maior que o carrinho guarda, 9.999.999.999,9999.";
+    "A quantidade informada é maior que a máxima do carrinho, 9.999.999.999,9999.";
 std::string TotalGrande(const std::string& total) {
   return "O total do item, R$ " + total +
-         ", passa do maior que o carrinho guarda, R$ 9.999.999.999,99: confira a quantidade e o preço.";
+         ", é maior que o máximo do carrinho, R$ 9.999.999.999,99: confira a quantidade e o preço.";
 }
+// No screen of the program reaches a product's price but from the cart.
 const std::string kPrecoNegativo =
-    "O produto AGUA MINERAL 500ML está com o preço negativo (R$ -5,00): corrija o valor no cadastro de produtos.";
+    "O produto AGUA MINERAL 500ML está com o preço negativo no cadastro (R$ -5,00) e não pode ser vendido. "
+    "Peça ao responsável pelo cadastro de produtos que corrija o preço.";
 
 // ---- the grammar alone
 

@@ -1,0 +1,57 @@
+#include "pos/data/amount_rules.h"
+
+#include <cmath>
+#include <string>
+
+#include "foundation/util/number_format.h"
+
+namespace pdv {
+
+namespace {
+
+std::string Valor(double valor, const char* mascara = "#,#0.00") { return orv::FormatFloatBr(valor, mascara); }
+
+[[noreturn]] void Recusar(const std::string& mensagem) { throw EValorRecusado(mensagem); }
+
+void ConferirPreco(double preco) {
+  if (!std::isfinite(preco)) Recusar("Valor inválido! Por favor, insira um valor numérico válido.");
+  if (preco < 0) Recusar("O preço informado não pode ser negativo.");
+}
+
+}  // namespace
+
+double QuantidadeNoCarrinho(double quantidade) {
+  const double escala = std::pow(10.0, kCasasDaQuantidade);
+  return std::round(quantidade * escala) / escala;
+}
+
+double TotalDaLinha(double quantidade, double valorUnitario) {
+  return std::round(QuantidadeNoCarrinho(quantidade) * valorUnitario * 100) / 100;
+}
+
+void ConferirQuantidade(double quantidade) {
+  if (!std::isfinite(quantidade) || !(quantidade > 0)) Recusar("Quantidade informada está inválida");
+  if (QuantidadeNoCarrinho(quantidade) == 0)
+    Recusar("A quantidade informada é menor que a mínima do carrinho, " +
+            Valor(kMenorQuantidadeDoCarrinho, "0.0000") + ".");
+  if (QuantidadeNoCarrinho(quantidade) > kMaiorQuantidadeDoCarrinho)
+    Recusar("A quantidade informada é maior que a máxima do carrinho, " +
+            Valor(kMaiorQuantidadeDoCarrinho, "#,#0.0000") + ".");
+}
+
+void ConferirLinhaDoCarrinho(double quantidade, double valorUnitario) {
+  ConferirQuantidade(quantidade);
+  ConferirPreco(valorUnitario);
+  const double total = TotalDaLinha(quantidade, valorUnitario);
+  if (total > kMaiorTotalDoCarrinho)
+    Recusar("O total do item, R$ " + Valor(total) + ", é maior que o máximo do carrinho, R$ " +
+            Valor(kMaiorTotalDoCarrinho) + ": confira a quantidade e o preço.");
+}
+
+void ConferirPrecoDeVenda(double preco) {
+  ConferirPreco(preco);
+  if (preco > kMaiorPrecoDeVenda)
+    Recusar("O preço informado é maior que o máximo, R$ " + Valor(kMaiorPrecoDeVenda) + ".");
+}
+
+}  // namespace pdv
