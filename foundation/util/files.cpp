@@ -344,18 +344,21 @@ void SubstituirArquivo(const std::string& ArqNome, const std::string& AConteudo,
   temporario.Substituir(destino, AguardarDisco);
 }
 
+bool NomeDeTemporario(const std::string& nome, const std::string& Sufixo) {
+  constexpr size_t kSorteio = 1 + 8 + 4;  // ".%08x.tmp", as TArquivoTemporario names them
+  if (nome.size() < 1 + Sufixo.size() + kSorteio || nome[0] != '.' || !nome.ends_with(".tmp")) return false;
+  const size_t sorteio = nome.size() - kSorteio;
+  if (nome[sorteio] != '.' || nome.compare(sorteio - Sufixo.size(), Sufixo.size(), Sufixo) != 0) return false;
+  return std::all_of(nome.begin() + sorteio + 1, nome.end() - 4,
+                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
 void RemoverTemporariosAbandonados(const std::string& Pasta, const std::string& Sufixo, int64_t IdadeSegundos) {
   namespace fs = std::filesystem;
-  constexpr size_t kSorteio = 1 + 8 + 4;  // ".%08x.tmp", as TArquivoTemporario names them
   const auto limite = fs::file_time_type::clock::now() - std::chrono::seconds(IdadeSegundos);
   std::error_code erro;
   for (fs::directory_iterator it(Pasta, erro), fim; !erro && it != fim; it.increment(erro)) {
-    const std::string nome = it->path().filename().string();
-    if (nome.size() < 1 + Sufixo.size() + kSorteio || nome[0] != '.' || !nome.ends_with(".tmp")) continue;
-    const size_t sorteio = nome.size() - kSorteio;
-    if (nome[sorteio] != '.' || nome.compare(sorteio - Sufixo.size(), Sufixo.size(), Sufixo) != 0) continue;
-    if (!std::all_of(nome.begin() + sorteio + 1, nome.end() - 4, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
-      continue;
+    if (!NomeDeTemporario(it->path().filename().string(), Sufixo)) continue;
     std::error_code falha;
     if (!it->is_regular_file(falha) || it->last_write_time(falha) >= limite || falha) continue;
     fs::remove(it->path(), falha);

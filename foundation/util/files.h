@@ -60,6 +60,10 @@ void EscreverTextoEmArquivo(const std::string& ArqNome, const std::string& ABina
 // elsewhere, such as a note a database commit holds).
 void SubstituirArquivo(const std::string& ArqNome, const std::string& AConteudo,
                        bool ForceDirectory = false, bool AguardarDisco = true);
+// True for the name (without its folder) SubstituirArquivo gives the new file
+// it writes before the rename (hidden, ".<name>.<8 hex digits>.tmp"), for a
+// name ending in `Sufixo`.
+bool NomeDeTemporario(const std::string& NomeArquivo, const std::string& Sufixo = "");
 // Removes from `Pasta` the new files that SubstituirArquivo left there when
 // it was stopped before their rename (hidden, ".<name>.<8 hex digits>.tmp")
 // for names ending in `Sufixo`, when last written more than `IdadeSegundos`

@@ -215,6 +215,10 @@ class TModuloDadosVendas : public QObject {
   std::string NotaAssinadaDaVenda(int32_t NRVENDA, const std::string& chave);
   // The note stored with the sale (XML): with its protocol once answered.
   std::string NotaDaVenda(int32_t NRVENDA);
+  // The sales holding a note with the authority's protocol whose key is the
+  // issuer `cnpj`'s (14 digits) and of the year and month `anoMes` ("AAMM";
+  // empty: any), by sale number.
+  std::vector<TNotaComProtocolo> NotasComProtocolo(const std::string& cnpj, const std::string& anoMes);
   int32_t UltimoCodigoFormaPagamento();
   void GravarArquivoXML(int32_t NRVENDA, const std::string& arquivo);
   void GravarXML(int32_t NRVENDA, const std::string& xml);

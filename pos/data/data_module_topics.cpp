@@ -171,6 +171,10 @@ std::string TModuloDadosVendas::NotaAssinadaDaVenda(int32_t NRVENDA, const std::
   return FVendas.NotaAssinadaDaVenda(NRVENDA, chave);
 }
 std::string TModuloDadosVendas::NotaDaVenda(int32_t NRVENDA) { return FVendas.NotaDaVenda(NRVENDA); }
+std::vector<TNotaComProtocolo> TModuloDadosVendas::NotasComProtocolo(const std::string& cnpj,
+                                                                     const std::string& anoMes) {
+  return FVendas.NotasComProtocolo(cnpj, anoMes);
+}
 int32_t TModuloDadosVendas::UltimoCodigoFormaPagamento() { return FVendas.UltimoCodigoFormaPagamento(); }
 void TModuloDadosVendas::GravarArquivoXML(int32_t NRVENDA, const std::string& arquivo) {
   FVendas.GravarArquivoXML(NRVENDA, arquivo);

@@ -113,6 +113,19 @@ std::string TVendas::NotaDaVenda(int32_t NRVENDA) {
   return q.next() ? q.value(0).toString().toStdString() : "";
 }
 
+std::vector<TNotaComProtocolo> TVendas::NotasComProtocolo(const std::string& cnpj, const std::string& anoMes) {
+  // The key: state (2), year and month (4), the issuer's CNPJ (14), ...
+  QSqlQuery q = FTransacao.Executar(
+      "SELECT NRVENDA, CHAVENFCE, ARQUIVOXML FROM VENDAMANUAL WHERE PROTOCOLO <> ''"
+      " AND SUBSTRING(CHAVENFCE FROM 7 FOR 14) = ? AND SUBSTRING(CHAVENFCE FROM 3 FOR 4) STARTING WITH ?"
+      " ORDER BY NRVENDA",
+      {QString::fromStdString(cnpj), QString::fromStdString(anoMes)});
+  std::vector<TNotaComProtocolo> notas;
+  while (q.next())
+    notas.push_back({q.value(0).toInt(), q.value(1).toString().toStdString(), q.value(2).toString().toStdString()});
+  return notas;
+}
+
 namespace {
 
 // Sets columns of the sale's row in one write, each text checked against its

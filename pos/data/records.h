@@ -92,6 +92,13 @@ struct TChaveNFCe {
   std::string SITUACAO;  // empty while the authority's word is not known
 };
 
+// A sale's note stored with the authority's protocol, as the month's archive
+// lists them (the note itself is NotaDaVenda's).
+struct TNotaComProtocolo {
+  int32_t NRVENDA = 0;
+  std::string CHAVE, ARQUIVOXML;
+};
+
 // The authority's last word on a key of the sale, stored with the sale: the
 // protocol of the note it authorised, denied or (after authorising it)
 // cancelled, the note with that protocol and the answer's text. SITUACAO is

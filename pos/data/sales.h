@@ -58,6 +58,7 @@ class TVendas {
   std::vector<TChaveNFCe> ChavesNFCeDaVenda(int32_t NRVENDA);
   std::string NotaAssinadaDaVenda(int32_t NRVENDA, const std::string& chave);
   std::string NotaDaVenda(int32_t NRVENDA);
+  std::vector<TNotaComProtocolo> NotasComProtocolo(const std::string& cnpj, const std::string& anoMes);
   int32_t UltimoCodigoFormaPagamento();
   void GravarArquivoXML(int32_t NRVENDA, const std::string& arquivo);
   void GravarXML(int32_t NRVENDA, const std::string& xml);

@@ -16,6 +16,7 @@ struct TTabelaAcrescentada {
   const char* nome;
   const char* criacao;  // as in pos/database/schema.sql
   const char* preenchimento = nullptr;  // what the new table takes from the others
+  const char* falhaDoPreenchimento = nullptr;  // said to the operator when that fails
 };
 
 constexpr TTabelaAcrescentada kTabelasAcrescentadas[] = {
@@ -29,8 +30,16 @@ constexpr TTabelaAcrescentada kTabelasAcrescentadas[] = {
      " PRIMARY KEY (NRVENDA, CHAVE))",
      // The keys the sales already hold are kept before any leaves its row.
      "INSERT INTO CHAVES_NFCE (NRVENDA, CHAVE, ARQUIVOXML)"
-     " SELECT NRVENDA, CHAVENFCE, ARQUIVOXML FROM VENDAMANUAL WHERE CHAVENFCE <> ''"},
+     " SELECT NRVENDA, CHAVENFCE, ARQUIVOXML FROM VENDAMANUAL WHERE CHAVENFCE <> ''",
+     "Não foi possível copiar para a nova tabela CHAVES_NFCE as chaves de NFC-e que as vendas já "
+     "guardam, e o banco de dados ficou como estava. Até que isso seja corrigido (procure o suporte), "
+     "nenhuma NFC-e pode ser emitida; o programa tenta de novo cada vez que é aberto."},
 };
+
+// The engine knows a new table only once its creation is committed, so a
+// table is made and filled in two transactions: made with this mark, which
+// the transaction that fills it removes. A marked table was never filled.
+constexpr const char* kEmPreenchimento = "EM PREENCHIMENTO";
 
 // A text column that must exist with at least this width (as in schema.sql).
 struct TColunaDeTexto {
@@ -54,9 +63,12 @@ struct TGatilho {
   const char* nome;
   const char* cabecalho;  // up to AS
   const char* corpo;      // from AS on
+  // What the trigger keeps, started anew in the transaction that makes it:
+  // apart, a row written between the two would be kept on a wrong start.
+  std::vector<const char*> inicio = {};
 };
 
-constexpr TGatilho kGatilhos[] = {
+const TGatilho kGatilhos[] = {
     // Line totals in cents, so that the sale, its payments and its NFC-e agree.
     {"TEMP_VENDA_BI", "CREATE OR ALTER TRIGGER TEMP_VENDA_BI FOR TEMP_VENDA BEFORE INSERT",
      "AS BEGIN"
@@ -70,7 +82,8 @@ constexpr TGatilho kGatilhos[] = {
     {"VENDAMANUAL_AID", "CREATE OR ALTER TRIGGER VENDAMANUAL_AID FOR VENDAMANUAL AFTER INSERT OR DELETE",
      "AS BEGIN"
      " INSERT INTO VENDAS_CONTADAS (QTDE) VALUES (IIF(INSERTING, 1, -1));"
-     " END"},
+     " END",
+     {"DELETE FROM VENDAS_CONTADAS", "INSERT INTO VENDAS_CONTADAS (QTDE) SELECT COUNT(*) FROM VENDAMANUAL"}},
 };
 
 // An index that must exist, as in schema.sql, and the one it replaces.
@@ -136,14 +149,51 @@ int32_t TModuloDadosVendas::LarguraDaColuna(const std::string& tabela, const std
 
 namespace {
 
-void ExecutarDDL(TConexao& conexao, TTransacao& transacao, const std::string& ddl) {
+// The statements in one transaction: all of them committed, or none.
+void ExecutarJuntos(TConexao& conexao, TTransacao& transacao, const std::vector<std::string>& comandos) {
   conexao.EsquecerComandos();  // kept statements may read the table changed
   TEscrita escrita(transacao);
-  QSqlQuery q(conexao.Banco());
-  PrepararOuFalhar(q, QString::fromLatin1(ddl.c_str()));
-  ExecutarOuFalhar(q);
-  q.finish();
+  for (const std::string& comando : comandos) {
+    QSqlQuery q(conexao.Banco());
+    PrepararOuFalhar(q, QString::fromLatin1(comando.c_str()));
+    ExecutarOuFalhar(q);
+    q.finish();
+  }
   escrita.Concluir();
+}
+
+void ExecutarDDL(TConexao& conexao, TTransacao& transacao, const std::string& ddl) {
+  ExecutarJuntos(conexao, transacao, {ddl});
+}
+
+bool EmPreenchimento(TModuloDadosVendas& m, const char* tabela) {
+  const QVariant marcada = m.ConsultaValor(
+      std::string("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NOME AND RDB$DESCRIPTION = '") +
+          kEmPreenchimento + "'",
+      {tabela});
+  m.Transacao.Commit();
+  return marcada.toInt() > 0;
+}
+
+// The marked table filled and its mark removed in one transaction. When
+// that fails the table goes, leaving the database as it was, and the
+// operator is told why: each opening tries again until it works.
+void PreencherTabela(TModuloDadosVendas& m, const TTabelaAcrescentada& tabela) {
+  try {
+    ExecutarJuntos(m.Conexao, m.Transacao,
+                   {tabela.preenchimento, std::string("COMMENT ON TABLE ") + tabela.nome + " IS NULL"});
+    return;
+  } catch (const EDatabaseError& e) {
+    // Another workstation opening the same database filled it first.
+    if (m.TabelaExiste(tabela.nome) && !EmPreenchimento(m, tabela.nome)) return;
+    try {
+      ExecutarDDL(m.Conexao, m.Transacao, std::string("DROP TABLE ") + tabela.nome);
+    } catch (const EDatabaseError&) {
+      // Still marked: the next opening fills it or drops it.
+    }
+    m.MostrarMensagem("Atenção",
+                      std::string(tabela.falhaDoPreenchimento) + "\nMensagem do banco de dados: " + e.what());
+  }
 }
 
 }  // namespace
@@ -174,9 +224,8 @@ int OutrasConexoes(TModuloDadosVendas& m) {
   return outras.toInt();
 }
 
-// The count of sales starts from those already stored: in a database made
-// before the count, or whose count was emptied by hand. Only reads once
-// started.
+// A count emptied by hand starts again from the sales stored (a database
+// made before the count gets it with its trigger). Only reads once started.
 void IniciarContagemDeVendas(TModuloDadosVendas& m) {
   const QVariant iniciada = m.ConsultaValor(
       "SELECT COUNT(*) FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM VENDAS_CONTADAS)", {});
@@ -229,17 +278,20 @@ std::string NumerosNFCeRepetidos(TTransacao& transacao) {
 
 void TModuloDadosVendas::AtualizarEstrutura() {
   for (const auto& tabela : kTabelasAcrescentadas) {
-    if (TabelaExiste(tabela.nome)) continue;
-    bool criada = true;
-    try {
-      ExecutarDDL(Conexao, Transacao, tabela.criacao);
-    } catch (const EDatabaseError&) {
-      // Another workstation opening the same database created (and fills) it.
-      if (!TabelaExiste(tabela.nome)) throw;
-      criada = false;
+    if (!TabelaExiste(tabela.nome)) {
+      std::vector<std::string> criacao = {tabela.criacao};
+      if (tabela.preenchimento)
+        criacao.push_back(std::string("COMMENT ON TABLE ") + tabela.nome + " IS '" + kEmPreenchimento + "'");
+      try {
+        ExecutarJuntos(Conexao, Transacao, criacao);
+      } catch (const EDatabaseError&) {
+        // Another workstation opening the same database created it.
+        if (!TabelaExiste(tabela.nome)) throw;
+      }
+      FConstrutor.EsquecerLarguras(tabela.nome);
     }
-    FConstrutor.EsquecerLarguras(tabela.nome);
-    if (criada && tabela.preenchimento) ExecutarDDL(Conexao, Transacao, tabela.preenchimento);
+    // Also one made by an opening stopped before it was filled.
+    if (tabela.preenchimento && EmPreenchimento(*this, tabela.nome)) PreencherTabela(*this, tabela);
   }
   for (const auto& c : kColunasDeTexto) {
     const int32_t largura = LarguraDaColuna(c.tabela, c.coluna);
@@ -258,8 +310,10 @@ void TModuloDadosVendas::AtualizarEstrutura() {
   }
   for (const auto& g : kGatilhos) {
     if (FonteDoGatilho(*this, g.nome) == g.corpo) continue;
+    std::vector<std::string> comandos = {std::string(g.cabecalho) + " " + g.corpo};
+    comandos.insert(comandos.end(), g.inicio.begin(), g.inicio.end());
     try {
-      ExecutarDDL(Conexao, Transacao, std::string(g.cabecalho) + " " + g.corpo);
+      ExecutarJuntos(Conexao, Transacao, comandos);
     } catch (const EDatabaseError&) {
       // Another workstation opening the same database changed it first.
       if (FonteDoGatilho(*this, g.nome) != g.corpo) throw;

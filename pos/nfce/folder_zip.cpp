@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/base/exceptions.h"
+#include "foundation/util/files.h"
 
 namespace pdv {
 
@@ -30,6 +31,13 @@ bool AdicionarEntrada(zip_t* zip, const fs::path& caminho, const std::string& no
   return true;
 }
 
+// An empty file (a write cut by a power loss) or one a stopped write left.
+bool SemDocumento(const fs::directory_entry& entrada) {
+  std::error_code erro;
+  if (!entrada.is_regular_file(erro)) return false;
+  return orv::NomeDeTemporario(entrada.path().filename().string()) || entrada.file_size(erro) == 0;
+}
+
 }  // namespace
 
 int32_t CompactarPasta(const std::string& pasta, const std::string& arquivoZip) {
@@ -41,7 +49,7 @@ int32_t CompactarPasta(const std::string& pasta, const std::string& arquivoZip) 
   std::error_code erroPasta;
   for (fs::recursive_directory_iterator it(raiz, erroPasta), fim; !erroPasta && it != fim;
        it.increment(erroPasta))
-    entradas.push_back(it->path());
+    if (!SemDocumento(*it)) entradas.push_back(it->path());
   if (erroPasta) Falhar(arquivoZip, erroPasta.message());
   if (entradas.empty()) return 0;
   std::sort(entradas.begin(), entradas.end());

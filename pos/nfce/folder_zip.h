@@ -7,7 +7,8 @@ namespace pdv {
 
 // Writes every file and subfolder of `pasta` (not the folder itself) into the
 // zip archive `arquivoZip`, entry names relative to `pasta` with '/', in name
-// order. The archive is built beside its final name and renamed into place,
+// order; but for the files that hold nothing and those a write stopped
+// half-way left (orv::NomeDeTemporario), which are no one's documents. The archive is built beside its final name and renamed into place,
 // so a failure leaves an earlier archive of that name untouched. Returns the
 // number of entries; a folder without entries writes nothing and gives 0.
 // Raises orv::Exception with the reason when the archive cannot be written.

@@ -10,6 +10,7 @@
 #include "pos/data/data_module.h"
 #include "pos/data/operator.h"
 #include "pos/nfce/folder_zip.h"
+#include "pos/nfce/monthly_archive_notes.h"
 
 namespace pdv {
 
@@ -43,6 +44,18 @@ std::unique_ptr<orv::TOrvMail> CriarOrvMail1() {
   return mail;
 }
 
+namespace {
+
+std::string MensagemNotasNaoGravadas(const std::string& pasta, const TNotasNaoGravadas& falhas) {
+  const std::string quantas = falhas.Quantas == 1 ? "1 NFC-e guardada no banco de dados não pôde ser gravada"
+                                                  : std::to_string(falhas.Quantas) +
+                                                        " NFC-e guardadas no banco de dados não puderam ser gravadas";
+  return "O arquivo do mês não foi enviado ao contador: " + quantas + " na pasta \"" + pasta + "\" (" +
+         falhas.Primeira + "). Libere a gravação na pasta e tente de novo.";
+}
+
+}  // namespace
+
 bool PeriodoDoArquivoValido(const std::string& periodo) {
   if (periodo.empty()) return true;
   if (periodo.size() != 6 || periodo.find_first_not_of("0123456789") != std::string::npos)
@@ -68,7 +81,13 @@ void EnviarArquivoDoMes(TModuloDadosVendas& modulo, orv::TOrvMail& mail,
 
   // The files are kept under the CNPJ's digits, as the NF-e component writes them.
   const std::string cnpj = orv::OnlyNumber(emitente.CNPJ);
-  const std::string pasta = modulo.PastaBase() + "NFCE/" + cnpj + "/" + periodo;
+  const std::string pastaDoEmitente = modulo.PastaBase() + "NFCE/" + cnpj;
+  const std::string pasta = pastaDoEmitente + "/" + periodo;
+  // The files are copies: the month goes as the database holds it, or not at all.
+  if (const TNotasNaoGravadas falhas = GravarNotasDoBanco(modulo, pastaDoEmitente, cnpj, periodo); falhas.Quantas > 0) {
+    modulo.MostrarMensagem("Atenção", MensagemNotasNaoGravadas(pasta, falhas));
+    return;
+  }
   if (!std::filesystem::is_directory(pasta)) return;
   const std::string arquivo =
       modulo.PastaDoPrograma() + "ArquivosNFCe_" + cnpj + "_" + periodo + ".zip";

@@ -22,9 +22,11 @@ std::unique_ptr<orv::TOrvMail> CriarOrvMail1();
 bool PeriodoDoArquivoValido(const std::string& periodo);
 
 // Asks the operator for the period, sets `mail` from the issuer's mail
-// settings, zips the period's folder of the issuer's files beside the
-// program and mails the archive to EMAILCONTADOR. A period out of format is
-// said and stops the caller (EAbort); a missing or empty folder does nothing;
+// settings, writes the period's notes from the database into the period's
+// folder of the issuer's files (GravarNotasDoBanco), zips that folder beside
+// the program and mails the archive to EMAILCONTADOR. A period out of format
+// is said and stops the caller (EAbort); notes that cannot be written are
+// said and nothing is zipped or mailed; a missing or empty folder does nothing;
 // a zip that cannot be written is said and nothing is mailed. `situacao`
 // gets "Pasta compactada com sucesso!" once the archive is written. A mail
 // that fails raises its error.

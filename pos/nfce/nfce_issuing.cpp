@@ -27,6 +27,7 @@
 #include "pos/data/data_module.h"
 #include "pos/nfce/nfce_issuer.h"
 #include "pos/nfce/nfce_messages.h"
+#include "pos/nfce/nfce_note_copy.h"
 #include "pos/nfce/nfce_note_settings.h"
 
 namespace pdv {
@@ -110,17 +111,6 @@ bool AntesDoEnvio(TModuloDadosVendas& m, Passo passo) {
     m.MostrarMensagem("Atenção", MensagemNaoGerada(e.what()));
     return false;
   }
-}
-
-// The note's file, a copy of what the database holds for the shop's archive
-// and the month's mail: written whole or not at all, unless it holds the
-// note already, without waiting for the disk (the database's commit is what
-// keeps the note).
-void GravarArquivoDaNota(orv::NotaFiscal& nota) {
-  if (nota.NomeArquivo.empty()) nota.NomeArquivo = nota.CaminhoCompletoArquivo();
-  const std::string conteudo = orv::TextoDoArquivoXml(nota.XmlOriginal, true);
-  if (!orv::ArquivoComConteudo(nota.NomeArquivo, conteudo))
-    orv::SubstituirArquivo(nota.NomeArquivo, conteudo, true, /*AguardarDisco=*/false);
 }
 
 // The road writes the note's file itself, once the database holds what it

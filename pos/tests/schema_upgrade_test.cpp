@@ -76,25 +76,85 @@ TEST_F(AtualizacaoDaEstruturaTest, BancoAntigoGanhaAReservaDeNumeros) {
 
 // The sales' NFC-e keys of a database made before they were kept: the table
 // comes with the keys the sales hold, their files named, so that none is
-// lost when its sale's note is built again.
+// lost when its sale's note is built again. Also when an opening stopped
+// after making the table and before filling it.
 TEST_F(AtualizacaoDaEstruturaTest, BancoAntigoGanhaAsChavesDasVendas) {
   const std::string esperada = Estrutura(Modulo(), "CHAVES_NFCE");
   ASSERT_NE(esperada.find("SITUACAO"), std::string::npos) << esperada;
-  Executar(Modulo(), "DROP TABLE CHAVES_NFCE");
   const std::string chave(44, '7');
   Executar(Modulo(), "INSERT INTO VENDAMANUAL (CDCONTROLE, NRVENDA, NRO_NFCE, CHAVENFCE, ARQUIVOXML)"
                      " VALUES (900001, 900001, 42, '" + chave + "', '/notas/" + chave + "-nfe.xml')");
   Executar(Modulo(), "INSERT INTO VENDAMANUAL (CDCONTROLE, NRVENDA) VALUES (900002, 900002)");
 
-  auto aberto = NovoModulo();  // any dialog of the opening fails the test
-  EXPECT_EQ(Estrutura(*aberto, "CHAVES_NFCE"), esperada);
-  const auto chaves = aberto->ChavesNFCeDaVenda(900001);
-  ASSERT_EQ(chaves.size(), 1u);
-  EXPECT_EQ(chaves[0].CHAVE, chave);
-  EXPECT_EQ(chaves[0].ARQUIVOXML, "/notas/" + chave + "-nfe.xml");
-  EXPECT_EQ(chaves[0].SITUACAO, "");
-  EXPECT_EQ(aberto->NotaAssinadaDaVenda(900001, chave), "");  // its note is still its file
-  EXPECT_TRUE(aberto->ChavesNFCeDaVenda(900002).empty());
+  for (const bool paradaAntesDaCopia : {false, true}) {
+    SCOPED_TRACE(paradaAntesDaCopia ? "feita e não preenchida" : "sem a tabela");
+    Executar(Modulo(), "DROP TABLE CHAVES_NFCE");
+    if (paradaAntesDaCopia) {
+      Executar(Modulo(), "CREATE TABLE CHAVES_NFCE (NRVENDA INTEGER NOT NULL, CHAVE VARCHAR(44) NOT NULL,"
+                         " ARQUIVOXML VARCHAR(1000), XML BLOB SUB_TYPE TEXT, SITUACAO VARCHAR(15),"
+                         " PRIMARY KEY (NRVENDA, CHAVE))");
+      Executar(Modulo(), "COMMENT ON TABLE CHAVES_NFCE IS 'EM PREENCHIMENTO'");
+    }
+
+    auto aberto = NovoModulo();  // any dialog of the opening fails the test
+    EXPECT_EQ(Estrutura(*aberto, "CHAVES_NFCE"), esperada);
+    const auto chaves = aberto->ChavesNFCeDaVenda(900001);
+    ASSERT_EQ(chaves.size(), 1u);
+    EXPECT_EQ(chaves[0].CHAVE, chave);
+    EXPECT_EQ(chaves[0].ARQUIVOXML, "/notas/" + chave + "-nfe.xml");
+    EXPECT_EQ(chaves[0].SITUACAO, "");
+    EXPECT_EQ(aberto->NotaAssinadaDaVenda(900001, chave), "");  // its note is still its file
+    EXPECT_TRUE(aberto->ChavesNFCeDaVenda(900002).empty());
+    EXPECT_EQ(aberto->ConsultaValor("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'CHAVES_NFCE'"
+                                    " AND RDB$DESCRIPTION IS NULL",
+                                    {})
+                  .toInt(),
+              1)
+        << "filled once";
+    aberto.reset();
+    Modulo().Conexao.EsquecerComandos();  // they may read the table dropped
+  }
+}
+
+// A key the new table cannot take: no table is left behind, the operator is
+// told why at each opening, and once the key is set right the next opening
+// copies them all.
+TEST_F(AtualizacaoDaEstruturaTest, ChavesQueNaoPodemSerCopiadasNaoDeixamATabela) {
+  Executar(Modulo(), "DROP TABLE CHAVES_NFCE");
+  const std::string chave(44, '7');
+  Executar(Modulo(), "INSERT INTO VENDAMANUAL (CDCONTROLE, NRVENDA, NRO_NFCE, CHAVENFCE)"
+                     " VALUES (900001, 900001, 42, '" + chave + "')");
+  Executar(Modulo(), "INSERT INTO VENDAMANUAL (CDCONTROLE, NRVENDA, NRO_NFCE, CHAVENFCE)"
+                     " VALUES (900002, 900002, 43, 'NFe" + chave + "')");
+  GravarArquivo(Pasta() / "Atualiza.sql",
+                "INSERT INTO CONFIGURACOES (NOPARAMETRO, VALORPARAMETRO) VALUES ('ATUALIZADO', 'S');");
+
+  for (int abertura = 1; abertura <= 2; ++abertura) {
+    SCOPED_TRACE(abertura);
+    std::unique_ptr<TModuloDadosVendas> aberto;
+    {
+      TOperadorRoteirizado operador({Mensagem(
+          "Atenção",
+          testing::AllOf(
+              testing::StartsWith(
+                  "Não foi possível copiar para a nova tabela CHAVES_NFCE as chaves de NFC-e que as vendas já "
+                  "guardam, e o banco de dados ficou como estava. Até que isso seja corrigido (procure o suporte), "
+                  "nenhuma NFC-e pode ser emitida; o programa tenta de novo cada vez que é aberto.\n"
+                  "Mensagem do banco de dados: "),
+              testing::HasSubstr("truncation")))});
+      aberto = std::make_unique<TModuloDadosVendas>();
+      aberto->DiretorioPrograma = Pasta().string();
+      aberto->DataModuleCreate();
+    }
+    ASSERT_TRUE(aberto->Conexao.Connected());
+    EXPECT_FALSE(aberto->TabelaExiste("CHAVES_NFCE"));
+    EXPECT_EQ(aberto->Parametro("ATUALIZADO"), "S") << "the rest of the opening ran";
+  }
+
+  Executar(Modulo(), "UPDATE VENDAMANUAL SET CHAVENFCE = '" + chave.substr(1) + "8' WHERE NRVENDA = 900002");
+  auto corrigido = NovoModulo();
+  EXPECT_EQ(corrigido->ChavesNFCeDaVenda(900001).size(), 1u);
+  EXPECT_EQ(corrigido->ChavesNFCeDaVenda(900002).size(), 1u);
 }
 
 TEST_F(AtualizacaoDaEstruturaTest, BancoAtualNaoMuda) {
@@ -203,6 +263,34 @@ TEST_F(BancoAntigoTest, GanhaAContagemDasVendas) {
   ModuloDadosVendas = reaberto.get();
   EXPECT_EQ(reaberto->ProximoNumeroVenda(), 6);
   ModuloDadosVendas = &Modulo();
+}
+
+// The count's trigger and its start go together: an opening that cannot
+// start the count leaves no trigger, so a sale stored before the next
+// opening is counted by that opening's start, not on a count never started.
+TEST_F(BancoAntigoTest, GatilhoDaContagemSoComOInicioDaContagem) {
+  Venda(1, 1);
+  Venda(2, 2);
+  Venda(5, 3);
+  // Made by an earlier opening, and for now refusing the start of the count.
+  Executar(Modulo(), "CREATE TABLE VENDAS_CONTADAS (QTDE INTEGER NOT NULL, CONSTRAINT CK_TESTE CHECK (QTDE <= 1))");
+  {
+    TOperadorRoteirizado operador({Caixa(testing::StartsWith("Ocorreu algum erro : "))});
+    TModuloDadosVendas recusado;
+    recusado.DiretorioPrograma = Pasta().string();
+    recusado.DataModuleCreate();
+  }
+  EXPECT_EQ(Modulo().ConsultaValor("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'VENDAMANUAL_AID'", {})
+                .toInt(),
+            0);
+  Modulo().Transacao.Commit();
+  Venda(7, 4);  // another workstation
+  Executar(Modulo(), "ALTER TABLE VENDAS_CONTADAS DROP CONSTRAINT CK_TESTE");
+
+  auto aberto = NovoModulo();
+  EXPECT_EQ(aberto->ConsultaValor("SELECT SUM(QTDE) FROM VENDAS_CONTADAS", {}).toInt(), 4);
+  Venda(8, 5);
+  EXPECT_EQ(aberto->ConsultaValor("SELECT SUM(QTDE) FROM VENDAS_CONTADAS", {}).toInt(), 5);
 }
 
 // Sales that already share a number are named, and the program opens all

@@ -14,6 +14,7 @@
 #include "dfe/tests/test_servers.h"
 #include "pos/data/abort.h"
 #include "pos/nfce/monthly_archive_mail.h"
+#include "pos/nfce/tests/nfce_road_fixture.h"
 #include "pos/tests/test_database.h"
 #include "test_support/build_paths.h"
 
@@ -53,12 +54,14 @@ std::map<std::string, std::string> EntradasDoZip(const std::string& bytes) {
   return entradas;
 }
 
-class ArquivoDoMesTest : public BancoDeTesteTest {
+// "Enviar XML" on the database of the fixture `Base`.
+template <class Base>
+class ComArquivoDoMes : public Base {
  protected:
   void IniciarAplicacao() override { AplicacaoSemTela(); }
   void SetUp() override {
-    BancoDeTesteTest::SetUp();
-    if (HasFatalFailure()) return;
+    Base::SetUp();
+    if (this->HasFatalFailure()) return;
     // Test servers listen on five-digit ports; real ones fit the column.
     Sql("ALTER TABLE EMITENTE ALTER COLUMN EMAIL_PORTA TYPE VARCHAR(5)");
     Mail->TimeOut = 10000;
@@ -66,26 +69,26 @@ class ArquivoDoMesTest : public BancoDeTesteTest {
 
   // Runs a statement of the test's own on the module's connection.
   void Sql(const std::string& sql) {
-    QSqlQuery q(Modulo().Conexao.Banco());
+    QSqlQuery q(this->Modulo().Conexao.Banco());
     ASSERT_TRUE(q.exec(QString::fromStdString(sql))) << sql;
-    Modulo().Transacao.Commit();
+    this->Modulo().Transacao.Commit();
   }
 
   std::unique_ptr<orv::teste::ServidorSMTPTeste> Servidor(const orv::teste::OpcoesServidorSMTP& o = {}) {
-    fs::create_directories(Pasta() / "smtp");
-    auto servidor = std::make_unique<orv::teste::ServidorSMTPTeste>(o, (Pasta() / "smtp").string());
+    fs::create_directories(this->Pasta() / "smtp");
+    auto servidor = std::make_unique<orv::teste::ServidorSMTPTeste>(o, (this->Pasta() / "smtp").string());
     Sql("UPDATE EMITENTE SET EMAIL_HOST = '127.0.0.1', EMAIL_PORTA = '" +
         std::to_string(servidor->Porta()) + "'");
     return servidor;
   }
 
-  fs::path PastaDoEmitente() { return fs::path(Modulo().PastaBase()) / "NFCE" / kCnpj; }
+  fs::path PastaDoEmitente() { return fs::path(this->Modulo().PastaBase()) / "NFCE" / kCnpj; }
   void Nota(const std::string& mes, const std::string& nome, const std::string& texto) {
     fs::create_directories(PastaDoEmitente() / mes);
     GravarArquivo(PastaDoEmitente() / mes / nome, texto);
   }
   fs::path Arquivo(const std::string& periodo) const {
-    return Pasta() / ("ArquivosNFCe_" + kCnpj + "_" + periodo + ".zip");
+    return this->Pasta() / ("ArquivosNFCe_" + kCnpj + "_" + periodo + ".zip");
   }
 
   // "Enviar XML" with the period typed; what the operator sees after the
@@ -95,7 +98,7 @@ class ArquivoDoMesTest : public BancoDeTesteTest {
     TOperadorRoteirizado operador({teste::Digitar("Informe o ano e mes: AAAAMM", "Ano", periodo)});
     operador.Roteiro(std::move(depois));
     try {
-      EnviarArquivoDoMes(Modulo(), *Mail, [this](const std::string& texto) { Situacao = texto; });
+      EnviarArquivoDoMes(this->Modulo(), *Mail, [this](const std::string& texto) { Situacao = texto; });
     } catch (const EAbort&) {
       return "EAbort";
     } catch (const std::exception& e) {
@@ -111,6 +114,8 @@ class ArquivoDoMesTest : public BancoDeTesteTest {
   // What the sales screen's status bar was given.
   std::string Situacao;
 };
+
+class ArquivoDoMesTest : public ComArquivoDoMes<BancoDeTesteTest> {};
 
 TEST_F(ArquivoDoMesTest, CompactaOMesEEnviaAoContadorACadaPedido) {
   auto servidor = Servidor();
@@ -216,6 +221,89 @@ TEST_F(ArquivoDoMesTest, UsaOsDadosDeEmailDoEmitenteComTlsESenha) {
   EXPECT_THAT(Enviar("202401", {}), testing::AllOf(testing::Not(testing::IsEmpty()),
                                                    testing::Not(testing::HasSubstr("sucesso"))));
   EXPECT_THAT(servidor->LinhasRcpt(), ElementsAre("TO:<contador@example.com>"));
+}
+
+// The notes issued through the road, on the stand-in, whose files are then
+// left stale, emptied or removed as a stop, a power loss or a folder that
+// could not be written leave them.
+class ArquivoDoMesDoBancoTest : public ComArquivoDoMes<EmissaoNFCeTest> {
+ protected:
+  struct TNotaEmitida {
+    int32_t nr;
+    std::string chave;
+    fs::path arquivo;
+    std::string conteudo;  // as the road wrote it
+  };
+  std::vector<TNotaEmitida> NotasAutorizadas(int quantas) {
+    std::vector<TNotaEmitida> notas;
+    for (int i = 0; i < quantas; ++i) {
+      const int32_t nr = VendaFechada();
+      Emissor().EmitirNFCe(nr);  // no dialog: the test's operator expects none
+      const fs::path arquivo = Coluna(nr, "ARQUIVOXML");
+      notas.push_back({nr, Coluna(nr, "CHAVENFCE"), arquivo, LerArquivo(arquivo)});
+      EXPECT_NE(notas.back().conteudo.find("<protNFe"), std::string::npos) << arquivo;
+    }
+    return notas;
+  }
+  // The month of the notes (their folder's name, the key's year and month).
+  std::string Periodo(const TNotaEmitida& nota) {
+    EXPECT_EQ(nota.arquivo.parent_path(), PastaDoEmitente() / ("20" + nota.chave.substr(2, 4)));
+    return nota.arquivo.parent_path().filename().string();
+  }
+  std::string ZipEnviado(int mensagem) {
+    return LerArquivo((Pasta() / ("smtp/mensagem-" + std::to_string(mensagem) + "-parte-1.bin")).string());
+  }
+};
+
+// The files are copies: the archive holds the notes as the database does, each
+// as the road writes its file (the note with its protocol); the new file a
+// stopped write left and an empty file of no note never go.
+TEST_F(ArquivoDoMesDoBancoTest, ArquivaAsNotasComoOBancoAsGuarda) {
+  auto servidor = Servidor();
+  const auto notas = NotasAutorizadas(3);
+  ASSERT_EQ(notas.size(), 3u);
+  const std::string periodo = Periodo(notas[0]);
+  const fs::path mes = notas[0].arquivo.parent_path();
+  GravarArquivo(notas[0].arquivo, Modulo().NotaAssinadaDaVenda(notas[0].nr, notas[0].chave));  // no protocol
+  GravarArquivo(notas[1].arquivo, "");                                                         // power loss
+  fs::remove(notas[2].arquivo);                                                                // never written
+  GravarArquivo(mes / ("." + notas[2].arquivo.filename().string() + ".0badc0de.tmp"), "<nfeProc>metade");
+  GravarArquivo(mes / "vazio-nfe.xml", "");
+
+  EXPECT_EQ(Enviar(periodo, {Enviado()}), "");
+  std::map<std::string, std::string> esperadas;
+  for (const auto& nota : notas) esperadas[nota.arquivo.filename().string()] = nota.conteudo;
+  EXPECT_EQ(EntradasDoZip(ZipEnviado(1)), esperadas);
+  for (const auto& nota : notas) EXPECT_EQ(LerArquivo(nota.arquivo), nota.conteudo) << "written again";
+
+  // The whole issuer folder: the same notes, under their month.
+  EXPECT_EQ(Enviar("", {Enviado()}), "");
+  std::map<std::string, std::string> todas = {{periodo + "/", ""}};
+  for (const auto& [nome, conteudo] : esperadas) todas[periodo + "/" + nome] = conteudo;
+  EXPECT_EQ(EntradasDoZip(ZipEnviado(2)), todas);
+  EXPECT_EQ(PedidosDeAutorizacao(), 3);
+}
+
+// A note the database holds that cannot be written to its folder: the
+// operator is told, and no archive without it is made or mailed.
+TEST_F(ArquivoDoMesDoBancoTest, NotaQueNaoPodeSerGravadaNaoDeixaEnviarOMes) {
+  auto servidor = Servidor();
+  const auto notas = NotasAutorizadas(2);
+  ASSERT_EQ(notas.size(), 2u);
+  const std::string periodo = Periodo(notas[0]);
+  fs::remove(notas[1].arquivo);
+  fs::create_directories(notas[1].arquivo / "ocupado");  // a folder in the note's place
+
+  EXPECT_EQ(Enviar(periodo, {Mensagem("Atenção", testing::AllOf(
+                                testing::StartsWith("O arquivo do mês não foi enviado ao contador: 1 NFC-e guardada no "
+                                                    "banco de dados não pôde ser gravada na pasta \"" +
+                                                    (PastaDoEmitente() / periodo).string() + "\" (Não foi possível "),
+                                testing::HasSubstr(notas[1].arquivo.string()),
+                                testing::EndsWith("). Libere a gravação na pasta e tente de novo.")))}),
+            "");
+  EXPECT_THAT(servidor->LinhasRcpt(), IsEmpty());
+  EXPECT_FALSE(fs::exists(Arquivo(periodo)));
+  EXPECT_EQ(Situacao, "");
 }
 
 TEST(PeriodoDoArquivoTest, AceitaVazioOuAnoEMesValidos) {
