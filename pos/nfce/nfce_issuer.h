@@ -130,11 +130,13 @@ class TEmissorNFCe {
   // by another key takes that road; true then (a failure to store is shown).
   // `situacao` is the query's cStat. Raises when the query got no answer.
   bool ResolverPelaChave(int32_t NrVenda, const std::string& chave, int32_t& situacao);
-  enum class TAnteriores { Nenhuma, Adotada, SemResposta };
+  enum class TAnteriores { Nenhuma, Adotada, Pendente };
   // Asks about the sale's keys (but `atual`) whose fate is not known, and
   // `citada` when it is one of them: the first the authority authorised,
-  // denied or cancelled becomes the sale's note (Adotada). SemResposta when
-  // a query got no answer (shown).
+  // denied or cancelled becomes the sale's note (Adotada; an answer about
+  // another note is shown and nothing stored). Nenhuma only when the
+  // authority says of each that it never authorised it; Pendente (shown)
+  // when a query got no answer or one that does not say.
   TAnteriores ResolverAnteriores(int32_t NrVenda, const std::vector<TChaveNFCe>& chaves, const std::string& atual,
                                  const std::string& citada);
   // The query just answered about `chave` is final (`situacao`): the key's
@@ -142,7 +144,9 @@ class TEmissorNFCe {
   void GuardarResposta(int32_t NrVenda, const TChaveNFCe& chave, const std::string& situacao);
   // The loaded note with the authority's protocol (authorised, denied or
   // cancelled): its nfeProc stored with the sale at once, then its file
-  // written; then printed, or the denial or cancellation shown.
+  // written; then printed, or the denial or cancellation shown. A protocol
+  // that is not the note's (another key, another digest) is shown, and
+  // nothing stored.
   void GuardarComProtocolo(int32_t NrVenda, orv::TNFeWebService& servico, const orv::TRetConsSitNFe& resposta,
                            const std::string& situacao);
   // The authority says the number of the note of `chave` is another key's:

@@ -62,9 +62,18 @@ std::string ChaveCitada(const std::string& motivo) {
   return fim - inicio == 44 ? motivo.substr(inicio, 44) : "";
 }
 
-// The authority says the note's number is held by another key.
-bool NumeroDeOutraChave(int32_t cStat, const std::string& motivo) {
-  return cStat == 539 || cStat == 562 || cStat == 613 || !ChaveCitada(motivo).empty();
+// The authority says the number of the note of `chave` is held by another
+// key: by its status (216 and 613, the key differs from the one it holds for
+// the number; 539, 562) or by naming that key.
+bool NumeroDeOutraChave(int32_t cStat, const std::string& motivo, const std::string& chave) {
+  const std::string citada = ChaveCitada(motivo);
+  return cStat == 216 || cStat == 539 || cStat == 562 || cStat == 613 || (!citada.empty() && citada != chave);
+}
+
+// The authority's word that the key was never authorised: it never got it
+// (217), or its number is another key's.
+bool NuncaAutorizada(int32_t cStat, const std::string& motivo, const std::string& chave) {
+  return cStat == kNaoConsta || NumeroDeOutraChave(cStat, motivo, chave);
 }
 
 // The authority's last word on a key: what the sale stores; empty when the
@@ -355,12 +364,18 @@ TEmissorNFCe::TAnteriores TEmissorNFCe::ResolverAnteriores(int32_t NrVenda, cons
     } catch (const std::exception& e) {
       // Nothing new while an earlier key may be the sale's note.
       MostrarSemResposta(FFalhaDeRede, consulta, orv::NumeroDaChaveAcesso(c.CHAVE), e.what());
-      return TAnteriores::SemResposta;
+      return TAnteriores::Pendente;
     }
     const std::string situacao = SituacaoFinal(consulta.cStat);
-    if (situacao.empty()) continue;
-    GuardarResposta(NrVenda, c, situacao);
-    return TAnteriores::Adotada;
+    if (!situacao.empty()) {
+      GuardarResposta(NrVenda, c, situacao);
+      return TAnteriores::Adotada;
+    }
+    if (NuncaAutorizada(consulta.cStat, consulta.XMotivo, c.CHAVE)) continue;
+    // Any other word says nothing of the key's fate, which may be the sale's note.
+    FModulo.MostrarMensagem("Erro: ", MensagemAnteriorSemDecisao(orv::NumeroDaChaveAcesso(c.CHAVE), c.CHAVE,
+                                                                 consulta.cStat, consulta.XMotivo));
+    return TAnteriores::Pendente;
   }
   return TAnteriores::Nenhuma;
 }
@@ -373,7 +388,7 @@ bool TEmissorNFCe::ResolverPelaChave(int32_t NrVenda, const std::string& chave, 
   orv::TNFeConsulta& consulta = FNFe->Servicos().ServicoConsultaProtocolo();
   situacao = consulta.cStat;
   const std::string final = SituacaoFinal(situacao);
-  const bool deOutraChave = final.empty() && NumeroDeOutraChave(situacao, consulta.XMotivo);
+  const bool deOutraChave = final.empty() && NumeroDeOutraChave(situacao, consulta.XMotivo, chave);
   if (final.empty() && !deOutraChave) return false;
   const TDesfechoNFCe desfecho{deOutraChave ? TDesfechoNFCe::Recusada : DesfechoDaSituacao(final),
                                orv::NumeroDaChaveAcesso(chave), situacao, consulta.XMotivo};
@@ -420,6 +435,13 @@ void TEmissorNFCe::GuardarComProtocolo(int32_t NrVenda, orv::TNFeWebService& ser
                                        const orv::TRetConsSitNFe& resposta, const std::string& situacao) {
   orv::NotaFiscal& nota = FNFe->ListaNotas().NotaPorIndice(0);
   const orv::TProcDFe& prot = resposta.protNFe;
+  if (!prot.nProt.empty() && !orv::ProtocoloDaNota(nota, prot)) {
+    // Another note's protocol is never the sale's: nothing stored, the next try asks again.
+    FModulo.MostrarMensagem("Erro: ", MensagemRespostaDeOutraNota(nota.NFe.ide.nNF, nota.ChaveSomenteDigitos(),
+                                                                  prot.nProt, orv::OnlyNumber(prot.chDFe),
+                                                                  prot.digVal));
+    return;
+  }
   orv::CopiarProtocolo(prot, nota.NFe.procNFe);
   const std::string versao = resposta.versao.empty() ? servico.VersaoServico : resposta.versao;
   const std::string processada = orv::MontarNFeProc(servico, nota.LerXmlAssinado(), resposta.XMLprotNFe, versao);
@@ -519,7 +541,7 @@ void TEmissorNFCe::TratarFalhaDoEnvio(int32_t NrVenda, const std::string& erro) 
       return;
     }
     desfecho.Tipo = TDesfechoNFCe::Recusada;
-    if (Recusada(cStat) && NumeroDeOutraChave(cStat, motivo)) {
+    if (Recusada(cStat) && NumeroDeOutraChave(cStat, motivo, chave)) {
       TratarNumeroDeOutraChave(NrVenda, chave, numero, cStat, motivo);
       return;
     }

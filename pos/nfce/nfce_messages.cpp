@@ -211,6 +211,29 @@ std::string MensagemConsultaSemDecisao(int32_t numero, int32_t cStat, const std:
          "resposta se repetir, procure o suporte com este código.";
 }
 
+std::string MensagemAnteriorSemDecisao(int32_t numero, const std::string& chave, int32_t cStat,
+                                       const std::string& motivo) {
+  return "A SEFAZ respondeu à consulta d" + Nota(numero) + " de chave " + chave +
+         ", uma nota anterior desta venda, com " + Resposta(cStat, motivo) +
+         ", sem dizer se a autorizou. A venda foi gravada e não terá nota nova enquanto a SEFAZ não disser o que "
+         "houve com essa; " + kEmitirDepois + " A SEFAZ será consultada outra vez. Se a resposta se repetir, "
+         "procure o suporte com este código.";
+}
+
+std::string MensagemRespostaDeOutraNota(int32_t numero, const std::string& chave, const std::string& protocolo,
+                                        const std::string& chaveRespondida, const std::string& digVal) {
+  const std::string deQuem =
+      chaveRespondida.empty() ? "que não diz de que nota é"
+      : chaveRespondida != chave
+          ? "que é da chave " + chaveRespondida
+          : "da chave desta nota, mas com o resumo digital (digVal) \"" + digVal +
+                "\", que não é o da nota assinada";
+  return "A SEFAZ respondeu sobre " + Nota(numero) + ", de chave " + chave + ", com o protocolo " + protocolo +
+         ", " + deQuem + ": a resposta não é sobre esta nota. Nada foi gravado e a venda continua à espera da "
+         "resposta da SEFAZ; " + kEmitirDepois + " A SEFAZ será consultada outra vez. Se a resposta se repetir, "
+         "procure o suporte.";
+}
+
 std::string MensagemCancelada(int32_t numero, int32_t cStat, const std::string& motivo,
                               const std::string& protocolo) {
   return "A SEFAZ informa que " + Nota(numero) + " desta venda foi autorizada e depois cancelada (" +

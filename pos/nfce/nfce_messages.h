@@ -67,6 +67,17 @@ std::string ProblemaDaJustificativa(const std::string& justificativa);
 // The query about a pending note answered a status that says nothing of its
 // fate: the sale stays pending and the next try asks again.
 std::string MensagemConsultaSemDecisao(int32_t numero, int32_t cStat, const std::string& motivo);
+// The query about `chave`, an earlier note of the sale, answered a status
+// that says nothing of its fate: no new note (nor number) while it may be
+// the sale's; the next try asks again.
+std::string MensagemAnteriorSemDecisao(int32_t numero, const std::string& chave, int32_t cStat,
+                                       const std::string& motivo);
+// The authority answered about the note of `chave` with protocol
+// `protocolo` of another note: of `chaveRespondida` (empty: none named), or of the
+// same key with a digest value (`digVal`) that is not the note's. Nothing
+// stored; the next try asks again.
+std::string MensagemRespostaDeOutraNota(int32_t numero, const std::string& chave, const std::string& protocolo,
+                                        const std::string& chaveRespondida, const std::string& digVal);
 // The note was authorised and then cancelled: stored so, no other note.
 std::string MensagemCancelada(int32_t numero, int32_t cStat, const std::string& motivo,
                               const std::string& protocolo);

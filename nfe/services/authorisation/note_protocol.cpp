@@ -8,19 +8,30 @@
 #include "nfe/document/nfe_exception.h"
 #include "nfe/document/notes/nota_fiscal.h"
 #include "nfe/services/component/orv_nfe.h"
+#include "nfe/services/messages/proc_dfe.h"
 #include "nfe/services/messages/proc_nfe_writer.h"
 #include "nfe/services/webservice/nfe_web_service.h"
 
 namespace orv {
 
-void ConferirDigestValue(const NotaFiscal& Nota, const std::string& digVal, bool Exato) {
-  if (digVal.empty()) return;
+namespace {
+
+bool DigestConfere(const NotaFiscal& Nota, const std::string& digVal, bool Exato) {
+  if (digVal.empty()) return true;
   const std::string& daNota = Nota.NFe.Signature.DigestValue;
-  const bool confere = Exato ? digVal == daNota
-                             : daNota.empty() || UpperCase(digVal) == UpperCase(daNota);
-  if (!confere)
+  return Exato ? digVal == daNota : daNota.empty() || UpperCase(digVal) == UpperCase(daNota);
+}
+
+}  // namespace
+
+void ConferirDigestValue(const NotaFiscal& Nota, const std::string& digVal, bool Exato) {
+  if (!DigestConfere(Nota, digVal, Exato))
     throw EOrvNFeException("DigestValue do documento " + Nota.ChaveSomenteDigitos() +
                            " não confere.");
+}
+
+bool ProtocoloDaNota(const NotaFiscal& Nota, const TProcDFe& Prot) {
+  return OnlyNumber(Prot.chDFe) == Nota.ChaveSomenteDigitos() && DigestConfere(Nota, Prot.digVal, true);
 }
 
 std::string MontarNFeProc(TNFeWebService& Servico, const std::string& XmlNota,

@@ -9,6 +9,7 @@ namespace orv {
 
 class NotaFiscal;
 class TNFeWebService;
+class TProcDFe;
 
 // Raises EOrvNFeException "DigestValue do documento <key> não confere." when
 // the protocol's digest differs from the note's signature digest. An empty
@@ -16,6 +17,11 @@ class TNFeWebService;
 // note digest differs; otherwise both are compared in upper case and an
 // empty note digest passes.
 void ConferirDigestValue(const NotaFiscal& Nota, const std::string& digVal, bool Exato);
+
+// The protocol is the note's, as an authorisation's is checked: it names the
+// note's key, and its digest, when it gives one, is the note's signature
+// digest (ConferirDigestValue's comparison, exact).
+bool ProtocoloDaNota(const NotaFiscal& Nota, const TProcDFe& Prot);
 
 // nfeProc of the note text (its declaration dropped) and the protocol
 // element, written with the configured options; empty when a part is empty.

@@ -11,7 +11,9 @@
 #include "foundation/util/text_utils.h"
 #include "nfe/services/aggregate/web_services.h"
 #include "nfe/services/authorisation/nfe_recepcao.h"
+#include "nfe/services/authorisation/note_protocol.h"
 #include "nfe/services/authorisation/receipt_query.h"
+#include "nfe/services/messages/proc_dfe.h"
 #include "nfe/services/query/nfe_consulta.h"
 #include "nfe/services/tests/notes_fixture.h"
 
@@ -324,6 +326,39 @@ TEST_F(ServicosOffline, DigestComparadoComoCadaServicoPede) {
   ASSERT_TRUE(consulta.ExecutarChamada());
   EXPECT_TRUE(nota.EstaConfirmada());
   EXPECT_EQ(nota.NFe.procNFe.nProt, "135240000000001");
+}
+
+// A protocol is a note's when it names the note's key and, when it gives a
+// digest, the note's digest exactly, as an authorisation's is checked.
+TEST_F(ServicosOffline, ProtocoloDaNotaPelaChaveEPeloDigest) {
+  NotaFiscal& nota = Nota(moNFCe);
+  const std::string chave = nota.ChaveSomenteDigitos();
+  const std::string digest = nota.NFe.Signature.DigestValue;
+  ASSERT_FALSE(digest.empty());
+  std::string outra = chave;
+  outra[30] = outra[30] == '9' ? '1' : '9';
+  std::string outroDigest = digest;
+  outroDigest[0] = digest[0] == 'Q' ? 'R' : 'Q';
+  const struct {
+    const char* nome;
+    std::string chNFe, digVal;
+    bool daNota;
+  } casos[] = {
+      {"ChaveEDigestDaNota", chave, digest, true},
+      {"SemDigest", chave, "", true},
+      {"OutraChave", outra, digest, false},
+      {"SemChave", "", digest, false},
+      {"OutroDigest", chave, outroDigest, false},
+      {"DigestEmOutraCaixa", chave, LowerCase(digest), false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TProcDFe prot;
+    prot.chDFe = c.chNFe;
+    prot.nProt = "135240000000001";
+    prot.digVal = c.digVal;
+    EXPECT_EQ(ProtocoloDaNota(nota, prot), c.daNota);
+  }
 }
 
 TEST_F(ServicosOffline, LimitesDoLoteAntesDeEnviar) {

@@ -2,7 +2,8 @@
 // SEFAZ stand-in over TLS: a refused note built again from the corrected
 // sale with the same number; a note whose number is another's given a new
 // one; a denial stored for good; a lost answer, or none, followed by a
-// question about the key; what the operator reads each time. No number ever
+// question about the key; an answer with another note's protocol stored
+// never; what the operator reads each time. No number ever
 // holds two notes: the stand-in's record has the sale's key for its number.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "foundation/dfe/access_key.h"
 #include "pos/nfce/stored_sale_nfce.h"
 #include "pos/nfce/tests/nfce_road_fixture.h"
 
@@ -486,6 +488,100 @@ TEST_F(RespostasDaSefazTest, ConsultaQueNaoSaiDizPorQue) {
   EXPECT_TRUE(sefaz->Pedidos().empty());
   EXPECT_EQ(Coluna(nr, "CHAVENFCE").size(), 44u);
 }
+
+// An answer whose protocol is another note's: a query answering
+// "authorised" with the protocol of another issuer's key, or of the sale's
+// key with a digest value that is not the note's; a denial, at once, of
+// another key. Nothing is stored, the operator reads that the answer was not
+// about this note, and the next try asks again and gets the note authorised.
+struct TProtocoloAlheio {
+  const char* nome;
+  std::string caminho;  // the service whose answer brings it
+  // The answer, from the note's key and its signature's digest.
+  std::function<orv::teste::TRespostaServidor(const std::string& chave, const std::string& digest)> resposta;
+  // How the message says whose protocol it is.
+  std::function<std::string(const std::string& chave)> deQuem;
+};
+
+class ProtocoloAlheioTest : public RespostasDaSefazTest, public ::testing::WithParamInterface<TProtocoloAlheio> {};
+
+const std::string kProtocoloAlheio = "135260000000999";
+const std::string kDigestAlheio = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+
+// The sale's key with another issuer's CNPJ, its check digit made again.
+std::string ChaveDeOutroEmitente(const std::string& chave) {
+  const std::string outra = chave.substr(0, 6) + "09091076000144" + chave.substr(20, 23);
+  int32_t digito = 0;
+  orv::DigitoChaveAcessoCalculado(digito, outra);
+  return outra + std::to_string(digito);
+}
+
+TEST_P(ProtocoloAlheioTest, NadaGuardadoEPerguntadoDeNovo) {
+  const TProtocoloAlheio& c = GetParam();
+  sefaz->Responder(kAutorizacao, {503, "fora do ar", {{"Content-Type", "text/plain"}}});
+  sefaz->Responder(kConsulta, orv::teste::TRespostaServidor::Derrubada());
+  const int32_t nr = VendaFechada();
+  Emitir(nr, {Mensagem("Erro: ", StartsWith("Não foi possível falar com a SEFAZ (a SEFAZ respondeu com o erro HTTP "
+                                            "503)."))});
+  const std::string chave = Coluna(nr, "CHAVENFCE");
+  ASSERT_EQ(chave.size(), 44u);
+  const std::string xml = Coluna(nr, "XML");
+  const std::string assinada = Modulo().NotaAssinadaDaVenda(nr, chave);
+  const size_t inicio = assinada.find("<DigestValue>") + 13;
+  const std::string digest = assinada.substr(inicio, assinada.find("</DigestValue>") - inicio);
+  ASSERT_EQ(digest.size(), 28u);
+  sefaz->Esquecer(kAutorizacao);
+  sefaz->Esquecer(kConsulta);
+
+  sefaz->Responder(c.caminho, c.resposta(chave, digest));
+  Emitir(nr, {Mensagem("Erro: ", "A SEFAZ respondeu sobre a NFC-e nº 42, de chave " + chave + ", com o protocolo " +
+                                      kProtocoloAlheio + ", " + c.deQuem(chave) +
+                                      ": a resposta não é sobre esta nota. Nada foi gravado e a venda continua à "
+                                      "espera da resposta da SEFAZ; " + kEmitirDepois +
+                                      " A SEFAZ será consultada outra vez. Se a resposta se repetir, procure o "
+                                      "suporte.")});
+  EXPECT_EQ(Coluna(nr, "CHAVENFCE"), chave);
+  EXPECT_EQ(Coluna(nr, "PROTOCOLO"), "");
+  EXPECT_EQ(Coluna(nr, "XML"), xml);
+  EXPECT_EQ(Texto("SELECT COALESCE(SITUACAO, '') FROM CHAVES_NFCE WHERE CHAVE = '" + chave + "'"), "");
+  EXPECT_EQ(Impressoes, 0);
+
+  sefaz->Esquecer(c.caminho);
+  Emitir(nr);
+  ConferirNumero(nr, "42");
+  EXPECT_EQ(Coluna(nr, "CHAVENFCE"), chave);
+  EXPECT_NE(Coluna(nr, "PROTOCOLO"), kProtocoloAlheio);
+  EXPECT_EQ(Impressoes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ProtocoloAlheioTest,
+    ::testing::Values(
+        TProtocoloAlheio{"ConsultaComChaveDeOutroEmitente", kConsulta,
+                         [](const std::string& chave, const std::string& digest) {
+                           return ConsultaComProtocolo(chave, 100, "Autorizado o uso da NF-e",
+                                                       ProtNFe(ChaveDeOutroEmitente(chave), 100,
+                                                               "Autorizado o uso da NF-e", kProtocoloAlheio, digest));
+                         },
+                         [](const std::string& chave) { return "que é da chave " + ChaveDeOutroEmitente(chave); }},
+        TProtocoloAlheio{"ConsultaComOutroDigest", kConsulta,
+                         [](const std::string& chave, const std::string&) {
+                           return ConsultaComProtocolo(
+                               chave, 100, "Autorizado o uso da NF-e",
+                               ProtNFe(chave, 100, "Autorizado o uso da NF-e", kProtocoloAlheio, kDigestAlheio));
+                         },
+                         [](const std::string&) {
+                           return "da chave desta nota, mas com o resumo digital (digVal) \"" + kDigestAlheio +
+                                  "\", que não é o da nota assinada";
+                         }},
+        TProtocoloAlheio{"DenegacaoDeOutraChave", kAutorizacao,
+                         [](const std::string& chave, const std::string& digest) {
+                           return LoteProcessado(ProtNFe(ChaveDeOutroEmitente(chave), 302,
+                                                         "Uso Denegado: Irregularidade fiscal do destinatário",
+                                                         kProtocoloAlheio, digest));
+                         },
+                         [](const std::string& chave) { return "que é da chave " + ChaveDeOutroEmitente(chave); }}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 // A wrong CSC (464): the refusal names the issuer's CSC settings of the
 // environment in use and the id the note took.

@@ -1,8 +1,9 @@
 // A sale's NFC-e keeps every key it had, each with its note as signed, in
 // the database: against the SEFAZ stand-in over TLS, a note the authority
 // authorised late becomes the sale's note when a later one is told its
-// number is taken (539, 562, 613), never a second note for the sale; a query
-// answer the road does not know leaves the sale pending and is asked again;
+// number is taken (539, 562, 613, 216), never a second note for the sale; a
+// query answer the road does not know, about the sale's key or an earlier
+// one, leaves the sale pending, with no new number, and is asked again;
 // a note whose file was lost or damaged is stored and sent from the
 // database, its file written again; one whose file cannot be written at all
 // goes out all the same.
@@ -24,6 +25,8 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 const std::string kConsulta = "/ws/" + kServicoConsulta;
+
+orv::TDateTime DaquiAMinutos(int minutos) { return orv::Now() + minutos / (24.0 * 60); }
 
 class ChavesDaVendaTest : public EmissaoNFCeTest {
  public:
@@ -52,6 +55,19 @@ class ChavesDaVendaTest : public EmissaoNFCeTest {
           << "nº " << numero << ", chave " << usado.Chave;
     }
   }
+  // The sale's first note is authorised and its answer lost, while queries
+  // say the authority never got it (217); the program starts again past the
+  // window. Its key.
+  std::string PrimeiraSemRespostaForaDaJanela(int32_t nr) {
+    MudarEnderecos([](const std::string& url) {
+      return url.find(kServicoAutorizacao) != std::string::npos ? url + "/perdida" : url;
+    });
+    sefaz->ConsultaRespondendo(217, "Rejeição: NF-e não consta na base de dados da SEFAZ");
+    Emitir(nr, {Mensagem("Erro: ", HasSubstr("504"))});
+    ReiniciarPrograma();
+    Emissor().Relogio = [] { return DaquiAMinutos(10); };
+    return Coluna(nr, "CHAVENFCE");
+  }
   // The note the row names in its file holds the key's note with its protocol.
   void ConferirArquivoProcessado(int32_t nr) {
     const std::string arquivo = LerArquivo(Coluna(nr, "ARQUIVOXML"));
@@ -61,14 +77,13 @@ class ChavesDaVendaTest : public EmissaoNFCeTest {
   }
 };
 
-orv::TDateTime DaquiAMinutos(int minutos) { return orv::Now() + minutos / (24.0 * 60); }
-
 // The first note reaches the authority, which is still busy with it when the
 // answer is lost and the query fails; past the window the next try finds it
 // "not there" (217), and the authority authorises it right then. The note
 // built again with the same number is told the number is taken, at once
-// (539) or by the query after its send failed (562, 613): the first note is
-// the sale's, with its protocol; the second is recorded as never authorised.
+// (539) or by the query after its send was lost before the authority took
+// it (562, 613 naming the first key; 216 naming none): the first note is the
+// sale's, with its protocol; the second is recorded as never authorised.
 struct TTardia {
   const char* nome;
   std::function<void(ChavesDaVendaTest&)> segundaTentativa;
@@ -127,6 +142,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 t.Sefaz().Responder(kAutorizacao, {503, "fora do ar", {{"Content-Type", "text/plain"}}});
                                 t.Sefaz().ConsultaDeNumeroUsado(613);
                               },
+                              2},
+                      TTardia{"ChaveDifereDaCadastrada216",
+                              [](ChavesDaVendaTest& t) {
+                                t.Sefaz().Responder(kAutorizacao, {503, "fora do ar", {{"Content-Type", "text/plain"}}});
+                                t.Sefaz().ConsultaDeNumeroUsado(216);
+                              },
                               2}),
     [](const auto& info) { return std::string(info.param.nome); });
 
@@ -164,6 +185,53 @@ TEST_F(ChavesDaVendaTest, SituacaoDesconhecidaDaConsultaPerguntadaDeNovo) {
   EXPECT_EQ(Impressoes, 1);
 }
 
+// The first note was authorised but its answer lost, and the authority's
+// queries said "not there" (217) until the rebuilt note was told its number
+// is another's (539, naming no key): the sale gave up the number. Then the
+// first key's query answers a status that says nothing of its fate: each try
+// says so and takes no new number, sends nothing; once the authority
+// confirms the first note, it is the sale's, with its number.
+TEST_F(ChavesDaVendaTest, ChaveAnteriorSemDecisaoNaoDaNumeroNovo) {
+  const int32_t nr = VendaFechada();
+  const std::string primeira = PrimeiraSemRespostaForaDaJanela(nr);
+  ASSERT_EQ(primeira.size(), 44u);
+  const std::string duplicidade = "Rejeição: Duplicidade de NF-e com diferença na Chave de Acesso";
+  sefaz->Responder(kAutorizacao, LoteComRecusa(539, duplicidade));
+  Emitir(nr, {Mensagem("Erro: ", "A SEFAZ recusou a NFC-e nº 42 (539 - " + duplicidade +
+                                     "). O número 42 já é de outra nota: a venda foi gravada e receberá um número "
+                                     "novo ao emitir a NFC-e de novo pela lista de vendas, em \"Gerar NFC-e da "
+                                     "venda\".")});
+  EXPECT_EQ(Coluna(nr, "CHAVENFCE"), "");
+  sefaz->Esquecer(kAutorizacao);
+
+  sefaz->ConsultaRespondendo(999, "Rejeição: Erro não catalogado");
+  const std::string semDecisao =
+      "A SEFAZ respondeu à consulta da NFC-e nº 42 de chave " + primeira +
+      ", uma nota anterior desta venda, com 999 - Rejeição: Erro não catalogado, sem dizer se a autorizou. A "
+      "venda foi gravada e não terá nota nova enquanto a SEFAZ não disser o que houve com essa; emita a NFC-e "
+      "depois pela lista de vendas, em \"Gerar NFC-e da venda\". A SEFAZ será consultada outra vez. Se a "
+      "resposta se repetir, procure o suporte com este código.";
+  for (int tentativa = 0; tentativa < 2; ++tentativa) {
+    Emitir(nr, {Mensagem("Erro: ", semDecisao)});
+    EXPECT_EQ(UltimaNFCe(), "42");
+    EXPECT_EQ(Coluna(nr, "PROTOCOLO"), "");
+    EXPECT_EQ(PedidosDeAutorizacao(), 2);
+  }
+
+  sefaz->ConsultaRespondendo(0);
+  Emitir(nr);
+  ConferirAutorizada(nr, primeira);
+  EXPECT_EQ(Coluna(nr, "NRO_NFCE"), "42");
+  EXPECT_EQ(UltimaNFCe(), "42");
+  const auto chaves = Chaves(nr);
+  ASSERT_EQ(chaves.size(), 2u);
+  for (const auto& [chave, situacao] : chaves)
+    EXPECT_EQ(situacao, chave == primeira ? "AUTORIZADA" : "NAO AUTORIZADA") << chave;
+  ConferirNenhumaAutorizadaSemVenda();
+  EXPECT_EQ(PedidosDeAutorizacao(), 2);
+  EXPECT_EQ(Impressoes, 1);
+}
+
 // The note's file is lost, or damaged, after its key was stored and before
 // the answer came: the authority's protocol is stored with the note the
 // database holds, and the file is written again with it.
@@ -195,17 +263,9 @@ TEST_F(ChavesDaVendaTest, ArquivoPerdidoOuEstragadoRefeitoDoBanco) {
 // key, which its query does not confirm yet: the sale waits, with no new
 // number, and once the query confirms that key it is the sale's note.
 TEST_F(ChavesDaVendaTest, NumeroDeChaveDaVendaNaoConfirmadaEspera) {
-  MudarEnderecos([](const std::string& url) {
-    return url.find(kServicoAutorizacao) != std::string::npos ? url + "/perdida" : url;
-  });
-  sefaz->ConsultaRespondendo(217, "Rejeição: NF-e não consta na base de dados da SEFAZ");
   const int32_t nr = VendaFechada();
-  Emitir(nr, {Mensagem("Erro: ", HasSubstr("504"))});
-  const std::string primeira = Coluna(nr, "CHAVENFCE");
+  const std::string primeira = PrimeiraSemRespostaForaDaJanela(nr);
   ASSERT_EQ(primeira.size(), 44u);
-
-  ReiniciarPrograma();
-  Emissor().Relogio = [] { return DaquiAMinutos(10); };
   const std::string motivo =
       "Rejeição: Duplicidade de NF-e com diferença na Chave de Acesso [chNFe: " + primeira + "]";
   const std::string espera =

@@ -18,18 +18,52 @@
 
 namespace pdv::teste {
 
-// The authority's answer to a synchronous batch of one: processed, the note
-// judged with `cStat` and `motivo` (without a protocol).
-inline orv::teste::TRespostaServidor LoteComRecusa(int cStat, const std::string& motivo) {
+// An answer of the authority's service `wsdl`: `corpo` in its envelope.
+inline orv::teste::TRespostaServidor RespostaSoap(const std::string& wsdl, const std::string& corpo) {
   return {200,
           "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
           "xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><nfeResultMsg "
-          "xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4\"><retEnviNFe versao=\"4.00\" "
-          "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
-          "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF><protNFe versao=\"4.00\">"
-          "<infProt><tpAmb>2</tpAmb><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + motivo +
-              "</xMotivo></infProt></protNFe></retEnviNFe></nfeResultMsg></soap:Body></soap:Envelope>",
+          "xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/" + wsdl + "\">" + corpo +
+              "</nfeResultMsg></soap:Body></soap:Envelope>",
           {{"Content-Type", "application/soap+xml; charset=utf-8"}}};
+}
+
+// The protocol group of an answer: the note of `chave` judged with `cStat`,
+// protocol `nProt` and digest `digVal` (each left out when empty).
+inline std::string ProtNFe(const std::string& chave, int cStat, const std::string& motivo,
+                           const std::string& nProt = "", const std::string& digVal = "") {
+  const auto elemento = [](const char* nome, const std::string& valor) {
+    return valor.empty() ? std::string() : "<" + std::string(nome) + ">" + valor + "</" + nome + ">";
+  };
+  return "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP</verAplic>" + elemento("chNFe", chave) +
+         (nProt.empty() ? "" : "<dhRecbto>2026-01-05T10:00:00-03:00</dhRecbto>") + elemento("nProt", nProt) +
+         elemento("digVal", digVal) + "<cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + motivo +
+         "</xMotivo></infProt></protNFe>";
+}
+
+// The authority's answer to a synchronous batch of one: processed, with
+// the note's protocol group.
+inline orv::teste::TRespostaServidor LoteProcessado(const std::string& protNFe) {
+  return RespostaSoap("NFeAutorizacao4",
+                      "<retEnviNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+                      "<verAplic>SP</verAplic><cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
+                      "<dhRecbto>2026-01-05T10:00:00-03:00</dhRecbto>" +
+                          protNFe + "</retEnviNFe>");
+}
+
+// The same, the note judged with `cStat` and `motivo` (without a protocol).
+inline orv::teste::TRespostaServidor LoteComRecusa(int cStat, const std::string& motivo) {
+  return LoteProcessado(ProtNFe("", cStat, motivo));
+}
+
+// The authority's answer to a query about `chave`: `cStat`, with a protocol group.
+inline orv::teste::TRespostaServidor ConsultaComProtocolo(const std::string& chave, int cStat,
+                                                          const std::string& motivo, const std::string& protNFe) {
+  return RespostaSoap("NFeConsultaProtocolo4",
+                      "<retConsSitNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+                      "<verAplic>SP</verAplic><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + motivo +
+                          "</xMotivo><cUF>35</cUF><dhRecbto>2026-01-05T10:00:00-03:00</dhRecbto><chNFe>" + chave +
+                          "</chNFe>" + protNFe + "</retConsSitNFe>");
 }
 
 class NFCeSemTelaTest : public NFCeTest {

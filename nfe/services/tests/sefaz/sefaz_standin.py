@@ -21,9 +21,9 @@ batch sent to a path ending in "/tardia" is answered 504 and left unjudged
 while the authority is busy with it: each of its notes is judged right after
 the next consSitNFe about its key is answered (that answer says 217).
 
-"regras.json" may also set "consulta_numero_usado" (562 or 613): a consSitNFe
-about a key the authority never got whose number another key holds answers
-that status naming the holder ("[chNFe: ...]"); and "consulta_fixa" ({"cStat":
+"regras.json" may also set "consulta_numero_usado" (216, 562 or 613): a
+consSitNFe about a key the authority never got whose number another key holds
+answers that status, naming the holder ("[chNFe: ...]") but with 216; and "consulta_fixa" ({"cStat":
 ..., "xMotivo": ...}): every consSitNFe answers that status and text.
 
 Each note sent is judged as the authority does, in this order: its key
@@ -258,12 +258,14 @@ class Sefaz:
             situacao, prot = "<cStat>%d</cStat><xMotivo>%s</xMotivo>" % (
                 fixa["cStat"], fixa["xMotivo"]), ""
         elif prot is None and usado and chave[6:34] in self.numeros:
-            textos = {562: "Rejeição: Código Numérico informado na Chave de Acesso difere do "
+            textos = {216: "Rejeição: Chave de Acesso difere da cadastrada",
+                      562: "Rejeição: Código Numérico informado na Chave de Acesso difere do "
                            "Código Numérico da NF-e",
                       613: "Rejeição: Chave de Acesso difere da existente em BD"}
-            situacao, prot = ("<cStat>%d</cStat><xMotivo>%s [chNFe: %s]</xMotivo>"
-                              % (usado, textos.get(usado, "Rejeição"),
-                                 self.numeros[chave[6:34]])), ""
+            # 216 does not name the key that holds the number.
+            citada = "" if usado == 216 else " [chNFe: %s]" % self.numeros[chave[6:34]]
+            situacao, prot = ("<cStat>%d</cStat><xMotivo>%s%s</xMotivo>"
+                              % (usado, textos.get(usado, "Rejeição"), citada)), ""
         elif prot is None:
             situacao, prot = ("<cStat>217</cStat>"
                               "<xMotivo>Rejeição: NF-e não consta na base de dados da SEFAZ"
