@@ -25,6 +25,7 @@
 #include "nfe/services/query/nfe_consulta.h"
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
+#include "pos/nfce/component_saves_off.h"
 #include "pos/nfce/nfce_issuer.h"
 #include "pos/nfce/nfce_messages.h"
 #include "pos/nfce/nfce_note_settings.h"
@@ -122,25 +123,6 @@ void GravarArquivoDaNota(orv::NotaFiscal& nota) {
   if (!orv::ArquivoComConteudo(nota.NomeArquivo, conteudo))
     orv::SubstituirArquivo(nota.NomeArquivo, conteudo, true, /*AguardarDisco=*/false);
 }
-
-// The road writes the note's file itself, once the database holds what it
-// copies: the component's own saves while it sends or asks (each waiting for
-// the disk, and a failure of which would hide the authority's answer) are
-// off meanwhile.
-class TSemArquivosDoComponente {
- public:
-  explicit TSemArquivosDoComponente(orv::TOrvNFe& nfe)
-      : FArquivos(nfe.Configuracoes().Arquivos()), FSalvar(FArquivos.Salvar) {
-    FArquivos.Salvar = false;
-  }
-  ~TSemArquivosDoComponente() { FArquivos.Salvar = FSalvar; }
-  TSemArquivosDoComponente(const TSemArquivosDoComponente&) = delete;
-  TSemArquivosDoComponente& operator=(const TSemArquivosDoComponente&) = delete;
-
- private:
-  orv::TArquivosConfNFe& FArquivos;
-  bool FSalvar;
-};
 
 // The list holds the note of `chave` alone; else it is emptied and this raises.
 void ConferirNotaCarregada(orv::TNotasFiscais& notas, const std::string& chave) {

@@ -245,6 +245,13 @@ std::string MensagemCopiaNaoGravada(int32_t numero, const std::string& arquivo, 
          Detalhe(detalhe);
 }
 
+std::string MensagemEventoNaoGravado(int32_t numero, const std::string& arquivo, const std::string& detalhe) {
+  return "A SEFAZ registrou o cancelamento d" + Nota(numero) +
+         ", e o protocolo dele está gravado com a venda, mas o arquivo \"" + arquivo +
+         "\" do evento não pôde ser gravado. Confira a pasta dos eventos (parâmetro PASTAEVENTOSNFCE)." +
+         Detalhe(detalhe);
+}
+
 std::string MensagemNaoImpressa(int32_t numero, const std::string& detalhe) {
   return "A NFC-e nº " + std::to_string(numero) +
          " foi autorizada e gravada com a venda, mas não foi impressa. Reimprima-a pela lista de "

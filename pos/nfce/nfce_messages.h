@@ -81,6 +81,10 @@ std::string MensagemMudadaPorOutra(int32_t numero);
 // The note's file could not be written; the database holds the note.
 std::string MensagemCopiaNaoGravada(int32_t numero, const std::string& arquivo, const std::string& detalhe);
 
+// The cancellation was registered and stored with the sale, but the event's
+// file could not be written.
+std::string MensagemEventoNaoGravado(int32_t numero, const std::string& arquivo, const std::string& detalhe);
+
 // Authorised and stored, not printed.
 std::string MensagemNaoImpressa(int32_t numero, const std::string& detalhe);
 
