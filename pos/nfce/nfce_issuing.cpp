@@ -559,6 +559,10 @@ void TEmissorNFCe::DizerQueMudou(int32_t NrVenda) {
 
 void TEmissorNFCe::MostrarSemResposta(const TFalhaDeRede& rede, const orv::TNFeWebService& servico, int32_t numero,
                                       const std::string& erro) {
+  if (FSemEmissao) {
+    MostrarDestinoDesconhecido(rede, servico, numero, erro);
+    return;
+  }
   constexpr int32_t kServidorNaoReconhecido = 60;
   std::string mensagem;
   if (!rede.Houve)  // the answer came and was not understood, or nothing went out
@@ -572,6 +576,7 @@ void TEmissorNFCe::MostrarSemResposta(const TFalhaDeRede& rede, const orv::TNFeW
 }
 
 void TEmissorNFCe::Imprimir() {
+  if (FSemEmissao) return;  // asked about only: the caller decides
   orv::TNotasFiscais& notas = FNFe->ListaNotas();
   try {
     ImprimirNotaCarregada();

@@ -49,6 +49,9 @@ std::string Resposta(int32_t cStat, const std::string& motivo) {
 
 std::string Nota(int32_t numero) { return "a NFC-e nº " + std::to_string(numero); }
 
+const std::string kConsultarDepois =
+    "consulte a SEFAZ de novo mais tarde pela lista de vendas, em \"Imprimir NFC-e\" ou \"Cancelar NFC-e\"";
+
 }  // namespace
 
 std::string CausaDaFalha(int32_t codigoInterno, int32_t codigoHttp, const std::string& erro) {
@@ -193,6 +196,31 @@ std::string MensagemAindaNaoEmitida(const std::string& evento) {
 std::string MensagemCanceladaSemNFCe() {
   return "Esta venda foi cancelada sem NFC-e autorizada: nenhuma nota será gerada, enviada à SEFAZ ou impressa "
          "para ela.";
+}
+
+std::string MensagemDestinoDesconhecido(int32_t numero, const std::string& causa, const std::string& detalhe) {
+  return "Não foi possível saber da SEFAZ se ela autorizou " + Nota(numero) + " desta venda cancelada (" + causa +
+         "). Nenhuma nota será gerada ou enviada para ela; " + kConsultarDepois +
+         ": se a SEFAZ tiver autorizado a nota, ela será gravada com a venda e poderá ser impressa ou cancelada na "
+         "SEFAZ." +
+         DetalheSemCorpo(detalhe);
+}
+
+std::string MensagemNaoRecebidaSemNota(int32_t numero, int32_t cStat, const std::string& motivo) {
+  return "A SEFAZ respondeu que não recebeu " + Nota(numero) + " desta venda cancelada (" + Resposta(cStat, motivo) +
+         "). Nenhuma nota será gerada ou enviada para ela.";
+}
+
+std::string MensagemConsultaSemDecisaoSemNota(int32_t numero, int32_t cStat, const std::string& motivo) {
+  return "A SEFAZ respondeu à consulta d" + Nota(numero) + " desta venda cancelada com " + Resposta(cStat, motivo) +
+         ", sem dizer se a autorizou. Nenhuma nota será gerada ou enviada para ela; " + kConsultarDepois +
+         ". Se a resposta se repetir, procure o suporte com este código.";
+}
+
+std::string MensagemVendaCanceladaComNFCe(int32_t numero, const std::string& protocolo) {
+  return "A venda foi cancelada, mas a SEFAZ autorizou " + Nota(numero) + " dela, protocolo " + protocolo +
+         ", cuja resposta não havia chegado. A nota foi gravada com a venda e continua válida: cancelar a venda "
+         "não cancela a NFC-e. Para cancelá-la na SEFAZ, use \"Cancelar NFC-e\" na lista de vendas.";
 }
 
 std::string ProblemaDaJustificativa(const std::string& justificativa) {
