@@ -14,16 +14,17 @@ struct TRetornoCancelamento {
   int32_t cStatEvento = 0;  // the event's own status
   std::string xMotivo;      // the event's reason text
   std::string nProt;        // the registered event's protocol; empty when refused
+  std::string procEvento;   // the registered event with its answer (procEventoNFe); empty when refused
+  std::string arquivo;      // the file it goes in
 };
 
-// Sends the cancellation (110111) of the note stored in `arquivoXml` as batch
-// `lote`, through the emitter's component set afresh from the settings: the
-// note loaded without generating it again, one event of `chave`, the
-// issuer's `cnpj`, now, the justification and the note's `protocolo`.
-// Raises the service's message when the batch was not processed.
-TRetornoCancelamento EnviarCancelamentoNFCe(TEmissorNFCe& emissor, const std::string& arquivoXml,
-                                            const std::string& chave, const std::string& protocolo,
-                                            const std::string& cnpj, int64_t lote,
+// Sends the cancellation (110111) of the note loaded alone in the emitter's
+// list as batch `lote`, through its component as configured: one event of
+// `chave`, the issuer's `cnpj`, now, the justification and the note's
+// `protocolo`. The component writes no file meanwhile. Raises the service's
+// message when the batch was not processed.
+TRetornoCancelamento EnviarCancelamentoNFCe(TEmissorNFCe& emissor, const std::string& chave,
+                                            const std::string& protocolo, const std::string& cnpj, int64_t lote,
                                             const std::string& justificativa);
 
 // Stores the answer with the note's event; the sale `NrVenda` is marked
@@ -32,10 +33,13 @@ TRetornoCancelamento EnviarCancelamentoNFCe(TEmissorNFCe& emissor, const std::st
 bool RegistrarCancelamento(TModuloDadosVendas& m, int32_t NrVenda, const std::string& chave,
                            const std::string& protocolo, const TRetornoCancelamento& retorno);
 
-// The sale's note cancelled with `justificativa`: its stored file, key and
-// protocol and the default issuer's CNPJ, sent as batch 1, the answer
-// registered as above (true: cancelled). A justification the authority
-// would refuse (ProblemaDaJustificativa) is said and nothing is sent.
+// The sale's note cancelled with `justificativa`: the component set afresh
+// from the settings, the note as the database holds it (its file written
+// again when it can be), its key and protocol and the default issuer's CNPJ,
+// sent as batch 1, the answer registered as above (true: cancelled), then
+// the event's file written. A file that cannot be written is said and stops
+// nothing. A justification the authority would refuse
+// (ProblemaDaJustificativa) is said and nothing is sent.
 bool CancelarNFCeDaVenda(TEmissorNFCe& emissor, TModuloDadosVendas& m, int32_t NrVenda,
                          const std::string& justificativa);
 

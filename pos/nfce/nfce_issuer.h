@@ -85,6 +85,19 @@ class TEmissorNFCe {
   // again when missing or changed. Raises when the sale has none.
   void CarregarNotaDaVenda(int32_t NrVenda);
 
+  // What asking about a sale that gets no note found (ConsultarSemEmitir).
+  enum class TConsultaSemEmissao {
+    NadaPorConsultar,  // no key of the sale waits for the authority's word
+    Autorizada,        // the sale now holds its authorised note
+    Dita,              // what the authority said, or why it could not be asked, was shown
+  };
+  // A sale that gets no note built or sent (a cancelled one) but whose key
+  // was sent without an answer, or whose earlier keys' fate is not known:
+  // asks the authority about them and stores its word as the issue does
+  // (never printing), and never builds, numbers or sends a note. The
+  // settings are read now.
+  TConsultaSemEmissao ConsultarSemEmitir(int32_t NrVenda);
+
   // The clock of the emission time and of the authority's window for it;
   // empty: the machine's.
   std::function<orv::TDateTime()> Relogio;
@@ -162,6 +175,12 @@ class TEmissorNFCe {
   // transport's codes, the answer that came (`servico`'s) and its text.
   void MostrarSemResposta(const TFalhaDeRede& rede, const orv::TNFeWebService& servico, int32_t numero,
                           const std::string& erro);
+  // The same while asking only (ConsultarSemEmitir): the note's fate is not
+  // known yet, and the sale still gets no note.
+  void MostrarDestinoDesconhecido(const TFalhaDeRede& rede, const orv::TNFeWebService& servico, int32_t numero,
+                                  const std::string& erro);
+  // The sale's word stored by ConsultarSemEmitir: its note authorised or not.
+  TConsultaSemEmissao DesfechoSemEmissao(int32_t NrVenda);
   // Runs a write of the authority's answer: false when it failed, which is
   // shown (another workstation's change read again and said).
   // `desfecho`: what is being stored, said as it is should storing fail.
@@ -176,6 +195,7 @@ class TEmissorNFCe {
   TFalhaDeRede FFalhaDeRede;  // of the last request, kept by the component's hook
   std::set<std::string> FPastasLimpas;  // by LimparPasta
   std::string FChaveDaVenda;  // the key the sale's row holds, as this road last read or wrote it
+  bool FSemEmissao = false;   // asking only (ConsultarSemEmitir): nothing printed
 };
 
 }  // namespace pdv

@@ -25,6 +25,7 @@
 #include "nfe/services/query/nfe_consulta.h"
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
+#include "pos/nfce/component_saves_off.h"
 #include "pos/nfce/nfce_issuer.h"
 #include "pos/nfce/nfce_messages.h"
 #include "pos/nfce/nfce_note_copy.h"
@@ -121,25 +122,6 @@ bool AntesDoEnvio(TModuloDadosVendas& m, Passo passo) {
     return false;
   }
 }
-
-// The road writes the note's file itself, once the database holds what it
-// copies: the component's own saves while it sends or asks (each waiting for
-// the disk, and a failure of which would hide the authority's answer) are
-// off meanwhile.
-class TSemArquivosDoComponente {
- public:
-  explicit TSemArquivosDoComponente(orv::TOrvNFe& nfe)
-      : FArquivos(nfe.Configuracoes().Arquivos()), FSalvar(FArquivos.Salvar) {
-    FArquivos.Salvar = false;
-  }
-  ~TSemArquivosDoComponente() { FArquivos.Salvar = FSalvar; }
-  TSemArquivosDoComponente(const TSemArquivosDoComponente&) = delete;
-  TSemArquivosDoComponente& operator=(const TSemArquivosDoComponente&) = delete;
-
- private:
-  orv::TArquivosConfNFe& FArquivos;
-  bool FSalvar;
-};
 
 // The list holds the note of `chave` alone; else it is emptied and this raises.
 void ConferirNotaCarregada(orv::TNotasFiscais& notas, const std::string& chave) {
@@ -589,6 +571,10 @@ void TEmissorNFCe::DizerQueMudou(int32_t NrVenda) {
 
 void TEmissorNFCe::MostrarSemResposta(const TFalhaDeRede& rede, const orv::TNFeWebService& servico, int32_t numero,
                                       const std::string& erro) {
+  if (FSemEmissao) {
+    MostrarDestinoDesconhecido(rede, servico, numero, erro);
+    return;
+  }
   constexpr int32_t kServidorNaoReconhecido = 60;
   std::string mensagem;
   if (!rede.Houve)  // the answer came and was not understood, or nothing went out
@@ -602,6 +588,7 @@ void TEmissorNFCe::MostrarSemResposta(const TFalhaDeRede& rede, const orv::TNFeW
 }
 
 void TEmissorNFCe::Imprimir() {
+  if (FSemEmissao) return;  // asked about only: the caller decides
   orv::TNotasFiscais& notas = FNFe->ListaNotas();
   try {
     ImprimirNotaCarregada();

@@ -49,6 +49,9 @@ std::string Resposta(int32_t cStat, const std::string& motivo) {
 
 std::string Nota(int32_t numero) { return "a NFC-e nº " + std::to_string(numero); }
 
+const std::string kConsultarDepois =
+    "consulte a SEFAZ de novo mais tarde pela lista de vendas, em \"Imprimir NFC-e\" ou \"Cancelar NFC-e\"";
+
 }  // namespace
 
 std::string CausaDaFalha(int32_t codigoInterno, int32_t codigoHttp, const std::string& erro) {
@@ -195,6 +198,31 @@ std::string MensagemCanceladaSemNFCe() {
          "para ela.";
 }
 
+std::string MensagemDestinoDesconhecido(int32_t numero, const std::string& causa, const std::string& detalhe) {
+  return "Não foi possível saber da SEFAZ se ela autorizou " + Nota(numero) + " desta venda cancelada (" + causa +
+         "). Nenhuma nota será gerada ou enviada para ela; " + kConsultarDepois +
+         ": se a SEFAZ tiver autorizado a nota, ela será gravada com a venda e poderá ser impressa ou cancelada na "
+         "SEFAZ." +
+         DetalheSemCorpo(detalhe);
+}
+
+std::string MensagemNaoRecebidaSemNota(int32_t numero, int32_t cStat, const std::string& motivo) {
+  return "A SEFAZ respondeu que não recebeu " + Nota(numero) + " desta venda cancelada (" + Resposta(cStat, motivo) +
+         "). Nenhuma nota será gerada ou enviada para ela.";
+}
+
+std::string MensagemConsultaSemDecisaoSemNota(int32_t numero, int32_t cStat, const std::string& motivo) {
+  return "A SEFAZ respondeu à consulta d" + Nota(numero) + " desta venda cancelada com " + Resposta(cStat, motivo) +
+         ", sem dizer se a autorizou. Nenhuma nota será gerada ou enviada para ela; " + kConsultarDepois +
+         ". Se a resposta se repetir, procure o suporte com este código.";
+}
+
+std::string MensagemVendaCanceladaComNFCe(int32_t numero, const std::string& protocolo) {
+  return "A venda foi cancelada, mas a SEFAZ autorizou " + Nota(numero) + " dela, protocolo " + protocolo +
+         ", cuja resposta não havia chegado. A nota foi gravada com a venda e continua válida: cancelar a venda "
+         "não cancela a NFC-e. Para cancelá-la na SEFAZ, use \"Cancelar NFC-e\" na lista de vendas.";
+}
+
 std::string ProblemaDaJustificativa(const std::string& justificativa) {
   constexpr size_t kMinimo = 15, kMaximo = 255;
   size_t caracteres = 0;
@@ -265,6 +293,13 @@ std::string MensagemCopiaNaoGravada(int32_t numero, const std::string& arquivo, 
   return "O arquivo \"" + arquivo + "\" d" + Nota(numero) +
          " não pôde ser gravado. A nota está guardada no banco de dados com a venda; o arquivo será gravado de "
          "novo na próxima vez em que a nota for usada." +
+         Detalhe(detalhe);
+}
+
+std::string MensagemEventoNaoGravado(int32_t numero, const std::string& arquivo, const std::string& detalhe) {
+  return "A SEFAZ registrou o cancelamento d" + Nota(numero) +
+         ", e o protocolo dele está gravado com a venda, mas o arquivo \"" + arquivo +
+         "\" do evento não pôde ser gravado. Confira a pasta dos eventos (parâmetro PASTAEVENTOSNFCE)." +
          Detalhe(detalhe);
 }
 

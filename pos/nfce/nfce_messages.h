@@ -61,6 +61,18 @@ std::string MensagemNaoGravada(const TDesfechoNFCe& desfecho, const std::string&
 std::string MensagemAindaNaoEmitida(const std::string& evento);
 // A sale that is not FECHADA and has no authorised note gets none.
 std::string MensagemCanceladaSemNFCe();
+// Asking about the note of a cancelled sale, which gets no note built or
+// sent: the authority could not be asked (`causa`, CausaDaFalha or why the
+// request failed; `detalhe`, the transport's text) and the note's fate is
+// not known yet.
+std::string MensagemDestinoDesconhecido(int32_t numero, const std::string& causa, const std::string& detalhe);
+// The authority does not have it (217, `motivo` its text).
+std::string MensagemNaoRecebidaSemNota(int32_t numero, int32_t cStat, const std::string& motivo);
+// It answered a status that says nothing of the note's fate.
+std::string MensagemConsultaSemDecisaoSemNota(int32_t numero, int32_t cStat, const std::string& motivo);
+// "Cancelar Venda DAV" found the sale's note authorised and stored it: the
+// note stays valid, cancelled only at the authority.
+std::string MensagemVendaCanceladaComNFCe(int32_t numero, const std::string& protocolo);
 // Why a cancellation's justification cannot go (the authority takes 15 to
 // 255 characters); empty when it can.
 std::string ProblemaDaJustificativa(const std::string& justificativa);
@@ -91,6 +103,10 @@ std::string MensagemResolvidaPorOutra(int32_t numero, const std::string& protoco
 std::string MensagemMudadaPorOutra(int32_t numero);
 // The note's file could not be written; the database holds the note.
 std::string MensagemCopiaNaoGravada(int32_t numero, const std::string& arquivo, const std::string& detalhe);
+
+// The cancellation was registered and stored with the sale, but the event's
+// file could not be written.
+std::string MensagemEventoNaoGravado(int32_t numero, const std::string& arquivo, const std::string& detalhe);
 
 // Authorised and stored, not printed.
 std::string MensagemNaoImpressa(int32_t numero, const std::string& detalhe);

@@ -24,23 +24,42 @@ bool DizSeDenegada(TModuloDadosVendas& m, int32_t NrVenda, const TVendaManual& v
 bool NFCeAutorizada(TEmissorNFCe& emissor, TModuloDadosVendas& m, int32_t NrVenda, const std::string& semChave) {
   TVendaManual venda;
   m.LerVendaManual(NrVenda, venda);
-  const bool fechada = venda.SITUACAO == "FECHADA";
-  if (venda.CHAVENFCE.empty()) {
-    // A number or a note without a key: refused, or never sent, and not
-    // built again yet; only a sale that never went that way is manual.
-    const bool fiscal = venda.NRO_NFCE > 0 || !venda.ARQUIVOXML.empty();
-    m.MostrarMensagem("Atenção", !fiscal ? semChave : fechada ? MensagemAindaNaoEmitida(venda.EVENTO)
-                                                              : MensagemCanceladaSemNFCe());
+  // Only a sale that never had a number, a note or a key is manual.
+  const bool fiscal = !venda.CHAVENFCE.empty() || venda.NRO_NFCE > 0 || !venda.ARQUIVOXML.empty();
+  if (!fiscal) {
+    m.MostrarMensagem("Atenção", semChave);
     return false;
   }
   if (!venda.PROTOCOLO.empty()) return !DizSeDenegada(m, NrVenda, venda);
-  // Pending: recovered, which may send it, only while the sale stands.
-  if (!fechada) {
-    m.MostrarMensagem("Atenção", MensagemCanceladaSemNFCe());
+  if (venda.SITUACAO == "FECHADA") {
+    // A number or a note without a key: refused, or never sent, and not
+    // built again yet. A pending one is recovered, which may send it and
+    // prints what it finds authorised.
+    if (venda.CHAVENFCE.empty())
+      m.MostrarMensagem("Atenção", MensagemAindaNaoEmitida(venda.EVENTO));
+    else
+      emissor.EmitirNFCe(NrVenda);
     return false;
   }
-  emissor.EmitirNFCe(NrVenda);
+  // A cancelled sale gets no note, but one it sent may have been authorised.
+  switch (emissor.ConsultarSemEmitir(NrVenda)) {
+    case TEmissorNFCe::TConsultaSemEmissao::Autorizada:
+      return true;
+    case TEmissorNFCe::TConsultaSemEmissao::NadaPorConsultar:
+      m.MostrarMensagem("Atenção", MensagemCanceladaSemNFCe());
+      return false;
+    case TEmissorNFCe::TConsultaSemEmissao::Dita:
+      break;
+  }
   return false;
+}
+
+void CancelarVendaDAV(TEmissorNFCe& emissor, TModuloDadosVendas& m, int32_t NrVenda) {
+  m.CancelarVenda(NrVenda);
+  if (emissor.ConsultarSemEmitir(NrVenda) != TEmissorNFCe::TConsultaSemEmissao::Autorizada) return;
+  TVendaManual venda;
+  m.LerVendaManual(NrVenda, venda);
+  m.MostrarMensagem("Atenção", MensagemVendaCanceladaComNFCe(venda.NRO_NFCE, venda.PROTOCOLO));
 }
 
 void GerarNFCeDaVenda(TEmissorNFCe& emissor, TModuloDadosVendas& m, int32_t NrVenda) {

@@ -248,14 +248,6 @@ void Tfrm_lista_vendas::btn_imprimir_davClick() {
   ImprimirCupomDAV(Campo("NRVENDA").toInt(), VisorDaTelaDeVendas());
 }
 
-void Tfrm_lista_vendas::btn_cancelar_vendaClick() {
-  if (!DBGrid1->currentIndex().isValid()) return;
-  if (!FModulo.Pergunta("Atenção", "Deseja cancelar essa venda?")) return;
-  // Only the sale's situation changes: no stock, no receivable, no fiscal event.
-  FModulo.CancelarVenda(Campo("NRVENDA").toInt());
-  FiltrarVendas();
-}
-
 void Tfrm_lista_vendas::btn_extratoClick() {
   const double inicio = LerData(*edt_dtinicial), fim = LerData(*edt_dtfinal);
   FModulo.AbrirResumoVenda(inicio, fim);

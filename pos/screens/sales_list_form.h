@@ -45,13 +45,13 @@ class Tfrm_lista_vendas : public QDialog {
   // Lists the period (when neither date is blank) and shows Estado.TotalVenda.
   void FiltrarVendas();
   void btn_imprimir_davClick();
-  void btn_cancelar_vendaClick();
   void btn_extratoClick();
   // The NFC-e actions (pos/screens/sales_list_nfce.cpp).
   void btn_imprimir_nfceClick();
   void btn_cancelar_nfceClick();  // first step: the justification box
   void btn_OkClick();             // second step: the event
   void btn_gerar_nfceClick();
+  void btn_cancelar_vendaClick();  // "Cancelar Venda DAV": no event, a pending note asked about
   // The sales screen's NF-e side (a list of its own when opened without
   // it), set afresh from the settings before each use.
   TEmissorNFCe& Emissor();

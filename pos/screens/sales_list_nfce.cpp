@@ -1,5 +1,6 @@
 // The sales list's NFC-e actions: reprint, the two-step cancellation with its
-// justification box, and the NFC-e of a sale issued afterwards.
+// justification box, the sale cancelled without a fiscal event (its pending
+// note asked about), and the NFC-e of a sale issued afterwards.
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -132,6 +133,15 @@ void Tfrm_lista_vendas::ListarSemFiltro() {
   cb_situacao->setCurrentIndex(-1);
   cb_situacao->setEditText("");
   FiltrarVendas();
+}
+
+void Tfrm_lista_vendas::btn_cancelar_vendaClick() {
+  if (!DBGrid1->currentIndex().isValid()) return;
+  if (!FModulo.Pergunta("Atenção", "Deseja cancelar essa venda?")) return;
+  // Only the sale's situation changes: no stock, no receivable, no fiscal
+  // event; a note it sent without an answer is asked about.
+  const int32_t NrVenda = Campo("NRVENDA").toInt();
+  NaVenda(NrVenda, [this, NrVenda] { CancelarVendaDAV(Emissor(), FModulo, NrVenda); });
 }
 
 void Tfrm_lista_vendas::btn_gerar_nfceClick() {

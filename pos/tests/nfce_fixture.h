@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "dfe/configuration/ini_secrets.h"
+#include "dfe/configuration/web_services_conf.h"
 #include "dfe/tests/fixtures/test_certificates.h"
 #include "foundation/conversions/nfe_layouts.h"
+#include "foundation/util/fast_replace.h"
+#include "nfe/services/component/orv_nfe.h"
 #include "nfe/services/tests/fixtures/sefaz_standin.h"
 #include "pos/nfce/nfce_issuer.h"
 #include "pos/sale/sale_closing.h"
@@ -32,6 +36,21 @@ inline int AutorizacoesPedidas(const orv::teste::TSefazSimulada& sefaz) {
   int n = 0;
   for (const auto& pedido : sefaz.Pedidos()) n += pedido.Caminho.rfind(kAutorizacao, 0) == 0;
   return n;
+}
+
+// The stand-in's services table with the authorisation and the protocol
+// query moved: `endereco` gives each one's new address from its own.
+inline void MudarEnderecosDaSefaz(const orv::teste::TSefazSimulada& sefaz, orv::TOrvNFe& nfe,
+                                  const std::function<std::string(const std::string& url)>& endereco) {
+  std::string texto = sefaz.TabelaServicos("SP");
+  for (const std::string& servico : {kServicoAutorizacao, kServicoConsulta}) {
+    const std::string url = sefaz.URLServico(servico);
+    texto = orv::FastStringReplace(texto, url + "\r\n", endereco(url) + "\r\n", {orv::rfReplaceAll});
+  }
+  orv::TStringList tabela;
+  tabela.SetText(texto);
+  nfe.Configuracoes().WebServices().SetParams(tabela);
+  nfe.CarregarServicos(false);
 }
 
 // The SEFAZ stand-in (a process of its own) started for each test of the

@@ -120,5 +120,29 @@ TEST_F(ListaVendasSefazTest, PendenteRecuperadaMostraOProtocolo) {
   EXPECT_EQ(NaGrade(frm, "PROTOCOLO"), Coluna("PROTOCOLO"));
 }
 
+// "Cancelar Venda DAV" of a sale whose note the authority authorised, the
+// answer lost: the note is asked about and stored, the operator told how to
+// cancel it, and the row shows the sale cancelled with its protocol.
+TEST_F(ListaVendasSefazTest, CancelarVendaDAVGuardaANotaAutorizadaSemResposta) {
+  Tfrm_lista_vendas frm(Modulo());
+  const int32_t nr = VendaFechada();
+  MudarEnderecosDaSefaz(Sefaz, Emissor().OrvNFe1(), [](const std::string& url) { return url + "/perdida"; });
+  {
+    TOperadorRoteirizado operador({Mensagem("Erro: ", testing::HasSubstr("504"))});
+    Emissor().EmitirNFCe(nr);
+  }
+  ASSERT_EQ(Coluna("PROTOCOLO"), "");
+  Listar(frm);
+  Clicar(frm.btn_cancelar_venda,
+         {Pergunta("Atenção", "Deseja cancelar essa venda?", true),
+          Mensagem("Atenção", testing::StartsWith("A venda foi cancelada, mas a SEFAZ autorizou a NFC-e nº 42 dela, "
+                                                  "protocolo "))});
+  EXPECT_EQ(Coluna("SITUACAO"), "CANCELADA");
+  EXPECT_EQ(Coluna("PROTOCOLO").size(), 15u);
+  EXPECT_EQ(NaGrade(frm, "NRVENDA"), std::to_string(nr));
+  for (const char* coluna : {"SITUACAO", "PROTOCOLO", "CHAVENFCE"})
+    EXPECT_EQ(NaGrade(frm, coluna), Coluna(coluna)) << coluna;
+}
+
 }  // namespace
 }  // namespace pdv::teste

@@ -9,8 +9,6 @@
 #include <functional>
 #include <string>
 
-#include "dfe/configuration/web_services_conf.h"
-#include "foundation/util/fast_replace.h"
 #include "nfe/services/component/orv_nfe.h"
 #include "nfe/services/tests/fixtures/sefaz_standin.h"
 #include "pos/nfce/nfce_issuer.h"
@@ -97,15 +95,7 @@ class EmissaoNFCeTest : public ComSefaz<NFCeSemTelaTest> {
   // The services table with the authorisation and the protocol query moved:
   // `endereco` gives each one's new address from its own.
   void MudarEnderecos(const std::function<std::string(const std::string& url)>& endereco) {
-    std::string texto = sefaz->TabelaServicos("SP");
-    for (const std::string& servico : {kServicoAutorizacao, kServicoConsulta}) {
-      const std::string url = sefaz->URLServico(servico);
-      texto = orv::FastStringReplace(texto, url + "\r\n", endereco(url) + "\r\n", {orv::rfReplaceAll});
-    }
-    orv::TStringList tabela;
-    tabela.SetText(texto);
-    Emissor().OrvNFe1().Configuracoes().WebServices().SetParams(tabela);
-    Emissor().OrvNFe1().CarregarServicos(false);
+    MudarEnderecosDaSefaz(*sefaz, Emissor().OrvNFe1(), endereco);
   }
   // The sale's note authorised and stored with it, its protocol's text kept;
   // the authority holds this key, and no other, for its number.

@@ -41,6 +41,25 @@ class VendaGuardadaTest : public EmissaoNFCeTest {
     OperadorDoTeste().Conferir();
     return cancelada;
   }
+  // A closed sale whose note the authority authorised while the answers,
+  // the send's and its query's, were lost: key, no protocol.
+  int32_t VendaAutorizadaSemResposta() {
+    MudarEnderecos([](const std::string& url) { return url + "/perdida"; });
+    const int32_t nr = VendaFechada();
+    OperadorDoTeste().Roteiro({Mensagem("Erro: ", testing::HasSubstr("504"))});
+    Emissor().EmitirNFCe(nr);
+    OperadorDoTeste().Conferir();
+    sefaz->Configurar(Emissor().OrvNFe1());
+    return nr;
+  }
+  // "Cancelar Venda DAV" after its question.
+  void CancelarVenda(int32_t nr, std::vector<TPasso> roteiro) {
+    OperadorDoTeste().Roteiro(std::move(roteiro));
+    CancelarVendaDAV(Emissor(), Modulo(), nr);
+    OperadorDoTeste().Conferir();
+  }
+  // The last dialog's text, as the operator read it.
+  std::string UltimoTexto() { return OperadorDoTeste().Vistos().back().texto; }
   // The procEventoNFe files under the test's folder.
   std::vector<std::string> ArquivosDeEvento() {
     std::vector<std::string> achados;
@@ -151,21 +170,21 @@ TEST_F(VendaGuardadaTest, SoOEventoRegistradoCancelaAVenda) {
   Executar("UPDATE VENDAMANUAL SET CHAVENFCE = '" + chave + "', PROTOCOLO = '" + protocolo + "'");
 
   OperadorDoTeste().Roteiro({Aviso("A SEFAZ não registrou o cancelamento da NFC-e: 573 - Rejeição: Duplicidade de evento")});
-  EXPECT_FALSE(RegistrarCancelamento(Modulo(), nr, chave, protocolo, {128, 573, "Rejeição: Duplicidade de evento", ""}));
+  EXPECT_FALSE(RegistrarCancelamento(Modulo(), nr, chave, protocolo, {128, 573, "Rejeição: Duplicidade de evento", "", "", ""}));
   EXPECT_EQ(Coluna(nr, "SITUACAO"), "FECHADA");
   EXPECT_EQ(Coluna(nr, "EVENTO"), "128");
   EXPECT_EQ(Coluna(nr, "RETORNOEVENTOCANCELAMENTO"), "");
 
   OperadorDoTeste().Roteiro({Caixa("NFC-e cancelada com sucesso!")});
   EXPECT_TRUE(RegistrarCancelamento(Modulo(), nr, chave, protocolo,
-                                    {128, 135, "Evento registrado e vinculado a NF-e", "135260000000099"}));
+                                    {128, 135, "Evento registrado e vinculado a NF-e", "135260000000099", "", ""}));
   EXPECT_EQ(Coluna(nr, "SITUACAO"), "CANCELADA");
   EXPECT_EQ(Coluna(nr, "EVENTO"), "128");
   EXPECT_EQ(Coluna(nr, "RETORNOEVENTOCANCELAMENTO"), "135260000000099");
 }
 
-// Reprint and cancel reach a sale's note only while the sale stands: a
-// cancelled sale gets no note built or sent, whatever its note's state; a
+// Reprint and cancel of a sale without an authorised note and no key waiting
+// for the authority's word send nothing: a cancelled sale gets no note; a
 // refused sale waiting for its note is named as such, not as manual.
 TEST_F(VendaGuardadaTest, SemNotaAutorizadaNadaEnviadoEOQueHouveDito) {
   const std::string cancelada =
@@ -183,13 +202,6 @@ TEST_F(VendaGuardadaTest, SemNotaAutorizadaNadaEnviadoEOQueHouveDito) {
     return nr;
   };
   const TCaso casos[] = {
-      {"pendente cancelada",
-       [&] {
-         const int32_t nr = VendaComNota(false);
-         Modulo().CancelarVenda(nr);
-         return nr;
-       },
-       cancelada},
       {"recusada cancelada",
        [&] {
          const int32_t nr = recusada();
@@ -239,6 +251,168 @@ TEST_F(VendaGuardadaTest, JustificativaForaDoTamanhoNaoEnviada) {
 
   EXPECT_TRUE(Cancelar(nr, "Preço digitado.", {Caixa("NFC-e cancelada com sucesso!")}));
   EXPECT_NE(sefaz->Pedidos().back().Corpo.find("<xJust>Preco digitado.</xJust>"), std::string::npos);
+}
+
+// A sale whose note the authority authorised, the answer lost, cancelled
+// here: its note is asked about and stored with the sale, which stays
+// cancelled; the operator is told how to cancel the note, and "Cancelar
+// NFC-e" then cancels it at the authority.
+TEST_F(VendaGuardadaTest, PendenteAutorizadaCanceladaAquiGuardaANotaQueSeCancelaNaSefaz) {
+  const int32_t nr = VendaAutorizadaSemResposta();
+  const std::string chave = Coluna(nr, "CHAVENFCE");
+  ASSERT_EQ(Coluna(nr, "PROTOCOLO"), "");
+
+  CancelarVenda(nr, {Aviso(testing::_)});
+  EXPECT_EQ(Coluna(nr, "SITUACAO"), "CANCELADA");
+  ConferirAutorizada(nr, chave);
+  EXPECT_THAT(Coluna(nr, "XML"), testing::HasSubstr("<nfeProc"));
+  EXPECT_EQ(UltimoTexto(), "A venda foi cancelada, mas a SEFAZ autorizou a NFC-e nº 42 dela, protocolo " +
+                               Coluna(nr, "PROTOCOLO") +
+                               ", cuja resposta não havia chegado. A nota foi gravada com a venda e continua "
+                               "válida: cancelar a venda não cancela a NFC-e. Para cancelá-la na SEFAZ, use "
+                               "\"Cancelar NFC-e\" na lista de vendas.");
+  EXPECT_EQ(Impressoes, 0);
+
+  ASSERT_TRUE(Autorizada(nr));
+  EXPECT_TRUE(Cancelar(nr, "O consumidor desistiu da compra.", {Caixa("NFC-e cancelada com sucesso!")}));
+  EXPECT_FALSE(Coluna(nr, "RETORNOEVENTOCANCELAMENTO").empty());
+  const std::string pedido = sefaz->Pedidos().back().Corpo;
+  EXPECT_THAT(pedido, testing::HasSubstr("<chNFe>" + chave + "</chNFe>"));
+  EXPECT_THAT(pedido, testing::HasSubstr("<nProt>" + Coluna(nr, "PROTOCOLO") + "</nProt>"));
+  EXPECT_EQ(PedidosDeAutorizacao(), 1);
+  EXPECT_EQ(Impressoes, 0);
+}
+
+// The authority cannot be reached when the sale is cancelled here: the sale
+// is cancelled and the operator reads that the note's fate is not known;
+// "Imprimir NFC-e" or "Cancelar NFC-e" later asks again and, the note
+// authorised, prints it or cancels it at the authority. "Gerar NFC-e da
+// venda" still issues nothing for it.
+TEST_F(VendaGuardadaTest, SefazForaDoArAoCancelarAVendaPerguntaDeNovoDepois) {
+  const std::string justificativa = "O consumidor desistiu da compra.";
+  struct TCaso {
+    const char* acao;
+    std::function<void(int32_t nr)> seguir;
+    int impressoes;
+  };
+  const TCaso casos[] = {
+      {"Imprimir NFC-e", [&](int32_t nr) { ReimprimirNFCe(Emissor(), Modulo(), nr); }, 1},
+      {"Cancelar NFC-e",
+       [&](int32_t nr) {
+         EXPECT_TRUE(Cancelar(nr, justificativa, {Caixa("NFC-e cancelada com sucesso!")}));
+         EXPECT_FALSE(Coluna(nr, "RETORNOEVENTOCANCELAMENTO").empty());
+       },
+       0},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.acao);
+    const int32_t nr = VendaAutorizadaSemResposta();
+    const std::string numero = Coluna(nr, "NRO_NFCE");
+    const std::string chave = Coluna(nr, "CHAVENFCE");
+    MudarEnderecos([](const std::string& url) { return "https://127.0.0.1:1" + url.substr(url.find("/ws/")); });
+    const auto desconhecido = Aviso(testing::StartsWith(
+        "Não foi possível saber da SEFAZ se ela autorizou a NFC-e nº " + numero +
+        " desta venda cancelada (conexão recusada). Nenhuma nota será gerada ou enviada para ela; consulte a "
+        "SEFAZ de novo mais tarde pela lista de vendas, em \"Imprimir NFC-e\" ou \"Cancelar NFC-e\": se a SEFAZ "
+        "tiver autorizado a nota, ela será gravada com a venda e poderá ser impressa ou cancelada na SEFAZ.\n\n"
+        "Detalhe técnico: Erro Interno: 7\n"));
+    CancelarVenda(nr, {desconhecido});
+    EXPECT_EQ(Coluna(nr, "SITUACAO"), "CANCELADA");
+    EXPECT_FALSE(Autorizada(nr, {desconhecido}));
+    EXPECT_EQ(Coluna(nr, "PROTOCOLO"), "");
+
+    sefaz->Configurar(Emissor().OrvNFe1());
+    Impressoes = 0;
+    OperadorDoTeste().Roteiro({Aviso("Venda cancelada")});
+    GerarNFCeDaVenda(Emissor(), Modulo(), nr);
+    OperadorDoTeste().Conferir();
+    ASSERT_TRUE(Autorizada(nr));  // asked, no dialog
+    ConferirAutorizada(nr, chave);
+    EXPECT_EQ(Coluna(nr, "SITUACAO"), "CANCELADA");
+    c.seguir(nr);
+    EXPECT_EQ(Impressoes, c.impressoes);
+  }
+  EXPECT_EQ(PedidosDeAutorizacao(), 2);
+}
+
+// A cancelled sale's key that the authority does not confirm: what it
+// answered is said, at the cancellation and at each later "Imprimir NFC-e"
+// or "Cancelar NFC-e", the key kept to be asked again; nothing is sent.
+TEST_F(VendaGuardadaTest, VendaCanceladaComChavePendenteDizOQueASefazRespondeu) {
+  struct TCaso {
+    const char* nome;
+    int consultaFixa;  // 0: the stand-in answers as it knows the key
+    std::string mensagem;
+  };
+  const TCaso casos[] = {
+      {"nunca recebida", 0,
+       "A SEFAZ respondeu que não recebeu a NFC-e nº 42 desta venda cancelada (217 - Rejeição: NF-e não consta "
+       "na base de dados da SEFAZ). Nenhuma nota será gerada ou enviada para ela."},
+      {"sem decisão", 656,
+       "A SEFAZ respondeu à consulta da NFC-e nº 43 desta venda cancelada com 656 - Rejeição: Consumo Indevido, "
+       "sem dizer se a autorizou. Nenhuma nota será gerada ou enviada para ela; consulte a SEFAZ de novo mais "
+       "tarde pela lista de vendas, em \"Imprimir NFC-e\" ou \"Cancelar NFC-e\". Se a resposta se repetir, "
+       "procure o suporte com este código."},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    sefaz->ConsultaRespondendo(c.consultaFixa, "Rejeição: Consumo Indevido");
+    const int32_t nr = VendaComNota(false);  // key stored, never sent
+    const std::string chave = Coluna(nr, "CHAVENFCE");
+    CancelarVenda(nr, {Aviso(c.mensagem)});
+    EXPECT_EQ(Coluna(nr, "SITUACAO"), "CANCELADA");
+    for (int vez = 0; vez < 2; ++vez) EXPECT_FALSE(Autorizada(nr, {Aviso(c.mensagem)}));
+    EXPECT_EQ(Coluna(nr, "CHAVENFCE"), chave);
+    EXPECT_EQ(Coluna(nr, "PROTOCOLO"), "");
+  }
+  EXPECT_EQ(PedidosDeAutorizacao(), 0);
+  EXPECT_EQ(Impressoes, 0);
+}
+
+// A sale without a key waiting for the authority is cancelled here as
+// before: nothing asked, nothing said.
+TEST_F(VendaGuardadaTest, VendaSemChavePendenteCanceladaSemConsulta) {
+  for (const int32_t nr : {VendaFechada(), VendaComNota(true)}) {
+    CancelarVenda(nr, {});
+    EXPECT_EQ(Coluna(nr, "SITUACAO"), "CANCELADA");
+  }
+  EXPECT_TRUE(sefaz->Pedidos().empty());
+}
+
+// The notes' folder cannot be written (a file stands where it was, and the
+// events' folder is inside it): the note is cancelled from the database all
+// the same, and the operator is told which files were not written.
+TEST_F(VendaGuardadaTest, CancelamentoComAPastaDasNotasBloqueada) {
+  const fs::path notas = fs::path(Pasta()) / "notas";
+  Parametro("PASTAARQUIVOSNFCEGERADAS", notas.string());
+  Parametro("PASTAEVENTOSNFCE", (notas / "Eventos").string());
+  Parametro("SEPARARPASTANFCEPORMES", "N");
+  const int32_t nr = VendaFechada();
+  Emissor().EmitirNFCe(nr);
+  ASSERT_FALSE(Coluna(nr, "PROTOCOLO").empty());
+  const std::string arquivo = Coluna(nr, "ARQUIVOXML");
+  fs::remove_all(notas);
+  GravarArquivo(notas, "um arquivo, não uma pasta");
+
+  EXPECT_TRUE(Cancelar(
+      nr, "O consumidor desistiu da compra.",
+      {Aviso(testing::StartsWith("O arquivo \"" + arquivo +
+                                 "\" da NFC-e nº 42 não pôde ser gravado. A nota está guardada no banco de dados "
+                                 "com a venda; o arquivo será gravado de novo na próxima vez em que a nota for "
+                                 "usada.\n\nDetalhe técnico: ")),
+       Caixa("NFC-e cancelada com sucesso!"),
+       Aviso(testing::AllOf(testing::StartsWith("A SEFAZ registrou o cancelamento da NFC-e nº 42, e o protocolo "
+                                                "dele está gravado com a venda, mas o arquivo \"" +
+                                                (notas / "Eventos").string()),
+                            testing::HasSubstr("-procEventoNFe.xml\" do evento não pôde ser gravado. Confira a "
+                                               "pasta dos eventos (parâmetro PASTAEVENTOSNFCE).\n\nDetalhe "
+                                               "técnico: ")))}));
+  EXPECT_EQ(Coluna(nr, "SITUACAO"), "CANCELADA");
+  EXPECT_EQ(Coluna(nr, "EVENTO"), "128");
+  EXPECT_FALSE(Coluna(nr, "RETORNOEVENTOCANCELAMENTO").empty());
+  EXPECT_THAT(sefaz->Pedidos().back().Corpo,
+              testing::HasSubstr("<chNFe>" + Coluna(nr, "CHAVENFCE") + "</chNFe>"));
+  EXPECT_TRUE(ArquivosDeEvento().empty());
 }
 
 }  // namespace
