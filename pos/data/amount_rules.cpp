@@ -15,7 +15,7 @@ std::string Valor(double valor, const char* mascara = "#,#0.00") { return orv::F
 
 void ConferirPreco(double preco) {
   if (!std::isfinite(preco)) Recusar("Valor inválido! Por favor, insira um valor numérico válido.");
-  if (preco < 0) Recusar("O preço informado não pode ser negativo.");
+  if (preco < 0) Recusar("O preço não pode ser negativo.");
 }
 
 }  // namespace

@@ -257,7 +257,8 @@ class TModuloDadosVendas : public QObject {
   void ApelidoComanda(const std::string& comanda, std::string& apelido);
   // Copies the ticket's items into the cart and keeps which rows they
   // became; a ticket without items shows its message and stops the caller
-  // (EAbort).
+  // (EAbort); one with an item the cart refuses (ConferirLinhaDoCarrinho)
+  // raises EValorRecusado naming it, nothing copied.
   void CarregarComanda(const std::string& comanda);
   // Inside the closing's transaction: takes off the ticket the items loaded
   // from it that are still in this workstation's cart (tickets.h).

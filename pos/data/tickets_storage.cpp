@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pos/data/abort.h"
+#include "pos/data/amount_rules.h"
 #include "pos/data/cart.h"
 #include "pos/data/connection.h"
 #include "pos/data/field_reader.h"
@@ -52,6 +53,16 @@ std::vector<std::pair<int32_t, int32_t>> TComandas::CarregarComanda(const std::s
   if (itens.empty()) {
     ShowMessage("Esta comanda não foi aberta ou não existe nenhum ítem lançado!");
     Abort();
+  }
+  // Every item checked before the first goes in: a ticket stopped halfway
+  // would leave rows in the cart that its closing does not know of.
+  for (const auto& i : itens) {
+    try {
+      ConferirLinhaDoCarrinho(i.QTDE, i.VALORUNITARIO);
+    } catch (const EValorRecusado& e) {
+      throw EValorRecusado("Nenhum item da comanda " + comanda + " foi carregado. " + i.PRODUTO + ": " +
+                           e.what());
+    }
   }
   std::vector<std::pair<int32_t, int32_t>> copiados;
   for (const auto& i : itens) {

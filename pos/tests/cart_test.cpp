@@ -122,7 +122,7 @@ const CasoEdicaoRecusada kCasosEdicaoRecusada[] = {
     {"TotalDaQuantidade", TCarrinhoModelo::colQTDE, 2e9, TotalGrande("13.000.000.000,00")},
     {"PrecoVinteBilhoes", TCarrinhoModelo::colVALORUNITARIO, 2e10, TotalGrande("40.000.000.000,00")},
     {"PrecoAlemDaColuna", TCarrinhoModelo::colVALORUNITARIO, 1e15, TotalGrande("2.000.000.000.000.000,00")},
-    {"PrecoNegativo", TCarrinhoModelo::colVALORUNITARIO, -5.0, "O preço informado não pode ser negativo."},
+    {"PrecoNegativo", TCarrinhoModelo::colVALORUNITARIO, -5.0, "O preço não pode ser negativo."},
     {"PrecoComLetras", TCarrinhoModelo::colVALORUNITARIO, QString("R$ 5"),
      "Valor inválido! Por favor, insira um valor numérico válido."},
 };

@@ -273,7 +273,7 @@ TEST_F(PrecoTest, SimGravaOPrecoNaoDeixaComoEstava) {
 // is told without the question, the dialog staying open for another; the
 // update itself refuses it too. The price stays as it was.
 TEST_F(PrecoTest, PrecoQueNaoSeVendeERecusado) {
-  const std::string negativo = "O preço informado não pode ser negativo.";
+  const std::string negativo = "O preço não pode ser negativo.";
   const std::string grande = "O preço informado é maior que o máximo, R$ 9.999.999.999,99.";
   {
     TOperadorRoteirizado operador({teste::Preco("6,50", -5), Caixa(negativo), teste::Preco("6,50", 1e20),

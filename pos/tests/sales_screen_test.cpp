@@ -183,7 +183,7 @@ const CasoEdicaoRecusada kCasosEdicao[] = {
      "A quantidade informada é menor que a mínima do carrinho, 0,0001."},
     {"QuantidadeGrande", TCarrinhoModelo::colQTDE, "20000000000",
      "A quantidade informada é maior que a máxima do carrinho, 9.999.999.999,9999."},
-    {"PrecoNegativo", TCarrinhoModelo::colVALORUNITARIO, "-1", "O preço informado não pode ser negativo."},
+    {"PrecoNegativo", TCarrinhoModelo::colVALORUNITARIO, "-1", "O preço não pode ser negativo."},
     {"PrecoComLetras", TCarrinhoModelo::colVALORUNITARIO, "X",
      "Valor inválido! Por favor, insira um valor numérico válido."},
     {"TotalGrande", TCarrinhoModelo::colVALORUNITARIO, "1000000000000000",

@@ -237,6 +237,20 @@ TEST_F(EntradaTest, ComandaSemItensAvisaENaoCarrega) {
             std::vector<std::string>{" | Esta comanda não foi aberta ou não existe nenhum ítem lançado! | OK"});
 }
 
+// An item the cart refuses stops the whole ticket before its first row: a
+// ticket loaded halfway would leave rows its closing does not take off it.
+TEST_F(EntradaTest, ComandaComItemRecusadoNaoCarregaNada) {
+  Executar("INSERT INTO COMANDA (NRCOMANDA, APELIDO) VALUES ('C14', 'MESA 14')");
+  Executar("INSERT INTO ITEM_COMANDA (CDCOMANDA, CDPRODUTO, QTDE) VALUES ('C14', 6, 2)");
+  Executar("UPDATE PRODUTO SET VLPRECOVENDA=-5 WHERE CDPRODUTO=2");
+  Executar("INSERT INTO ITEM_COMANDA (CDCOMANDA, CDPRODUTO, QTDE) VALUES ('C14', 2, 1)");
+  OperadorDoTeste().Roteiro({Mensagem(
+      "Atenção", "Nenhum item da comanda C14 foi carregado. AGUA MINERAL 500ML: O preço não pode ser negativo.")});
+  EXPECT_FALSE(Entrar("C14"));
+  EXPECT_TRUE(Carrinho().empty());
+  EXPECT_TRUE(Modulo().Estado.ComandasNoCarrinho.empty());
+}
+
 // ---- the product list's choice
 
 TEST_F(EntradaTest, EscolhidoNaListaEntraComUmaUnidadeSemAsVerificacoes) {
