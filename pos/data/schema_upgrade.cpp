@@ -28,9 +28,11 @@ constexpr TTabelaAcrescentada kTabelasAcrescentadas[] = {
      "CREATE TABLE CHAVES_NFCE (NRVENDA INTEGER NOT NULL, CHAVE VARCHAR(44) NOT NULL,"
      " ARQUIVOXML VARCHAR(1000), XML BLOB SUB_TYPE TEXT, SITUACAO VARCHAR(15),"
      " PRIMARY KEY (NRVENDA, CHAVE))",
-     // The keys the sales already hold are kept before any leaves its row.
+     // The keys the sales already hold are kept before any leaves its row;
+     // those a workstation kept meanwhile are there already.
      "INSERT INTO CHAVES_NFCE (NRVENDA, CHAVE, ARQUIVOXML)"
-     " SELECT NRVENDA, CHAVENFCE, ARQUIVOXML FROM VENDAMANUAL WHERE CHAVENFCE <> ''",
+     " SELECT V.NRVENDA, V.CHAVENFCE, V.ARQUIVOXML FROM VENDAMANUAL V WHERE V.CHAVENFCE <> ''"
+     " AND NOT EXISTS (SELECT 1 FROM CHAVES_NFCE C WHERE C.NRVENDA = V.NRVENDA AND C.CHAVE = V.CHAVENFCE)",
      "Não foi possível copiar para a nova tabela CHAVES_NFCE as chaves de NFC-e que as vendas já "
      "guardam, e o banco de dados ficou como estava. Até que isso seja corrigido (procure o suporte), "
      "nenhuma NFC-e pode ser emitida; o programa tenta de novo cada vez que é aberto."},
@@ -175,9 +177,17 @@ bool EmPreenchimento(TModuloDadosVendas& m, const char* tabela) {
   return marcada.toInt() > 0;
 }
 
+bool TabelaVazia(TModuloDadosVendas& m, const char* tabela) {
+  const QVariant linhas = m.ConsultaValor(std::string("SELECT COUNT(*) FROM (SELECT FIRST 1 1 X FROM ") + tabela + ")", {});
+  m.Transacao.Commit();
+  return linhas.toInt() == 0;
+}
+
 // The marked table filled and its mark removed in one transaction. When
 // that fails the table goes, leaving the database as it was, and the
-// operator is told why: each opening tries again until it works.
+// operator is told why: each opening tries again until it works. A table
+// that holds rows (written by a workstation while it was marked) stays,
+// marked.
 void PreencherTabela(TModuloDadosVendas& m, const TTabelaAcrescentada& tabela) {
   try {
     ExecutarJuntos(m.Conexao, m.Transacao,
@@ -187,7 +197,7 @@ void PreencherTabela(TModuloDadosVendas& m, const TTabelaAcrescentada& tabela) {
     // Another workstation opening the same database filled it first.
     if (m.TabelaExiste(tabela.nome) && !EmPreenchimento(m, tabela.nome)) return;
     try {
-      ExecutarDDL(m.Conexao, m.Transacao, std::string("DROP TABLE ") + tabela.nome);
+      if (TabelaVazia(m, tabela.nome)) ExecutarDDL(m.Conexao, m.Transacao, std::string("DROP TABLE ") + tabela.nome);
     } catch (const EDatabaseError&) {
       // Still marked: the next opening fills it or drops it.
     }

@@ -43,6 +43,22 @@ class AtualizacaoDaEstruturaTest : public BancoDeTesteTest {
         .toString()
         .toStdString();
   }
+  // A module opened while the keys cannot be copied: the operator is told why.
+  std::unique_ptr<TModuloDadosVendas> AbertoComFalhaDaCopia() {
+    TOperadorRoteirizado operador({Mensagem(
+        "Atenção",
+        testing::AllOf(
+            testing::StartsWith(
+                "Não foi possível copiar para a nova tabela CHAVES_NFCE as chaves de NFC-e que as vendas já "
+                "guardam, e o banco de dados ficou como estava. Até que isso seja corrigido (procure o suporte), "
+                "nenhuma NFC-e pode ser emitida; o programa tenta de novo cada vez que é aberto.\n"
+                "Mensagem do banco de dados: "),
+            testing::HasSubstr("truncation")))});
+    auto aberto = std::make_unique<TModuloDadosVendas>();
+    aberto->DiretorioPrograma = Pasta().string();
+    aberto->DataModuleCreate();
+    return aberto;
+  }
   // Every index of the program's tables with its table, kind and columns, in one text.
   std::string Indices(TModuloDadosVendas& m) {
     return m.ConsultaValor(
@@ -131,21 +147,7 @@ TEST_F(AtualizacaoDaEstruturaTest, ChavesQueNaoPodemSerCopiadasNaoDeixamATabela)
 
   for (int abertura = 1; abertura <= 2; ++abertura) {
     SCOPED_TRACE(abertura);
-    std::unique_ptr<TModuloDadosVendas> aberto;
-    {
-      TOperadorRoteirizado operador({Mensagem(
-          "Atenção",
-          testing::AllOf(
-              testing::StartsWith(
-                  "Não foi possível copiar para a nova tabela CHAVES_NFCE as chaves de NFC-e que as vendas já "
-                  "guardam, e o banco de dados ficou como estava. Até que isso seja corrigido (procure o suporte), "
-                  "nenhuma NFC-e pode ser emitida; o programa tenta de novo cada vez que é aberto.\n"
-                  "Mensagem do banco de dados: "),
-              testing::HasSubstr("truncation")))});
-      aberto = std::make_unique<TModuloDadosVendas>();
-      aberto->DiretorioPrograma = Pasta().string();
-      aberto->DataModuleCreate();
-    }
+    const auto aberto = AbertoComFalhaDaCopia();
     ASSERT_TRUE(aberto->Conexao.Connected());
     EXPECT_FALSE(aberto->TabelaExiste("CHAVES_NFCE"));
     EXPECT_EQ(aberto->Parametro("ATUALIZADO"), "S") << "the rest of the opening ran";
@@ -155,6 +157,29 @@ TEST_F(AtualizacaoDaEstruturaTest, ChavesQueNaoPodemSerCopiadasNaoDeixamATabela)
   auto corrigido = NovoModulo();
   EXPECT_EQ(corrigido->ChavesNFCeDaVenda(900001).size(), 1u);
   EXPECT_EQ(corrigido->ChavesNFCeDaVenda(900002).size(), 1u);
+}
+
+// A table left marked that a workstation wrote a key into meanwhile (its
+// note as signed) keeps it through a failed copy and the one that works.
+TEST_F(AtualizacaoDaEstruturaTest, ChaveGuardadaNaTabelaMarcadaNuncaSePerde) {
+  Executar(Modulo(), "DELETE FROM CHAVES_NFCE");
+  Executar(Modulo(), "COMMENT ON TABLE CHAVES_NFCE IS 'EM PREENCHIMENTO'");
+  const std::string chave(44, '7'), guardada(44, '5');
+  Executar(Modulo(), "INSERT INTO VENDAMANUAL (CDCONTROLE, NRVENDA, NRO_NFCE, CHAVENFCE)"
+                     " VALUES (900002, 900002, 43, 'NFe" + chave + "')");
+  Executar(Modulo(), "INSERT INTO VENDAMANUAL (CDCONTROLE, NRVENDA, NRO_NFCE, CHAVENFCE)"
+                     " VALUES (900003, 900003, 44, '" + guardada + "')");
+  Executar(Modulo(), "INSERT INTO CHAVES_NFCE (NRVENDA, CHAVE, XML) VALUES (900003, '" + guardada +
+                         "', '<NFe>assinada</NFe>')");
+
+  AbertoComFalhaDaCopia().reset();
+  EXPECT_EQ(Modulo().NotaAssinadaDaVenda(900003, guardada), "<NFe>assinada</NFe>");
+
+  Executar(Modulo(), "UPDATE VENDAMANUAL SET CHAVENFCE = '" + chave + "' WHERE NRVENDA = 900002");
+  auto corrigido = NovoModulo();
+  EXPECT_EQ(corrigido->ChavesNFCeDaVenda(900002).size(), 1u);
+  ASSERT_EQ(corrigido->ChavesNFCeDaVenda(900003).size(), 1u);
+  EXPECT_EQ(corrigido->NotaAssinadaDaVenda(900003, guardada), "<NFe>assinada</NFe>");
 }
 
 TEST_F(AtualizacaoDaEstruturaTest, BancoAtualNaoMuda) {
