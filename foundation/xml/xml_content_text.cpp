@@ -113,7 +113,7 @@ void AoErro(void* dados, xmlErrorPtr erro) {
 
 }  // namespace
 
-bool TextoDoConteudoXml(const std::string& Xml, std::string& Saida, std::string& Erro) {
+bool TextoDoConteudoXml(std::string_view Xml, std::string& Saida, std::string& Erro) {
   Saida.clear();
   Erro.clear();
   if (Xml.empty()) {
