@@ -2,7 +2,9 @@
 // (SAX): no tree is built, so the text costs little more than the parse.
 #include "foundation/xml/xml_content_text.h"
 
+#include <array>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "foundation/util/text_utils.h"
@@ -19,23 +21,27 @@ struct TEscrita {
 
 TEscrita& Escrita(void* dados) { return *static_cast<TEscrita*>(dados); }
 
+// The characters escaped: '&', '<' and '>', and '"' in a value (2).
+constexpr auto kEscapados = [] {
+  std::array<uint8_t, 256> t{};
+  t['&'] = t['<'] = t['>'] = 1;
+  t['"'] = 2;
+  return t;
+}();
+
 void Escapar(std::string& s, const xmlChar* texto, size_t n, bool Valor) {
   const char* p = reinterpret_cast<const char*>(texto);
+  const uint8_t escapar = Valor ? 3 : 1;
   size_t copiado = 0;
   for (size_t i = 0; i < n; ++i) {
-    const char* troca;
-    switch (p[i]) {
-      case '&': troca = "&amp;"; break;
-      case '<': troca = "&lt;"; break;
-      case '>': troca = "&gt;"; break;
-      case '"':
-        if (!Valor) continue;
-        troca = "&quot;";
-        break;
-      default: continue;
-    }
+    if ((kEscapados[texto[i]] & escapar) == 0) continue;
     s.append(p + copiado, i - copiado);
-    s += troca;
+    switch (p[i]) {
+      case '&': s += "&amp;"; break;
+      case '<': s += "&lt;"; break;
+      case '>': s += "&gt;"; break;
+      default: s += "&quot;"; break;
+    }
     copiado = i + 1;
   }
   s.append(p + copiado, n - copiado);
@@ -107,7 +113,7 @@ void AoErro(void* dados, xmlErrorPtr erro) {
 
 }  // namespace
 
-bool TextoDoConteudoXml(const std::string& Xml, std::string& Saida, std::string& Erro) {
+bool TextoDoConteudoXml(std::string_view Xml, std::string& Saida, std::string& Erro) {
   Saida.clear();
   Erro.clear();
   if (Xml.empty()) {

@@ -5,6 +5,7 @@
 // comments, processing instructions) can then no longer read as another one.
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace orv {
 
@@ -19,6 +20,6 @@ namespace orv {
 // carry. False when the text is not a well-formed document without DTD, or
 // libxml2 cannot be loaded: `Erro` then says why in Portuguese (with the
 // line and libxml2's message for a malformed text).
-bool TextoDoConteudoXml(const std::string& Xml, std::string& Saida, std::string& Erro);
+bool TextoDoConteudoXml(std::string_view Xml, std::string& Saida, std::string& Erro);
 
 }  // namespace orv

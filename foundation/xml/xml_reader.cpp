@@ -171,14 +171,20 @@ void TLeitor::IndexarGrupo() {
 }
 
 size_t TLeitor::ProcurarNoGrupo(std::string_view Marca, size_t De) const {
-  // Every occurrence of the mark starts at one of the '<'.
+  // Every occurrence of the mark starts at one of the '<'. The character
+  // before its end (a name's last letter) tells most tags apart at once.
   const size_t n = Marca.size();
+  auto igual = [](char a, char b) { return MaiusculaAscii(a) == MaiusculaAscii(b); };
+  // That character in either case: a letter's two forms, anything else once.
+  const char maiuscula = n > 1 ? MaiusculaAscii(Marca[n - 2]) : '\0';
+  const char minuscula =
+      maiuscula >= 'A' && maiuscula <= 'Z' ? static_cast<char>(maiuscula + 32) : maiuscula;
   for (auto i = std::lower_bound(Marcacoes.begin(), Marcacoes.end(), De); i != Marcacoes.end(); ++i) {
     const size_t p = *i;
     if (p + n > Grupo.size()) break;
-    if (MaiusculaAscii(Grupo[p + n - 1]) == MaiusculaAscii(Marca.back()) &&
-        std::equal(Marca.begin() + 1, Marca.end() - 1, Grupo.begin() + static_cast<std::ptrdiff_t>(p + 1),
-                   [](char a, char b) { return MaiusculaAscii(a) == MaiusculaAscii(b); }))
+    const char* c = Grupo.data() + p;
+    if (n > 1 && c[n - 2] != maiuscula && c[n - 2] != minuscula) continue;
+    if (igual(c[n - 1], Marca.back()) && std::equal(Marca.begin() + 1, Marca.end() - 1, c + 1, igual))
       return p;
   }
   return std::string::npos;
@@ -220,7 +226,9 @@ std::string TLeitor::ConteudoDoCampo(const std::string& TAG, const std::string& 
     if (p == std::string::npos) return "";
     comeco = p + 1;
   }
-  const size_t termino = ProcurarNoGrupo(fechamento, comeco);
+  // No closing tag stands before the first one.
+  const size_t termino =
+      comeco <= primeiroFechamento ? primeiroFechamento : ProcurarNoGrupo(fechamento, comeco);
   if (termino == std::string::npos) return "";
   return std::string(TrimView(std::string_view(Grupo).substr(comeco, termino - comeco)));
 }

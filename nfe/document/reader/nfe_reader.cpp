@@ -62,7 +62,9 @@ bool TNFeR::ReadNFeXml() {
   // processing instructions, CDATA and the spellings of tags can then not
   // make the note read as another one.
   std::string conteudo, erro;
-  if (!TextoDoConteudoXml(Leitor.Arquivo, conteudo, erro)) RecusarXmlIlegivel(erro);
+  // Blanks before the declaration, which XML does not allow, were always
+  // read past.
+  if (!TextoDoConteudoXml(TrimLeftView(Leitor.Arquivo), conteudo, erro)) RecusarXmlIlegivel(erro);
   TArquivoDeConteudo arquivo(Leitor.Arquivo, std::move(conteudo));
   Leitor.Grupo = Leitor.Arquivo;
   LerInfNFe();

@@ -480,7 +480,7 @@ TEST_F(LeitorNFe, XmlIlegivelEhRecusado) {
     }
     EXPECT_EQ(leitor.Leitor.Arquivo, nota);
   }
-  const std::string lida = Nota("4.00", "<!-- x --><ide><cUF>35</cUF></ide>");
+  const std::string lida = "\r\n " + Nota("4.00", "<!-- x --><ide><cUF>35</cUF></ide>");
   Ler(lida);
   EXPECT_EQ(nfe.ide.cUF, 35);
   EXPECT_EQ(leitor.Leitor.Arquivo, lida);
