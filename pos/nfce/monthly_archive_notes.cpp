@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "foundation/base/exceptions.h"
 #include "nfe/services/component/orv_nfe.h"
 #include "pos/data/data_module.h"
 #include "pos/nfce/nfce_note_copy.h"
@@ -38,8 +37,7 @@ TNotasNaoGravadas GravarNotasDoBanco(TModuloDadosVendas& m, const std::string& p
       if (xml.empty()) continue;  // stored before the notes were: its file is all there is
       notas.Clear();
       notas.CarregarDeTexto(xml, false);
-      if (notas.Count() != 1 || notas.NotaPorIndice(0).ChaveSomenteDigitos() != guardada.CHAVE)
-        throw orv::Exception("O banco de dados não guarda a NFC-e da chave " + guardada.CHAVE + ".");
+      ConferirNotaCarregada(notas, guardada.CHAVE);
       orv::NotaFiscal& nota = notas.NotaPorIndice(0);
       nota.NomeArquivo = LugarDaNota(guardada, emitente, pasta);
       GravarArquivoDaNota(nota);

@@ -37,6 +37,8 @@ void ConferirFormasDePagamentoDaNFCe(TModuloDadosVendas& m, int32_t NrVenda);
 // The authority's answers that deny a note (110, 301, 302): the number is
 // used, the sale gets no note.
 bool UsoDenegado(int32_t cStat);
+// The authority never got the key it is asked about.
+inline constexpr int32_t kNaoConsta = 217;
 
 class TEmissorNFCe {
  public:

@@ -44,7 +44,6 @@ constexpr orv::TDateTime kMargemJanela = 30.0 / (24 * 60 * 60);
 // stopped: minutes, where the write takes milliseconds.
 constexpr int64_t kIdadeDoTemporarioAbandonado = 10 * 60;
 
-constexpr int32_t kNaoConsta = 217;    // the authority never got the key
 constexpr int32_t kDuplicidade = 204;  // the key is already there
 
 bool Autorizada(int32_t cStat) { return orv::TDonoNotasFiscais::CStatIndicaConfirmacao(cStat); }
@@ -121,13 +120,6 @@ bool AntesDoEnvio(TModuloDadosVendas& m, Passo passo) {
     m.MostrarMensagem("Atenção", MensagemNaoGerada(e.what()));
     return false;
   }
-}
-
-// The list holds the note of `chave` alone; else it is emptied and this raises.
-void ConferirNotaCarregada(orv::TNotasFiscais& notas, const std::string& chave) {
-  if (notas.Count() == 1 && notas.NotaPorIndice(0).ChaveSomenteDigitos() == chave) return;
-  notas.Clear();
-  throw orv::Exception("O banco de dados não guarda a NFC-e da chave " + chave + ".");
 }
 
 // The sale's keys to ask about besides `atual`: those whose fate is not

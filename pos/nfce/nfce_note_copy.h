@@ -1,13 +1,19 @@
-// pos/nfce/nfce_note_copy.h - a note's file, the copy of what the database
-// holds that the shop keeps and the month's archive mails.
+// pos/nfce/nfce_note_copy.h - a note as the database holds it, loaded and
+// checked, and its file, the copy the shop keeps and the month's archive
+// mails.
 #pragma once
 #include <string>
 
 namespace orv {
 class NotaFiscal;
+class TNotasFiscais;
 }
 
 namespace pdv {
+
+// The list holds the note of `chave` alone, as the database gave it; else
+// it is emptied and this raises.
+void ConferirNotaCarregada(orv::TNotasFiscais& notas, const std::string& chave);
 
 // The bytes of the loaded note's file.
 std::string TextoDaCopiaDaNota(const orv::NotaFiscal& nota);

@@ -17,8 +17,6 @@ namespace pdv {
 
 namespace {
 
-constexpr int32_t kNaoConsta = 217;  // the authority never got the key
-
 // A key of the sale whose fate the authority has not told: the one sent
 // without an answer, or an earlier one.
 bool HaChaveSemResposta(const TVendaManual& venda, const std::vector<TChaveNFCe>& chaves) {
