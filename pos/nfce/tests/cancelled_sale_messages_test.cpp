@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "pos/nfce/stored_sale_nfce.h"
 #include "pos/nfce/tests/nfce_road_fixture.h"
@@ -77,6 +78,8 @@ struct TCaso {
   // "Imprimir NFC-e" says the same; else the sale is said to have none.
   bool pendente;
 };
+
+void PrintTo(const TCaso& c, std::ostream* os) { *os << c.nome; }
 
 class MensagensDaVendaCanceladaTest : public VendaCanceladaTest, public ::testing::WithParamInterface<TCaso> {};
 
