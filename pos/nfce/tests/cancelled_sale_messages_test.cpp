@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 
 #include "pos/nfce/stored_sale_nfce.h"
@@ -36,6 +37,7 @@ class VendaCanceladaTest : public EmissaoNFCeTest {
   using EmissaoNFCeTest::Emissor;
   using EmissaoNFCeTest::Executar;
   using EmissaoNFCeTest::MudarEnderecos;
+  using EmissaoNFCeTest::NovoModulo;
   using EmissaoNFCeTest::Parametro;
   using EmissaoNFCeTest::VendaFechada;
   orv::teste::TSefazSimulada& Sefaz() { return *sefaz; }
@@ -240,6 +242,29 @@ INSTANTIATE_TEST_SUITE_P(
                                   ": a SEFAZ será consultada pela chave e a recusa, gravada.");
               },
               "Erro: ", true},
+        // Another workstation stores the same answer first, while this one
+        // waits for it.
+        TCaso{"MudadaPorOutraEstacao",
+              [](VendaCanceladaTest& t, std::string& chave) {
+                const int32_t nr = t.VendaPendente();
+                chave = t.Chave(nr);
+                t.Sefaz().ConsultaRespondendo(539, kDuplicidade);
+                std::shared_ptr<TModuloDadosVendas> outra = t.NovoModulo();
+                auto gravou = std::make_shared<bool>(false);
+                orv::TOrvNFe& nfe = t.Emissor().OrvNFe1();
+                nfe.OnStatusChange = [outra, gravou, nr, chave, &nfe](orv::TComponent*) {
+                  if (*gravou || nfe.Status() != 0) return;  // the answer came
+                  *gravou = true;
+                  outra->GravarRecusaNFCe(nr, chave, kDuplicidade, true);
+                };
+                return nr;
+              },
+              [](const std::string&) -> testing::Matcher<const std::string&> {
+                return "Outra estação mudou a NFC-e desta venda enquanto esta consultava a SEFAZ. Esta estação não "
+                       "gravou nada; para saber o que houve com a nota, " +
+                       kConsultarDepois;
+              },
+              "Atenção", false},
         TCaso{"NumeroDeOutraNota539",
               [](VendaCanceladaTest& t, std::string& chave) {
                 const int32_t nr = t.VendaPendente();
