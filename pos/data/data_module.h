@@ -190,7 +190,9 @@ class TModuloDadosVendas : public QObject {
   // in the sale's row and, with the note as signed, among the sale's keys
   // (CHAVES_NFCE). Refused (ENFCeDaVendaMudou, nothing written) unless the
   // row still holds `chaveAnterior` (empty: none) and no protocol: a key the
-  // authority may have authorised is never replaced unseen.
+  // authority may have authorised is never replaced unseen. Here and in the
+  // two writes below, the key the row held stays among the sale's keys,
+  // copied there first when it is missing.
   void GravarNotaDaVenda(int32_t NRVENDA, const std::string& chaveAnterior, const std::string& arquivo,
                          const std::string& chave, const std::string& assinada);
   // The authority's last word on one of the sale's keys (the row's own, or an

@@ -196,6 +196,18 @@ void ExigirVenda(QSqlQuery q, int32_t NRVENDA, const std::string& chave) {
                           " à espera da resposta da SEFAZ; nada foi gravado.");
 }
 
+// The key the sale's row holds kept among the sale's keys before it leaves
+// the row: one stored before they were kept, that no opening could copy
+// yet, is never lost.
+void GuardarChaveDaLinha(const TExecutar& executar, int32_t NRVENDA) {
+  QSqlQuery q = executar("INSERT INTO CHAVES_NFCE (NRVENDA, CHAVE, ARQUIVOXML)"
+                         " SELECT V.NRVENDA, V.CHAVENFCE, V.ARQUIVOXML FROM VENDAMANUAL V"
+                         " WHERE V.NRVENDA = ? AND V.CHAVENFCE <> '' AND NOT EXISTS"
+                         " (SELECT 1 FROM CHAVES_NFCE C WHERE C.NRVENDA = V.NRVENDA AND C.CHAVE = V.CHAVENFCE)",
+                         {NRVENDA});
+  q.finish();
+}
+
 // The row's condition: no protocol, and the key the writer read (none for an empty one).
 constexpr const char* kVendaComAChave = " WHERE NRVENDA = ? AND PROTOCOLO IS NULL AND COALESCE(CHAVENFCE, '') = ?";
 
@@ -206,6 +218,7 @@ void TVendas::GravarNotaDaVenda(int32_t NRVENDA, const std::string& chaveAnterio
   FConstrutor.VerificarTextoParaColuna("VENDAMANUAL", "ARQUIVOXML", arquivo);
   FConstrutor.VerificarTextoParaColuna("VENDAMANUAL", "CHAVENFCE", chave);
   NumaTransacao(FConexao, FTransacao, [&](const TExecutar& executar) {
+    GuardarChaveDaLinha(executar, NRVENDA);
     ExigirVenda(executar((std::string("UPDATE VENDAMANUAL SET ARQUIVOXML = ?, CHAVENFCE = ?") + kVendaComAChave).c_str(),
                          {Texto(arquivo), Texto(chave), NRVENDA, Texto(chaveAnterior)}),
                 NRVENDA, chaveAnterior);
@@ -227,6 +240,7 @@ void TVendas::GravarRespostaNFCe(int32_t NRVENDA, const std::string& chaveDaVend
   const int32_t nNF = orv::NumeroDaChaveAcesso(r.CHAVE);
   const QVariant numero = nNF > 0 ? QVariant(nNF) : QVariant();
   NumaTransacao(FConexao, FTransacao, [&](const TExecutar& executar) {
+    GuardarChaveDaLinha(executar, NRVENDA);
     ExigirVenda(executar((std::string("UPDATE VENDAMANUAL SET PROTOCOLO = ?, CHAVENFCE = ?, XML = ?, EVENTO = ?,"
                                       " ARQUIVOXML = ?, NRO_NFCE = COALESCE(?, NRO_NFCE)") +
                           kVendaComAChave)
@@ -245,6 +259,7 @@ void TVendas::GravarRecusaNFCe(int32_t NRVENDA, const std::string& chave, const 
                                bool liberarNumero) {
   FConstrutor.VerificarTextoParaColuna("VENDAMANUAL", "EVENTO", evento);
   NumaTransacao(FConexao, FTransacao, [&](const TExecutar& executar) {
+    GuardarChaveDaLinha(executar, NRVENDA);
     ExigirVenda(executar((std::string(liberarNumero ? "UPDATE VENDAMANUAL SET CHAVENFCE = NULL, NRO_NFCE = NULL, EVENTO = ?"
                                                     : "UPDATE VENDAMANUAL SET CHAVENFCE = NULL, EVENTO = ?") +
                           kVendaComAChave)

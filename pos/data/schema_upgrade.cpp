@@ -15,8 +15,14 @@ namespace {
 struct TTabelaAcrescentada {
   const char* nome;
   const char* criacao;  // as in pos/database/schema.sql
-  const char* preenchimento = nullptr;  // what the new table takes from the others
-  const char* falhaDoPreenchimento = nullptr;  // said to the operator when that fails
+  // What the table takes from the others, at every opening: also what a
+  // later version, or an opening that failed, left out.
+  const char* preenchimento = nullptr;
+  // Said to the operator when that fails: what failed, then what follows
+  // with the table removed, or with the table kept (and why it was kept).
+  const char* falhaDoPreenchimento = nullptr;
+  const char* semATabela = nullptr;
+  const char* comATabela = nullptr;
 };
 
 constexpr TTabelaAcrescentada kTabelasAcrescentadas[] = {
@@ -33,9 +39,13 @@ constexpr TTabelaAcrescentada kTabelasAcrescentadas[] = {
      "INSERT INTO CHAVES_NFCE (NRVENDA, CHAVE, ARQUIVOXML)"
      " SELECT V.NRVENDA, V.CHAVENFCE, V.ARQUIVOXML FROM VENDAMANUAL V WHERE V.CHAVENFCE <> ''"
      " AND NOT EXISTS (SELECT 1 FROM CHAVES_NFCE C WHERE C.NRVENDA = V.NRVENDA AND C.CHAVE = V.CHAVENFCE)",
-     "Não foi possível copiar para a nova tabela CHAVES_NFCE as chaves de NFC-e que as vendas já "
-     "guardam, e o banco de dados ficou como estava. Até que isso seja corrigido (procure o suporte), "
-     "nenhuma NFC-e pode ser emitida; o programa tenta de novo cada vez que é aberto."},
+     "Não foi possível copiar para a tabela CHAVES_NFCE as chaves de NFC-e que as vendas já guardam",
+     "Até que isso seja corrigido (procure o suporte), nenhuma NFC-e pode ser emitida; o programa tenta de novo "
+     "cada vez que é aberto.",
+     // The road copies a sale's key there before the sale takes another.
+     "As NFC-e continuam sendo emitidas e nenhuma chave se perde: a de uma venda é copiada para a tabela antes "
+     "de a venda receber outra, e a NFC-e de uma venda cuja chave não pode ser copiada não é gerada de novo. "
+     "Procure o suporte para corrigir isso; o programa tenta copiar as chaves de novo cada vez que é aberto."},
 };
 
 // The engine knows a new table only once its creation is committed, so a
@@ -177,32 +187,65 @@ bool EmPreenchimento(TModuloDadosVendas& m, const char* tabela) {
   return marcada.toInt() > 0;
 }
 
+// Drops the table in a transaction of its own: the engine refuses a drop
+// (a view on the table, another workstation using it) only at the commit,
+// and the driver forgets a transaction whose commit failed without ending
+// it, which would leave this connection with the table half dropped.
+void RemoverTabela(TConexao& conexao, const char* tabela) {
+  conexao.EsquecerComandos();  // kept statements may read the table
+  try {
+    TTransacaoPropria propria(conexao);
+    propria.Executar(QString("DROP TABLE ") + tabela);
+    propria.Commit();
+  } catch (const EDatabaseError&) {
+    conexao.EsquecerComandos();  // nor keep the drop
+    throw;
+  }
+  conexao.EsquecerComandos();
+}
+
 bool TabelaVazia(TModuloDadosVendas& m, const char* tabela) {
   const QVariant linhas = m.ConsultaValor(std::string("SELECT COUNT(*) FROM (SELECT FIRST 1 1 X FROM ") + tabela + ")", {});
   m.Transacao.Commit();
   return linhas.toInt() == 0;
 }
 
-// The marked table filled and its mark removed in one transaction. When
-// that fails the table goes, leaving the database as it was, and the
-// operator is told why: each opening tries again until it works. A table
-// that holds rows (written by a workstation while it was marked) stays,
-// marked.
+// The table filled, and a marked one's mark removed, in one transaction.
+// When that fails each opening tries again until it works, and the
+// operator is told what became of the table: a marked one that is empty
+// goes, leaving the database as it was; one that holds rows (written by a
+// workstation while it was marked), or that cannot be dropped, stays
+// marked; one filled before stays as it was.
 void PreencherTabela(TModuloDadosVendas& m, const TTabelaAcrescentada& tabela) {
+  const bool marcada = EmPreenchimento(m, tabela.nome);
+  std::vector<std::string> comandos = {tabela.preenchimento};
+  if (marcada) comandos.push_back(std::string("COMMENT ON TABLE ") + tabela.nome + " IS NULL");
   try {
-    ExecutarJuntos(m.Conexao, m.Transacao,
-                   {tabela.preenchimento, std::string("COMMENT ON TABLE ") + tabela.nome + " IS NULL"});
+    ExecutarJuntos(m.Conexao, m.Transacao, comandos);
     return;
   } catch (const EDatabaseError& e) {
-    // Another workstation opening the same database filled it first.
-    if (m.TabelaExiste(tabela.nome) && !EmPreenchimento(m, tabela.nome)) return;
-    try {
-      if (TabelaVazia(m, tabela.nome)) ExecutarDDL(m.Conexao, m.Transacao, std::string("DROP TABLE ") + tabela.nome);
-    } catch (const EDatabaseError&) {
-      // Still marked: the next opening fills it or drops it.
+    // Another workstation opening the same database filled it first, or removed it.
+    const bool existe = m.TabelaExiste(tabela.nome);
+    if (marcada && existe && !EmPreenchimento(m, tabela.nome)) return;
+    std::string estado = ". A tabela ficou como estava, sem o que falta copiar. ";
+    bool removida = false;
+    if (marcada) {
+      estado = ". A tabela, nova, ficou no banco de dados marcada como em preenchimento, porque já guarda dados "
+               "gravados depois de criada. ";
+      try {
+        if (!existe || TabelaVazia(m, tabela.nome)) {
+          if (existe) RemoverTabela(m.Conexao, tabela.nome);
+          removida = true;
+          estado = ", e a tabela, nova, foi removida: o banco de dados ficou como estava. ";
+        }
+      } catch (const EDatabaseError& remocao) {
+        estado = ". A tabela, nova, ficou no banco de dados marcada como em preenchimento, porque não pôde ser "
+                 "removida (" + std::string(remocao.what()) + "). ";
+      }
     }
-    m.MostrarMensagem("Atenção",
-                      std::string(tabela.falhaDoPreenchimento) + "\nMensagem do banco de dados: " + e.what());
+    m.MostrarMensagem("Atenção", tabela.falhaDoPreenchimento + estado +
+                                     (removida ? tabela.semATabela : tabela.comATabela) +
+                                     "\nMensagem do banco de dados: " + e.what());
   }
 }
 
@@ -300,8 +343,9 @@ void TModuloDadosVendas::AtualizarEstrutura() {
       }
       FConstrutor.EsquecerLarguras(tabela.nome);
     }
-    // Also one made by an opening stopped before it was filled.
-    if (tabela.preenchimento && EmPreenchimento(*this, tabela.nome)) PreencherTabela(*this, tabela);
+    // Also one made by an opening stopped before it was filled, or filled
+    // by a version that skipped the copy.
+    if (tabela.preenchimento) PreencherTabela(*this, tabela);
   }
   for (const auto& c : kColunasDeTexto) {
     const int32_t largura = LarguraDaColuna(c.tabela, c.coluna);

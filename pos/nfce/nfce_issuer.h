@@ -197,7 +197,9 @@ class TEmissorNFCe {
   TFalhaDeRede FFalhaDeRede;  // of the last request, kept by the component's hook
   std::set<std::string> FPastasLimpas;  // by LimparPasta
   std::string FChaveDaVenda;  // the key the sale's row holds, as this road last read or wrote it
-  bool FSemEmissao = false;   // asking only (ConsultarSemEmitir): nothing printed
+  // Asking only (ConsultarSemEmitir), about a cancelled sale: nothing
+  // printed, and the messages send the operator only to asking again.
+  bool FSemEmissao = false;
 };
 
 }  // namespace pdv

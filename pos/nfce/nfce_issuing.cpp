@@ -348,7 +348,7 @@ TEmissorNFCe::TAnteriores TEmissorNFCe::ResolverAnteriores(int32_t NrVenda, cons
     if (NuncaAutorizada(consulta.cStat, consulta.XMotivo, c.CHAVE)) continue;
     // Any other word says nothing of the key's fate, which may be the sale's note.
     FModulo.MostrarMensagem("Erro: ", MensagemAnteriorSemDecisao(orv::NumeroDaChaveAcesso(c.CHAVE), c.CHAVE,
-                                                                 consulta.cStat, consulta.XMotivo));
+                                                                 consulta.cStat, consulta.XMotivo, FSemEmissao));
     return TAnteriores::Pendente;
   }
   return TAnteriores::Nenhuma;
@@ -400,7 +400,7 @@ bool TEmissorNFCe::GravarOuDizer(int32_t NrVenda, const TDesfechoNFCe& desfecho,
   } catch (const ENFCeDaVendaMudou&) {
     DizerQueMudou(NrVenda);
   } catch (const std::exception& e) {
-    FModulo.MostrarMensagem("Erro: ", MensagemNaoGravada(desfecho, e.what()));
+    FModulo.MostrarMensagem("Erro: ", MensagemNaoGravada(desfecho, e.what(), FSemEmissao));
   }
   return false;
 }
@@ -413,7 +413,7 @@ void TEmissorNFCe::GuardarComProtocolo(int32_t NrVenda, orv::TNFeWebService& ser
     // Another note's protocol is never the sale's: nothing stored, the next try asks again.
     FModulo.MostrarMensagem("Erro: ", MensagemRespostaDeOutraNota(nota.NFe.ide.nNF, nota.ChaveSomenteDigitos(),
                                                                   prot.nProt, orv::OnlyNumber(prot.chDFe),
-                                                                  prot.digVal));
+                                                                  prot.digVal, FSemEmissao));
     return;
   }
   orv::CopiarProtocolo(prot, nota.NFe.procNFe);
@@ -450,14 +450,15 @@ void TEmissorNFCe::TratarNumeroDeOutraChave(int32_t NrVenda, const std::string& 
     if (c.CHAVE == citada && c.CHAVE != chave) {
       // The number is held by a key of this very sale the authority does
       // not confirm yet: never a new number while it may be the sale's note.
-      m.MostrarMensagem("Erro: ", MensagemNumeroDeChaveDaVenda(numero, cStat, motivo, citada));
+      m.MostrarMensagem("Erro: ", MensagemNumeroDeChaveDaVenda(numero, cStat, motivo, citada, FSemEmissao));
       return;
     }
   if (!GravarOuDizer(NrVenda, {TDesfechoNFCe::Recusada, numero, cStat, motivo},
                      [&] { m.GravarRecusaNFCe(NrVenda, chave, TextoDoEvento(motivo), true); }))
     return;
   FChaveDaVenda.clear();
-  m.MostrarMensagem("Erro: ", MensagemRecusa(numero, cStat, motivo, true));
+  m.MostrarMensagem("Erro: ", FSemEmissao ? MensagemNumeroDeOutraNotaSemNota(numero, cStat, motivo)
+                                          : MensagemRecusa(numero, cStat, motivo, true));
 }
 
 void TEmissorNFCe::AutorizarNota(int32_t NrVenda) {
@@ -557,7 +558,7 @@ void TEmissorNFCe::DizerQueMudou(int32_t NrVenda) {
   FModulo.LerVendaManual(NrVenda, venda);
   FChaveDaVenda = venda.CHAVENFCE;
   FModulo.MostrarMensagem("Atenção", venda.PROTOCOLO.empty()
-                                         ? MensagemMudadaPorOutra(venda.NRO_NFCE)
+                                         ? MensagemMudadaPorOutra(venda.NRO_NFCE, FSemEmissao)
                                          : MensagemResolvidaPorOutra(venda.NRO_NFCE, venda.PROTOCOLO));
 }
 

@@ -42,6 +42,9 @@ std::string TextoDaFalhaSoap(const std::string& erro) {
 }
 
 const std::string kGerarDeNovo = "Emita a NFC-e de novo pela lista de vendas, em \"Gerar NFC-e da venda\"";
+// The same for a cancelled sale, which is only asked about again.
+const std::string kConsultarDeNovo =
+    "Consulte a SEFAZ de novo pela lista de vendas, em \"Imprimir NFC-e\" ou \"Cancelar NFC-e\"";
 
 std::string Resposta(int32_t cStat, const std::string& motivo) {
   return std::to_string(cStat) + " - " + motivo;
@@ -51,6 +54,9 @@ std::string Nota(int32_t numero) { return "a NFC-e nº " + std::to_string(numero
 
 const std::string kConsultarDepois =
     "consulte a SEFAZ de novo mais tarde pela lista de vendas, em \"Imprimir NFC-e\" ou \"Cancelar NFC-e\"";
+
+// A cancelled sale gets no note built or sent: only asking again acts on it.
+const std::string kNadaParaCancelada = "Nenhuma nota será gerada ou enviada para esta venda cancelada; ";
 
 }  // namespace
 
@@ -135,6 +141,12 @@ std::string MensagemRecusa(int32_t numero, int32_t cStat, const std::string& mot
          "vendas, em \"Gerar NFC-e da venda\": a nota será gerada outra vez, com o mesmo número.";
 }
 
+std::string MensagemNumeroDeOutraNotaSemNota(int32_t numero, int32_t cStat, const std::string& motivo) {
+  return "A SEFAZ informa que o número " + std::to_string(numero) + " já é de outra nota (" +
+         Resposta(cStat, motivo) + "): " + Nota(numero) +
+         " desta venda cancelada não foi autorizada, e nenhuma nota será gerada ou enviada para ela.";
+}
+
 std::string MensagemDenegada(int32_t numero, int32_t cStat, const std::string& motivo,
                              const std::string& protocolo) {
   return "A SEFAZ denegou " + Nota(numero) + " (" + Resposta(cStat, motivo) +
@@ -158,25 +170,28 @@ std::string MensagemNaoGerada(const std::string& detalhe) {
          kEmitirDepois + Detalhe(detalhe, "Motivo");
 }
 
-std::string MensagemNaoGravada(const TDesfechoNFCe& d, const std::string& detalhe) {
+std::string MensagemNaoGravada(const TDesfechoNFCe& d, const std::string& detalhe, bool vendaCancelada) {
   const std::string resposta = " (" + Resposta(d.cStat, d.Motivo) + ")";
+  const std::string deNovo = vendaCancelada ? kConsultarDeNovo : kGerarDeNovo;
+  const std::string semOutroNumero = vendaCancelada ? "." : ", sem outro número.";
   switch (d.Tipo) {
     case TDesfechoNFCe::Autorizada:
-      return "A SEFAZ autorizou " + Nota(d.Numero) + ", mas ela não pôde ser gravada com a venda. " + kGerarDeNovo +
-             ": a SEFAZ será consultada pela chave e a nota, gravada, sem outro número." + Detalhe(detalhe);
+      return "A SEFAZ autorizou " + Nota(d.Numero) + ", mas ela não pôde ser gravada com a venda. " + deNovo +
+             ": a SEFAZ será consultada pela chave e a nota, gravada" + semOutroNumero + Detalhe(detalhe);
     case TDesfechoNFCe::Denegada:
       return "A SEFAZ denegou " + Nota(d.Numero) + resposta + ", mas a denegação não pôde ser gravada com a venda. " +
-             kGerarDeNovo + ": a SEFAZ será consultada pela chave e a denegação, gravada; o número " +
+             deNovo + ": a SEFAZ será consultada pela chave e a denegação, gravada; o número " +
              std::to_string(d.Numero) + " fica usado e esta venda não terá outra NFC-e." + Detalhe(detalhe);
     case TDesfechoNFCe::Cancelada:
       return "A SEFAZ informa que " + Nota(d.Numero) + " foi autorizada e depois cancelada" + resposta +
-             ", mas isso não pôde ser gravado com a venda. " + kGerarDeNovo +
-             ": a SEFAZ será consultada pela chave e a nota, gravada, sem outro número." + Detalhe(detalhe);
+             ", mas isso não pôde ser gravado com a venda. " + deNovo +
+             ": a SEFAZ será consultada pela chave e a nota, gravada" + semOutroNumero + Detalhe(detalhe);
     case TDesfechoNFCe::Recusada:
       return "A SEFAZ recusou " + Nota(d.Numero) + resposta + ", mas a recusa não pôde ser gravada com a venda. " +
-             kGerarDeNovo +
-             ": a SEFAZ será consultada pela chave antes de a nota ser enviada outra vez, e uma nova recusa, "
-             "gravada." +
+             deNovo +
+             (vendaCancelada ? ": a SEFAZ será consultada pela chave e a recusa, gravada."
+                             : ": a SEFAZ será consultada pela chave antes de a nota ser enviada outra vez, e uma "
+                               "nova recusa, gravada.") +
              Detalhe(detalhe);
     case TDesfechoNFCe::NaoEnviada:
       break;
@@ -240,26 +255,35 @@ std::string MensagemConsultaSemDecisao(int32_t numero, int32_t cStat, const std:
 }
 
 std::string MensagemAnteriorSemDecisao(int32_t numero, const std::string& chave, int32_t cStat,
-                                       const std::string& motivo) {
-  return "A SEFAZ respondeu à consulta d" + Nota(numero) + " de chave " + chave +
-         ", uma nota anterior desta venda, com " + Resposta(cStat, motivo) +
-         ", sem dizer se a autorizou. A venda foi gravada e não terá nota nova enquanto a SEFAZ não disser o que "
-         "houve com essa; " + kEmitirDepois + " A SEFAZ será consultada outra vez. Se a resposta se repetir, "
-         "procure o suporte com este código.";
+                                       const std::string& motivo, bool vendaCancelada) {
+  const std::string consulta = "A SEFAZ respondeu à consulta d" + Nota(numero) + " de chave " + chave +
+                               ", uma nota anterior desta venda, com " + Resposta(cStat, motivo) +
+                               ", sem dizer se a autorizou. ";
+  const std::string suporte = " Se a resposta se repetir, procure o suporte com este código.";
+  if (vendaCancelada) return consulta + kNadaParaCancelada + kConsultarDepois + "." + suporte;
+  return consulta +
+         "A venda foi gravada e não terá nota nova enquanto a SEFAZ não disser o que houve com essa; " +
+         kEmitirDepois + " A SEFAZ será consultada outra vez." + suporte;
 }
 
 std::string MensagemRespostaDeOutraNota(int32_t numero, const std::string& chave, const std::string& protocolo,
-                                        const std::string& chaveRespondida, const std::string& digVal) {
+                                        const std::string& chaveRespondida, const std::string& digVal,
+                                        bool vendaCancelada) {
   const std::string deQuem =
       chaveRespondida.empty() ? "que não diz de que nota é"
       : chaveRespondida != chave
           ? "que é da chave " + chaveRespondida
           : "da chave desta nota, mas com o resumo digital (digVal) \"" + digVal +
                 "\", que não é o da nota assinada";
-  return "A SEFAZ respondeu sobre " + Nota(numero) + ", de chave " + chave + ", com o protocolo " + protocolo +
-         ", " + deQuem + ": a resposta não é sobre esta nota. Nada foi gravado e a venda continua à espera da "
-         "resposta da SEFAZ; " + kEmitirDepois + " A SEFAZ será consultada outra vez. Se a resposta se repetir, "
-         "procure o suporte.";
+  const std::string resposta = "A SEFAZ respondeu sobre " + Nota(numero) + ", de chave " + chave +
+                               ", com o protocolo " + protocolo + ", " + deQuem +
+                               ": a resposta não é sobre esta nota. Nada foi gravado";
+  const std::string suporte = " Se a resposta se repetir, procure o suporte.";
+  if (vendaCancelada)
+    return resposta + ", e nenhuma nota será gerada ou enviada para esta venda cancelada; " + kConsultarDepois + "." +
+           suporte;
+  return resposta + " e a venda continua à espera da resposta da SEFAZ; " + kEmitirDepois +
+         " A SEFAZ será consultada outra vez." + suporte;
 }
 
 std::string MensagemCancelada(int32_t numero, int32_t cStat, const std::string& motivo,
@@ -270,10 +294,12 @@ std::string MensagemCancelada(int32_t numero, int32_t cStat, const std::string& 
 }
 
 std::string MensagemNumeroDeChaveDaVenda(int32_t numero, int32_t cStat, const std::string& motivo,
-                                         const std::string& chave) {
-  return "A SEFAZ diz que o número " + std::to_string(numero) + " já é da chave " + chave +
-         ", uma NFC-e anterior desta mesma venda (" + Resposta(cStat, motivo) +
-         "), mas ainda não confirma essa nota. A venda foi gravada e não receberá número novo; " + kEmitirDepois +
+                                         const std::string& chave, bool vendaCancelada) {
+  const std::string diz = "A SEFAZ diz que o número " + std::to_string(numero) + " já é da chave " + chave +
+                          ", uma NFC-e anterior desta mesma venda (" + Resposta(cStat, motivo) +
+                          "), mas ainda não confirma essa nota. ";
+  if (vendaCancelada) return diz + kNadaParaCancelada + kConsultarDepois + ".";
+  return diz + "A venda foi gravada e não receberá número novo; " + kEmitirDepois +
          " A SEFAZ será consultada outra vez.";
 }
 
@@ -282,11 +308,14 @@ std::string MensagemResolvidaPorOutra(int32_t numero, const std::string& protoco
          protocolo + ". Esta estação não gravou nada; para imprimir a nota, use a lista de vendas.";
 }
 
-std::string MensagemMudadaPorOutra(int32_t numero) {
+std::string MensagemMudadaPorOutra(int32_t numero, bool vendaCancelada) {
   return "Outra estação mudou a NFC-e desta venda" +
          (numero > 0 ? " (nº " + std::to_string(numero) + ")" : std::string()) +
-         " enquanto esta a emitia. Esta estação não gravou nada; confira a venda na lista de vendas e, se ela "
-         "ainda não tiver NFC-e autorizada, emita-a em \"Gerar NFC-e da venda\".";
+         (vendaCancelada ? " enquanto esta consultava a SEFAZ. Esta estação não gravou nada; para saber o que "
+                           "houve com a nota, " + kConsultarDepois + "."
+                         : " enquanto esta a emitia. Esta estação não gravou nada; confira a venda na lista de "
+                           "vendas e, se ela ainda não tiver NFC-e autorizada, emita-a em \"Gerar NFC-e da "
+                           "venda\".");
 }
 
 std::string MensagemCopiaNaoGravada(int32_t numero, const std::string& arquivo, const std::string& detalhe) {

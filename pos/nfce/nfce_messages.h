@@ -27,12 +27,20 @@ std::string MensagemPedidoNaoEnviado(int32_t numero, const std::string& detalhe)
 // The authority answered without deciding on the note (a busy service, or a
 // query that did not say what became of it).
 std::string MensagemSemDecisao(int32_t numero, int32_t cStat, const std::string& motivo);
+// The messages of a note the road could not settle name what acts next:
+// for a sale still to get its note, "Gerar NFC-e da venda"; for a cancelled
+// one (`vendaCancelada`), which never gets a note built, sent or a new
+// number, only asking again ("Imprimir NFC-e", "Cancelar NFC-e").
+
 // Refused: the note is built again with the same number on the next try;
 // with `numeroDeOutraNota` (539) the sale takes a new number instead. A
 // wrong CSC (464) names the issuer's columns of the environment in use
 // (`producao`) and the id the note took.
 std::string MensagemRecusa(int32_t numero, int32_t cStat, const std::string& motivo, bool numeroDeOutraNota,
                            bool producao = false, const std::string& idCSC = "");
+// The number of a cancelled sale's note is another note's: the note was
+// never authorised, and the sale gets none.
+std::string MensagemNumeroDeOutraNotaSemNota(int32_t numero, int32_t cStat, const std::string& motivo);
 // Denied: stored with its protocol, the number used, no new attempt.
 std::string MensagemDenegada(int32_t numero, int32_t cStat, const std::string& motivo,
                              const std::string& protocolo);
@@ -55,7 +63,8 @@ struct TDesfechoNFCe {
 // The outcome happened but the sale's row could not take it (`detalhe`:
 // the database's error): what happened, in its own words, and what the
 // next try does from what the row still holds.
-std::string MensagemNaoGravada(const TDesfechoNFCe& desfecho, const std::string& detalhe);
+std::string MensagemNaoGravada(const TDesfechoNFCe& desfecho, const std::string& detalhe,
+                              bool vendaCancelada = false);
 // A sale with a number or a note but no key: refused, or never sent, and
 // not built again yet; `evento` is what the row keeps of why.
 std::string MensagemAindaNaoEmitida(const std::string& evento);
@@ -83,24 +92,25 @@ std::string MensagemConsultaSemDecisao(int32_t numero, int32_t cStat, const std:
 // that says nothing of its fate: no new note (nor number) while it may be
 // the sale's; the next try asks again.
 std::string MensagemAnteriorSemDecisao(int32_t numero, const std::string& chave, int32_t cStat,
-                                       const std::string& motivo);
+                                       const std::string& motivo, bool vendaCancelada = false);
 // The authority answered about the note of `chave` with protocol
 // `protocolo` of another note: of `chaveRespondida` (empty: none named), or of the
 // same key with a digest value (`digVal`) that is not the note's. Nothing
 // stored; the next try asks again.
 std::string MensagemRespostaDeOutraNota(int32_t numero, const std::string& chave, const std::string& protocolo,
-                                        const std::string& chaveRespondida, const std::string& digVal);
+                                        const std::string& chaveRespondida, const std::string& digVal,
+                                        bool vendaCancelada = false);
 // The note was authorised and then cancelled: stored so, no other note.
 std::string MensagemCancelada(int32_t numero, int32_t cStat, const std::string& motivo,
                               const std::string& protocolo);
 // The number is held by `chave`, an earlier note of this very sale, which
 // the authority does not confirm yet: the sale waits, with no new number.
 std::string MensagemNumeroDeChaveDaVenda(int32_t numero, int32_t cStat, const std::string& motivo,
-                                         const std::string& chave);
+                                         const std::string& chave, bool vendaCancelada = false);
 // Another workstation settled the sale's note meanwhile (its protocol).
 std::string MensagemResolvidaPorOutra(int32_t numero, const std::string& protocolo);
 // Another workstation gave the sale another note meanwhile.
-std::string MensagemMudadaPorOutra(int32_t numero);
+std::string MensagemMudadaPorOutra(int32_t numero, bool vendaCancelada = false);
 // The note's file could not be written; the database holds the note.
 std::string MensagemCopiaNaoGravada(int32_t numero, const std::string& arquivo, const std::string& detalhe);
 

@@ -3,6 +3,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <functional>
 
 #include "pos/data/data_module.h"
 #include "pos/tests/scripted_operator.h"
@@ -10,6 +11,23 @@
 
 namespace pdv::teste {
 namespace {
+
+const std::string kFalhaDaCopia =
+    "Não foi possível copiar para a tabela CHAVES_NFCE as chaves de NFC-e que as vendas já guardam";
+const std::string kRemovida =
+    ", e a tabela, nova, foi removida: o banco de dados ficou como estava. Até que isso seja corrigido (procure o "
+    "suporte), nenhuma NFC-e pode ser emitida; o programa tenta de novo cada vez que é aberto.";
+const std::string kComATabela =
+    " As NFC-e continuam sendo emitidas e nenhuma chave se perde: a de uma venda é copiada para a tabela antes de a "
+    "venda receber outra, e a NFC-e de uma venda cuja chave não pode ser copiada não é gerada de novo. Procure o "
+    "suporte para corrigir isso; o programa tenta copiar as chaves de novo cada vez que é aberto.";
+
+// The message of a copy that failed on a key too long for the table, the
+// table then as `estado` says.
+testing::Matcher<const std::string&> FalhaDaCopia(const std::string& estado) {
+  return testing::AllOf(testing::StartsWith(kFalhaDaCopia + estado + "\nMensagem do banco de dados: "),
+                        testing::HasSubstr("truncation"));
+}
 
 class AtualizacaoDaEstruturaTest : public BancoDeTesteTest {
  protected:
@@ -43,17 +61,11 @@ class AtualizacaoDaEstruturaTest : public BancoDeTesteTest {
         .toString()
         .toStdString();
   }
-  // A module opened while the keys cannot be copied: the operator is told why.
-  std::unique_ptr<TModuloDadosVendas> AbertoComFalhaDaCopia() {
-    TOperadorRoteirizado operador({Mensagem(
-        "Atenção",
-        testing::AllOf(
-            testing::StartsWith(
-                "Não foi possível copiar para a nova tabela CHAVES_NFCE as chaves de NFC-e que as vendas já "
-                "guardam, e o banco de dados ficou como estava. Até que isso seja corrigido (procure o suporte), "
-                "nenhuma NFC-e pode ser emitida; o programa tenta de novo cada vez que é aberto.\n"
-                "Mensagem do banco de dados: "),
-            testing::HasSubstr("truncation")))});
+  // A module opened while the keys cannot be copied: the operator is told
+  // what became of the table, as `mensagem` says (FalhaDaCopia).
+  std::unique_ptr<TModuloDadosVendas> AbertoComFalhaDaCopia(
+      const testing::Matcher<const std::string&>& mensagem = FalhaDaCopia(kRemovida)) {
+    TOperadorRoteirizado operador({Mensagem("Atenção", mensagem)});
     auto aberto = std::make_unique<TModuloDadosVendas>();
     aberto->DiretorioPrograma = Pasta().string();
     aberto->DataModuleCreate();
@@ -159,27 +171,144 @@ TEST_F(AtualizacaoDaEstruturaTest, ChavesQueNaoPodemSerCopiadasNaoDeixamATabela)
   EXPECT_EQ(corrigido->ChavesNFCeDaVenda(900002).size(), 1u);
 }
 
-// A table left marked that a workstation wrote a key into meanwhile (its
-// note as signed) keeps it through a failed copy and the one that works.
-TEST_F(AtualizacaoDaEstruturaTest, ChaveGuardadaNaTabelaMarcadaNuncaSePerde) {
-  Executar(Modulo(), "DELETE FROM CHAVES_NFCE");
-  Executar(Modulo(), "COMMENT ON TABLE CHAVES_NFCE IS 'EM PREENCHIMENTO'");
+// A sale's key that no CHAVES_NFCE row holds, as in a database an earlier
+// version upgraded without the copy: the next opening copies it, and only
+// it, with no dialog.
+TEST_F(AtualizacaoDaEstruturaTest, ChaveSemLinhaNaTabelaCopiadaNaProximaAbertura) {
   const std::string chave(44, '7'), guardada(44, '5');
-  Executar(Modulo(), "INSERT INTO VENDAMANUAL (CDCONTROLE, NRVENDA, NRO_NFCE, CHAVENFCE)"
-                     " VALUES (900002, 900002, 43, 'NFe" + chave + "')");
+  Executar(Modulo(), "INSERT INTO VENDAMANUAL (CDCONTROLE, NRVENDA, NRO_NFCE, CHAVENFCE, ARQUIVOXML)"
+                     " VALUES (900001, 900001, 42, '" + chave + "', '/notas/" + chave + "-nfe.xml')");
   Executar(Modulo(), "INSERT INTO VENDAMANUAL (CDCONTROLE, NRVENDA, NRO_NFCE, CHAVENFCE)"
                      " VALUES (900003, 900003, 44, '" + guardada + "')");
   Executar(Modulo(), "INSERT INTO CHAVES_NFCE (NRVENDA, CHAVE, XML) VALUES (900003, '" + guardada +
                          "', '<NFe>assinada</NFe>')");
 
-  AbertoComFalhaDaCopia().reset();
-  EXPECT_EQ(Modulo().NotaAssinadaDaVenda(900003, guardada), "<NFe>assinada</NFe>");
+  auto aberto = NovoModulo();  // any dialog of the opening fails the test
+  const auto chaves = aberto->ChavesNFCeDaVenda(900001);
+  ASSERT_EQ(chaves.size(), 1u);
+  EXPECT_EQ(chaves[0].CHAVE, chave);
+  EXPECT_EQ(chaves[0].ARQUIVOXML, "/notas/" + chave + "-nfe.xml");
+  ASSERT_EQ(aberto->ChavesNFCeDaVenda(900003).size(), 1u);
+  EXPECT_EQ(aberto->NotaAssinadaDaVenda(900003, guardada), "<NFe>assinada</NFe>");
+}
 
-  Executar(Modulo(), "UPDATE VENDAMANUAL SET CHAVENFCE = '" + chave + "' WHERE NRVENDA = 900002");
-  auto corrigido = NovoModulo();
-  EXPECT_EQ(corrigido->ChavesNFCeDaVenda(900002).size(), 1u);
-  ASSERT_EQ(corrigido->ChavesNFCeDaVenda(900003).size(), 1u);
-  EXPECT_EQ(corrigido->NotaAssinadaDaVenda(900003, guardada), "<NFe>assinada</NFe>");
+// The copy fails (a sale's key too long for the table) and the table stays:
+// marked, because a workstation wrote a key into it meanwhile (its note as
+// signed) or because it cannot be dropped; or as it was, filled by an
+// earlier opening. The operator reads which, and that notes go on; a key
+// not copied is never lost when its sale's note is built again, refused or
+// authorised: each write copies it first. Once the key is set right the
+// next opening copies them all and the mark goes.
+TEST_F(AtualizacaoDaEstruturaTest, TabelaQueFicaDizPorQueENenhumaChaveSePerde) {
+  const std::string ficouMarcada = ". A tabela, nova, ficou no banco de dados marcada como em preenchimento, porque ";
+  struct TEstado {
+    const char* nome;
+    std::vector<std::string> preparo;  // the table's state, from an empty one
+    testing::Matcher<const std::string&> mensagem;
+    bool marcada;
+    bool comGuardada;  // holds the key `guardada` with its note
+    std::vector<std::string> desfazer;
+  };
+  const std::string guardada(44, '5');
+  const TEstado estados[] = {
+      {"marcada, com uma chave gravada depois",
+       {"COMMENT ON TABLE CHAVES_NFCE IS 'EM PREENCHIMENTO'",
+        "INSERT INTO CHAVES_NFCE (NRVENDA, CHAVE, XML) VALUES (900003, '" + guardada + "', '<NFe>assinada</NFe>')"},
+       FalhaDaCopia(ficouMarcada + "já guarda dados gravados depois de criada." + kComATabela), true, true, {}},
+      {"marcada, presa a uma visão",
+       {"COMMENT ON TABLE CHAVES_NFCE IS 'EM PREENCHIMENTO'",
+        "CREATE VIEW V_CHAVES_TESTE AS SELECT CHAVE FROM CHAVES_NFCE"},
+       testing::AllOf(testing::StartsWith(kFalhaDaCopia + ficouMarcada + "não pôde ser removida ("),
+                      testing::HasSubstr("dependencies"),
+                      testing::HasSubstr(")." + kComATabela + "\nMensagem do banco de dados: "),
+                      testing::HasSubstr("truncation")),
+       true, false, {"DROP VIEW V_CHAVES_TESTE"}},
+      {"já preenchida", {}, FalhaDaCopia(". A tabela ficou como estava, sem o que falta copiar." + kComATabela), false,
+       false, {}},
+  };
+  // What builds a sale's note again, refuses it or authorises it, on the
+  // sale's key; the key's situation among the sale's keys afterwards.
+  struct TEscrita {
+    const char* nome;
+    std::function<void(TModuloDadosVendas&, int32_t, const std::string& chave)> gravar;
+    std::string situacao;
+  };
+  const TEscrita escritas[] = {
+      {"gerada de novo",
+       [](TModuloDadosVendas& m, int32_t nr, const std::string& chave) {
+         m.GravarNotaDaVenda(nr, chave, "", std::string(43, '6') + chave.back(), "<NFe>nova</NFe>");
+       },
+       ""},
+      {"recusada",
+       [](TModuloDadosVendas& m, int32_t nr, const std::string& chave) {
+         m.GravarRecusaNFCe(nr, chave, "Rejeição: CPF do destinatário inválido", false);
+       },
+       "NAO AUTORIZADA"},
+      {"autorizada",
+       [](TModuloDadosVendas& m, int32_t nr, const std::string& chave) {
+         m.GravarRespostaNFCe(nr, chave,
+                              {chave, "", "135260000000001", "<nfeProc/>", "Autorizado o uso da NF-e", "AUTORIZADA"});
+       },
+       "AUTORIZADA"},
+  };
+  const std::string longa = "NFe" + std::string(44, '7');
+
+  for (const TEstado& e : estados) {
+    SCOPED_TRACE(e.nome);
+    Executar(Modulo(), "DELETE FROM VENDAMANUAL WHERE NRVENDA >= 900000");
+    Executar(Modulo(), "DELETE FROM CHAVES_NFCE");
+    for (const std::string& sql : e.preparo) Executar(Modulo(), sql);
+    Executar(Modulo(), "INSERT INTO VENDAMANUAL (CDCONTROLE, NRVENDA, NRO_NFCE, CHAVENFCE)"
+                       " VALUES (900002, 900002, 43, '" + longa + "')");
+    // Pending sales whose keys are in no row of the table.
+    for (int32_t i = 0; i < 3; ++i) {
+      const std::string nr = std::to_string(900010 + i);
+      Executar(Modulo(), "INSERT INTO VENDAMANUAL (CDCONTROLE, NRVENDA, NRO_NFCE, CHAVENFCE) VALUES (" + nr + ", " +
+                             nr + ", " + std::to_string(50 + i) + ", '" + std::string(43, '1') +
+                             std::to_string(i) + "')");
+    }
+
+    auto aberto = AbertoComFalhaDaCopia(e.mensagem);
+    ASSERT_TRUE(aberto->TabelaExiste("CHAVES_NFCE"));
+    EXPECT_EQ(aberto->ConsultaValor("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'CHAVES_NFCE'"
+                                    " AND RDB$DESCRIPTION IS NOT NULL",
+                                    {})
+                  .toInt(),
+              e.marcada ? 1 : 0);
+    for (int32_t i = 0; i < 3; ++i) {
+      const TEscrita& w = escritas[i];
+      SCOPED_TRACE(w.nome);
+      const int32_t nr = 900010 + i;
+      const std::string chave = std::string(43, '1') + std::to_string(i);
+      ASSERT_TRUE(Modulo().ChavesNFCeDaVenda(nr).empty());
+      w.gravar(Modulo(), nr, chave);
+      bool achada = false;
+      for (const TChaveNFCe& c : Modulo().ChavesNFCeDaVenda(nr))
+        if (c.CHAVE == chave) {
+          achada = true;
+          EXPECT_EQ(c.SITUACAO, w.situacao);
+        }
+      EXPECT_TRUE(achada) << chave;
+    }
+    if (e.comGuardada) {
+      EXPECT_EQ(Modulo().NotaAssinadaDaVenda(900003, guardada), "<NFe>assinada</NFe>");
+    }
+    aberto.reset();
+
+    Executar(Modulo(), "UPDATE VENDAMANUAL SET CHAVENFCE = '" + std::string(44, '7') + "' WHERE NRVENDA = 900002");
+    auto corrigido = NovoModulo();  // any dialog of the opening fails the test
+    EXPECT_EQ(corrigido->ChavesNFCeDaVenda(900002).size(), 1u);
+    EXPECT_EQ(corrigido->ConsultaValor("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'CHAVES_NFCE'"
+                                       " AND RDB$DESCRIPTION IS NULL",
+                                       {})
+                  .toInt(),
+              1);
+    if (e.comGuardada) {
+      EXPECT_EQ(corrigido->NotaAssinadaDaVenda(900003, guardada), "<NFe>assinada</NFe>");
+    }
+    corrigido.reset();
+    for (const std::string& sql : e.desfazer) Executar(Modulo(), sql);
+  }
 }
 
 TEST_F(AtualizacaoDaEstruturaTest, BancoAtualNaoMuda) {

@@ -232,6 +232,26 @@ TEST_F(ChavesDaVendaTest, ChaveAnteriorSemDecisaoNaoDaNumeroNovo) {
   EXPECT_EQ(Impressoes, 1);
 }
 
+// A pending sale whose key is in no row of the sale's keys (kept before
+// they were, and not copied yet) is built again past the window: the first
+// key stays among the sale's keys, as never authorised, beside the new one.
+TEST_F(ChavesDaVendaTest, ChaveSemLinhaGuardadaAoGerarDeNovo) {
+  const int32_t nr = VendaFechada();
+  Emissor().PrepararNFCe(nr);  // never sent
+  const std::string primeira = Coluna(nr, "CHAVENFCE");
+  ASSERT_EQ(primeira.size(), 44u);
+  Executar("DELETE FROM CHAVES_NFCE");
+  Emissor().Relogio = [] { return DaquiAMinutos(10); };
+
+  Emitir(nr);
+  const std::string nova = Coluna(nr, "CHAVENFCE");
+  ASSERT_NE(nova, primeira);
+  ConferirAutorizada(nr, nova);
+  EXPECT_EQ(Coluna(nr, "NRO_NFCE"), "42");
+  const std::map<std::string, std::string> esperadas = {{primeira, "NAO AUTORIZADA"}, {nova, "AUTORIZADA"}};
+  EXPECT_EQ(Chaves(nr), esperadas);
+}
+
 // The note's file is lost, or damaged, after its key was stored and before
 // the answer came: the authority's protocol is stored with the note the
 // database holds, and the file is written again with it.
