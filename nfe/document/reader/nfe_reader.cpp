@@ -69,7 +69,9 @@ void ConferirFechamentoDaNota(const std::string& Texto) {
 TNFeR::TNFeR(TNFe& ANFe) : NFe(ANFe) {}
 
 bool TNFeR::ReadNFeXml() {
-  LerDocumento();
+  // Freed when the reading ends: a loaded note keeps only its model.
+  std::vector<TElemento> elementos;
+  LerDocumento(elementos);
   LerInfNFe();
   LerIde();
   LerEmit();
@@ -97,20 +99,21 @@ bool TNFeR::ReadNFeXml() {
 }
 
 void TNFeR::LerSignature() {
-  LerDocumento();
+  std::vector<TElemento> elementos;
+  LerDocumento(elementos);
   LerAssinatura();
 }
 
 // The note is read as a namespace-aware XML reader reads it, from the part
 // its signature covers: a group or field elsewhere, of another namespace or
 // in another spelling of its name is not the note's.
-void TNFeR::LerDocumento() {
+void TNFeR::LerDocumento(std::vector<TElemento>& Elementos) {
   std::string erro;
   // Blanks before the declaration, which XML does not allow, were always
   // read past.
-  if (!LerDocumentoNota(TrimLeftView(Leitor.Arquivo), FElementos, erro)) RecusarXmlIlegivel(erro);
-  FPartes = LocalizarPartesNota(FElementos);
-  Campos.Documento(FElementos);
+  if (!LerDocumentoNota(TrimLeftView(Leitor.Arquivo), Elementos, erro)) RecusarXmlIlegivel(erro);
+  FPartes = LocalizarPartesNota(Elementos);
+  Campos.Documento(Elementos);
   ConferirChaveDoProtocolo();
 }
 
@@ -418,7 +421,8 @@ void TNFeR::LerTransp() {
     vol.nVol = Texto(Campos, "nVol");
     vol.pesoL = Valor(Campos, "pesoL");
     vol.pesoB = Valor(Campos, "pesoB");
-    Campos.CadaGrupo(3, "lacres", [&] { vol.lacres.IncluirItem().nLacre = Texto(Campos, "nLacre"); });
+    Campos.CadaGrupo(3, "lacres",
+                     [&] { vol.lacres.IncluirItem().nLacre = Texto(Campos, "nLacre"); });
   });
 }
 

@@ -47,8 +47,9 @@ class TNFeR {
  private:
   double Versao() const { return NFe.infNFe.versao; }
 
-  // Parses Leitor.Arquivo and finds the note's parts in it.
-  void LerDocumento();
+  // Parses Leitor.Arquivo into Elementos, which Campos then reads until the
+  // next call, and finds the note's parts in it.
+  void LerDocumento(std::vector<nfereader::TElemento>& Elementos);
   // A text that is no well-formed XML is refused, naming what it misses.
   [[noreturn]] void RecusarXmlIlegivel(const std::string& Erro);
   void ConferirChaveDoProtocolo();
@@ -93,7 +94,6 @@ class TNFeR {
   void LerISSQN(TISSQN& ISSQN);
   void LerObsItem(TDetCollectionItem& Item);
 
-  std::vector<nfereader::TElemento> FElementos;  // the document last parsed
   nfereader::TPartesNota FPartes;
   nfereader::TCampos Campos;
 };

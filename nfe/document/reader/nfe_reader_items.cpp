@@ -331,7 +331,8 @@ void TNFeR::LerICMS(TICMS& i) {
   i.adRemICMSReten = Valor(Campos, "adRemICMSReten");
   i.vICMSMonoReten = Valor(Campos, "vICMSMonoReten");
   i.pRedAdRem = Valor(Campos, "pRedAdRem");
-  if (i.pRedAdRem != Currency()) i.motRedAdRem = Codigo(Campos, "motRedAdRem", CodigoParaMotRedAdRem);
+  if (i.pRedAdRem != Currency())
+    i.motRedAdRem = Codigo(Campos, "motRedAdRem", CodigoParaMotRedAdRem);
   i.vICMSMonoOp = Valor(Campos, "vICMSMonoOp");
   i.vICMSMonoDif = Valor(Campos, "vICMSMonoDif");
   i.qBCMonoRet = Valor(Campos, "qBCMonoRet");

@@ -101,21 +101,24 @@ TPartesNota LocalizarPartesNota(const std::vector<TElemento>& Elementos) {
     }
   }
   const TElemento& infNFe = Elementos[static_cast<size_t>(p.InfNFe)];
-  if (nfe < 0 || infNFe.Pai != nfe) {
-    // An NFe that does not hold the note holds another one.
-    if (nfe >= 0) recusar("um elemento NFe");
-    return p;
-  }
+  if (nfe >= 0 && infNFe.Pai != nfe)
+    throw EOrvNFeException(
+        "A nota (infNFe) está fora do elemento NFe do XML. Obtenha de novo o arquivo da nota.");
+  if (nfe < 0) return p;
   p.NFe = nfe;
-  const TElemento& NFe = Elementos[static_cast<size_t>(nfe)];
-  for (int32_t i = nfe + 1; i < NFe.Fim; i = Elementos[static_cast<size_t>(i)].Fim) {
+  const TElemento& elementoNFe = Elementos[static_cast<size_t>(nfe)];
+  for (int32_t i = nfe + 1; i < elementoNFe.Fim; i = Elementos[static_cast<size_t>(i)].Fim) {
     const TElemento& filho = Elementos[static_cast<size_t>(i)];
     if (p.Assinatura < 0 && filho.Eh(TEspaco::Assinatura, "Signature")) p.Assinatura = i;
     if (p.Suplemento < 0 && filho.Eh(p.Espaco, "infNFeSupl")) p.Suplemento = i;
   }
-  if (protocolo >= 0 && NFe.Pai >= 0 && Elementos[static_cast<size_t>(protocolo)].Pai == NFe.Pai &&
-      Elementos[static_cast<size_t>(NFe.Pai)].Eh(p.Espaco, "nfeProc"))
-    p.Protocolo = protocolo;
+  // Some systems name the wrapper procNFe.
+  const int32_t pai = elementoNFe.Pai;
+  if (protocolo >= 0 && pai >= 0 && Elementos[static_cast<size_t>(protocolo)].Pai == pai) {
+    const TElemento& processada = Elementos[static_cast<size_t>(pai)];
+    if (processada.Eh(p.Espaco, "nfeProc") || processada.Eh(p.Espaco, "procNFe"))
+      p.Protocolo = protocolo;
+  }
   return p;
 }
 

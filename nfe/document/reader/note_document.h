@@ -39,7 +39,7 @@ struct TPartesNota {
   int32_t NFe = -1;          // infNFe's parent
   int32_t Assinatura = -1;   // NFe's Signature
   int32_t Suplemento = -1;   // NFe's infNFeSupl
-  int32_t Protocolo = -1;    // the protNFe beside NFe in nfeProc
+  int32_t Protocolo = -1;    // the protNFe beside NFe in nfeProc (or procNFe)
 };
 
 // The one infNFe of the NF-e namespace, or of none, and the parts around

@@ -16,6 +16,7 @@
 #include "foundation/base/currency.h"
 #include "foundation/util/date_time.h"
 #include "foundation/xml/field_format.h"
+#include "foundation/xml/xml_reader.h"
 #include "nfe/document/nfe_exception.h"
 #include "nfe/document/reader/note_document.h"
 
@@ -31,7 +32,7 @@ class TCampos {
   // current group; its namespace is the one read. False for none.
   bool Parte(int32_t Elemento, TEspaco Espaco);
   // The first group of the tag at the level (1 to 10) becomes the current
-  // one and the text of its level; false, and no current group, when none.
+  // one and its level's group; false, and no current group, when none.
   bool Grupo(int32_t Nivel, std::string_view Tag);
   // Each group of the tag at the level in turn, as the current group; then
   // there is none.
@@ -48,7 +49,8 @@ class TCampos {
   bool Contem(std::string_view Tag) const;
   // The field's text, trimmed; empty when absent.
   std::string Texto(std::string_view Tag) const;
-  // The same with '&', '<' and '>' escaped, as it stands in the text.
+  // The same with '&', '<' and '>' escaped again, as an error message shows
+  // a number field's text.
   std::string Bruto(std::string_view Tag) const;
   // The CNPJ of the current group, or its CPF when there is no CNPJ.
   std::string CNPJouCPF() const;
@@ -103,11 +105,15 @@ inline Currency Valor(const TCampos& C, const std::string& Tag) {
 }
 // Dates and times as the text reader reads them.
 TDateTime DataDoCampo(const TCampos& C, TpcnFormatoCampo Tipo, const std::string& Tag);
-inline TDateTime Data(const TCampos& C, const std::string& Tag) { return DataDoCampo(C, fcData, Tag); }
+inline TDateTime Data(const TCampos& C, const std::string& Tag) {
+  return DataDoCampo(C, fcData, Tag);
+}
 inline TDateTime DataHora(const TCampos& C, const std::string& Tag) {
   return DataDoCampo(C, fcDataHora, Tag);
 }
-inline TDateTime Hora(const TCampos& C, const std::string& Tag) { return DataDoCampo(C, fcHora, Tag); }
+inline TDateTime Hora(const TCampos& C, const std::string& Tag) {
+  return DataDoCampo(C, fcHora, Tag);
+}
 
 // An enumeration by its code; an unknown code gives the converter's fallback.
 template <typename T>
@@ -117,9 +123,46 @@ T Codigo(const TCampos& C, const std::string& Tag, T (*Converter)(bool&, const s
 }
 // An enumeration whose code is read as an integer ("03" and "3" alike).
 template <typename T>
-T CodigoInteiro(const TCampos& C, const std::string& Tag, T (*Converter)(bool&, const std::string&)) {
+T CodigoInteiro(const TCampos& C, const std::string& Tag,
+                T (*Converter)(bool&, const std::string&)) {
   bool ok;
   return Converter(ok, std::to_string(Inteiro(C, Tag)));
+}
+
+// The same reads from the group a TLeitor extracted last, for the readers
+// of the authority's answers that cut their groups out of the text.
+
+inline std::string Texto(TLeitor& L, const std::string& Tag) {
+  return std::get<std::string>(L.LerCampoTipado(fcTexto, Tag));
+}
+// The element's text as it stands, entities included.
+inline std::string Bruto(TLeitor& L, const std::string& Tag) {
+  return std::get<std::string>(L.LerCampoTipado(fcDigitos, Tag));
+}
+inline int32_t Inteiro(TLeitor& L, const std::string& Tag) {
+  return InteiroDoCampo(Tag, Bruto(L, Tag));
+}
+inline double Decimal(TLeitor& L, const std::string& Tag) {
+  return DecimalDoCampo(Tag, Bruto(L, Tag));
+}
+inline Currency Valor(TLeitor& L, const std::string& Tag) {
+  return Currency::FromDouble(Decimal(L, Tag));
+}
+inline TDateTime Data(TLeitor& L, const std::string& Tag) {
+  return std::get<double>(L.LerCampoTipado(fcData, Tag));
+}
+inline TDateTime DataHora(TLeitor& L, const std::string& Tag) {
+  return std::get<double>(L.LerCampoTipado(fcDataHora, Tag));
+}
+template <typename T>
+T Codigo(TLeitor& L, const std::string& Tag, T (*Converter)(bool&, const std::string&)) {
+  bool ok;
+  return Converter(ok, Texto(L, Tag));
+}
+// The n-th (from 1) group of the tag at the level, or false when there is
+// none; it becomes the current group.
+inline bool Grupo(TLeitor& L, int32_t Nivel, const std::string& Tag, int32_t n = 1) {
+  return !L.ExtrairGrupo(Nivel, Tag, "", n).empty();
 }
 
 }  // namespace orv::nfereader

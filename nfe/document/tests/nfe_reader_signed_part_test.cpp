@@ -56,19 +56,16 @@ const std::pair<const char*, TLeitura> kLeituras[] = {
     {"CarregarDeTexto", CarregadaNaLista},
 };
 
-// `texto` inserted before the first `marca` at or after `desde`.
-std::string InserirAntes(std::string xml, const std::string& marca, const std::string& texto,
-                         const std::string& desde = "") {
-  const size_t p = xml.find(marca, desde.empty() ? 0 : xml.find(desde));
+// `texto` put before or after the first `marca`.
+std::string Antes(std::string xml, const std::string& marca, const std::string& texto) {
+  const size_t p = xml.find(marca);
   EXPECT_NE(p, std::string::npos) << marca;
   return p == std::string::npos ? xml : xml.insert(p, texto);
 }
-
-std::string InserirDepois(const std::string& xml, const std::string& marca, const std::string& texto) {
-  std::string t = xml;
-  const size_t p = t.find(marca);
+std::string Depois(std::string xml, const std::string& marca, const std::string& texto) {
+  const size_t p = xml.find(marca);
   EXPECT_NE(p, std::string::npos) << marca;
-  return p == std::string::npos ? t : t.insert(p + marca.size(), texto);
+  return p == std::string::npos ? xml : xml.insert(p + marca.size(), texto);
 }
 
 std::string TrocarTodos(std::string xml, const std::string& de, const std::string& para) {
@@ -101,26 +98,22 @@ struct Caso {
 
 std::vector<Caso> Casos(const std::string& amostra) {
   std::vector<Caso> casos;
-  const std::string total =
-      "<total><ICMSTot><vProd>1.00</vProd><vNF>1.00</vNF></ICMSTot></total>";
-  const std::string det =
-      "<det nItem=\"9\"><prod><cProd>9</cProd><xProd>FALSO</xProd><vProd>999.00</vProd></prod>"
-      "<imposto><vTotTrib>1.00</vTotTrib></imposto></det>";
-  const std::string emit = "<emit><CNPJ>11222333000181</CNPJ><xNome>OUTRO EMITENTE</xNome></emit>";
-  const std::string protocolo =
-      "<protNFe versao=\"4.00\"><infProt><chNFe>43180906929383000163550010000000261000010301"
-      "</chNFe><nProt>999999999999999</nProt><cStat>110</cStat><xMotivo>Uso Denegado</xMotivo>"
-      "</infProt></protNFe>";
   const std::string maisDeUmProtocolo = "O XML tem mais de um protocolo (protNFe)";
-  for (const auto& [grupo, texto, recusa] :
-       {std::tuple{"total", total, ""}, std::tuple{"det", det, ""}, std::tuple{"emit", emit, ""},
-        std::tuple{"protNFe", protocolo, maisDeUmProtocolo.c_str()}}) {
+  const std::pair<std::string, std::string> grupos[] = {
+      {"total", "<total><ICMSTot><vProd>1.00</vProd><vNF>1.00</vNF></ICMSTot></total>"},
+      {"det", "<det nItem=\"9\"><prod><cProd>9</cProd><xProd>FALSO</xProd><vProd>999.00</vProd>"
+              "</prod><imposto><vTotTrib>1.00</vTotTrib></imposto></det>"},
+      {"emit", "<emit><CNPJ>11222333000181</CNPJ><xNome>OUTRO EMITENTE</xNome></emit>"},
+      {"protNFe", "<protNFe versao=\"4.00\"><infProt><chNFe>"
+                  "43180906929383000163550010000000261000010301</chNFe><nProt>999999999999999"
+                  "</nProt><cStat>110</cStat><xMotivo>Uso Denegado</xMotivo></infProt></protNFe>"},
+  };
+  for (const auto& [grupo, texto] : grupos) {
     const std::string extra = "<extra>" + texto + "</extra>";
-    const std::string g = grupo;
-    casos.push_back({g + " num elemento antes de NFe", InserirAntes(amostra, "<NFe>", extra), recusa});
-    casos.push_back({g + " num elemento depois de NFe", InserirDepois(amostra, "</NFe>", extra), recusa});
-    casos.push_back({g + " num elemento depois de protNFe", InserirDepois(amostra, "</protNFe>", extra),
-                     recusa});
+    const std::string recusa = grupo == "protNFe" ? maisDeUmProtocolo : "";
+    casos.push_back({grupo + " antes de NFe", Antes(amostra, "<NFe>", extra), recusa});
+    casos.push_back({grupo + " depois de NFe", Depois(amostra, "</NFe>", extra), recusa});
+    casos.push_back({grupo + " depois de protNFe", Depois(amostra, "</protNFe>", extra), recusa});
   }
 
   // Erasing the namespace declaration's text from the raw text would end
@@ -130,20 +123,21 @@ std::vector<Caso> Casos(const std::string& amostra) {
     return "<!-- -" + declaracao + "->" + marcacao + "<!-" + declaracao + "- x -->";
   };
   casos.push_back({"comentário com a declaração no nome",
-                   InserirDepois(amostra, "<xProd>", comentario("<vProd>0.01</vProd>")), ""});
+                   Depois(amostra, "<xProd>", comentario("<vProd>0.01</vProd>")), ""});
   casos.push_back({"comentário com a declaração em ICMSTot",
-                   InserirDepois(amostra, "<ICMSTot>", comentario("<vNF>0.01</vNF>")), ""});
-
+                   Depois(amostra, "<ICMSTot>", comentario("<vNF>0.01</vNF>")), ""});
   casos.push_back({"comentário com </NFe></nfeProc> no nome",
-                   InserirDepois(amostra, "<xProd>", "<!-- </NFe></nfeProc> -->"), ""});
+                   Depois(amostra, "<xProd>", "<!-- </NFe></nfeProc> -->"), ""});
 
   const std::string n = " xmlns:n=\"" + kNamespace + "\"";
+  const std::string item = "<det nItem=\"1\">";
   casos.push_back({"prefixo num item",
-                   TrocarTodos(TrocarTodos(amostra, "<det nItem=\"1\">", "<n:det" + n + " nItem=\"1\">"),
+                   TrocarTodos(TrocarTodos(amostra, item, "<n:det" + n + " nItem=\"1\">"),
                                "</det>", "</n:det>"),
                    ""});
   casos.push_back({"prefixo num valor",
-                   TrocarTodos(amostra, "<vNF>500.00</vNF>", "<n:vNF" + n + ">500.00</n:vNF>"), ""});
+                   TrocarTodos(amostra, "<vNF>500.00</vNF>", "<n:vNF" + n + ">500.00</n:vNF>"),
+                   ""});
   casos.push_back({"prefixo no total",
                    TrocarTodos(TrocarTodos(amostra, "<total>", "<n:total" + n + ">"), "</total>",
                                "</n:total>"),
@@ -152,31 +146,32 @@ std::vector<Caso> Casos(const std::string& amostra) {
 
   const std::string outro = " xmlns=\"urn:outro\"";
   casos.push_back({"vProd de outro namespace",
-                   InserirAntes(amostra, "<vProd>", "<vProd" + outro + ">999.00</vProd>"), ""});
+                   Antes(amostra, "<vProd>", "<vProd" + outro + ">999.00</vProd>"), ""});
   casos.push_back({"ICMSTot de outro namespace",
-                   InserirAntes(amostra, "<ICMSTot>",
-                                "<ICMSTot" + outro + "><vProd>1.00</vProd><vNF>1.00</vNF></ICMSTot>"),
+                   Antes(amostra, "<ICMSTot>",
+                         "<ICMSTot" + outro + "><vProd>1.00</vProd><vNF>1.00</vNF></ICMSTot>"),
                    ""});
   casos.push_back({"det de outro namespace",
-                   InserirAntes(amostra, "<total>",
-                                "<det" + outro + " nItem=\"7\"><prod><cProd>7</cProd><vProd>999.00"
-                                                 "</vProd></prod></det>"),
+                   Antes(amostra, "<total>",
+                         "<det" + outro + " nItem=\"7\"><prod><cProd>7</cProd><vProd>999.00"
+                                          "</vProd></prod></det>"),
                    ""});
   casos.push_back({"nItem de outro namespace",
-                   TrocarTodos(amostra, "<det nItem=\"1\">",
+                   TrocarTodos(amostra, item,
                                "<det xmlns:x=\"urn:outro\" x:nItem=\"9\" nItem=\"1\">"),
                    ""});
   casos.push_back({"prefixo sem declaração",
-                   TrocarTodos(amostra, "<det nItem=\"1\">", "<det x:nItem=\"9\" nItem=\"1\">"),
-                   "Não foi possível ler o XML da nota: linha 2: Namespace prefix x for nItem on det "
-                   "is not defined. Obtenha de novo o arquivo da nota."});
+                   TrocarTodos(amostra, item, "<det x:nItem=\"9\" nItem=\"1\">"),
+                   "Não foi possível ler o XML da nota: linha 2: Namespace prefix x for nItem on "
+                   "det is not defined. Obtenha de novo o arquivo da nota."});
 
-  casos.push_back({"VPROD antes de vProd", InserirAntes(amostra, "<vProd>", "<VPROD>999.00</VPROD>"), ""});
-  casos.push_back({"VNF antes de vNF", InserirAntes(amostra, "<vNF>", "<VNF>0.01</VNF>"), ""});
+  casos.push_back({"VPROD antes de vProd", Antes(amostra, "<vProd>", "<VPROD>999.00</VPROD>"), ""});
+  casos.push_back({"VNF antes de vNF", Antes(amostra, "<vNF>", "<VNF>0.01</VNF>"), ""});
 
-  const std::string nfe =
-      amostra.substr(amostra.find("<NFe>"), amostra.find("</NFe>") + 6 - amostra.find("<NFe>"));
-  casos.push_back({"duas NFe num nfeProc", InserirDepois(amostra, "</NFe>", nfe),
+  casos.push_back({"nfeProc chamado procNFe", TrocarTodos(amostra, "nfeProc", "procNFe"), ""});
+  const size_t inicio = amostra.find("<NFe>");
+  const std::string nfe = amostra.substr(inicio, amostra.find("</NFe>") + 6 - inicio);
+  casos.push_back({"duas NFe num nfeProc", Depois(amostra, "</NFe>", nfe),
                    "O XML tem mais de uma nota (infNFe)"});
   casos.push_back({"protocolo de outra chave",
                    TrocarTodos(amostra, "<chNFe>43180906929383000163550010000000261000010301",
@@ -217,9 +212,8 @@ TEST(LeituraDaParteAssinada, ProtocoloForaDoNfeProcNaoEhDaNota) {
   for (const auto& [caminho, ler] : kLeituras) {
     const std::string esperada = ler(nfe);
     EXPECT_EQ(esperada.find("<protNFe"), std::string::npos) << caminho;
-    EXPECT_EQ(ler(InserirAntes(nfe, "</NFe>", "<extra>" + protocolo + "</extra>")), esperada)
-        << caminho;
-    EXPECT_EQ(ler(InserirAntes(nfe, "</NFe>", protocolo)), esperada) << caminho;
+    EXPECT_EQ(ler(Antes(nfe, "</NFe>", "<extra>" + protocolo + "</extra>")), esperada) << caminho;
+    EXPECT_EQ(ler(Antes(nfe, "</NFe>", protocolo)), esperada) << caminho;
   }
 }
 
@@ -227,7 +221,7 @@ TEST(LeituraDaParteAssinada, ProtocoloForaDoNfeProcNaoEhDaNota) {
 TEST(LeituraDaParteAssinada, MuitosNVENumItem) {
   std::string nves;
   for (int i = 0; i < 100000; ++i) nves += "<NVE>AA" + std::to_string(1000 + i % 9000) + "</NVE>";
-  const std::string xml = InserirAntes(teste::Amostra(kAmostra), "<CEST>", nves);
+  const std::string xml = Antes(teste::Amostra(kAmostra), "<CEST>", nves);
   TNFe nfe;
   TNFeR leitor(nfe);
   leitor.Leitor.Arquivo = xml;
