@@ -55,6 +55,9 @@ TEST(TextoDoConteudoXml, RecusaOQueNaoEhDocumentoBemFormado) {
       {"<a/><b/>", "linha 1: "},
       {"<a><![CDATA[x</a>", "linha 1: "},
       {"<a>\xE7</a>", "linha 1: "},
+      // An unbound prefix, which libxml2 reports and reads past.
+      {"<a x:b=\"1\"/>", "linha 1: Namespace prefix x for b on a is not defined"},
+      {"<x:a/>", "linha 1: Namespace prefix x on a is not defined"},
       // Entities and default attributes of a DTD, however harmless, are
       // refused with it; so is one that asks for a file.
       {"<!DOCTYPE a><a/>", "o documento tem DTD (<!DOCTYPE>), que não é aceita"},

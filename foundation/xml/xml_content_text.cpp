@@ -3,23 +3,21 @@
 #include "foundation/xml/xml_content_text.h"
 
 #include <array>
-#include <climits>
 #include <cstdint>
 #include <cstring>
 
-#include "foundation/util/text_utils.h"
-#include "foundation/xml/libxml2_binding.h"
+#include "foundation/xml/xml_sax.h"
 
 namespace orv {
 namespace {
 
-struct TEscrita {
+struct TEscrita : TEstadoSAX {
   std::string& Saida;
-  std::string Erro;  // the first error libxml2 raised
-  bool ComDTD = false;
 };
 
-TEscrita& Escrita(void* dados) { return *static_cast<TEscrita*>(dados); }
+TEscrita& Escrita(void* dados) {
+  return static_cast<TEscrita&>(*static_cast<TEstadoSAX*>(dados));
+}
 
 // The characters escaped: '&', '<' and '>', and '"' in a value (2).
 constexpr auto kEscapados = [] {
@@ -99,66 +97,13 @@ void Texto(void* dados, const xmlChar* texto, int n) {
   Escapar(Escrita(dados).Saida, texto, static_cast<size_t>(n), false);
 }
 
-void SubconjuntoInterno(void* dados, const xmlChar*, const xmlChar*, const xmlChar*) {
-  Escrita(dados).ComDTD = true;
-}
-
-void AoErro(void* dados, xmlErrorPtr erro) {
-  TEscrita& e = Escrita(dados);
-  if (erro == nullptr || erro->level < XML_ERR_ERROR || !e.Erro.empty()) return;
-  e.Erro = "linha " + std::to_string(erro->line) + ": " +
-           Trim(erro->message == nullptr ? std::string("erro ") + std::to_string(erro->code)
-                                         : std::string(erro->message));
-}
-
 }  // namespace
 
 bool TextoDoConteudoXml(std::string_view Xml, std::string& Saida, std::string& Erro) {
   Saida.clear();
-  Erro.clear();
-  if (Xml.empty()) {
-    Erro = "o texto está vazio";
-    return false;
-  }
-  if (Xml.size() > static_cast<size_t>(INT_MAX)) {
-    Erro = "o texto é grande demais para um documento XML";
-    return false;
-  }
-  if (!InicializarLibXml2()) {
-    Erro = "Erro ao inicializar a Biblioteca LibXML2";
-    return false;
-  }
-
-  // Only what is content is handled: everything else (comments, processing
-  // instructions, the DTD's declarations) has no handler and is dropped.
-  xmlSAXHandler eventos;
-  std::memset(&eventos, 0, sizeof eventos);
-  eventos.initialized = XML_SAX2_MAGIC;
-  eventos.startElementNs = InicioDeElemento;
-  eventos.endElementNs = FimDeElemento;
-  eventos.characters = Texto;
-  eventos.ignorableWhitespace = Texto;
-  eventos.cdataBlock = Texto;
-  eventos.internalSubset = SubconjuntoInterno;
-  eventos.serror = AoErro;
-
   Saida.reserve(Xml.size());
-  TEscrita escrita{Saida, {}, false};
-  // Without substitution the parser hands an "&amp;" of a value over as
-  // "&#38;", for a tree to decode; the thread's default is put back.
-  const int substituicao = orv::xmlSubstituteEntitiesDefault(1);
-  const int r =
-      orv::xmlSAXUserParseMemory(&eventos, &escrita, Xml.data(), static_cast<int>(Xml.size()));
-  if (substituicao >= 0) orv::xmlSubstituteEntitiesDefault(substituicao);
-  if (escrita.ComDTD) {
-    Erro = "o documento tem DTD (<!DOCTYPE>), que não é aceita";
-  } else if (r != 0 && !escrita.Erro.empty()) {
-    Erro = escrita.Erro;
-  } else if (r != 0) {
-    // Without an error raised the parse never ran: the entry point is missing.
-    Erro = "Erro ao inicializar a Biblioteca LibXML2";
-  }
-  if (Erro.empty()) return true;
+  TEscrita escrita{{}, Saida};
+  if (LerXmlPorEventos(Xml, {InicioDeElemento, FimDeElemento, Texto}, escrita, Erro)) return true;
   Saida.clear();
   return false;
 }

@@ -17,9 +17,9 @@ namespace orv {
 // Comments, processing instructions and the XML declaration are not content
 // and are left out. A document with a DTD (<!DOCTYPE>) is refused: its
 // entities and default attributes would be content that this text cannot
-// carry. False when the text is not a well-formed document without DTD, or
-// libxml2 cannot be loaded: `Erro` then says why in Portuguese (with the
-// line and libxml2's message for a malformed text).
+// carry. False when the text is not a well-formed document without DTD, has
+// a namespace error, or libxml2 cannot be loaded (LerXmlPorEventos): `Erro`
+// then says why in Portuguese.
 bool TextoDoConteudoXml(std::string_view Xml, std::string& Saida, std::string& Erro);
 
 }  // namespace orv

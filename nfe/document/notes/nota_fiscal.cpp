@@ -23,7 +23,6 @@ namespace orv {
 
 namespace {
 
-constexpr char kNamespaceNFe[] = "http://www.portalfiscal.inf.br/nfe";
 constexpr int32_t kCodigoPaisBrasil = 1058;
 
 TpcnModeloDF ModeloDoCodigo(int32_t mod) {
@@ -166,7 +165,7 @@ void NotaFiscal::ValidarContraSchema() {
                              NFe.ide.cUF)
                              ? LayNfeAutorizacao
                              : LayNfeRecepcao;
-  const std::string nfe = IsolarElementoComNamespace(xml, "NFe", kNamespaceNFe);
+  const std::string nfe = IsolarElementoComNamespace(xml, "NFe", nfereader::kNamespaceNFe);
   std::string erro;
   bool ok = false;
   if (nfe.empty()) {
@@ -186,12 +185,9 @@ void NotaFiscal::ValidarContraSchema() {
 
 bool NotaFiscal::LerXmlDaNota(const std::string& XML) {
   AtribuirXmlOriginal(XML);
-  // The text is handed over undecoded: the reader decodes each value once as
-  // it reads it, so escaped markup in a value cannot cut the document.
-  std::string texto = XML;
-  const std::string atributo = std::string(" xmlns=\"") + kNamespaceNFe + "\"";
-  for (size_t p; (p = texto.find(atributo)) != std::string::npos;) texto.erase(p, atributo.size());
-  NFeR.Leitor.Arquivo = texto;
+  // The text is handed over as it came: the reader parses it as XML and
+  // decodes each value once, namespaces included.
+  NFeR.Leitor.Arquivo = XML;
   NFeR.ReadNFeXml();
   return true;
 }

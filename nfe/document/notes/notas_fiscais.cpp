@@ -3,6 +3,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 #include "foundation/util/text_utils.h"
 #include "foundation/util/xml_html_text.h"
@@ -17,14 +19,45 @@ std::string SemBOM(const std::string& texto) {
   return ComecaComBOMUTF8(texto) ? texto.substr(3) : texto;
 }
 
+// Where the first end tag of that local name, with any prefix, ends: the
+// text is read as markup, so an end tag written inside a comment, a CDATA
+// section or a processing instruction is none. npos when there is none.
+size_t FimDoElemento(std::string_view texto, std::string_view nome) {
+  // Outside those three a '<' only starts a tag: values and texts hold none.
+  constexpr std::pair<std::string_view, std::string_view> kSecoes[] = {
+      {"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
+  for (size_t p = texto.find('<'); p != std::string_view::npos; p = texto.find('<', p)) {
+    bool secao = false;
+    for (const auto& [inicio, fim] : kSecoes) {
+      if (texto.substr(p, inicio.size()) != inicio) continue;
+      p = texto.find(fim, p + inicio.size());
+      if (p == std::string_view::npos) return p;
+      p += fim.size();
+      secao = true;
+      break;
+    }
+    if (secao) continue;
+    const size_t fimDaTag = texto.find('>', p);
+    if (fimDaTag == std::string_view::npos) return fimDaTag;
+    if (texto.substr(p, 2) == "</") {
+      std::string_view tag = TrimRightView(texto.substr(p + 2, fimDaTag - p - 2));
+      if (const size_t prefixo = tag.find(':'); prefixo != std::string_view::npos)
+        tag.remove_prefix(prefixo + 1);
+      if (tag == nome) return fimDaTag + 1;
+    }
+    p = fimDaTag + 1;
+  }
+  return std::string_view::npos;
+}
+
 // The end of the first note of the text: its nfeProc (or procNFe) when the
 // text holds one, else its bare NFe; npos when none is closed.
-size_t FimDaPrimeiraNota(const std::string& texto) {
-  for (const char* fim : {"</nfeProc>", "</procNFe>", "</NFe>"}) {
-    const size_t p = texto.find(fim);
-    if (p != std::string::npos) return p + std::char_traits<char>::length(fim);
+size_t FimDaPrimeiraNota(std::string_view texto) {
+  for (const char* elemento : {"nfeProc", "procNFe", "NFe"}) {
+    const size_t fim = FimDoElemento(texto, elemento);
+    if (fim != std::string_view::npos) return fim;
   }
-  return std::string::npos;
+  return std::string_view::npos;
 }
 
 }  // namespace
@@ -72,7 +105,7 @@ bool TNotasFiscais::CarregarDeArquivo(const std::string& CaminhoArquivo, bool AG
 
 bool TNotasFiscais::CarregarDeTexto(const std::string& AXMLString, bool AGerarNFe) {
   std::string texto = ConverteXMLtoNativeString(SemBOM(AXMLString));
-  while (texto.find("</NFe>") != std::string::npos) {
+  while (FimDoElemento(texto, "NFe") != std::string::npos) {
     const size_t fim = FimDaPrimeiraNota(texto);
     const std::string nota = texto.substr(0, fim);
     texto = Trim(texto.substr(fim));

@@ -1,18 +1,24 @@
 // nfe/document/reader/nfe_reader.h - TNFeR: fills a TNFe from the XML text of
-// an NF-e or NFC-e (bare, or inside nfeProc with its protocol) through a
-// TLeitor, which cuts groups out of the text of the document's content (as
-// an XML parser reads it: no comments or processing instructions, CDATA and
-// character references as text, tags in one spelling). Missing elements
-// read as empty or zero and unknown codes as their converter's fallback;
-// only a text that is no well-formed XML, a note without Id, versao or its
-// closing </infNFe>, a number field that holds no number of its type, a
-// bad guide type, a bad item number or a bad date stops the reading.
+// an NF-e or NFC-e (bare, or inside nfeProc with its protocol), read as a
+// namespace-aware XML reader reads it: the note's fields are the elements of
+// the NF-e namespace (or of none, in a note that declares none) inside the
+// one infNFe, the element its signature covers; the signature and the QR
+// group are NFe's own, and the protocol is the protNFe beside NFe in
+// nfeProc. Anything elsewhere or of another namespace is not the note's, and
+// names compare exactly. Missing elements read as empty or zero and unknown
+// codes as their converter's fallback; only a text that is no well-formed
+// XML (a namespace error or a DTD included), a document with more than one
+// NFe, infNFe or protNFe, a protocol of another key, a note without Id or
+// versao, a number field that holds no number of its type, a bad guide
+// type, a bad item number or a bad date stops the reading.
 #pragma once
-#include <functional>
 #include <string>
+#include <vector>
 
 #include "foundation/xml/xml_reader.h"
 #include "nfe/document/nfe.h"
+#include "nfe/document/reader/note_document.h"
+#include "nfe/document/reader/reader_fields.h"
 
 namespace orv {
 
@@ -22,7 +28,7 @@ class TNFeR {
   TNFeR(const TNFeR&) = delete;
   TNFeR& operator=(const TNFeR&) = delete;
 
-  TLeitor Leitor;  // Leitor.Arquivo holds the text to read
+  TLeitor Leitor;  // Leitor.Arquivo holds the text to read; only it is used
   TNFe& NFe;       // not owned
 
   // Reads Leitor.Arquivo into NFe; every list it reads is cleared first, and
@@ -30,19 +36,23 @@ class TNFeR {
   // "Não encontrei o atributo: Id" / "...: versao", "Nota sem a tag de
   // fechamento </infNFe>", "Item N sem a tag de fechamento </det>", "Seção
   // <![CDATA[ sem o fechamento ]]>", "Não foi possível ler o XML da nota:
-  // ..." for other malformed XML, "Valor inválido em <TAG>: ..." and the
-  // errors of the conversions. Returns true.
+  // ..." for other malformed XML, the refusals of a document that holds more
+  // than one note or protocol or the protocol of another key, "Valor
+  // inválido em <TAG>: ..." and the errors of the conversions. Returns true.
   bool ReadNFeXml();
   // Only the signature values of Leitor.Arquivo (also of a freshly signed
-  // text).
+  // text); raises as ReadNFeXml for a text that is no note.
   void LerSignature();
 
  private:
   double Versao() const { return NFe.infNFe.versao; }
 
+  // Parses Leitor.Arquivo into Elementos, which Campos then reads until the
+  // next call, and finds the note's parts in it.
+  void LerDocumento(std::vector<nfereader::TElemento>& Elementos);
   // A text that is no well-formed XML is refused, naming what it misses.
   [[noreturn]] void RecusarXmlIlegivel(const std::string& Erro);
-  void ConferirFechamentoDaNota(const std::string& Texto);
+  void ConferirChaveDoProtocolo();
   void LerInfNFe();
   void LerIde();
   void LerNFref();
@@ -62,17 +72,14 @@ class TNFeR {
   void LerCompra();
   void LerCana();
   void LerInfRespTec();
+  void LerAssinatura();
   void LerInfNFeSupl();
   void LerAgropecuario();
   void LerProtNFe();
 
   // Items (nfe_reader_items.cpp).
   void LerItens();
-  // Hands each item between the first one and the totals, with its number,
-  // to AoItem (when given); raises for an item without its closing tag.
-  using TAoItem = std::function<void(const std::string& Texto, const std::string& Numero)>;
-  void PercorrerItens(const std::string& Texto, const TAoItem& AoItem);
-  void LerItem(const std::string& TextoItem, const std::string& NumeroItem);
+  void LerItem(const std::string& NumeroItem);
   void LerProd(TProd& Prod);
   void LerDI(TProd& Prod);
   void LerDetExport(TProd& Prod);
@@ -86,6 +93,9 @@ class TNFeR {
   void LerPISeCOFINS(TImposto& Imposto);
   void LerISSQN(TISSQN& ISSQN);
   void LerObsItem(TDetCollectionItem& Item);
+
+  nfereader::TPartesNota FPartes;
+  nfereader::TCampos Campos;
 };
 
 }  // namespace orv

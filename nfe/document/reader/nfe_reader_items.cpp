@@ -1,14 +1,11 @@
 // nfe/document/reader/nfe_reader_items.cpp - the items: product, its groups
-// and the taxes. Items are cut out of the text between the first item and
-// the totals and numbered by the nItem attribute of their start tag.
-#include <string_view>
-
+// and the taxes. The items are the det groups of infNFe before its totals,
+// numbered by their nItem attribute.
 #include "foundation/conversions/general_enums.h"
 #include "foundation/conversions/nfe_layout_enums.h"
 #include "foundation/conversions/nfe_tax_codes.h"
 #include "foundation/conversions/tax_situation_codes.h"
 #include "foundation/util/integer_text.h"
-#include "foundation/util/text_utils.h"
 #include "nfe/document/nfe_exception.h"
 #include "nfe/document/reader/nfe_reader.h"
 #include "nfe/document/reader/reader_fields.h"
@@ -17,452 +14,427 @@ namespace orv {
 
 using namespace nfereader;
 
-namespace {
-
-// An item starts with "<det" and a blank, whatever its attributes and their
-// quotes; "<detExport" and "<detPag" do not.
-constexpr std::string_view kInicioItem = "<det ";
-constexpr std::string_view kFimItem = "</det>";
-
-}  // namespace
-
 void TNFeR::LerItens() {
-  const std::string arquivo = Leitor.Arquivo;
   NFe.det.Clear();
-  PercorrerItens(arquivo, [this](const std::string& Texto, const std::string& Numero) {
-    LerItem(Texto, Numero);
+  Campos.Parte(FPartes.InfNFe, FPartes.Espaco);
+  const int32_t total = Campos.Posicao("total");
+  if (total < 0) return;
+  Campos.CadaGrupo(1, "det", [&] {
+    if (Campos.Atual() > total) return;
+    const std::string numero = Campos.Atributo("nItem");
+    // An item that holds the totals or another item was cut short: read as
+    // it stands, it would lose itself or the other one.
+    if (Campos.Contem("total") || Campos.Contem("det"))
+      throw EOrvNFeException("Item " + numero + " sem a tag de fechamento </det>");
+    LerItem(numero);
   });
-  Leitor.Arquivo = arquivo;
 }
 
-void TNFeR::PercorrerItens(const std::string& Texto, const TAoItem& AoItem) {
-  const size_t inicio = ProcurarTexto(Texto, kInicioItem);
-  const size_t total = ProcurarTexto(Texto, "<total");
-  if (inicio == std::string::npos || total == std::string::npos || total <= inicio) return;
-  const std::string resto = Texto.substr(inicio, total - inicio);
-
-  // Each item is read where it stands; the search goes on after it.
-  for (size_t p = 0; (p = ProcurarTexto(resto, kInicioItem, p)) != std::string::npos;) {
-    // The number is the one of the item's own start tag.
-    Leitor.Grupo = resto.substr(p, resto.find('>', p) - p);
-    const std::string numero = Leitor.LerAtributo("nItem");
-    // An item that the next one or the totals cut short would lose itself
-    // or the next one.
-    const size_t fim = ProcurarTexto(resto, kFimItem, p);
-    if (fim == std::string::npos || ProcurarTexto(resto, kInicioItem, p + 1) < fim)
-      throw EOrvNFeException("Item " + numero + " sem a tag de fechamento " + std::string(kFimItem));
-    const std::string texto = resto.substr(p, fim + kFimItem.size() - p);
-    p += texto.size();
-    if (AoItem) AoItem(texto, numero);
-  }
-}
-
-void TNFeR::LerItem(const std::string& TextoItem, const std::string& NumeroItem) {
+// The item is the current group, at level 1.
+void TNFeR::LerItem(const std::string& NumeroItem) {
   const int32_t nItem = StrToInt(NumeroItem);
-  Leitor.Arquivo = "Item " + TextoItem;
-  Leitor.ExtrairGrupo(1, "det", "det");
   TDetCollectionItem& item = NFe.det.IncluirItem();
   item.prod.nItem = nItem;
-  item.infAdProd = Texto(Leitor, "infAdProd");
-  if (Grupo(Leitor, 2, "prod")) LerProd(item.prod);
-  if (Grupo(Leitor, 2, "imposto")) LerImposto(item);
-  if (Grupo(Leitor, 2, "impostoDevol")) {
-    item.pDevol = Valor(Leitor, "pDevol");
-    if (Grupo(Leitor, 3, "IPI")) item.vIPIDevol = Valor(Leitor, "vIPIDevol");
+  item.infAdProd = Texto(Campos, "infAdProd");
+  if (Campos.Grupo(2, "prod")) LerProd(item.prod);
+  if (Campos.Grupo(2, "imposto")) LerImposto(item);
+  if (Campos.Grupo(2, "impostoDevol")) {
+    item.pDevol = Valor(Campos, "pDevol");
+    if (Campos.Grupo(3, "IPI")) item.vIPIDevol = Valor(Campos, "vIPIDevol");
   }
   LerObsItem(item);
 }
 
 void TNFeR::LerProd(TProd& p) {
-  p.cProd = Texto(Leitor, "cProd");
-  p.cEAN = Texto(Leitor, "cEAN");
-  p.cBarra = Texto(Leitor, "cBarra");
-  p.xProd = Texto(Leitor, "xProd");
-  p.NCM = Texto(Leitor, "NCM");
-  p.CEST = Texto(Leitor, "CEST");
+  p.cProd = Texto(Campos, "cProd");
+  p.cEAN = Texto(Campos, "cEAN");
+  p.cBarra = Texto(Campos, "cBarra");
+  p.xProd = Texto(Campos, "xProd");
+  p.NCM = Texto(Campos, "NCM");
+  p.CEST = Texto(Campos, "CEST");
   if (Versao() >= 4.00) {
-    p.indEscala = Codigo(Leitor, "indEscala", CodigoParaIndEscala);
-    p.CNPJFab = Texto(Leitor, "CNPJFab");
-    p.cBenef = Texto(Leitor, "cBenef");
+    p.indEscala = Codigo(Campos, "indEscala", CodigoParaIndEscala);
+    p.CNPJFab = Texto(Campos, "CNPJFab");
+    p.cBenef = Texto(Campos, "cBenef");
   }
-  p.EXTIPI = Texto(Leitor, "EXTIPI");
-  p.AtribuirCFOP(Texto(Leitor, "CFOP"));
-  p.uCom = Texto(Leitor, "uCom");
-  p.qCom = Decimal(Leitor, "qCom");
-  p.vUnCom = Decimal(Leitor, "vUnCom");
-  p.vProd = Valor(Leitor, "vProd");
-  p.cEANTrib = Texto(Leitor, "cEANTrib");
-  p.cBarraTrib = Texto(Leitor, "cBarraTrib");
-  p.uTrib = Texto(Leitor, "uTrib");
-  p.qTrib = Decimal(Leitor, "qTrib");
-  p.vUnTrib = Decimal(Leitor, "vUnTrib");
-  p.vFrete = Valor(Leitor, "vFrete");
-  p.vSeg = Valor(Leitor, "vSeg");
-  p.vDesc = Valor(Leitor, "vDesc");
-  p.vOutro = Valor(Leitor, "vOutro");
-  p.indTot = Codigo(Leitor, "indTot", CodigoParaComposicaoTotalItem);
-  p.xPed = Texto(Leitor, "xPed");
-  p.nItemPed = Texto(Leitor, "nItemPed");
-  p.nFCI = Texto(Leitor, "nFCI");
-  p.nRECOPI = Texto(Leitor, "nRECOPI");
+  p.EXTIPI = Texto(Campos, "EXTIPI");
+  p.AtribuirCFOP(Texto(Campos, "CFOP"));
+  p.uCom = Texto(Campos, "uCom");
+  p.qCom = Decimal(Campos, "qCom");
+  p.vUnCom = Decimal(Campos, "vUnCom");
+  p.vProd = Valor(Campos, "vProd");
+  p.cEANTrib = Texto(Campos, "cEANTrib");
+  p.cBarraTrib = Texto(Campos, "cBarraTrib");
+  p.uTrib = Texto(Campos, "uTrib");
+  p.qTrib = Decimal(Campos, "qTrib");
+  p.vUnTrib = Decimal(Campos, "vUnTrib");
+  p.vFrete = Valor(Campos, "vFrete");
+  p.vSeg = Valor(Campos, "vSeg");
+  p.vDesc = Valor(Campos, "vDesc");
+  p.vOutro = Valor(Campos, "vOutro");
+  p.indTot = Codigo(Campos, "indTot", CodigoParaComposicaoTotalItem);
+  p.xPed = Texto(Campos, "xPed");
+  p.nItemPed = Texto(Campos, "nItemPed");
+  p.nFCI = Texto(Campos, "nFCI");
+  p.nRECOPI = Texto(Campos, "nRECOPI");
 
   p.gCred.Clear();
   if (Versao() >= 4.00) {
-    for (int32_t n = 1; Grupo(Leitor, 3, "gCred", n); ++n) {
+    Campos.CadaGrupo(3, "gCred", [&] {
       TCredPresumidoCollectionItem& g = p.gCred.IncluirItem();
-      g.cCredPresumido = Texto(Leitor, "cCredPresumido");
-      g.pCredPresumido = Decimal(Leitor, "pCredPresumido");
-      g.vCredPresumido = Decimal(Leitor, "vCredPresumido");
-    }
+      g.cCredPresumido = Texto(Campos, "cCredPresumido");
+      g.pCredPresumido = Decimal(Campos, "pCredPresumido");
+      g.vCredPresumido = Decimal(Campos, "vCredPresumido");
+    });
   }
   p.NVE.Clear();
-  for (int32_t n = 1; Grupo(Leitor, 3, "NVE", n); ++n) p.NVE.IncluirItem().NVE = Texto(Leitor, "NVE");
+  Campos.CadaGrupo(3, "NVE", [&] { p.NVE.IncluirItem().NVE = Texto(Campos, "NVE"); });
   LerDI(p);
   LerDetExport(p);
   LerRastroEMed(p);
   LerArma(p);
-  if (Grupo(Leitor, 3, "veicProd")) LerVeicProd(p.veicProd);
-  if (Grupo(Leitor, 3, "comb")) LerComb(p.comb);
+  if (Campos.Grupo(3, "veicProd")) LerVeicProd(p.veicProd);
+  if (Campos.Grupo(3, "comb")) LerComb(p.comb);
 }
 
 void TNFeR::LerDI(TProd& p) {
   p.DI.Clear();
-  for (int32_t n = 1; Grupo(Leitor, 3, "DI", n); ++n) {
+  Campos.CadaGrupo(3, "DI", [&] {
     TDICollectionItem& di = p.DI.IncluirItem();
-    di.nDI = Texto(Leitor, "nDI");
-    di.dDI = Data(Leitor, "dDI");
-    di.xLocDesemb = Texto(Leitor, "xLocDesemb");
-    di.UFDesemb = Texto(Leitor, "UFDesemb");
-    di.dDesemb = Data(Leitor, "dDesemb");
-    di.tpViaTransp = CodigoInteiro(Leitor, "tpViaTransp", CodigoParaViaTransporteImportacao);
-    di.vAFRMM = Valor(Leitor, "vAFRMM");
-    di.tpIntermedio = CodigoInteiro(Leitor, "tpIntermedio", CodigoParaFormaImportacao);
-    di.CNPJCPF = Leitor.LerCNPJouCPF();
-    di.UFTerceiro = Texto(Leitor, "UFTerceiro");
-    di.cExportador = Texto(Leitor, "cExportador");
-    for (int32_t m = 1; Grupo(Leitor, 4, "adi", m); ++m) {
+    di.nDI = Texto(Campos, "nDI");
+    di.dDI = Data(Campos, "dDI");
+    di.xLocDesemb = Texto(Campos, "xLocDesemb");
+    di.UFDesemb = Texto(Campos, "UFDesemb");
+    di.dDesemb = Data(Campos, "dDesemb");
+    di.tpViaTransp = CodigoInteiro(Campos, "tpViaTransp", CodigoParaViaTransporteImportacao);
+    di.vAFRMM = Valor(Campos, "vAFRMM");
+    di.tpIntermedio = CodigoInteiro(Campos, "tpIntermedio", CodigoParaFormaImportacao);
+    di.CNPJCPF = Campos.CNPJouCPF();
+    di.UFTerceiro = Texto(Campos, "UFTerceiro");
+    di.cExportador = Texto(Campos, "cExportador");
+    Campos.CadaGrupo(4, "adi", [&] {
       TAdiCollectionItem& adi = di.adi.IncluirItem();
-      adi.nAdicao = Inteiro(Leitor, "nAdicao");
-      adi.nSeqAdic = Inteiro(Leitor, "nSeqAdic");
-      adi.cFabricante = Texto(Leitor, "cFabricante");
-      adi.vDescDI = Valor(Leitor, "vDescDI");
-      adi.nDraw = Texto(Leitor, "nDraw");
-    }
-  }
+      adi.nAdicao = Inteiro(Campos, "nAdicao");
+      adi.nSeqAdic = Inteiro(Campos, "nSeqAdic");
+      adi.cFabricante = Texto(Campos, "cFabricante");
+      adi.vDescDI = Valor(Campos, "vDescDI");
+      adi.nDraw = Texto(Campos, "nDraw");
+    });
+  });
 }
 
 void TNFeR::LerDetExport(TProd& p) {
   p.detExport.Clear();
-  for (int32_t n = 1; Grupo(Leitor, 3, "detExport", n); ++n) {
+  Campos.CadaGrupo(3, "detExport", [&] {
     TdetExportCollectionItem& d = p.detExport.IncluirItem();
-    d.nDraw = Texto(Leitor, "nDraw");
+    d.nDraw = Texto(Campos, "nDraw");
     // An absent exportInd reads as empty values.
-    Leitor.ExtrairGrupo(4, "exportInd");
-    d.nRE = Texto(Leitor, "nRE");
-    d.chNFe = Texto(Leitor, "chNFe");
-    d.qExport = Valor(Leitor, "qExport");
-  }
+    Campos.Grupo(4, "exportInd");
+    d.nRE = Texto(Campos, "nRE");
+    d.chNFe = Texto(Campos, "chNFe");
+    d.qExport = Valor(Campos, "qExport");
+  });
 }
 
 void TNFeR::LerRastroEMed(TProd& p) {
   p.rastro.Clear();
-  for (int32_t n = 1; Grupo(Leitor, 3, "rastro", n); ++n) {
+  Campos.CadaGrupo(3, "rastro", [&] {
     TRastroCollectionItem& r = p.rastro.IncluirItem();
-    r.nLote = Texto(Leitor, "nLote");
-    r.qLote = Valor(Leitor, "qLote");
-    r.dFab = Data(Leitor, "dFab");
-    r.dVal = Data(Leitor, "dVal");
-    r.cAgreg = Texto(Leitor, "cAgreg");
-  }
+    r.nLote = Texto(Campos, "nLote");
+    r.qLote = Valor(Campos, "qLote");
+    r.dFab = Data(Campos, "dFab");
+    r.dVal = Data(Campos, "dVal");
+    r.cAgreg = Texto(Campos, "cAgreg");
+  });
   p.med.Clear();
-  for (int32_t n = 1; Grupo(Leitor, 3, "med", n); ++n) {
+  Campos.CadaGrupo(3, "med", [&] {
     TmedCollectionItem& m = p.med.IncluirItem();
-    m.cProdANVISA = Texto(Leitor, "cProdANVISA");
-    m.xMotivoIsencao = Texto(Leitor, "xMotivoIsencao");
-    m.nLote = Texto(Leitor, "nLote");
-    m.qLote = Valor(Leitor, "qLote");
-    m.dFab = Data(Leitor, "dFab");
-    m.dVal = Data(Leitor, "dVal");
-    m.vPMC = Valor(Leitor, "vPMC");
-  }
+    m.cProdANVISA = Texto(Campos, "cProdANVISA");
+    m.xMotivoIsencao = Texto(Campos, "xMotivoIsencao");
+    m.nLote = Texto(Campos, "nLote");
+    m.qLote = Valor(Campos, "qLote");
+    m.dFab = Data(Campos, "dFab");
+    m.dVal = Data(Campos, "dVal");
+    m.vPMC = Valor(Campos, "vPMC");
+  });
 }
 
 void TNFeR::LerArma(TProd& p) {
   p.arma.Clear();
-  for (int32_t n = 1; Grupo(Leitor, 3, "arma", n); ++n) {
+  Campos.CadaGrupo(3, "arma", [&] {
     TarmaCollectionItem& a = p.arma.IncluirItem();
-    a.tpArma = Codigo(Leitor, "tpArma", CodigoParaTipoArma);
-    a.nSerie = Texto(Leitor, "nSerie");
-    a.nCano = Texto(Leitor, "nCano");
-    a.descr = Texto(Leitor, "descr");
-  }
+    a.tpArma = Codigo(Campos, "tpArma", CodigoParaTipoArma);
+    a.nSerie = Texto(Campos, "nSerie");
+    a.nCano = Texto(Campos, "nCano");
+    a.descr = Texto(Campos, "descr");
+  });
 }
 
 void TNFeR::LerVeicProd(TveicProd& v) {
-  v.tpOp = Codigo(Leitor, "tpOp", CodigoParaTipoOperacao);
-  v.chassi = Texto(Leitor, "chassi");
-  v.cCor = Texto(Leitor, "cCor");
-  v.xCor = Texto(Leitor, "xCor");
-  v.pot = Texto(Leitor, "pot");
-  v.cilin = Texto(Leitor, "cilin");
-  v.pesoL = Texto(Leitor, "pesoL");
-  v.pesoB = Texto(Leitor, "pesoB");
-  v.nSerie = Texto(Leitor, "nSerie");
-  v.tpComb = Texto(Leitor, "tpComb");
-  v.nMotor = Texto(Leitor, "nMotor");
-  v.CMT = Texto(Leitor, "CMT");
-  v.dist = Texto(Leitor, "dist");
-  v.anoMod = Inteiro(Leitor, "anoMod");
-  v.anoFab = Inteiro(Leitor, "anoFab");
-  v.tpPint = Texto(Leitor, "tpPint");
-  v.tpVeic = Inteiro(Leitor, "tpVeic");
-  v.espVeic = Inteiro(Leitor, "espVeic");
-  v.VIN = Texto(Leitor, "VIN");
-  v.condVeic = Codigo(Leitor, "condVeic", CodigoParaCondicaoVeiculo);
-  v.cMod = Texto(Leitor, "cMod");
-  v.cCorDENATRAN = Texto(Leitor, "cCorDENATRAN");
-  v.lota = Inteiro(Leitor, "lota");
-  v.tpRest = Inteiro(Leitor, "tpRest");
+  v.tpOp = Codigo(Campos, "tpOp", CodigoParaTipoOperacao);
+  v.chassi = Texto(Campos, "chassi");
+  v.cCor = Texto(Campos, "cCor");
+  v.xCor = Texto(Campos, "xCor");
+  v.pot = Texto(Campos, "pot");
+  v.cilin = Texto(Campos, "cilin");
+  v.pesoL = Texto(Campos, "pesoL");
+  v.pesoB = Texto(Campos, "pesoB");
+  v.nSerie = Texto(Campos, "nSerie");
+  v.tpComb = Texto(Campos, "tpComb");
+  v.nMotor = Texto(Campos, "nMotor");
+  v.CMT = Texto(Campos, "CMT");
+  v.dist = Texto(Campos, "dist");
+  v.anoMod = Inteiro(Campos, "anoMod");
+  v.anoFab = Inteiro(Campos, "anoFab");
+  v.tpPint = Texto(Campos, "tpPint");
+  v.tpVeic = Inteiro(Campos, "tpVeic");
+  v.espVeic = Inteiro(Campos, "espVeic");
+  v.VIN = Texto(Campos, "VIN");
+  v.condVeic = Codigo(Campos, "condVeic", CodigoParaCondicaoVeiculo);
+  v.cMod = Texto(Campos, "cMod");
+  v.cCorDENATRAN = Texto(Campos, "cCorDENATRAN");
+  v.lota = Inteiro(Campos, "lota");
+  v.tpRest = Inteiro(Campos, "tpRest");
 }
 
 void TNFeR::LerComb(TComb& c) {
-  c.cProdANP = Inteiro(Leitor, "cProdANP");
-  c.pMixGN = Valor(Leitor, "pMixGN");
-  c.descANP = Texto(Leitor, "descANP");
-  c.pGLP = Valor(Leitor, "pGLP");
-  c.pGNn = Valor(Leitor, "pGNn");
-  c.pGNi = Valor(Leitor, "pGNi");
-  c.vPart = Valor(Leitor, "vPart");
-  c.CODIF = Texto(Leitor, "CODIF");
-  c.qTemp = Valor(Leitor, "qTemp");
-  // Tags compare without regard to case: UFCons and ICMSCons' UFcons are the
-  // same first element.
-  c.UFCons = Texto(Leitor, "UFCons");
+  c.cProdANP = Inteiro(Campos, "cProdANP");
+  c.pMixGN = Valor(Campos, "pMixGN");
+  c.descANP = Texto(Campos, "descANP");
+  c.pGLP = Valor(Campos, "pGLP");
+  c.pGNn = Valor(Campos, "pGNn");
+  c.pGNi = Valor(Campos, "pGNi");
+  c.vPart = Valor(Campos, "vPart");
+  c.CODIF = Texto(Campos, "CODIF");
+  c.qTemp = Valor(Campos, "qTemp");
+  // The layout names ICMSCons' state UFCons too: both are the first one.
+  c.UFCons = Texto(Campos, "UFCons");
   c.ICMSCons.UFcons = c.UFCons;
-  c.pBio = Valor(Leitor, "pBio");
+  c.pBio = Valor(Campos, "pBio");
   c.origComb.Clear();
-  for (int32_t n = 1; Grupo(Leitor, 4, "origComb", n); ++n) {
+  Campos.CadaGrupo(4, "origComb", [&] {
     TorigCombCollectionItem& o = c.origComb.IncluirItem();
-    o.indImport = Codigo(Leitor, "indImport", CodigoParaIndImport);
-    o.cUFOrig = Inteiro(Leitor, "cUFOrig");
-    o.pOrig = Valor(Leitor, "pOrig");
+    o.indImport = Codigo(Campos, "indImport", CodigoParaIndImport);
+    o.cUFOrig = Inteiro(Campos, "cUFOrig");
+    o.pOrig = Valor(Campos, "pOrig");
+  });
+  if (Campos.Grupo(4, "CIDE")) {
+    c.CIDE.qBCProd = Valor(Campos, "qBCProd");
+    c.CIDE.vAliqProd = Valor(Campos, "vAliqProd");
+    c.CIDE.vCIDE = Valor(Campos, "vCIDE");
   }
-  if (Grupo(Leitor, 4, "CIDE")) {
-    c.CIDE.qBCProd = Valor(Leitor, "qBCProd");
-    c.CIDE.vAliqProd = Valor(Leitor, "vAliqProd");
-    c.CIDE.vCIDE = Valor(Leitor, "vCIDE");
+  if (Campos.Grupo(4, "encerrante")) {
+    c.encerrante.nBico = Inteiro(Campos, "nBico");
+    c.encerrante.nBomba = Inteiro(Campos, "nBomba");
+    c.encerrante.nTanque = Inteiro(Campos, "nTanque");
+    c.encerrante.vEncIni = Valor(Campos, "vEncIni");
+    c.encerrante.vEncFin = Valor(Campos, "vEncFin");
   }
-  if (Grupo(Leitor, 4, "encerrante")) {
-    c.encerrante.nBico = Inteiro(Leitor, "nBico");
-    c.encerrante.nBomba = Inteiro(Leitor, "nBomba");
-    c.encerrante.nTanque = Inteiro(Leitor, "nTanque");
-    c.encerrante.vEncIni = Valor(Leitor, "vEncIni");
-    c.encerrante.vEncFin = Valor(Leitor, "vEncFin");
+  if (Campos.Grupo(4, "ICMSComb")) {
+    c.ICMSComb.vBCICMS = Valor(Campos, "vBCICMS");
+    c.ICMSComb.vICMS = Valor(Campos, "vICMS");
+    c.ICMSComb.vBCICMSST = Valor(Campos, "vBCICMSST");
+    c.ICMSComb.vICMSST = Valor(Campos, "vICMSST");
   }
-  if (Grupo(Leitor, 4, "ICMSComb")) {
-    c.ICMSComb.vBCICMS = Valor(Leitor, "vBCICMS");
-    c.ICMSComb.vICMS = Valor(Leitor, "vICMS");
-    c.ICMSComb.vBCICMSST = Valor(Leitor, "vBCICMSST");
-    c.ICMSComb.vICMSST = Valor(Leitor, "vICMSST");
+  if (Campos.Grupo(4, "ICMSInter")) {
+    c.ICMSInter.vBCICMSSTDest = Valor(Campos, "vBCICMSSTDest");
+    c.ICMSInter.vICMSSTDest = Valor(Campos, "vICMSSTDest");
   }
-  if (Grupo(Leitor, 4, "ICMSInter")) {
-    c.ICMSInter.vBCICMSSTDest = Valor(Leitor, "vBCICMSSTDest");
-    c.ICMSInter.vICMSSTDest = Valor(Leitor, "vICMSSTDest");
-  }
-  if (Grupo(Leitor, 4, "ICMSCons")) {
-    c.ICMSCons.vBCICMSSTCons = Valor(Leitor, "vBCICMSSTCons");
-    c.ICMSCons.vICMSSTCons = Valor(Leitor, "vICMSSTCons");
+  if (Campos.Grupo(4, "ICMSCons")) {
+    c.ICMSCons.vBCICMSSTCons = Valor(Campos, "vBCICMSSTCons");
+    c.ICMSCons.vICMSSTCons = Valor(Campos, "vICMSSTCons");
   }
 }
 
 void TNFeR::LerImposto(TDetCollectionItem& item) {
   TImposto& imp = item.imposto;
-  imp.vTotTrib = Valor(Leitor, "vTotTrib");
-  if (Grupo(Leitor, 3, "ICMS")) LerICMS(imp.ICMS);
-  if (Grupo(Leitor, 3, "ICMSUFDest")) {
+  imp.vTotTrib = Valor(Campos, "vTotTrib");
+  if (Campos.Grupo(3, "ICMS")) LerICMS(imp.ICMS);
+  if (Campos.Grupo(3, "ICMSUFDest")) {
     TICMSUFDest& d = imp.ICMSUFDest;
-    d.vBCUFDest = Valor(Leitor, "vBCUFDest");
-    d.vBCFCPUFDest = Valor(Leitor, "vBCFCPUFDest");
-    d.pFCPUFDest = Valor(Leitor, "pFCPUFDest");
-    d.pICMSUFDest = Valor(Leitor, "pICMSUFDest");
-    d.pICMSInter = Valor(Leitor, "pICMSInter");
-    d.pICMSInterPart = Valor(Leitor, "pICMSInterPart");
-    d.vFCPUFDest = Valor(Leitor, "vFCPUFDest");
-    d.vICMSUFDest = Valor(Leitor, "vICMSUFDest");
-    d.vICMSUFRemet = Valor(Leitor, "vICMSUFRemet");
+    d.vBCUFDest = Valor(Campos, "vBCUFDest");
+    d.vBCFCPUFDest = Valor(Campos, "vBCFCPUFDest");
+    d.pFCPUFDest = Valor(Campos, "pFCPUFDest");
+    d.pICMSUFDest = Valor(Campos, "pICMSUFDest");
+    d.pICMSInter = Valor(Campos, "pICMSInter");
+    d.pICMSInterPart = Valor(Campos, "pICMSInterPart");
+    d.vFCPUFDest = Valor(Campos, "vFCPUFDest");
+    d.vICMSUFDest = Valor(Campos, "vICMSUFDest");
+    d.vICMSUFRemet = Valor(Campos, "vICMSUFRemet");
   }
-  if (Grupo(Leitor, 3, "IPI")) LerIPI(imp.IPI);
-  if (Grupo(Leitor, 3, "II")) {
-    imp.II.vBC = Valor(Leitor, "vBC");
-    imp.II.vDespAdu = Valor(Leitor, "vDespAdu");
-    imp.II.vII = Valor(Leitor, "vII");
-    imp.II.vIOF = Valor(Leitor, "vIOF");
+  if (Campos.Grupo(3, "IPI")) LerIPI(imp.IPI);
+  if (Campos.Grupo(3, "II")) {
+    imp.II.vBC = Valor(Campos, "vBC");
+    imp.II.vDespAdu = Valor(Campos, "vDespAdu");
+    imp.II.vII = Valor(Campos, "vII");
+    imp.II.vIOF = Valor(Campos, "vIOF");
   }
   LerPISeCOFINS(imp);
-  if (Grupo(Leitor, 3, "ISSQN")) LerISSQN(imp.ISSQN);
+  if (Campos.Grupo(3, "ISSQN")) LerISSQN(imp.ISSQN);
 }
 
 // Every field by its tag from the whole ICMS group, whichever inner group of
 // the situation holds it.
 void TNFeR::LerICMS(TICMS& i) {
-  i.orig = Codigo(Leitor, "orig", CodigoParaOrigemItemNFe);
-  i.CST = Codigo(Leitor, "CST", CodigoParaSituacaoTributariaICMS);
-  i.CSOSN = CodigoInteiro(Leitor, "CSOSN", CodigoParaSituacaoSimplesNacional);
-  i.modBC = Codigo(Leitor, "modBC", CodigoParaModalidadeBaseICMS);
-  i.pRedBC = Valor(Leitor, "pRedBC");
-  i.cBenefRBC = Texto(Leitor, "cBenefRBC");
-  i.vBC = Valor(Leitor, "vBC");
-  i.pICMS = Valor(Leitor, "pICMS");
-  i.vICMSOp = Valor(Leitor, "vICMSOp");
-  i.pDif = Valor(Leitor, "pDif");
-  i.vICMSDif = Valor(Leitor, "vICMSDif");
-  i.vICMS = Valor(Leitor, "vICMS");
-  i.vBCFCP = Valor(Leitor, "vBCFCP");
-  i.pFCP = Valor(Leitor, "pFCP");
-  i.vFCP = Valor(Leitor, "vFCP");
-  i.pFCPDif = Valor(Leitor, "pFCPDif");
-  i.vFCPDif = Valor(Leitor, "vFCPDif");
-  i.vFCPEfet = Valor(Leitor, "vFCPEfet");
-  i.modBCST = Codigo(Leitor, "modBCST", CodigoParaModalidadeBaseICMSST);
-  i.pMVAST = Valor(Leitor, "pMVAST");
-  i.pRedBCST = Valor(Leitor, "pRedBCST");
-  i.vBCST = Valor(Leitor, "vBCST");
-  i.pICMSST = Valor(Leitor, "pICMSST");
-  i.vICMSST = Valor(Leitor, "vICMSST");
-  i.vBCFCPST = Valor(Leitor, "vBCFCPST");
-  i.pFCPST = Valor(Leitor, "pFCPST");
-  i.vFCPST = Valor(Leitor, "vFCPST");
-  i.UFST = Texto(Leitor, "UFST");
-  i.pBCOp = Valor(Leitor, "pBCOp");
-  i.vBCSTRet = Valor(Leitor, "vBCSTRet");
-  i.pST = Valor(Leitor, "pST");
-  i.vICMSSubstituto = Valor(Leitor, "vICMSSubstituto");
-  i.vICMSSTRet = Valor(Leitor, "vICMSSTRet");
-  i.vBCFCPSTRet = Valor(Leitor, "vBCFCPSTRet");
-  i.pFCPSTRet = Valor(Leitor, "pFCPSTRet");
-  i.vFCPSTRet = Valor(Leitor, "vFCPSTRet");
-  i.vICMSDeson = Valor(Leitor, "vICMSDeson");
-  i.motDesICMS = Codigo(Leitor, "motDesICMS", CodigoParaMotivoDesoneracao);
-  i.pCredSN = Valor(Leitor, "pCredSN");
-  i.vCredICMSSN = Valor(Leitor, "vCredICMSSN");
-  i.vBCSTDest = Valor(Leitor, "vBCSTDest");
-  i.vICMSSTDest = Valor(Leitor, "vICMSSTDest");
-  i.vICMSSTDeson = Valor(Leitor, "vICMSSTDeson");
-  i.motDesICMSST = Codigo(Leitor, "motDesICMSST", CodigoParaMotivoDesoneracao);
-  i.pRedBCEfet = Valor(Leitor, "pRedBCEfet");
-  i.vBCEfet = Valor(Leitor, "vBCEfet");
-  i.pICMSEfet = Valor(Leitor, "pICMSEfet");
-  i.vICMSEfet = Valor(Leitor, "vICMSEfet");
-  i.qBCMono = Valor(Leitor, "qBCMono");
-  i.adRemICMS = Valor(Leitor, "adRemICMS");
-  i.vICMSMono = Valor(Leitor, "vICMSMono");
-  i.qBCMonoReten = Valor(Leitor, "qBCMonoReten");
-  i.adRemICMSReten = Valor(Leitor, "adRemICMSReten");
-  i.vICMSMonoReten = Valor(Leitor, "vICMSMonoReten");
-  i.pRedAdRem = Valor(Leitor, "pRedAdRem");
-  if (i.pRedAdRem != Currency()) i.motRedAdRem = Codigo(Leitor, "motRedAdRem", CodigoParaMotRedAdRem);
-  i.vICMSMonoOp = Valor(Leitor, "vICMSMonoOp");
-  i.vICMSMonoDif = Valor(Leitor, "vICMSMonoDif");
-  i.qBCMonoRet = Valor(Leitor, "qBCMonoRet");
-  i.adRemICMSRet = Valor(Leitor, "adRemICMSRet");
-  i.vICMSMonoRet = Valor(Leitor, "vICMSMonoRet");
-  const std::string deduz = Texto(Leitor, "indDeduzDeson");
+  i.orig = Codigo(Campos, "orig", CodigoParaOrigemItemNFe);
+  i.CST = Codigo(Campos, "CST", CodigoParaSituacaoTributariaICMS);
+  i.CSOSN = CodigoInteiro(Campos, "CSOSN", CodigoParaSituacaoSimplesNacional);
+  i.modBC = Codigo(Campos, "modBC", CodigoParaModalidadeBaseICMS);
+  i.pRedBC = Valor(Campos, "pRedBC");
+  i.cBenefRBC = Texto(Campos, "cBenefRBC");
+  i.vBC = Valor(Campos, "vBC");
+  i.pICMS = Valor(Campos, "pICMS");
+  i.vICMSOp = Valor(Campos, "vICMSOp");
+  i.pDif = Valor(Campos, "pDif");
+  i.vICMSDif = Valor(Campos, "vICMSDif");
+  i.vICMS = Valor(Campos, "vICMS");
+  i.vBCFCP = Valor(Campos, "vBCFCP");
+  i.pFCP = Valor(Campos, "pFCP");
+  i.vFCP = Valor(Campos, "vFCP");
+  i.pFCPDif = Valor(Campos, "pFCPDif");
+  i.vFCPDif = Valor(Campos, "vFCPDif");
+  i.vFCPEfet = Valor(Campos, "vFCPEfet");
+  i.modBCST = Codigo(Campos, "modBCST", CodigoParaModalidadeBaseICMSST);
+  i.pMVAST = Valor(Campos, "pMVAST");
+  i.pRedBCST = Valor(Campos, "pRedBCST");
+  i.vBCST = Valor(Campos, "vBCST");
+  i.pICMSST = Valor(Campos, "pICMSST");
+  i.vICMSST = Valor(Campos, "vICMSST");
+  i.vBCFCPST = Valor(Campos, "vBCFCPST");
+  i.pFCPST = Valor(Campos, "pFCPST");
+  i.vFCPST = Valor(Campos, "vFCPST");
+  i.UFST = Texto(Campos, "UFST");
+  i.pBCOp = Valor(Campos, "pBCOp");
+  i.vBCSTRet = Valor(Campos, "vBCSTRet");
+  i.pST = Valor(Campos, "pST");
+  i.vICMSSubstituto = Valor(Campos, "vICMSSubstituto");
+  i.vICMSSTRet = Valor(Campos, "vICMSSTRet");
+  i.vBCFCPSTRet = Valor(Campos, "vBCFCPSTRet");
+  i.pFCPSTRet = Valor(Campos, "pFCPSTRet");
+  i.vFCPSTRet = Valor(Campos, "vFCPSTRet");
+  i.vICMSDeson = Valor(Campos, "vICMSDeson");
+  i.motDesICMS = Codigo(Campos, "motDesICMS", CodigoParaMotivoDesoneracao);
+  i.pCredSN = Valor(Campos, "pCredSN");
+  i.vCredICMSSN = Valor(Campos, "vCredICMSSN");
+  i.vBCSTDest = Valor(Campos, "vBCSTDest");
+  i.vICMSSTDest = Valor(Campos, "vICMSSTDest");
+  i.vICMSSTDeson = Valor(Campos, "vICMSSTDeson");
+  i.motDesICMSST = Codigo(Campos, "motDesICMSST", CodigoParaMotivoDesoneracao);
+  i.pRedBCEfet = Valor(Campos, "pRedBCEfet");
+  i.vBCEfet = Valor(Campos, "vBCEfet");
+  i.pICMSEfet = Valor(Campos, "pICMSEfet");
+  i.vICMSEfet = Valor(Campos, "vICMSEfet");
+  i.qBCMono = Valor(Campos, "qBCMono");
+  i.adRemICMS = Valor(Campos, "adRemICMS");
+  i.vICMSMono = Valor(Campos, "vICMSMono");
+  i.qBCMonoReten = Valor(Campos, "qBCMonoReten");
+  i.adRemICMSReten = Valor(Campos, "adRemICMSReten");
+  i.vICMSMonoReten = Valor(Campos, "vICMSMonoReten");
+  i.pRedAdRem = Valor(Campos, "pRedAdRem");
+  if (i.pRedAdRem != Currency())
+    i.motRedAdRem = Codigo(Campos, "motRedAdRem", CodigoParaMotRedAdRem);
+  i.vICMSMonoOp = Valor(Campos, "vICMSMonoOp");
+  i.vICMSMonoDif = Valor(Campos, "vICMSMonoDif");
+  i.qBCMonoRet = Valor(Campos, "qBCMonoRet");
+  i.adRemICMSRet = Valor(Campos, "adRemICMSRet");
+  i.vICMSMonoRet = Valor(Campos, "vICMSMonoRet");
+  const std::string deduz = Texto(Campos, "indDeduzDeson");
   i.indDeduzDeson = deduz == "1" ? ddDeduz : deduz == "0" ? ddNaoDeduz : ddNenhum;
 
   // The writer tells the sharing and pass-on variants apart by their inner
   // group only.
-  if (Leitor.Grupo.find("<ICMSPart") != std::string::npos) {
+  if (Campos.Contem("ICMSPart")) {
     if (i.CST == cst10) i.CST = cstPart10;
     if (i.CST == cst90) i.CST = cstPart90;
-  } else if (Leitor.Grupo.find("<ICMSST") != std::string::npos) {
+  } else if (Campos.Contem("ICMSST")) {
     if (i.CST == cst41) i.CST = cstRep41;
     if (i.CST == cst60) i.CST = cstRep60;
   }
 }
 
 void TNFeR::LerIPI(TIPI& ipi) {
-  ipi.clEnq = Texto(Leitor, "clEnq");
-  ipi.CNPJProd = Texto(Leitor, "CNPJProd");
-  ipi.cSelo = Texto(Leitor, "cSelo");
-  ipi.qSelo = Inteiro(Leitor, "qSelo");
-  ipi.cEnq = Texto(Leitor, "cEnq");
+  ipi.clEnq = Texto(Campos, "clEnq");
+  ipi.CNPJProd = Texto(Campos, "CNPJProd");
+  ipi.cSelo = Texto(Campos, "cSelo");
+  ipi.qSelo = Inteiro(Campos, "qSelo");
+  ipi.cEnq = Texto(Campos, "cEnq");
   bool ok;
   ipi.CST = CodigoParaSituacaoTributariaIPI(ok, NFe.ide.tpNF == tnEntrada ? "53" : "03");
-  if (Grupo(Leitor, 4, "IPITrib")) {
-    ipi.CST = Codigo(Leitor, "CST", CodigoParaSituacaoTributariaIPI);
-    ipi.vBC = Valor(Leitor, "vBC");
-    ipi.qUnid = Valor(Leitor, "qUnid");
-    ipi.vUnid = Valor(Leitor, "vUnid");
-    ipi.pIPI = Valor(Leitor, "pIPI");
-    ipi.vIPI = Valor(Leitor, "vIPI");
+  if (Campos.Grupo(4, "IPITrib")) {
+    ipi.CST = Codigo(Campos, "CST", CodigoParaSituacaoTributariaIPI);
+    ipi.vBC = Valor(Campos, "vBC");
+    ipi.qUnid = Valor(Campos, "qUnid");
+    ipi.vUnid = Valor(Campos, "vUnid");
+    ipi.pIPI = Valor(Campos, "pIPI");
+    ipi.vIPI = Valor(Campos, "vIPI");
   }
-  if (Grupo(Leitor, 4, "IPINT")) ipi.CST = Codigo(Leitor, "CST", CodigoParaSituacaoTributariaIPI);
+  if (Campos.Grupo(4, "IPINT")) ipi.CST = Codigo(Campos, "CST", CodigoParaSituacaoTributariaIPI);
 }
 
 void TNFeR::LerPISeCOFINS(TImposto& imp) {
-  if (Grupo(Leitor, 3, "PIS")) {
-    imp.PIS.CST = Codigo(Leitor, "CST", CodigoParaSituacaoTributariaPIS);
-    imp.PIS.vBC = Valor(Leitor, "vBC");
-    imp.PIS.pPIS = Valor(Leitor, "pPIS");
-    imp.PIS.vPIS = Valor(Leitor, "vPIS");
-    imp.PIS.qBCProd = Valor(Leitor, "qBCProd");
-    imp.PIS.vAliqProd = Valor(Leitor, "vAliqProd");
+  if (Campos.Grupo(3, "PIS")) {
+    imp.PIS.CST = Codigo(Campos, "CST", CodigoParaSituacaoTributariaPIS);
+    imp.PIS.vBC = Valor(Campos, "vBC");
+    imp.PIS.pPIS = Valor(Campos, "pPIS");
+    imp.PIS.vPIS = Valor(Campos, "vPIS");
+    imp.PIS.qBCProd = Valor(Campos, "qBCProd");
+    imp.PIS.vAliqProd = Valor(Campos, "vAliqProd");
   }
-  if (Grupo(Leitor, 3, "PISST")) {
-    imp.PISST.vBC = Valor(Leitor, "vBC");
-    imp.PISST.pPIS = Valor(Leitor, "pPIS");
-    imp.PISST.qBCProd = Valor(Leitor, "qBCProd");
-    imp.PISST.vAliqProd = Valor(Leitor, "vAliqProd");
-    imp.PISST.vPIS = Valor(Leitor, "vPIS");
-    imp.PISST.indSomaPISST = Codigo(Leitor, "indSomaPISST", CodigoParaSomaPISST);
+  if (Campos.Grupo(3, "PISST")) {
+    imp.PISST.vBC = Valor(Campos, "vBC");
+    imp.PISST.pPIS = Valor(Campos, "pPIS");
+    imp.PISST.qBCProd = Valor(Campos, "qBCProd");
+    imp.PISST.vAliqProd = Valor(Campos, "vAliqProd");
+    imp.PISST.vPIS = Valor(Campos, "vPIS");
+    imp.PISST.indSomaPISST = Codigo(Campos, "indSomaPISST", CodigoParaSomaPISST);
   }
-  if (Grupo(Leitor, 3, "COFINS")) {
-    imp.COFINS.CST = Codigo(Leitor, "CST", CodigoParaSituacaoTributariaCOFINS);
-    imp.COFINS.vBC = Valor(Leitor, "vBC");
-    imp.COFINS.pCOFINS = Valor(Leitor, "pCOFINS");
-    imp.COFINS.vCOFINS = Valor(Leitor, "vCOFINS");
-    imp.COFINS.qBCProd = Valor(Leitor, "qBCProd");
-    imp.COFINS.vAliqProd = Valor(Leitor, "vAliqProd");
+  if (Campos.Grupo(3, "COFINS")) {
+    imp.COFINS.CST = Codigo(Campos, "CST", CodigoParaSituacaoTributariaCOFINS);
+    imp.COFINS.vBC = Valor(Campos, "vBC");
+    imp.COFINS.pCOFINS = Valor(Campos, "pCOFINS");
+    imp.COFINS.vCOFINS = Valor(Campos, "vCOFINS");
+    imp.COFINS.qBCProd = Valor(Campos, "qBCProd");
+    imp.COFINS.vAliqProd = Valor(Campos, "vAliqProd");
   }
-  if (Grupo(Leitor, 3, "COFINSST")) {
-    imp.COFINSST.vBC = Valor(Leitor, "vBC");
-    imp.COFINSST.pCOFINS = Valor(Leitor, "pCOFINS");
-    imp.COFINSST.qBCProd = Valor(Leitor, "qBCProd");
-    imp.COFINSST.vAliqProd = Valor(Leitor, "vAliqProd");
-    imp.COFINSST.vCOFINS = Valor(Leitor, "vCOFINS");
-    imp.COFINSST.indSomaCOFINSST = Codigo(Leitor, "indSomaCOFINSST", CodigoParaSomaCOFINSST);
+  if (Campos.Grupo(3, "COFINSST")) {
+    imp.COFINSST.vBC = Valor(Campos, "vBC");
+    imp.COFINSST.pCOFINS = Valor(Campos, "pCOFINS");
+    imp.COFINSST.qBCProd = Valor(Campos, "qBCProd");
+    imp.COFINSST.vAliqProd = Valor(Campos, "vAliqProd");
+    imp.COFINSST.vCOFINS = Valor(Campos, "vCOFINS");
+    imp.COFINSST.indSomaCOFINSST = Codigo(Campos, "indSomaCOFINSST", CodigoParaSomaCOFINSST);
   }
 }
 
 void TNFeR::LerISSQN(TISSQN& s) {
-  s.vBC = Valor(Leitor, "vBC");
-  s.vAliq = Valor(Leitor, "vAliq");
-  s.vISSQN = Valor(Leitor, "vISSQN");
-  s.cMunFG = Inteiro(Leitor, "cMunFG");
-  s.cListServ = Texto(Leitor, "cListServ");
-  s.cSitTrib = Codigo(Leitor, "cSitTrib", CodigoParaTributacaoISSQN);
-  s.vDeducao = Valor(Leitor, "vDeducao");
-  s.vOutro = Valor(Leitor, "vOutro");
-  s.vDescIncond = Valor(Leitor, "vDescIncond");
-  s.vDescCond = Valor(Leitor, "vDescCond");
-  s.vISSRet = Valor(Leitor, "vISSRet");
-  s.indISS = Codigo(Leitor, "indISS", CodigoParaExigibilidadeISS);
-  s.cServico = Texto(Leitor, "cServico");
-  s.cMun = Inteiro(Leitor, "cMun");
-  s.cPais = Inteiro(Leitor, "cPais");
-  s.nProcesso = Texto(Leitor, "nProcesso");
-  s.indIncentivo = Codigo(Leitor, "indIncentivo", CodigoParaIncentivoFiscalISSQN);
+  s.vBC = Valor(Campos, "vBC");
+  s.vAliq = Valor(Campos, "vAliq");
+  s.vISSQN = Valor(Campos, "vISSQN");
+  s.cMunFG = Inteiro(Campos, "cMunFG");
+  s.cListServ = Texto(Campos, "cListServ");
+  s.cSitTrib = Codigo(Campos, "cSitTrib", CodigoParaTributacaoISSQN);
+  s.vDeducao = Valor(Campos, "vDeducao");
+  s.vOutro = Valor(Campos, "vOutro");
+  s.vDescIncond = Valor(Campos, "vDescIncond");
+  s.vDescCond = Valor(Campos, "vDescCond");
+  s.vISSRet = Valor(Campos, "vISSRet");
+  s.indISS = Codigo(Campos, "indISS", CodigoParaExigibilidadeISS);
+  s.cServico = Texto(Campos, "cServico");
+  s.cMun = Inteiro(Campos, "cMun");
+  s.cPais = Inteiro(Campos, "cPais");
+  s.nProcesso = Texto(Campos, "nProcesso");
+  s.indIncentivo = Codigo(Campos, "indIncentivo", CodigoParaIncentivoFiscalISSQN);
 }
 
 void TNFeR::LerObsItem(TDetCollectionItem& item) {
-  if (!Grupo(Leitor, 2, "obsItem")) return;
-  if (Grupo(Leitor, 3, "obsCont")) {
-    item.obsCont.xCampo = Leitor.LerAtributo("xCampo", "obsCont");
-    item.obsCont.xTexto = Texto(Leitor, "xTexto");
+  if (!Campos.Grupo(2, "obsItem")) return;
+  if (Campos.Grupo(3, "obsCont")) {
+    item.obsCont.xCampo = Campos.Atributo("xCampo");
+    item.obsCont.xTexto = Texto(Campos, "xTexto");
   }
-  if (Grupo(Leitor, 3, "obsFisco")) {
-    item.obsFisco.xCampo = Leitor.LerAtributo("xCampo", "obsFisco");
-    item.obsFisco.xTexto = Texto(Leitor, "xTexto");
+  if (Campos.Grupo(3, "obsFisco")) {
+    item.obsFisco.xCampo = Campos.Atributo("xCampo");
+    item.obsFisco.xTexto = Texto(Campos, "xTexto");
   }
 }
 

@@ -211,6 +211,9 @@ TEST_F(LeitorNFe, ItemSemFechamentoEhErro) {
       {aberto2 + Item("3", "<cProd>C</cProd>") + "<total/>", "Item 2 sem a tag de fechamento </det>"},
       {"<det nItem=\"1\"><prod><cProd>A</cProd></prod><total/></det>",
        "Item 1 sem a tag de fechamento </det>"},
+      {"<det nItem=\"1\"><prod><cProd>A</cProd></prod>" + Item("2", "<cProd>B</cProd>") +
+           "</det><total/>",
+       "Item 1 sem a tag de fechamento </det>"},
   };
   for (const auto& [itens, mensagem] : casos) {
     leitor.Leitor.Arquivo = Nota("4.00", itens);
