@@ -1,5 +1,6 @@
 #include "pos/data/amount_rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -16,6 +17,11 @@ std::string Valor(double valor, const char* mascara = "#,#0.00") { return orv::F
 void ConferirPreco(double preco) {
   if (!std::isfinite(preco)) Recusar("Valor inválido! Por favor, insira um valor numérico válido.");
   if (preco < 0) Recusar("O preço não pode ser negativo.");
+}
+
+// The most one sale's payments may reach.
+double MaiorPagamento(double totalDaVenda) {
+  return std::isfinite(totalDaVenda) ? std::max(kMaiorTotalDaVenda, totalDaVenda) : kMaiorTotalDaVenda;
 }
 
 }  // namespace
@@ -52,6 +58,20 @@ void ConferirPrecoDeVenda(double preco) {
   ConferirPreco(preco);
   if (preco > kMaiorPrecoDeVenda)
     Recusar("O preço informado é maior que o máximo, R$ " + Valor(kMaiorPrecoDeVenda) + ".");
+}
+
+void ConferirValorPago(double valor, double totalDaVenda) {
+  if (!std::isfinite(valor)) Recusar("Por favor, insira um valor numérico válido.");
+  if (valor > MaiorPagamento(totalDaVenda))
+    Recusar("O valor informado é maior que o máximo de uma venda, R$ " + Valor(MaiorPagamento(totalDaVenda)) +
+            ": confira o valor digitado.");
+}
+
+void ConferirTotalPago(double soma, double totalDaVenda) {
+  if (!std::isfinite(soma)) Recusar("Por favor, insira um valor numérico válido.");
+  if (soma > MaiorPagamento(totalDaVenda))
+    Recusar("Os valores informados somam R$ " + Valor(soma) + ", mais que o máximo de uma venda, R$ " +
+            Valor(MaiorPagamento(totalDaVenda)) + ": confira os valores digitados.");
 }
 
 }  // namespace pdv

@@ -16,6 +16,11 @@ inline constexpr double kMaiorTotalDoCarrinho = 9999999999.99;  // of one row
 // A price above one row's largest total could not be sold one unit at a time.
 inline constexpr double kMaiorPrecoDeVenda = kMaiorTotalDoCarrinho;
 
+// The largest sale total the cart holds, and so the most a payment, or a
+// sale's payments added up, may reach; a sale whose rows add up to more may
+// be paid up to its own total.
+inline constexpr double kMaiorTotalDaVenda = kMaiorTotalDoCarrinho;
+
 // An amount refused before anything is written; the message says, in
 // Portuguese, which and what the operator may type instead.
 class EValorRecusado : public orv::Exception {
@@ -38,5 +43,10 @@ void ConferirQuantidade(double quantidade);
 void ConferirLinhaDoCarrinho(double quantidade, double valorUnitario);
 // A product's sale price: no number, negative, or beyond kMaiorPrecoDeVenda.
 void ConferirPrecoDeVenda(double preco);
+// One amount typed as a payment of a sale of `totalDaVenda`, and the sum of
+// the sale's payments: no number, or above the larger of kMaiorTotalDaVenda
+// and the sale's total.
+void ConferirValorPago(double valor, double totalDaVenda);
+void ConferirTotalPago(double soma, double totalDaVenda);
 
 }  // namespace pdv

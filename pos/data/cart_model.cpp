@@ -3,8 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/util/number_format.h"
+#include "foundation/base/exceptions.h"
 #include "pos/data/connection.h"
+#include "pos/data/typed_number.h"
 
 namespace pdv {
 
@@ -93,12 +94,12 @@ Qt::ItemFlags TCarrinhoModelo::flags(const QModelIndex& index) const {
 
 namespace {
 
-// The number of a cell: typed text read the Brazilian way; anything that is
-// no number becomes NaN, which the cart's rule refuses with its message.
+// The number of a cell: typed text read as one number; anything else
+// becomes NaN, which the cart's rule refuses with its message.
 double NumeroDaCelula(const QVariant& valor) {
   if (valor.typeId() == QMetaType::QString) {
     try {
-      return orv::TextoParaFloat(valor.toString().toStdString());
+      return LerNumeroDigitado(valor.toString().toStdString());
     } catch (const orv::EConvertError&) {
       return std::numeric_limits<double>::quiet_NaN();
     }

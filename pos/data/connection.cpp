@@ -336,6 +336,9 @@ void TTransacaoPropria::Commit() {
 
 QSqlQuery TTransacao::Executar(const QString& sql, const std::vector<QVariant>& parametros) {
   if (!FAtiva) return FConexao.ExecutarPreparado(sql, parametros);
+  // Qt's driver would wrap a number its parameter cannot keep: the kept
+  // statement knows the parameters' types and refuses it first.
+  if (!parametros.empty()) FConexao.Preparado(sql).ConferirParametros(parametros);
   QSqlQuery q(FConexao.Banco());
   PrepararOuFalhar(q, sql);
   for (size_t i = 0; i < parametros.size(); ++i) q.bindValue(static_cast<int>(i), parametros[i]);

@@ -152,7 +152,8 @@ class TTransacao {
   // Runs `sql` ('?' parameters, `parametros` in order): while active, as part
   // of it; else kept prepared on the connection and committed at once, as a
   // lone statement always is. The query comes executed, before its first row.
-  // Raises EDatabaseError.
+  // Raises EDatabaseError, also for a number a parameter cannot keep
+  // (TComandoPreparado::ConferirParametros), nothing run.
   QSqlQuery Executar(const QString& sql, const std::vector<QVariant>& parametros = {});
   // True while a TTransacaoGuard holds the transaction for a save of its own.
   bool Retida() const { return FRetencoes > 0; }

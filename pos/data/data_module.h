@@ -269,6 +269,8 @@ class TModuloDadosVendas : public QObject {
   // or rolls back whole and raises "Erro ao executar SQL: ..." on failure.
   void AbrirComanda(const std::string& comanda, const std::string& apelido);
   void CancelarComanda(const std::string& comanda);
+  // An item the cart could not take at the product's price (its quantity,
+  // its total: ConferirLinhaDoCarrinho) raises EValorRecusado, nothing written.
   void LancarItemComanda(const std::string& comanda, int32_t cdproduto, int32_t qtde);
   void ExcluirItemComanda(int32_t cdcontrole);
   void TransferirItemComanda(int32_t cdcontrole, const std::string& destino);

@@ -32,17 +32,11 @@ void TVendas::GravarFormasPagamento(const std::vector<TPagamentoPendente>& pagam
     FConstrutor.VerificarTextoParaColuna("FORMA_PAGAMENTO_NA_VENDA", "COMPUTADOR", computador);
   }
   TEscrita escrita(FTransacao);
-  QSqlQuery q(FConexao.Banco());
-  PrepararOuFalhar(q, "INSERT INTO FORMA_PAGAMENTO_NA_VENDA (FORMAPAGAMENTO, VALOR, COMPUTADOR,"
-                      " NRVENDA) VALUES (:FORMAPAGAMENTO, :VALOR, :COMPUTADOR, :NRVENDA)");
-  for (const auto& p : pagamentos) {
-    q.bindValue(":FORMAPAGAMENTO", QString::fromStdString(p.FORMAPAGAMENTO));
-    q.bindValue(":VALOR", p.VALOR);
-    q.bindValue(":COMPUTADOR", QString::fromStdString(computador));
-    q.bindValue(":NRVENDA", NRVENDA);
-    ExecutarOuFalhar(q);
-  }
-  q.finish();
+  for (const auto& p : pagamentos)
+    FTransacao.Executar("INSERT INTO FORMA_PAGAMENTO_NA_VENDA (FORMAPAGAMENTO, VALOR, COMPUTADOR, NRVENDA)"
+                        " VALUES (?, ?, ?, ?)",
+                        {QString::fromStdString(p.FORMAPAGAMENTO), p.VALOR, QString::fromStdString(computador),
+                         NRVENDA});
   escrita.Concluir();
 }
 

@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <string>
 
+#include "foundation/util/number_format.h"
 #include "pos/data/connection.h"
 
 namespace pdv {
@@ -102,6 +105,32 @@ ISC_QUAD GravarBlob(isc_db_handle& banco, isc_tr_handle& transacao, const QByteA
   isc_close_blob(status, &blob);
   Conferir(status);
   return id;
+}
+
+// The largest whole number of a column type; 0 for a type that is no whole number.
+ISC_INT64 MaiorInteiro(short tipo) {
+  switch (tipo) {
+    case SQL_SHORT: return std::numeric_limits<short>::max();
+    case SQL_LONG: return std::numeric_limits<ISC_LONG>::max();
+    case SQL_INT64: return std::numeric_limits<ISC_INT64>::max();
+    default: return 0;
+  }
+}
+
+// "92.233.720.368.547.758,07": the largest whole number at the scale, written
+// from its digits, which a double would round.
+std::string TextoDoLimite(ISC_INT64 maior, short escala) {
+  std::string digitos = std::to_string(maior);
+  const size_t casas = static_cast<size_t>(-std::min<short>(escala, 0));
+  if (digitos.size() <= casas) digitos.insert(0, casas + 1 - digitos.size(), '0');
+  std::string inteiros = digitos.substr(0, digitos.size() - casas);
+  for (size_t i = inteiros.size(); i > 3; i -= 3) inteiros.insert(i - 3, ".");
+  return casas ? inteiros + "," + digitos.substr(digitos.size() - casas) : inteiros;
+}
+
+std::string TextoDoValor(double valor) {
+  if (std::fabs(valor) < 1e21) return orv::FormatFloatBr(valor, "#,#0.00");
+  return QString::number(valor, 'g', 6).toStdString();
 }
 
 }  // namespace
@@ -201,11 +230,31 @@ TComandoPreparado::~TComandoPreparado() {
   delete FSaida;
 }
 
+void TComandoPreparado::ConferirParametros(const std::vector<QVariant>& parametros) const {
+  const size_t quantos = std::min(parametros.size(), FEntrada->Descritos.size());
+  for (size_t i = 0; i < quantos; ++i) {
+    const XSQLVAR& descrito = FEntrada->Descritos[i];
+    const ISC_INT64 maior = MaiorInteiro(Tipo(descrito));
+    const QVariant& valor = parametros[i];
+    if (maior == 0 || valor.isNull()) continue;
+    bool numero = false;
+    const double v = valor.toDouble(&numero);
+    if (!numero) continue;  // a text that is no number: the database says so
+    if (!std::isfinite(v)) throw EDatabaseError("Um valor que não é um número não pode ser gravado: nada foi gravado.");
+    // Compared as the driver scales it: 2^63 is exact in a double.
+    const double escalado = std::round(std::fabs(v) * std::pow(10.0, -descrito.sqlscale));
+    if (escalado >= static_cast<double>(maior) + 1.0)
+      throw EDatabaseError("O valor " + TextoDoValor(v) + " passa do maior que o banco de dados guarda nesse campo, " +
+                           TextoDoLimite(maior, descrito.sqlscale) + ": nada foi gravado.");
+  }
+}
+
 void TComandoPreparado::Ligar(isc_tr_handle& transacao, const std::vector<QVariant>& parametros) {
   XSQLDA* da = FEntrada->Da;
   if (static_cast<short>(parametros.size()) != da->sqld)
     throw EDatabaseError("O comando espera " + std::to_string(da->sqld) + " parâmetros e recebeu " +
                          std::to_string(parametros.size()) + ".");
+  ConferirParametros(parametros);
   for (short i = 0; i < da->sqld; ++i) {
     XSQLVAR& v = da->sqlvar[i];
     const XSQLVAR& descrito = FEntrada->Descritos[i];

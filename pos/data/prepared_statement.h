@@ -39,6 +39,12 @@ class TComandoPreparado {
 
   bool Selecao() const { return FSelecao; }
 
+  // Raises EDatabaseError, nothing run, for a value its parameter cannot
+  // keep: a number beyond what its whole-number type holds at its scale
+  // (NUMERIC(18,2): 92.233.720.368.547.758,07), or one that is no number.
+  // The driver would wrap such a value into another number and store it.
+  void ConferirParametros(const std::vector<QVariant>& parametros) const;
+
  private:
   struct TDescricao;  // an XSQLDA with the buffers of its values
   void Ligar(isc_tr_handle& transacao, const std::vector<QVariant>& parametros);

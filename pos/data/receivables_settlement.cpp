@@ -40,21 +40,17 @@ std::string TextoComPonto(double valor) {
   return std::string(texto, fim);
 }
 
-void MarcarQuitada(QSqlDatabase banco, int32_t CDCONTROLE, double valorRecebido) {
-  QSqlQuery q(banco);
-  PrepararOuFalhar(q,
-                   "UPDATE CONTAS_RECEBER SET VALOR_PAGO = :VALOR_PAGO, DATA_PAGAMENTO = CURRENT_DATE,"
-                   " QUITADA = 'S', DATA_RECEBIMENTO = CURRENT_DATE WHERE CDCONTROLE = :CDCONTROLE");
-  q.bindValue(":VALOR_PAGO", valorRecebido);
-  q.bindValue(":CDCONTROLE", CDCONTROLE);
-  ExecutarOuFalhar(q);
+void MarcarQuitada(TTransacao& transacao, int32_t CDCONTROLE, double valorRecebido) {
+  transacao.Executar("UPDATE CONTAS_RECEBER SET VALOR_PAGO = ?, DATA_PAGAMENTO = CURRENT_DATE,"
+                     " QUITADA = 'S', DATA_RECEBIMENTO = CURRENT_DATE WHERE CDCONTROLE = ?",
+                     {valorRecebido, CDCONTROLE});
 }
 
 }  // namespace
 
 void TContasReceber::QuitarConta(int32_t CDCONTROLE, double valorRecebido) {
   TTransacaoGuard guarda(FTransacao);
-  MarcarQuitada(FConexao.Banco(), CDCONTROLE, valorRecebido);
+  MarcarQuitada(FTransacao, CDCONTROLE, valorRecebido);
   guarda.Commit();
 }
 
@@ -88,7 +84,7 @@ void TContasReceber::BaixarParcial(int32_t CDCONTROLE, int32_t CODVENDA, int32_t
   // The payment and the rest are booked together: a failed insert leaves the
   // receivable open as it was.
   TTransacaoGuard guarda(FTransacao);
-  MarcarQuitada(FConexao.Banco(), CDCONTROLE, pago);
+  MarcarQuitada(FTransacao, CDCONTROLE, pago);
   try {
     QSqlQuery q(FConexao.Banco());
     PrepararOuFalhar(q,

@@ -134,18 +134,12 @@ void TVendas::GravarVendaSemMensagem(int32_t NRVENDA, int32_t CDCLIENTE,
   const QString computador = QString::fromStdString(TCarrinho::NomeDoComputador());
   TEscrita escrita(FTransacao);
   const int32_t codigoForma = UltimoCodigoFormaPagamento();
-  QSqlQuery q(FConexao.Banco());
-  PrepararOuFalhar(q, "INSERT INTO VENDAMANUAL (NRVENDA, CDCLIENTE, SITUACAO, PC,"
-                      " CODIGO_FORMA_PAGAMENTO, TROCO) VALUES (:NRVENDA, :CDCLIENTE, :SITUACAO,"
-                      " :PC, :CODIGO_FORMA_PAGAMENTO, :TROCO)");
-  q.bindValue(":NRVENDA", NRVENDA);
-  q.bindValue(":CDCLIENTE", CDCLIENTE);
-  q.bindValue(":SITUACAO", QString::fromStdString(SITUACAO));
-  q.bindValue(":PC", QString::fromStdString(PC));
-  q.bindValue(":CODIGO_FORMA_PAGAMENTO", codigoForma);
-  q.bindValue(":TROCO", TROCO > 0 ? TROCO : 0.0);  // NaN fails the test too
-  ExecutarOuFalhar(q);
+  FTransacao.Executar("INSERT INTO VENDAMANUAL (NRVENDA, CDCLIENTE, SITUACAO, PC, CODIGO_FORMA_PAGAMENTO, TROCO)"
+                      " VALUES (?, ?, ?, ?, ?, ?)",
+                      {NRVENDA, CDCLIENTE, QString::fromStdString(SITUACAO), QString::fromStdString(PC), codigoForma,
+                       TROCO > 0 ? TROCO : 0.0});  // NaN fails the test too
 
+  QSqlQuery q(FConexao.Banco());
   PrepararOuFalhar(q, "INSERT INTO ITENS_VENDA_MANUAL (CDVENDA, CDPRODUTO, QTDE, VALORUNITARIO,"
                       " VALORTOTAL, UN) SELECT :CDVENDA, CDPRODUTO, QTDE, VALORUNITARIO,"
                       " VALORTOTAL, UN FROM TEMP_VENDA WHERE COMPUTADOR = :COMPUTADOR"

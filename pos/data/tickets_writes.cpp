@@ -1,6 +1,7 @@
 // The writes and item-window readers of order tickets.
 #include <QSqlQuery>
 
+#include "pos/data/amount_rules.h"
 #include "pos/data/cart.h"
 #include "pos/data/connection.h"
 #include "pos/data/field_reader.h"
@@ -34,6 +35,14 @@ void TComandas::CancelarComanda(const std::string& comanda) {
 
 void TComandas::LancarItemComanda(const std::string& comanda, int32_t cdproduto,
                                   int32_t qtde) {
+  // The database prices the item from the product; the item must be one the
+  // cart can take when the ticket is loaded, or the ticket could not be sold.
+  double preco = 0;
+  {
+    QSqlQuery q = FTransacao.Executar("SELECT VLPRECOVENDA FROM PRODUTO WHERE CDPRODUTO = ?", {cdproduto});
+    if (q.next()) preco = CampoNumero(q, "VLPRECOVENDA");
+  }
+  ConferirLinhaDoCarrinho(qtde, preco);
   FConstrutor.ExecutarSQL("INSERT", "ITEM_COMANDA", {"CDCOMANDA", "CDPRODUTO", "QTDE"},
               {comanda, std::to_string(cdproduto), std::to_string(qtde)}, {});
 }

@@ -1,7 +1,11 @@
 // The road behind "Enviar XML" and the mail settings it uses.
 #include "pos/nfce/monthly_archive_mail.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <regex>
+#include <sstream>
+#include <vector>
 
 #include "dfe/mail/orv_mail.h"
 #include "foundation/util/files.h"
@@ -54,7 +58,78 @@ std::string MensagemNotasNaoGravadas(const std::string& pasta, const TNotasNaoGr
          falhas.Primeira + "). Libere a gravação na pasta e tente de novo.";
 }
 
+// The codes in the component's text: the connection's ("7 - Failed to
+// connect...") and the server's replies ("535 5.7.8 ...").
+struct TCodigosDaFalha {
+  std::vector<int> Conexao, Servidor;
+  bool TemConexao(std::initializer_list<int> codigos) const {
+    return std::any_of(Conexao.begin(), Conexao.end(),
+                       [&](int c) { return std::find(codigos.begin(), codigos.end(), c) != codigos.end(); });
+  }
+  bool TemServidor(int menor, int maior) const {
+    return std::any_of(Servidor.begin(), Servidor.end(), [&](int c) { return c >= menor && c <= maior; });
+  }
+};
+
+TCodigosDaFalha CodigosDaFalha(const std::string& detalhe) {
+  static const std::regex conexao(R"(^(\d{1,3}) - )"), servidor(R"(^([2-5]\d\d)[ -])");
+  TCodigosDaFalha codigos;
+  std::istringstream linhas(detalhe);
+  for (std::string linha; std::getline(linhas, linha);) {
+    std::smatch m;
+    if (std::regex_search(linha, m, conexao)) codigos.Conexao.push_back(std::stoi(m[1]));
+    else if (std::regex_search(linha, m, servidor)) codigos.Servidor.push_back(std::stoi(m[1]));
+  }
+  return codigos;
+}
+
+// What failed and what to do, by the step the component names first.
+std::string CausaDaFalha(const std::string& detalhe, const std::string& servidor, const std::string& remetente,
+                         const std::string& contador) {
+  const TCodigosDaFalha codigos = CodigosDaFalha(detalhe);
+  const auto passo = [&](const char* texto) { return detalhe.rfind(texto, 0) == 0; };
+  if (passo("SMTP Error: Server not informed"))
+    return "o servidor de e-mail não está informado no cadastro do emitente. Informe-o e tente de novo.";
+  if (passo("SMTP Error: Unable to Login.")) {
+    // libcurl's codes: 6 no such host, 7 no connection, 28 no answer in time,
+    // 35/58/60/64/83/90/91 the secure connection, 67 the login refused.
+    if (codigos.TemConexao({6, 7, 28}))
+      return "não foi possível falar com o servidor de e-mail " + servidor +
+             ": ele está fora do ar ou fora de alcance. Confira o servidor e a porta de e-mail no cadastro do "
+             "emitente e a conexão desta máquina com a rede, e tente de novo.";
+    if (codigos.TemConexao({67}) || codigos.TemServidor(530, 535))
+      return "o servidor de e-mail " + servidor +
+             " recusou o usuário ou a senha. Confira o usuário e a senha de e-mail no cadastro do emitente e tente "
+             "de novo.";
+    if (codigos.TemConexao({35, 58, 60, 64, 83, 90, 91}))
+      return "a conexão segura (SSL/TLS) com o servidor de e-mail " + servidor +
+             " falhou. Confira as opções de SSL e TLS e a porta de e-mail no cadastro do emitente e tente de novo.";
+    return "o servidor de e-mail " + servidor +
+           " não aceitou a conexão. Confira o servidor, a porta, o SSL e o TLS de e-mail no cadastro do emitente "
+           "e tente de novo.";
+  }
+  if (passo("SMTP Error: Unable to send MailFrom."))
+    return "o servidor de e-mail recusou o remetente \"" + remetente +
+           "\". Confira o e-mail de origem no cadastro do emitente (muitos servidores exigem o mesmo endereço do "
+           "usuário) e tente de novo.";
+  if (passo("SMTP Error: Unable to send MailTo."))
+    return "o servidor de e-mail recusou o endereço do contador, \"" + contador +
+           "\". Confira o parâmetro EMAILCONTADOR e tente de novo.";
+  if (passo("SMTP Error: Unable to send Mail data."))
+    return "o servidor de e-mail recusou a mensagem; o arquivo do mês pode ser maior do que ele aceita. Tente de "
+           "novo; se a recusa continuar, envie o arquivo ao contador por outro meio.";
+  return "o envio pelo servidor de e-mail " + servidor + " falhou. Tente de novo.";
+}
+
 }  // namespace
+
+std::string MensagemDeFalhaDoEmail(const std::string& detalhe, const std::string& servidor,
+                                   const std::string& remetente, const std::string& contador) {
+  std::string texto = detalhe;
+  texto.erase(std::remove(texto.begin(), texto.end(), '\r'), texto.end());
+  return "O arquivo do mês não foi enviado ao contador: " + CausaDaFalha(detalhe, servidor, remetente, contador) +
+         "\n\nDetalhe: " + texto;
+}
 
 bool PeriodoDoArquivoValido(const std::string& periodo) {
   if (periodo.empty()) return true;
@@ -108,7 +183,14 @@ void EnviarArquivoDoMes(TModuloDadosVendas& modulo, orv::TOrvMail& mail,
   mail.Subject = "NFC-e Cliente " + emitente.RAZAOSOCIAL + " periodo " + periodo;
   mail.PlainText.Add("Segue anexo NFC-e emitidas no periodo - Orvelin");
   mail.AttachFile(arquivo);
-  mail.DeliverMessage();
+  try {
+    mail.DeliverMessage();
+  } catch (const orv::EAbortMail&) {
+    throw;
+  } catch (const std::exception& e) {
+    const std::string porta = orv::Trim(mail.Port).empty() ? (mail.SetSSL ? "465" : "25") : orv::Trim(mail.Port);
+    throw orv::Exception(MensagemDeFalhaDoEmail(e.what(), mail.Host + ", porta " + porta, mail.From, contador.valor));
+  }
   modulo.MostrarMensagem("Atenção", "e-mail enviado com sucesso para " + contador.valor);
 }
 

@@ -17,6 +17,14 @@ class TModuloDadosVendas;
 // port 25, no SSL or TLS, 3 attempts, UTF-8 message built from UTF-8 texts.
 std::unique_ptr<orv::TOrvMail> CriarOrvMail1();
 
+// What the operator reads when the mail of the month's archive failed with
+// the mail component's `detalhe`: what failed (the server out of reach, the
+// login, the sender or the accountant's address refused...) and what to do,
+// in Portuguese, the component's text after it as detail. `servidor` is the
+// host and port tried, `remetente` and `contador` the addresses sent.
+std::string MensagemDeFalhaDoEmail(const std::string& detalhe, const std::string& servidor,
+                                   const std::string& remetente, const std::string& contador);
+
 // A period the archive accepts: empty (the whole issuer folder) or "AAAAMM"
 // with a month from 01 to 12.
 bool PeriodoDoArquivoValido(const std::string& periodo);
@@ -29,7 +37,7 @@ bool PeriodoDoArquivoValido(const std::string& periodo);
 // said and nothing is zipped or mailed; a missing or empty folder does nothing;
 // a zip that cannot be written is said and nothing is mailed. `situacao`
 // gets "Pasta compactada com sucesso!" once the archive is written. A mail
-// that fails raises its error.
+// that fails raises orv::Exception with MensagemDeFalhaDoEmail.
 void EnviarArquivoDoMes(TModuloDadosVendas& modulo, orv::TOrvMail& mail,
                         const std::function<void(const std::string&)>& situacao);
 

@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 #include <QTime>
 #include <QVariant>
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "foundation/util/date_time.h"
 #include "foundation/util/number_format.h"
 #include "report/report_error.h"
+#include "report/report_text.h"
 
 namespace pdv {
 
@@ -50,6 +52,17 @@ std::string LerAspas(const std::string& s, size_t& i, bool& fechado) {
   return out;
 }
 
+// The font in which `texto`, with a blank's room beside it, fits `largura`:
+// `fonte` itself when it fits, else smaller. Cut at its box, an amount would
+// lose digits; grown past it, or filling it to the edge, it would run into
+// the field beside it.
+orv::TReportFont FonteQueCabe(orv::TReportFont fonte, const std::string& texto, double largura) {
+  const std::string comEspaco = " " + texto;
+  for (int i = 0; i < 20 && orv::TextWidth(fonte, comEspaco) > largura; ++i)
+    fonte.Size *= std::max(0.5, std::min(0.95, largura / orv::TextWidth(fonte, comEspaco)));
+  return fonte;
+}
+
 // A field of a text: "[CAMPO]", "[CAMPO|máscara]", "[DataSet.CAMPO|máscara]".
 struct TCampo {
   size_t dataset = 0;
@@ -60,6 +73,12 @@ struct TCampo {
 struct TTextoComCampos {
   std::vector<std::string> literais;  // one more than campos
   std::vector<TCampo> campos;
+  // A field with a number's mask ("#,#0.00"): an amount, never to be cut.
+  bool TemValor() const {
+    for (const TCampo& c : campos)
+      if (c.mascara.find_first_of("#0") != std::string::npos) return true;
+    return false;
+  }
 };
 
 orv::TDateTime ParaDataHora(const QDate& d) {
@@ -301,6 +320,7 @@ struct TRelatorioModelo::TEstado {
     else if (alinhamento != "esquerda") Falhar("alinhamento desconhecido \"" + alinhamento + "\"");
 
     orv::TReportControl* c = nullptr;
+    orv::TReportLabel* rotulo = nullptr;
     if (Marca(l, "quebra")) {
       auto& memo = banda.Add<orv::TReportMemo>(nome);
       memo.Alignment = a;
@@ -310,11 +330,10 @@ struct TRelatorioModelo::TEstado {
       };
       c = &memo;
     } else {
-      auto& rotulo = banda.Add<orv::TReportLabel>(nome);
-      rotulo.Alignment = a;
-      rotulo.AutoSize = false;
-      rotulo.BeforePrint = [this, campos, &rotulo](bool&) { rotulo.Caption = Expandir(*campos); };
-      c = &rotulo;
+      rotulo = &banda.Add<orv::TReportLabel>(nome);
+      rotulo->Alignment = a;
+      rotulo->AutoSize = false;
+      c = rotulo;
     }
     c->Left = orv::MMToReportPixels(Numero(l, "x"));
     c->Top = orv::MMToReportPixels(Numero(l, "y"));
@@ -326,6 +345,11 @@ struct TRelatorioModelo::TEstado {
     fonte.Italic = Marca(l, "italico");
     c->Font = fonte;
     c->Height = l.atributos.count("altura") ? orv::MMToReportPixels(Numero(l, "altura")) : fonte.Size * 1.25;
+    if (rotulo)
+      rotulo->BeforePrint = [this, campos, rotulo, fonte](bool&) {
+        rotulo->Caption = Expandir(*campos);
+        rotulo->Font = campos->TemValor() ? FonteQueCabe(fonte, rotulo->Caption, rotulo->Width) : fonte;
+      };
     for (const auto& p : l.palavras)
       if (p != "negrito" && p != "italico" && p != "quebra") Falhar("opção desconhecida \"" + p + "\"");
   }

@@ -1,5 +1,7 @@
 #include "pos/printing/thermal_texts.h"
 
+#include <algorithm>
+
 #include "foundation/util/date_text.h"
 #include "foundation/util/number_format.h"
 #include "foundation/util/text_utils.h"
@@ -15,6 +17,19 @@ std::string DataHora(orv::TDateTime t) { return Data(t) + "-" + orv::FormatDateT
 std::string Valor(double v) { return orv::FormatFloatBr(v, "#,#0.00"); }
 std::string ValorDAV(double v) { return orv::FormatFloatBr(v, "#,###,##0.00"); }
 std::string QuantidadeDAV(double v) { return orv::FormatFloatBr(v, ",0.000"); }
+
+// A column of at least `largura` characters that never cuts what it holds:
+// an amount wider than its column takes the room it needs, as a printed
+// total missing digits would not be the sale's.
+std::string Coluna(const std::string& texto, int32_t largura) {
+  return orv::PadRight(texto, std::max(largura, orv::TamanhoNativeString(texto)));
+}
+
+// Five digits at least, zeros in front; a longer number whole.
+std::string NumeroDaVenda(int32_t nr) {
+  const std::string texto = std::to_string(nr);
+  return orv::PadLeft(texto, std::max<int32_t>(5, static_cast<int32_t>(texto.size())), '0');
+}
 
 void Pular(std::vector<std::string>& l, int vezes) { l.insert(l.end(), vezes, "</pular_linhas>"); }
 
@@ -87,7 +102,7 @@ std::vector<std::string> TextoCupomDAV(const TDadosDAV& d) {
                              Centro("</fn>RECIBO DE VENDA"),
                              tracos,
                              "Data da Venda : " + Data(d.DATAVENDA) + "-" + orv::FormatDateTimeBr(d.HORA, "hh:nn:ss"),
-                             "Venda Nro : " + orv::PadLeft(std::to_string(d.CDCONTROLE), 5, '0'),
+                             "Venda Nro : " + NumeroDaVenda(d.CDCONTROLE),
                              "Cliente : " + d.cliente,
                              tracos,
                              "</pular_linhas>",
@@ -97,7 +112,7 @@ std::vector<std::string> TextoCupomDAV(const TDadosDAV& d) {
   for (const TItemDAV& i : d.itens)
     l.push_back("<c>" + QuantidadeDAV(i.QTDE) + orv::PadLeft(orv::LeftStrNativeString(i.UN, 2), 3) + "  " +
                 orv::PadRight(orv::LeftStrNativeString(i.PRODUTO, 18), 20) + "  " +
-                orv::PadRight(ValorDAV(i.VALORUNITARIO), 9) + " " + orv::PadRight(ValorDAV(i.VALORTOTAL), 9) +
+                Coluna(ValorDAV(i.VALORUNITARIO), 9) + " " + Coluna(ValorDAV(i.VALORTOTAL), 9) +
                 "</c>");
   l.insert(l.end(), {tracos, "</pular_linhas>", "<c><n>Formas de pagamento : </c></n>", "</pular_linhas>"});
   for (const TFormaPagamento& p : d.pagamentos) {
@@ -105,7 +120,7 @@ std::vector<std::string> TextoCupomDAV(const TDadosDAV& d) {
     Pular(l, 1);
   }
   Pular(l, 1);
-  l.insert(l.end(), {tracos, "<c>Total da Venda : " + orv::PadRight(ValorDAV(d.TOTALDAVENDA), 9) + "</c>", tracos,
+  l.insert(l.end(), {tracos, "<c>Total da Venda : " + Coluna(ValorDAV(d.TOTALDAVENDA), 9) + "</c>", tracos,
                      Centro("<c>*** SEM VALOR FISCAL ***</c>")});
   Pular(l, 6);
   return l;

@@ -12,6 +12,7 @@
 #include "pos/data/cart.h"
 #include "pos/data/connection.h"
 #include "pos/data/data_module.h"
+#include "pos/data/typed_number.h"
 
 namespace pdv {
 
@@ -45,7 +46,7 @@ double LerQuantidade(TModuloDadosVendas& modulo, std::string& texto) {
   if (asterisco == std::string::npos) return 1;
   double quantidade = 0;
   try {
-    quantidade = orv::TextoParaFloat(u.substr(0, asterisco));
+    quantidade = LerNumeroDigitado(u.substr(0, asterisco));
   } catch (const orv::EConvertError&) {
     quantidade = 0;
   }

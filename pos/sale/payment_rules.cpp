@@ -8,6 +8,7 @@
 #include "foundation/util/number_format.h"
 #include "foundation/util/text_utils.h"
 #include "pos/data/abort.h"
+#include "pos/data/amount_rules.h"
 #include "pos/data/data_module.h"
 
 namespace pdv {
@@ -64,7 +65,20 @@ void ConferirPagamentos(TModuloDadosVendas& m) {
                                        kArquivo + ". A venda não foi gravada.");
       Abort();
     }
-  const std::string falta = FaltaReceber(m.TotalVendaTemporaria(), m.Estado.PagamentosPendentes);
+  const double total = m.TotalVendaTemporaria();
+  // Beyond what a sale takes, the amounts could not be stored, nor counted in cents.
+  try {
+    double soma = 0;
+    for (const TPagamentoPendente& p : m.Estado.PagamentosPendentes) {
+      ConferirValorPago(p.VALOR, total);
+      soma += p.VALOR;
+    }
+    ConferirTotalPago(soma, total);
+  } catch (const EValorRecusado& e) {
+    m.MostrarMensagem("Atenção", std::string(e.what()) + " A venda não foi gravada.");
+    Abort();
+  }
+  const std::string falta = FaltaReceber(total, m.Estado.PagamentosPendentes);
   if (!falta.empty()) {
     m.MostrarMensagem("Atenção", falta + " A venda não foi gravada.");
     Abort();

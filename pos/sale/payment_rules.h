@@ -24,8 +24,9 @@ std::optional<std::vector<std::string>> LerFormasPagamento(TModuloDadosVendas& m
 std::string FaltaReceber(double total, const std::vector<TPagamentoPendente>& pagamentos);
 
 // The payments the payment form took for the cart as it stands: a method
-// the NFC-e cannot carry or less than the total is told ("Atenção") and
-// stops the caller silently (EAbort), nothing stored.
+// the NFC-e cannot carry, an amount beyond what a sale takes
+// (ConferirValorPago, ConferirTotalPago) or less than the total is told
+// ("Atenção") and stops the caller silently (EAbort), nothing stored.
 void ConferirPagamentos(TModuloDadosVendas& m);
 
 }  // namespace pdv

@@ -19,6 +19,7 @@
 
 #include "foundation/util/number_format.h"
 #include "pos/data/abort.h"
+#include "pos/data/amount_rules.h"
 #include "pos/data/data_module.h"
 #include "pos/data/operator.h"
 #include "pos/sale/payment_rules.h"
@@ -221,12 +222,24 @@ void Tfrm_cadforma_pagamento::ValidarCelula(int linha, int coluna) {
   if (FAtualizando || coluna != 1) return;
   QTableWidgetItem* celula = ListaFormasdePagamento->item(linha, coluna);
   double valor = 0;
+  std::string recusa;
   // A negative amount would lower the sum paid: refused like a text.
-  if (LerValorDigitado(celula->text().toStdString(), valor) && valor >= 0) return;
+  if (!LerValorDigitado(celula->text().toStdString(), valor) || valor < 0) {
+    recusa = "Por favor, insira um valor numérico válido.";
+  } else {
+    // One the sale's storage could not keep is refused where it is typed.
+    try {
+      ConferirValorPago(valor, ValorTotal);
+      return;
+    } catch (const EValorRecusado& e) {
+      recusa = e.what();
+      FAcimaDoMaximo = true;
+    }
+  }
   FAtualizando = true;
   celula->setText("");
   FAtualizando = false;
-  ModuloDadosVendas->MostrarMensagem("Atenção", "Por favor, insira um valor numérico válido.");
+  ModuloDadosVendas->MostrarMensagem("Atenção", recusa);
 }
 
 void Tfrm_cadforma_pagamento::AtualizarTotais() {
@@ -247,7 +260,9 @@ void Tfrm_cadforma_pagamento::FecharEditor() {
 }
 
 void Tfrm_cadforma_pagamento::ConfirmarValorDaLinha() {
+  FAcimaDoMaximo = false;
   FecharEditor();
+  if (FAcimaDoMaximo) return;  // refused as it was set, its message shown
   const int linha = ListaFormasdePagamento->currentRow();
   if (linha < 0) return;
   QTableWidgetItem* celula = ListaFormasdePagamento->item(linha, 1);
@@ -267,7 +282,9 @@ void Tfrm_cadforma_pagamento::ConfirmarValorDaLinha() {
 }
 
 void Tfrm_cadforma_pagamento::FinalizarPagamento() {
+  FAcimaDoMaximo = false;
   FecharEditor();
+  if (FAcimaDoMaximo) Abort();
   if (!TemFormaInformada(*ListaFormasdePagamento, 1)) {
     ModuloDadosVendas->MostrarMensagem("Atenção",
                                        "Voce deve informar pelo menos uma forma de pagamento!");
@@ -275,6 +292,12 @@ void Tfrm_cadforma_pagamento::FinalizarPagamento() {
   }
   // The change of what is in the cells now, not of the last Enter.
   AtualizarTotais();
+  try {
+    ConferirTotalPago(SomaValores(), ValorTotal);
+  } catch (const EValorRecusado& e) {
+    ModuloDadosVendas->MostrarMensagem("Atenção", e.what());
+    Abort();
+  }
   // Money short with no receivable booked for it would be lost.
   if (const std::string falta = FaltaReceber(ValorTotal, Pagamentos()); !falta.empty()) {
     ModuloDadosVendas->MostrarMensagem("Atenção", falta);

@@ -63,6 +63,8 @@ class Tfrm_cadforma_pagamento : public QDialog {
   void AtualizarTotais();
   void FecharEditor();
   bool FAtualizando = false;
+  // Set when a cell was refused for an amount above the most a sale takes.
+  bool FAcimaDoMaximo = false;
 };
 
 // The form's global instance while it is open.

@@ -26,6 +26,7 @@
 #include "pos/data/data_module.h"
 #include "pos/nfce/monthly_archive_mail.h"
 #include "pos/nfce/nfce_issuer.h"
+#include "pos/sale/item_entry.h"
 #include "pos/sale/sale_closing.h"
 #include "pos/screens/app_helpers.h"
 #include "pos/screens/cart_grid.h"
@@ -462,6 +463,7 @@ void Tfrm_CadVendas::FormKeyUp(int& Key, Qt::KeyboardModifiers) {
     case Qt::Key_F2: edt_Produto->setFocus(); break;
     case Qt::Key_F3: AbrirListaVendas(*ModuloDadosVendas); break;
     case Qt::Key_F5:
+      ExigirBancoAberto(*ModuloDadosVendas);  // else the empty cart would be blamed
       PostarEdicaoDaGrade();
       if (GradeVazia()) {
         ModuloDadosVendas->MostrarMensagem("Atenção", "Não existe nenhum ítem informado nesta  venda");
@@ -512,6 +514,7 @@ void Tfrm_CadVendas::btn_finalizarClick() {
 }
 
 void Tfrm_CadVendas::pn_finalizarClick() {
+  ExigirBancoAberto(*ModuloDadosVendas);
   PostarEdicaoDaGrade();
   if (GradeVazia())
     ModuloDadosVendas->MostrarMensagem("Atenção", "Você não informou nenhum ítem nessa venda!");

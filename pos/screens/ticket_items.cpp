@@ -17,6 +17,7 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/util/integer_text.h"
 #include "foundation/util/number_format.h"
+#include "pos/data/amount_rules.h"
 #include "pos/data/data_module.h"
 #include "pos/data/operator.h"
 #include "pos/screens/error_dialog.h"
@@ -232,7 +233,11 @@ void Tfrm_cadpedidocomanda::MostrarProdutosDoGrupo(int32_t cdgrupo) {
 
 void Tfrm_cadpedidocomanda::LancarItem(int32_t cdproduto) {
   const int32_t quantidade = orv::StrToInt(InputBox("Quantidade", "Informe a quantidade", "1"));
-  if (quantidade > 0) FModulo.LancarItemComanda(FComanda, cdproduto, quantidade);
+  try {
+    if (quantidade > 0) FModulo.LancarItemComanda(FComanda, cdproduto, quantidade);
+  } catch (const EValorRecusado& e) {  // said as the cart says it; the ticket as it was
+    FModulo.MostrarMensagem(kAtencao, e.what());
+  }
   ListarItens(FComanda);
 }
 

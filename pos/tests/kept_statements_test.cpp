@@ -8,6 +8,9 @@
 #include <QDate>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <limits>
+#include <optional>
+#include <vector>
 
 #include "pos/data/data_module.h"
 #include "pos/tests/test_database.h"
@@ -153,6 +156,56 @@ TEST_F(ComandosMantidosTest, FalhaTrazOTextoDoBanco) {
                                      " WHERE NOPARAMETRO = 'NRULTIMANFCE'");
   EXPECT_EQ(q.numRowsAffected(), 1);
   EXPECT_EQ(Modulo().Parametro("NRULTIMANFCE"), "X");
+}
+
+// A number its column cannot keep is refused before the statement runs,
+// whether the shared transaction is open (Qt's driver binds it, and would
+// wrap it into another number) or not; one that fits is kept whole.
+TEST_F(ComandosMantidosTest, NumeroQueAColunaNaoGuardaERecusado) {
+  const QString pagamento = "INSERT INTO FORMA_PAGAMENTO_NA_VENDA (FORMAPAGAMENTO, VALOR, NRVENDA) VALUES ('X', ?, 1)";
+  const QString carrinho = "INSERT INTO TEMP_VENDA (CDPRODUTO, QTDE, VALORUNITARIO, COMPUTADOR) VALUES (1, 1, ?, 'T')";
+  const std::string limite2 = "92.233.720.368.547.758,07", limite4 = "922.337.203.685.477,5807";
+  struct Caso {
+    QString sql;
+    QVariant valor;
+    std::string mensagem;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<Caso> casos = {
+      {pagamento, 1e17, "O valor 100.000.000.000.000.000,00 passa do maior que o banco de dados guarda nesse campo, " +
+                            limite2 + ": nada foi gravado."},
+      {pagamento, -1e17, limite2},
+      {pagamento, 92233720368547760.0, limite2},
+      {pagamento, QVariant(qlonglong(1) << 62), limite2},
+      {carrinho, 1e15, limite4},
+      {pagamento, nan, "Um valor que não é um número não pode ser gravado: nada foi gravado."},
+      {pagamento, std::numeric_limits<double>::infinity(), "nada foi gravado"},
+  };
+  for (const bool naTransacao : {false, true}) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.sql.left(30).toStdString() + " " + c.valor.toString().toStdString() +
+                   (naTransacao ? " na transação" : " sozinha"));
+      std::optional<TTransacaoGuard> guarda;
+      if (naTransacao) guarda.emplace(Transacao());
+      EXPECT_THAT([&] { Transacao().Executar(c.sql, {c.valor}); },
+                  ThrowsMessage<EDatabaseError>(HasSubstr(c.mensagem)));
+      if (guarda) guarda->Commit();
+    }
+  }
+  EXPECT_EQ(Contar(Modulo().Conexao.Banco(), "SELECT COUNT(*) FROM FORMA_PAGAMENTO_NA_VENDA"), 0);
+  EXPECT_EQ(Contar(Modulo().Conexao.Banco(), "SELECT COUNT(*) FROM TEMP_VENDA"), 0);
+
+  // The largest amount the counter takes, and far more, fit and read back as written.
+  for (const double valor : {9999999999.99, 90000000000000000.0, -12.5}) {
+    TTransacaoGuard guarda(Transacao());
+    Transacao().Executar(pagamento, {valor});
+    guarda.Commit();
+  }
+  QSqlQuery q(Modulo().Conexao.Banco());
+  ASSERT_TRUE(q.exec("SELECT VALOR FROM FORMA_PAGAMENTO_NA_VENDA ORDER BY CDCONTROLE"));
+  std::vector<double> lidos;
+  while (q.next()) lidos.push_back(q.value(0).toDouble());
+  EXPECT_EQ(lidos, (std::vector<double>{9999999999.99, 90000000000000000.0, -12.5}));
 }
 
 // Another workstation widens a column a kept statement reads and stores a

@@ -1,6 +1,6 @@
 // "Enviar XML" on the sales screen: the period asked, the status bar told
 // once the archive is written, and a mail that fails shown as the error it
-// is. The road itself is tested without a window (pos/nfce/tests).
+// is, in Portuguese. The road itself is tested without a window (pos/nfce/tests).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -33,7 +33,10 @@ TEST_F(EnviarXMLTest, BarraDeStatusEErroDoEnvioNaTela) {
 
   {
     TOperadorRoteirizado operador({teste::Digitar("Informe o ano e mes: AAAAMM", "Ano", "202401"),
-                                   Erro(testing::Not(testing::HasSubstr("sucesso")))});
+                                   Erro(testing::StartsWith(
+                                       "O arquivo do mês não foi enviado ao contador: não foi possível falar com o "
+                                       "servidor de e-mail 127.0.0.1, porta 1: ele está fora do ar ou fora de "
+                                       "alcance."))});
     Tela().btn_enviar_xml->click();
   }
   EXPECT_EQ(Tela().StatusBar1Painel[2]->text().toStdString(), "Pasta compactada com sucesso!");

@@ -183,6 +183,49 @@ TEST_F(FormaPagamentoTest, ValoresValidosComPontosDeMilhar) {
     EXPECT_FALSE(LerValorDigitado(texto, v)) << texto;
 }
 
+// An amount past the largest sale is refused where it is typed, with its
+// message alone, the form open; so are amounts that add up past it. Nothing
+// is handed over, so nothing can reach the database.
+TEST_F(FormaPagamentoTest, ValorAcimaDoMaximoDeUmaVendaERecusado) {
+  const std::string acima =
+      "O valor informado é maior que o máximo de uma venda, R$ 9.999.999.999,99: confira o valor digitado.";
+  struct Caso {
+    std::string nome;
+    std::vector<std::pair<int, std::string>> digitados;  // the last one is left in its editor
+    bool enter;  // the last one confirmed with Enter, else F10 right away
+    std::string mensagem;
+  };
+  for (const Caso& c : {
+           Caso{"1e17 e F10", {{fDinheiro, "1e17"}}, false, acima},
+           Caso{"1e17 e Enter", {{fDinheiro, "1e17"}}, true, acima},
+           Caso{"1e11", {{fPix, "1e11"}}, true, acima},
+           Caso{"10 bilhões", {{fDinheiro, "10.000.000.000,00"}}, false, acima},
+           Caso{"soma", {{fDinheiro, "9.999.999.999,99"}, {fPix, "0,01"}}, false,
+                "Os valores informados somam R$ 10.000.000.000,00, mais que o máximo de uma venda, "
+                "R$ 9.999.999.999,99: confira os valores digitados."},
+       }) {
+    SCOPED_TRACE(c.nome);
+    auto f = Abrir(12.5);
+    for (size_t i = 0; i + 1 < c.digitados.size(); ++i) Digitar(*f, c.digitados[i].first, c.digitados[i].second, true);
+    {
+      TOperadorRoteirizado operador({Mensagem("Atenção", c.mensagem)});
+      Digitar(*f, c.digitados.back().first, c.digitados.back().second, c.enter);
+      if (!c.enter) QTest::keyClick(Editor(*f), Qt::Key_F10);
+    }
+    EXPECT_FALSE(f->Gravado);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(Modulo().Estado.PagamentosPendentes.empty());
+  }
+  // The largest sale is paid in full.
+  auto f = Abrir(9999999999.99);
+  Digitar(*f, fDinheiro, "9.999.999.999,99", false);
+  QTest::keyClick(Editor(*f), Qt::Key_F10);
+  EXPECT_TRUE(f->Gravado);
+  ASSERT_EQ(Modulo().Estado.PagamentosPendentes.size(), 1u);
+  EXPECT_DOUBLE_EQ(Modulo().Estado.PagamentosPendentes[0].VALOR, 9999999999.99);
+  EXPECT_EQ(Contar("FORMA_PAGAMENTO_NA_VENDA"), 0);
+}
+
 TEST_F(FormaPagamentoTest, EnterEmCelulaVaziaNaoMudaNada) {
   auto f = Abrir(10);
   Digitar(*f, fDinheiro, "4", true);
@@ -242,3 +285,4 @@ TEST_F(FormaPagamentoTest, SecaoVaziaSempreAvisa) {
 
 }  // namespace
 }  // namespace pdv::teste
+

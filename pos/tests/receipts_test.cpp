@@ -31,6 +31,7 @@
 #include "report/report_error.h"
 #include "posprinter/printer/pos_printer.h"
 #include "report/report_output.h"
+#include "report/report_text.h"
 #include "test_support/build_paths.h"
 
 namespace pdv::teste {
@@ -160,6 +161,37 @@ TEST_F(RecibosTest, ReciboA5DaVendaEmPdf) {
   EXPECT_TRUE(Contem(dump, "page 1/1 148.00x210.00mm")) << dump;
   EXPECT_EQ(Relatorios()[1].Dump(), dump);
   VerificarArrumado(Relatorios()[0], 10);
+}
+
+// An amount wider than its field is printed whole in a smaller font: cut
+// at the field it would show another amount, grown past it it would cover
+// the columns beside it. Ordinary amounts keep their font (above).
+TEST_F(RecibosTest, ReciboA5ImprimeCadaValorInteiro) {
+  CopiarModelos();
+  for (const auto& [preco, valor] : std::vector<std::pair<double, std::string>>{
+           {123456.78, "123.456,78"}, {9999999999.99, "9.999.999.999,99"}}) {
+    SCOPED_TRACE(valor);
+    Modulo().InserirItemTemporario(1, "REFRIGERANTE LATA 350ML", "UN", 1, preco);
+    const int32_t nr = Vender({{"DINHEIRO", preco}}, 0);
+    OperadorDoTeste().Roteiro({Relatorio("Recibo de venda"), SimNao("Atenção", kMaisUmaVia, false)});
+    Modulo().ImprimirReciboVenda(nr);
+    ASSERT_FALSE(Relatorios().empty());
+    const orv::TPreparedReport& recibo = Relatorios().back();
+    // Unit price, line total, the sale's total and the payment, each whole in its field.
+    std::vector<std::string> comValor;
+    for (const auto& item : recibo.Pages.at(0).Items) {
+      if (item.Kind != orv::pkText || !Contem(item.Text, valor)) continue;
+      comValor.push_back(item.Text);
+      EXPECT_LE(orv::TextWidth(item.Font, item.Text), item.Box.Width) << item.Text;
+    }
+    EXPECT_EQ(comValor, (std::vector<std::string>{valor, valor, "Total da venda: R$ " + valor, "R$ " + valor}));
+    VerificarArrumado(recibo, 10);
+    // And as the PDF reads: four times whole.
+    const std::string texto = TextoDoPdf(recibo, "valor.pdf", "420 x 595 pts \\(A5\\)");
+    size_t vezes = 0;
+    for (size_t p = texto.find(valor); p != std::string::npos; p = texto.find(valor, p + 1)) ++vezes;
+    EXPECT_EQ(vezes, 4u) << texto;
+  }
 }
 
 TEST_F(RecibosTest, DescricaoLongaQuebraSemSobreporNoReciboENoDAV) {

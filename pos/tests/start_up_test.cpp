@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QAbstractButton>
+#include <QPushButton>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -192,8 +193,17 @@ TEST(InicioComProblema, BancoSomenteLeituraDitoAoIniciar) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frm_CadVendas, 5000));
     QTest::qWait(100);  // whatever the screen would show next
     EXPECT_EQ(frm_CadVendas->StatusBar1Painel[0]->text().toStdString(), banco.string());
+    EXPECT_EQ(operador.Vistos().size(), 1u);
+    // F5 and its button say that no database is open, as the entry does,
+    // not that the sale has no item.
+    const std::string semBanco =
+        "Nenhum banco de dados está aberto: o programa não conseguiu abrir o banco ao iniciar (veja a mensagem do "
+        "início). Corrija o problema e abra o programa de novo.";
+    operador.Roteiro({Mensagem("Atenção", semBanco), Mensagem("Atenção", semBanco)});
+    QTest::keyClick(frm_CadVendas->edt_Produto, Qt::Key_F5);
+    frm_CadVendas->btn_finalizar->click();
   }
-  EXPECT_EQ(operador.Vistos().size(), 1u);
+  EXPECT_EQ(operador.Vistos().size(), 3u);
 }
 
 // A file on a disk with no room left: named when the database is opened,

@@ -138,5 +138,15 @@ TEST(TextosTermicos, DAVTermico) {
                 pular, pular, pular, pular, pular, pular}));
 }
 
+// A sale number of more than five digits is printed whole, not cut.
+TEST(TextosTermicos, NumeroDaVendaInteiro) {
+  for (const auto& [nr, texto] : std::vector<std::pair<int32_t, std::string>>{
+           {7, "Venda Nro : 00007"}, {99999, "Venda Nro : 99999"}, {123456, "Venda Nro : 123456"}}) {
+    TDadosDAV d = DadosDAV();
+    d.CDCONTROLE = nr;
+    EXPECT_EQ(TextoCupomDAV(d).at(10), texto);
+  }
+}
+
 }  // namespace
 }  // namespace pdv::teste

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "foundation/base/exceptions.h"
+#include "pos/data/amount_rules.h"
 #include "pos/data/data_module.h"
 #include "pos/screens/ticket_board.h"
 #include "pos/screens/ticket_items.h"
@@ -273,6 +274,42 @@ TEST_F(QuadroComandasTest, LancarItemPelaQuantidade) {
   // 4 x 6,50, at the product's price.
   EXPECT_EQ(itens->lbl_total_da_comanda->text().toStdString(), "26,00");
   EXPECT_EQ(itens->SB_Itens->widget()->findChildren<TPainelItemComanda*>().size(), 2u);
+}
+
+// An item the cart could not take at its product's price is refused with
+// the cart's message where it is written, the ticket as it was: once
+// stored, the ticket would never load into a sale.
+TEST_F(QuadroComandasTest, ItemQueOCarrinhoNaoLevaERecusado) {
+  Sql("UPDATE PRODUTO SET VLPRECOVENDA = 8 WHERE CDPRODUTO = 1");
+  Sql("UPDATE PRODUTO SET VLPRECOVENDA = 100 WHERE CDPRODUTO = 2");
+  Modulo().AbrirComanda("C1", "");
+  Modulo().LancarItemComanda("C1", 2, 1);
+  auto* itens = AbrirItens("C1");
+  ASSERT_NE(itens, nullptr);
+  const auto acima = [](const std::string& total) {
+    return "O total do item, R$ " + total +
+           ", é maior que o máximo do carrinho, R$ 9.999.999.999,99: confira a quantidade e o preço.";
+  };
+  struct Caso {
+    int32_t produto;
+    std::string quantidade, mensagem;
+  };
+  for (const Caso& c : {Caso{1, "2000000000", acima("16.000.000.000,00")},
+                        Caso{2, "1000000000", acima("100.000.000.000,00")}}) {
+    SCOPED_TRACE(c.quantidade);
+    TOperadorRoteirizado operador({QuantidadeDoItem(c.quantidade), Mensagem("Atenção", c.mensagem)});
+    itens->LancarItem(c.produto);
+    EXPECT_EQ(ItensNoBanco(), (Itens{{"C1", 2}}));
+    EXPECT_EQ(itens->lbl_total_da_comanda->text().toStdString(), "100,00");
+    EXPECT_THROW(Modulo().LancarItemComanda("C1", c.produto, std::stoi(c.quantidade)), EValorRecusado);
+  }
+  // The largest total the cart takes is launched, and the ticket loads.
+  TOperadorRoteirizado operador({QuantidadeDoItem("99999999")});
+  itens->LancarItem(2);
+  EXPECT_EQ(ItensNoBanco(), (Itens{{"C1", 2}, {"C1", 2}}));
+  Modulo().LimparVendaTemporaria();
+  Modulo().CarregarComanda("C1");
+  EXPECT_DOUBLE_EQ(Modulo().TotalVendaTemporaria(), 9999999900 + 100);
 }
 
 TEST_F(QuadroComandasTest, DetalhesDoItemEExclusao) {

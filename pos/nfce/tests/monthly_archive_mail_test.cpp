@@ -223,6 +223,80 @@ TEST_F(ArquivoDoMesTest, UsaOsDadosDeEmailDoEmitenteComTlsESenha) {
   EXPECT_THAT(servidor->LinhasRcpt(), ElementsAre("TO:<contador@example.com>"));
 }
 
+// A mail that fails says in Portuguese what failed and what to do, the mail
+// component's text after it as detail; never a success.
+TEST_F(ArquivoDoMesTest, FalhaDoEmailDitaEmPortuguesComOQueFazer) {
+  orv::teste::OpcoesServidorSMTP o;
+  o.Usuario = "loja";
+  o.Senha = "s3nha-do-emitente";
+  auto servidor = Servidor(o);
+  const std::string porta = std::to_string(servidor->Porta());
+  Nota("202401", "a-nfe.xml", "A");
+  const std::string inicio = "O arquivo do mês não foi enviado ao contador: ";
+  struct Caso {
+    std::string nome, preparo, causa, detalhe;
+  };
+  for (const Caso& c : {
+           Caso{"porta fechada", "EMAIL_PORTA = '1'",
+                "não foi possível falar com o servidor de e-mail 127.0.0.1, porta 1: ele está fora do ar ou fora de "
+                "alcance. Confira o servidor e a porta de e-mail no cadastro do emitente e a conexão desta máquina "
+                "com a rede, e tente de novo.",
+                "SMTP Error: Unable to Login.\n"},
+           Caso{"senha errada", "EMAIL_PORTA = '" + porta + "', EMAIL_USUARIO = 'loja', EMAIL_SENHA = 'errada'",
+                "o servidor de e-mail 127.0.0.1, porta " + porta +
+                    " recusou o usuário ou a senha. Confira o usuário e a senha de e-mail no cadastro do emitente e "
+                    "tente de novo.",
+                "SMTP Error: Unable to Login.\n"},
+       }) {
+    SCOPED_TRACE(c.nome);
+    Sql("UPDATE EMITENTE SET " + c.preparo);
+    EXPECT_THAT(Enviar("202401", {}), testing::AllOf(testing::StartsWith(inicio + c.causa + "\n\nDetalhe: " + c.detalhe),
+                                                     testing::Not(testing::HasSubstr("\r"))));
+  }
+  // The accountant's address the server refuses.
+  Sql("UPDATE EMITENTE SET EMAIL_SENHA = 's3nha-do-emitente'");
+  Sql("UPDATE CONFIGURACOES SET VALORPARAMETRO = 'contador@@example.com' WHERE NOPARAMETRO = 'EMAILCONTADOR'");
+  EXPECT_THAT(Enviar("202401", {}),
+              testing::StartsWith(inicio + "o servidor de e-mail recusou o endereço do contador, \"contador@@example.com\". "
+                                           "Confira o parâmetro EMAILCONTADOR e tente de novo.\n\nDetalhe: "
+                                           "SMTP Error: Unable to send MailTo.\n"));
+  EXPECT_FALSE(fs::exists(Pasta() / "smtp/mensagem-1.eml"));  // nothing delivered
+}
+
+// The steps the local server cannot make fail, from the component's own texts.
+TEST(FalhaDoEmailTest, CadaPassoComOQueFazer) {
+  struct Caso {
+    std::string detalhe, causa;
+  };
+  const std::string inicio = "O arquivo do mês não foi enviado ao contador: ";
+  for (const Caso& c : {
+           Caso{"SMTP Error: Server not informed",
+                "o servidor de e-mail não está informado no cadastro do emitente. Informe-o e tente de novo."},
+           Caso{"SMTP Error: Unable to Login.\r\n6 - Could not resolve host: smtp.exemplo",
+                "não foi possível falar com o servidor de e-mail smtp.exemplo, porta 587: ele está fora do ar ou "
+                "fora de alcance. Confira o servidor e a porta de e-mail no cadastro do emitente e a conexão desta "
+                "máquina com a rede, e tente de novo."},
+           Caso{"SMTP Error: Unable to Login.\r\n535 5.7.8 Authentication credentials invalid",
+                "o servidor de e-mail smtp.exemplo, porta 587 recusou o usuário ou a senha. Confira o usuário e a "
+                "senha de e-mail no cadastro do emitente e tente de novo."},
+           Caso{"SMTP Error: Unable to Login.\r\n60 - SSL certificate problem: unable to get local issuer",
+                "a conexão segura (SSL/TLS) com o servidor de e-mail smtp.exemplo, porta 587 falhou. Confira as "
+                "opções de SSL e TLS e a porta de e-mail no cadastro do emitente e tente de novo."},
+           Caso{"SMTP Error: Unable to send MailFrom.\r\n553 5.7.1 Sender address rejected",
+                "o servidor de e-mail recusou o remetente \"nfce@example.com\". Confira o e-mail de origem no "
+                "cadastro do emitente (muitos servidores exigem o mesmo endereço do usuário) e tente de novo."},
+           Caso{"SMTP Error: Unable to send Mail data.\r\n552 5.3.4 Message size exceeds fixed limit",
+                "o servidor de e-mail recusou a mensagem; o arquivo do mês pode ser maior do que ele aceita. Tente "
+                "de novo; se a recusa continuar, envie o arquivo ao contador por outro meio."},
+       }) {
+    SCOPED_TRACE(c.detalhe);
+    std::string detalhe = c.detalhe;
+    for (size_t p; (p = detalhe.find('\r')) != std::string::npos;) detalhe.erase(p, 1);
+    EXPECT_EQ(MensagemDeFalhaDoEmail(c.detalhe, "smtp.exemplo, porta 587", "nfce@example.com", "contador@example.com"),
+              inicio + c.causa + "\n\nDetalhe: " + detalhe);
+  }
+}
+
 // The notes issued through the road, on the stand-in, whose files are then
 // left stale, emptied or removed as a stop, a power loss or a folder that
 // could not be written leave them.

@@ -129,6 +129,12 @@ const CasoEntrada kCasosEntrada[] = {
     {"QuantidadeZero", "0*1", {}, kQuantidadeInvalida, "0*1"},
     {"QuantidadeNegativa", "-2*1", {}, kQuantidadeInvalida, "-2*1"},
     {"QuantidadeSemResto", "3*", {}, "", ""},
+    // Text that names no one number is refused, not read without its commas.
+    {"QuantidadeComTresNumeros", "1,2,3*1", {}, kQuantidadeInvalida, "1,2,3*1"},
+    {"QuantidadeComVirgulasJuntas", "1,,2*1", {}, kQuantidadeInvalida, "1,,2*1"},
+    {"QuantidadeComDoisPontos", "1.2.3*1", {}, kQuantidadeInvalida, "1.2.3*1"},
+    {"QuantidadeComMilhar", "1.000,5*1", {{1, 1000.5, 6.5, 6503.25}}, "", ""},
+    {"QuantidadeComPontoComoEscrita", "1.000*1", {{1, 1, 6.5, 6.5}}, "", ""},
     // What the cart's columns hold: 4 decimals, and rows below 10 billion.
     {"QuantidadeQueArredondaAZero", "0,00001*1", {}, kQuantidadeZero, "0,00001*1"},
     {"QuantidadeQueArredondaAZeroComPonto", "0.00004*1", {}, kQuantidadeZero, "0.00004*1"},

@@ -200,6 +200,9 @@ TEST_F(FechamentoTest, PagamentosQueNaoFechamAVendaSaoRecusados) {
       {"um centavo a menos em duas formas", {{"DINHEIRO", 10}, {"PIX", 7.99}}, "Falta receber R$ 0,01." + naoGravada},
       {"forma de uma letra", {{"V", 18}}, nomeRecusado("V")},
       {"forma de 61 letras", {{"DINHEIRO", 8}, {longo, 10}}, nomeRecusado(longo)},
+      {"dinheiro além do que uma venda leva", {{"DINHEIRO", 1e17}},
+       "O valor informado é maior que o máximo de uma venda, R$ 9.999.999.999,99: confira o valor digitado." +
+           naoGravada},
   };
   const std::string antes = Retrato();
   for (const Caso& c : casos) {
