@@ -199,10 +199,12 @@ class TModuloDadosVendas : public QObject {
   // earlier one it authorised late), in one transaction: the protocol, that
   // key, its number, its file, the note with its protocol and the answer's
   // text in the row; the key's situation among the sale's keys, and every
-  // other key of the sale as never authorised. Refused (ENFCeDaVendaMudou,
-  // nothing written) unless the row still holds `chaveDaVenda` and no
-  // protocol.
-  void GravarRespostaNFCe(int32_t NRVENDA, const std::string& chaveDaVenda, const TRespostaNFCe& resposta);
+  // other key of the sale as never authorised; with `cancelamento`, the
+  // cancellation the answer brought, that too (as GravarCancelamentoNFCe).
+  // Refused (ENFCeDaVendaMudou, nothing written) unless the row still holds
+  // `chaveDaVenda` and no protocol.
+  void GravarRespostaNFCe(int32_t NRVENDA, const std::string& chaveDaVenda, const TRespostaNFCe& resposta,
+                          const TCancelamentoNFCe* cancelamento = nullptr);
   // The note of key `chave` was refused, or never went out: the key leaves
   // the sale's row (the next note is built anew), kept among its keys as
   // never authorised, and the reason stays in EVENTO; with `liberarNumero`
@@ -219,8 +221,14 @@ class TModuloDadosVendas : public QObject {
   std::string NotaDaVenda(int32_t NRVENDA);
   // The sales holding a note with the authority's protocol whose key is the
   // issuer `cnpj`'s (14 digits) and of the year and month `anoMes` ("AAMM";
-  // empty: any), by sale number.
-  std::vector<TNotaComProtocolo> NotasComProtocolo(const std::string& cnpj, const std::string& anoMes);
+  // empty: any), by sale number, with the notes as stored.
+  std::vector<TNotaDoArquivo> NotasDoArquivo(const std::string& cnpj, const std::string& anoMes);
+  // The registered cancellation of the sale's note, in one transaction: the
+  // sale marked CANCELADA with the batch's status, the event's protocol and
+  // the event itself, and its key's situation CANCELADA. Refused
+  // (ENFCeDaVendaMudou, nothing written) unless the row still holds that key
+  // with that protocol.
+  void GravarCancelamentoNFCe(int32_t NRVENDA, const TCancelamentoNFCe& cancelamento);
   int32_t UltimoCodigoFormaPagamento();
   void GravarArquivoXML(int32_t NRVENDA, const std::string& arquivo);
   void GravarXML(int32_t NRVENDA, const std::string& xml);

@@ -157,8 +157,8 @@ void TModuloDadosVendas::GravarNotaDaVenda(int32_t NRVENDA, const std::string& c
   FVendas.GravarNotaDaVenda(NRVENDA, chaveAnterior, arquivo, chave, assinada);
 }
 void TModuloDadosVendas::GravarRespostaNFCe(int32_t NRVENDA, const std::string& chaveDaVenda,
-                                            const TRespostaNFCe& resposta) {
-  FVendas.GravarRespostaNFCe(NRVENDA, chaveDaVenda, resposta);
+                                            const TRespostaNFCe& resposta, const TCancelamentoNFCe* cancelamento) {
+  FVendas.GravarRespostaNFCe(NRVENDA, chaveDaVenda, resposta, cancelamento);
 }
 void TModuloDadosVendas::GravarRecusaNFCe(int32_t NRVENDA, const std::string& chave, const std::string& evento,
                                           bool liberarNumero) {
@@ -171,9 +171,11 @@ std::string TModuloDadosVendas::NotaAssinadaDaVenda(int32_t NRVENDA, const std::
   return FVendas.NotaAssinadaDaVenda(NRVENDA, chave);
 }
 std::string TModuloDadosVendas::NotaDaVenda(int32_t NRVENDA) { return FVendas.NotaDaVenda(NRVENDA); }
-std::vector<TNotaComProtocolo> TModuloDadosVendas::NotasComProtocolo(const std::string& cnpj,
-                                                                     const std::string& anoMes) {
-  return FVendas.NotasComProtocolo(cnpj, anoMes);
+std::vector<TNotaDoArquivo> TModuloDadosVendas::NotasDoArquivo(const std::string& cnpj, const std::string& anoMes) {
+  return FVendas.NotasDoArquivo(cnpj, anoMes);
+}
+void TModuloDadosVendas::GravarCancelamentoNFCe(int32_t NRVENDA, const TCancelamentoNFCe& cancelamento) {
+  FVendas.GravarCancelamentoNFCe(NRVENDA, cancelamento);
 }
 int32_t TModuloDadosVendas::UltimoCodigoFormaPagamento() { return FVendas.UltimoCodigoFormaPagamento(); }
 void TModuloDadosVendas::GravarArquivoXML(int32_t NRVENDA, const std::string& arquivo) {

@@ -113,16 +113,17 @@ std::string TVendas::NotaDaVenda(int32_t NRVENDA) {
   return q.next() ? q.value(0).toString().toStdString() : "";
 }
 
-std::vector<TNotaComProtocolo> TVendas::NotasComProtocolo(const std::string& cnpj, const std::string& anoMes) {
+std::vector<TNotaDoArquivo> TVendas::NotasDoArquivo(const std::string& cnpj, const std::string& anoMes) {
   // The key: state (2), year and month (4), the issuer's CNPJ (14), ...
   QSqlQuery q = FTransacao.Executar(
-      "SELECT NRVENDA, CHAVENFCE, ARQUIVOXML FROM VENDAMANUAL WHERE PROTOCOLO <> ''"
+      "SELECT NRVENDA, CHAVENFCE, PROTOCOLO, ARQUIVOXML, XML, XMLCANCELAMENTO FROM VENDAMANUAL WHERE PROTOCOLO <> ''"
       " AND SUBSTRING(CHAVENFCE FROM 7 FOR 14) = ? AND SUBSTRING(CHAVENFCE FROM 3 FOR 4) STARTING WITH ?"
       " ORDER BY NRVENDA",
       {QString::fromStdString(cnpj), QString::fromStdString(anoMes)});
-  std::vector<TNotaComProtocolo> notas;
+  std::vector<TNotaDoArquivo> notas;
+  const auto texto = [&q](int coluna) { return q.value(coluna).toString().toStdString(); };
   while (q.next())
-    notas.push_back({q.value(0).toInt(), q.value(1).toString().toStdString(), q.value(2).toString().toStdString()});
+    notas.push_back({q.value(0).toInt(), texto(1), texto(2), texto(3), texto(4), texto(5)});
   return notas;
 }
 
@@ -211,6 +212,26 @@ void GuardarChaveDaLinha(const TExecutar& executar, int32_t NRVENDA) {
 // The row's condition: no protocol, and the key the writer read (none for an empty one).
 constexpr const char* kVendaComAChave = " WHERE NRVENDA = ? AND PROTOCOLO IS NULL AND COALESCE(CHAVENFCE, '') = ?";
 
+void VerificarCancelamento(TConstrutorSQL& construtor, const TCancelamentoNFCe& c) {
+  construtor.VerificarTextoParaColuna("VENDAMANUAL", "EVENTO", c.EVENTO);
+  construtor.VerificarTextoParaColuna("VENDAMANUAL", "RETORNOEVENTOCANCELAMENTO", c.PROTOCOLOEVENTO);
+  construtor.VerificarTextoParaColuna("VENDAMANUAL", "XMLCANCELAMENTO", c.XML);
+}
+
+// The registered cancellation's statements, in the caller's transaction.
+void GravarCancelamento(const TExecutar& executar, int32_t NRVENDA, const TCancelamentoNFCe& c) {
+  QSqlQuery venda = executar(
+      "UPDATE VENDAMANUAL SET SITUACAO = 'CANCELADA', EVENTO = ?, RETORNOEVENTOCANCELAMENTO = ?,"
+      " XMLCANCELAMENTO = ? WHERE NRVENDA = ? AND CHAVENFCE = ? AND PROTOCOLO = ?",
+      {Texto(c.EVENTO), Texto(c.PROTOCOLOEVENTO), Texto(c.XML), NRVENDA, Texto(c.CHAVE), Texto(c.PROTOCOLO)});
+  if (Linhas(venda) != 1)
+    throw ENFCeDaVendaMudou("A venda " + std::to_string(NRVENDA) + " já não está com a NFC-e da chave " + c.CHAVE +
+                            ", protocolo " + c.PROTOCOLO + "; nada foi gravado.");
+  QSqlQuery q = executar("UPDATE CHAVES_NFCE SET SITUACAO = 'CANCELADA' WHERE NRVENDA = ? AND CHAVE = ?",
+                         {NRVENDA, Texto(c.CHAVE)});
+  q.finish();
+}
+
 }  // namespace
 
 void TVendas::GravarNotaDaVenda(int32_t NRVENDA, const std::string& chaveAnterior, const std::string& arquivo,
@@ -229,13 +250,15 @@ void TVendas::GravarNotaDaVenda(int32_t NRVENDA, const std::string& chaveAnterio
   });
 }
 
-void TVendas::GravarRespostaNFCe(int32_t NRVENDA, const std::string& chaveDaVenda, const TRespostaNFCe& r) {
+void TVendas::GravarRespostaNFCe(int32_t NRVENDA, const std::string& chaveDaVenda, const TRespostaNFCe& r,
+                                 const TCancelamentoNFCe* cancelamento) {
   for (const auto& [coluna, valor] : {std::pair<const char*, const std::string&>{"PROTOCOLO", r.PROTOCOLO},
                                       {"CHAVENFCE", r.CHAVE},
                                       {"XML", r.XML},
                                       {"EVENTO", r.EVENTO},
                                       {"ARQUIVOXML", r.ARQUIVOXML}})
     FConstrutor.VerificarTextoParaColuna("VENDAMANUAL", coluna, valor);
+  if (cancelamento) VerificarCancelamento(FConstrutor, *cancelamento);
   // The note's number is its key's: an earlier key may carry another.
   const int32_t nNF = orv::NumeroDaChaveAcesso(r.CHAVE);
   const QVariant numero = nNF > 0 ? QVariant(nNF) : QVariant();
@@ -252,6 +275,7 @@ void TVendas::GravarRespostaNFCe(int32_t NRVENDA, const std::string& chaveDaVend
     QSqlQuery q = executar("UPDATE CHAVES_NFCE SET SITUACAO = IIF(CHAVE = ?, ?, 'NAO AUTORIZADA') WHERE NRVENDA = ?",
                            {Texto(r.CHAVE), Texto(r.SITUACAO), NRVENDA});
     q.finish();
+    if (cancelamento) GravarCancelamento(executar, NRVENDA, *cancelamento);
   });
 }
 
@@ -270,6 +294,12 @@ void TVendas::GravarRecusaNFCe(int32_t NRVENDA, const std::string& chave, const 
                            {NRVENDA, Texto(chave)});
     q.finish();
   });
+}
+
+void TVendas::GravarCancelamentoNFCe(int32_t NRVENDA, const TCancelamentoNFCe& c) {
+  VerificarCancelamento(FConstrutor, c);
+  NumaTransacao(FConexao, FTransacao,
+                [&](const TExecutar& executar) { GravarCancelamento(executar, NRVENDA, c); });
 }
 
 std::vector<TChaveNFCe> TVendas::ChavesNFCeDaVenda(int32_t NRVENDA) {

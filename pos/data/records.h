@@ -93,10 +93,18 @@ struct TChaveNFCe {
 };
 
 // A sale's note stored with the authority's protocol, as the month's archive
-// lists them (the note itself is NotaDaVenda's).
-struct TNotaComProtocolo {
+// takes it: the note (XML) and, once cancelled, its cancellation's event with
+// the authority's answer (XMLCANCELAMENTO, empty otherwise).
+struct TNotaDoArquivo {
   int32_t NRVENDA = 0;
-  std::string CHAVE, ARQUIVOXML;
+  std::string CHAVE, PROTOCOLO, ARQUIVOXML, XML, XMLCANCELAMENTO;
+};
+
+// A cancellation the authority registered for the note of CHAVE authorised
+// under PROTOCOLO: the batch's status (EVENTO), the event's protocol and the
+// event with the authority's answer (procEventoNFe).
+struct TCancelamentoNFCe {
+  std::string CHAVE, PROTOCOLO, EVENTO, PROTOCOLOEVENTO, XML;
 };
 
 // The authority's last word on a key of the sale, stored with the sale: the

@@ -53,12 +53,14 @@ class TVendas {
   int32_t NumeroNFCeDaVenda(int32_t NRVENDA, int32_t* contadorAtrasado = nullptr);
   void GravarNotaDaVenda(int32_t NRVENDA, const std::string& chaveAnterior, const std::string& arquivo,
                          const std::string& chave, const std::string& assinada);
-  void GravarRespostaNFCe(int32_t NRVENDA, const std::string& chaveDaVenda, const TRespostaNFCe& resposta);
+  void GravarRespostaNFCe(int32_t NRVENDA, const std::string& chaveDaVenda, const TRespostaNFCe& resposta,
+                          const TCancelamentoNFCe* cancelamento = nullptr);
   void GravarRecusaNFCe(int32_t NRVENDA, const std::string& chave, const std::string& evento, bool liberarNumero);
   std::vector<TChaveNFCe> ChavesNFCeDaVenda(int32_t NRVENDA);
   std::string NotaAssinadaDaVenda(int32_t NRVENDA, const std::string& chave);
   std::string NotaDaVenda(int32_t NRVENDA);
-  std::vector<TNotaComProtocolo> NotasComProtocolo(const std::string& cnpj, const std::string& anoMes);
+  std::vector<TNotaDoArquivo> NotasDoArquivo(const std::string& cnpj, const std::string& anoMes);
+  void GravarCancelamentoNFCe(int32_t NRVENDA, const TCancelamentoNFCe& cancelamento);
   int32_t UltimoCodigoFormaPagamento();
   void GravarArquivoXML(int32_t NRVENDA, const std::string& arquivo);
   void GravarXML(int32_t NRVENDA, const std::string& xml);

@@ -70,6 +70,17 @@ constexpr TColunaDeTexto kColunasDeTexto[] = {
     {"EMITENTE", "EMAIL_SENHA", 400},
 };
 
+// A column of another type that must exist, as in schema.sql.
+struct TColunaAcrescentada {
+  const char* tabela;
+  const char* coluna;
+  const char* tipo;
+};
+
+constexpr TColunaAcrescentada kColunasAcrescentadas[] = {
+    {"VENDAMANUAL", "XMLCANCELAMENTO", "BLOB SUB_TYPE TEXT"},
+};
+
 // A trigger whose body must be this one, as in schema.sql.
 struct TGatilho {
   const char* nome;
@@ -359,6 +370,16 @@ void TModuloDadosVendas::AtualizarEstrutura() {
     } catch (const EDatabaseError&) {
       // Another workstation opening the same database changed it first.
       if (LarguraDaColuna(c.tabela, c.coluna) < c.largura) throw;
+    }
+    FConstrutor.EsquecerLarguras(c.tabela);
+  }
+  for (const auto& c : kColunasAcrescentadas) {
+    if (LarguraDaColuna(c.tabela, c.coluna) >= 0) continue;
+    try {
+      ExecutarDDL(Conexao, Transacao, std::string("ALTER TABLE ") + c.tabela + " ADD " + c.coluna + " " + c.tipo);
+    } catch (const EDatabaseError&) {
+      // Another workstation opening the same database added it first.
+      if (LarguraDaColuna(c.tabela, c.coluna) < 0) throw;
     }
     FConstrutor.EsquecerLarguras(c.tabela);
   }

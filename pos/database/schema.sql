@@ -180,6 +180,9 @@ CREATE TABLE VENDAMANUAL (
   RETORNOEVENTOCANCELAMENTO VARCHAR(100),
   CPF_CONSUMIDOR            VARCHAR(20),
   NOME_CONSUMIDOR           VARCHAR(60),
+  /* The registered cancellation of the sale's NFC-e with the authority's
+     answer (procEventoNFe), stored with the CANCELADA mark. */
+  XMLCANCELAMENTO           BLOB SUB_TYPE TEXT,
   /* An NFC-e number (always of series 1) belongs to one sale. */
   CONSTRAINT UQ_VENDAMANUAL_NRO_NFCE UNIQUE (NRO_NFCE)
 );

@@ -2,7 +2,6 @@
 #include "pos/nfce/monthly_archive_mail.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <vector>
@@ -13,8 +12,8 @@
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
 #include "pos/data/operator.h"
-#include "pos/nfce/folder_zip.h"
 #include "pos/nfce/monthly_archive_notes.h"
+#include "pos/nfce/zip_archive.h"
 
 namespace pdv {
 
@@ -50,12 +49,22 @@ std::unique_ptr<orv::TOrvMail> CriarOrvMail1() {
 
 namespace {
 
-std::string MensagemNotasNaoGravadas(const std::string& pasta, const TNotasNaoGravadas& falhas) {
-  const std::string quantas = falhas.Quantas == 1 ? "1 NFC-e guardada no banco de dados não pôde ser gravada"
-                                                  : std::to_string(falhas.Quantas) +
-                                                        " NFC-e guardadas no banco de dados não puderam ser gravadas";
-  return "O arquivo do mês não foi enviado ao contador: " + quantas + " na pasta \"" + pasta + "\" (" +
-         falhas.Primeira + "). Libere a gravação na pasta e tente de novo.";
+const std::string kNaoEnviado = "O arquivo do mês não foi enviado ao contador: ";
+
+std::string MensagemNotaIlegivel(const ENotaDoArquivoIlegivel& e) {
+  return kNaoEnviado + "a NFC-e da venda " + std::to_string(e.NrVenda) + ", chave " + e.Chave +
+         ", guardada no banco de dados, não pôde ser lida (" + e.what() +
+         "). Nada foi enviado; procure o suporte com estes dados.";
+}
+
+std::string MensagemArquivoNaoGravado(const std::string& arquivo, const std::string& detalhe) {
+  return "Erro ao compactar a pasta. " + kNaoEnviado + "o arquivo \"" + arquivo +
+         "\" não pôde ser gravado. Libere a gravação na pasta e tente de novo.\n\nDetalhe técnico: " + detalhe;
+}
+
+std::string MensagemBancoIlegivel(const std::string& detalhe) {
+  return kNaoEnviado + "as NFC-e do período não puderam ser lidas do banco de dados. Tente de novo; se o erro "
+                       "se repetir, procure o suporte.\n\nDetalhe técnico: " + detalhe;
 }
 
 // The codes in the component's text: the connection's ("7 - Failed to
@@ -154,22 +163,25 @@ void EnviarArquivoDoMes(TModuloDadosVendas& modulo, orv::TOrvMail& mail,
                   emitente.EMAIL_AUTOTLS == 1, emitente.EMAIL_SSL == 1, emitente.EMAIL_ORIGEM,
                   emitente.EMAIL_SENHA, emitente.EMAIL_USUARIO);
 
-  // The files are kept under the CNPJ's digits, as the NF-e component writes them.
+  // The notes as the database holds them: the folders' files are the shop's copies.
   const std::string cnpj = orv::OnlyNumber(emitente.CNPJ);
-  const std::string pastaDoEmitente = modulo.PastaBase() + "NFCE/" + cnpj;
-  const std::string pasta = pastaDoEmitente + "/" + periodo;
-  // The files are copies: the month goes as the database holds it, or not at all.
-  if (const TNotasNaoGravadas falhas = GravarNotasDoBanco(modulo, pastaDoEmitente, cnpj, periodo); falhas.Quantas > 0) {
-    modulo.MostrarMensagem("Atenção", MensagemNotasNaoGravadas(pasta, falhas));
+  TEntradasZip notas;
+  try {
+    notas = NotasDoArquivoDoMes(modulo, cnpj, periodo);
+  } catch (const ENotaDoArquivoIlegivel& e) {
+    modulo.MostrarMensagem("Atenção", MensagemNotaIlegivel(e));
+    return;
+  } catch (const EDatabaseError& e) {
+    modulo.MostrarMensagem("Atenção", MensagemBancoIlegivel(e.what()));
     return;
   }
-  if (!std::filesystem::is_directory(pasta)) return;
+  if (notas.empty()) return;  // nothing to send
   const std::string arquivo =
       modulo.PastaDoPrograma() + "ArquivosNFCe_" + cnpj + "_" + periodo + ".zip";
   try {
-    if (CompactarPasta(pasta, arquivo) == 0) return;  // nothing to send
-  } catch (const std::exception&) {
-    modulo.MostrarMensagem("Atenção", "Erro ao compactar a pasta.");
+    GravarZip(arquivo, notas);
+  } catch (const std::exception& e) {
+    modulo.MostrarMensagem("Atenção", MensagemArquivoNaoGravado(arquivo, e.what()));
     return;
   }
   situacao("Pasta compactada com sucesso!");

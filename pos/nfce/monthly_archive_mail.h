@@ -25,19 +25,19 @@ std::unique_ptr<orv::TOrvMail> CriarOrvMail1();
 std::string MensagemDeFalhaDoEmail(const std::string& detalhe, const std::string& servidor,
                                    const std::string& remetente, const std::string& contador);
 
-// A period the archive accepts: empty (the whole issuer folder) or "AAAAMM"
-// with a month from 01 to 12.
+// A period the archive accepts: empty (every month) or "AAAAMM" with a
+// month from 01 to 12.
 bool PeriodoDoArquivoValido(const std::string& periodo);
 
 // Asks the operator for the period, sets `mail` from the issuer's mail
-// settings, writes the period's notes from the database into the period's
-// folder of the issuer's files (GravarNotasDoBanco), zips that folder beside
-// the program and mails the archive to EMAILCONTADOR. A period out of format
-// is said and stops the caller (EAbort); notes that cannot be written are
-// said and nothing is zipped or mailed; a missing or empty folder does nothing;
-// a zip that cannot be written is said and nothing is mailed. `situacao`
-// gets "Pasta compactada com sucesso!" once the archive is written. A mail
-// that fails raises orv::Exception with MensagemDeFalhaDoEmail.
+// settings, zips the period's notes as the database holds them
+// (NotasDoArquivoDoMes) beside the program and mails the archive to
+// EMAILCONTADOR. A period out of format is said and stops the caller
+// (EAbort); a database or a stored note that cannot be read, or a zip that
+// cannot be written, is said with its cause and nothing is mailed; a period
+// without notes does nothing. `situacao` gets "Pasta compactada com
+// sucesso!" once the archive is written. A mail that fails raises
+// orv::Exception with MensagemDeFalhaDoEmail.
 void EnviarArquivoDoMes(TModuloDadosVendas& modulo, orv::TOrvMail& mail,
                         const std::function<void(const std::string&)>& situacao);
 

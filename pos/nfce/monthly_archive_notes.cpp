@@ -1,52 +1,85 @@
 #include "pos/nfce/monthly_archive_notes.h"
 
-#include <filesystem>
+#include <exception>
+#include <utility>
 
+#include "dfe/dfe_component.h"
+#include "foundation/util/text_utils.h"
+#include "nfe/document/notes/nota_fiscal.h"
+#include "nfe/document/notes/notas_fiscais.h"
 #include "nfe/services/component/orv_nfe.h"
+#include "nfe/services/events/ret_evento_nfe.h"
 #include "pos/data/data_module.h"
 #include "pos/nfce/nfce_note_copy.h"
 
 namespace pdv {
 
-namespace fs = std::filesystem;
-
 namespace {
 
-// Where the note's file belongs in the archived folder `pasta`.
-std::string LugarDaNota(const TNotaComProtocolo& nota, const fs::path& pastaDoEmitente, const fs::path& pasta) {
-  const fs::path proprio = fs::path(nota.ARQUIVOXML).lexically_normal();
-  const fs::path relativo = proprio.lexically_relative(pasta);
-  if (!nota.ARQUIVOXML.empty() && !relativo.empty() && *relativo.begin() != "..") return proprio.string();
-  // The key: state (2), then year and month (4).
-  return (pastaDoEmitente / ("20" + nota.CHAVE.substr(2, 4)) / (nota.CHAVE + "-nfe.xml")).string();
+// Raises unless `xml` is the note of the sale's key with the sale's protocol.
+void ConferirNotaComProtocolo(orv::TNotasFiscais& notas, const TNotaDoArquivo& nota, const std::string& xml) {
+  notas.Clear();
+  notas.CarregarDeTexto(xml, false);
+  ConferirNotaCarregada(notas, nota.CHAVE);
+  if (notas.NotaPorIndice(0).NFe.procNFe.nProt != nota.PROTOCOLO)
+    throw orv::Exception("a nota guardada não traz o protocolo " + nota.PROTOCOLO + " da SEFAZ");
+}
+
+// The note with its protocol, as its file holds it.
+std::string TextoDaNota(orv::TNotasFiscais& notas, const TNotaDoArquivo& nota) {
+  try {
+    ConferirNotaComProtocolo(notas, nota, nota.XML);
+    return orv::TextoDoArquivoXml(nota.XML, true);
+  } catch (const std::exception& e) {
+    // A sale stored before its note was kept with its protocol: its file is
+    // all there is.
+    if (nota.ARQUIVOXML.empty() || nota.XML.find("<protNFe") != std::string::npos) throw;
+    try {
+      notas.Clear();
+      notas.CarregarDeArquivo(nota.ARQUIVOXML, false);
+      const std::string xml = notas.Count() == 1 ? notas.NotaPorIndice(0).XmlOriginal : "";
+      ConferirNotaComProtocolo(notas, nota, xml);
+      return orv::TextoDoArquivoXml(xml, true);
+    } catch (const std::exception&) {
+      throw orv::Exception(e.what());
+    }
+  }
+}
+
+// The cancellation's file name, after the event's Id, and its bytes.
+std::pair<std::string, std::string> Cancelamento(const TNotaDoArquivo& nota) {
+  orv::TRetEventoNFe evento;
+  evento.XmlRetorno = nota.XMLCANCELAMENTO;
+  if (!evento.InterpretarResposta() || evento.InfEvento.chNFe != nota.CHAVE || evento.retEvento.Count() == 0 ||
+      evento.retEvento[0].RetInfEvento.nProt.empty())
+    throw orv::Exception("o cancelamento guardado com a venda não traz o evento da chave com o protocolo da SEFAZ");
+  return {orv::OnlyNumber(evento.InfEvento.Id) + "-procEventoNFe.xml",
+          orv::TextoDoArquivoXml(nota.XMLCANCELAMENTO, true)};
 }
 
 }  // namespace
 
-TNotasNaoGravadas GravarNotasDoBanco(TModuloDadosVendas& m, const std::string& pastaDoEmitente,
-                                     const std::string& cnpj, const std::string& periodo) {
-  const fs::path emitente = fs::path(pastaDoEmitente).lexically_normal();
-  const fs::path pasta = periodo.empty() ? emitente : (emitente / periodo).lexically_normal();
-  TNotasNaoGravadas falhas;
-  orv::TOrvNFe nfe;  // reads each note as the road does before it writes its file
+TEntradasZip NotasDoArquivoDoMes(TModuloDadosVendas& m, const std::string& cnpj, const std::string& periodo) {
+  TEntradasZip entradas;
+  orv::TOrvNFe nfe;  // reads each note as the road does
   orv::TNotasFiscais& notas = nfe.ListaNotas();
-  const TLeiturasJuntas leituras(m.Conexao);
-  for (const TNotaComProtocolo& guardada : m.NotasComProtocolo(cnpj, periodo.empty() ? "" : periodo.substr(2))) {
+  for (const TNotaDoArquivo& nota : m.NotasDoArquivo(cnpj, periodo.empty() ? "" : periodo.substr(2))) {
+    // The key: state (2), then year and month (4).
+    std::string pasta;
+    if (periodo.empty()) {
+      pasta = "20" + nota.CHAVE.substr(2, 4) + "/";
+      entradas[pasta];
+    }
     try {
-      const std::string xml = m.NotaDaVenda(guardada.NRVENDA);
-      if (xml.empty()) continue;  // stored before the notes were: its file is all there is
-      notas.Clear();
-      notas.CarregarDeTexto(xml, false);
-      ConferirNotaCarregada(notas, guardada.CHAVE);
-      orv::NotaFiscal& nota = notas.NotaPorIndice(0);
-      nota.NomeArquivo = LugarDaNota(guardada, emitente, pasta);
-      GravarArquivoDaNota(nota);
+      entradas[pasta + nota.CHAVE + "-nfe.xml"] = TextoDaNota(notas, nota);
+      if (nota.XMLCANCELAMENTO.empty()) continue;
+      auto [nome, texto] = Cancelamento(nota);
+      entradas[pasta + nome] = std::move(texto);
     } catch (const std::exception& e) {
-      if (falhas.Quantas++ == 0) falhas.Primeira = e.what();
+      throw ENotaDoArquivoIlegivel(nota.NRVENDA, nota.CHAVE, e.what());
     }
   }
-  notas.Clear();
-  return falhas;
+  return entradas;
 }
 
 }  // namespace pdv

@@ -1,27 +1,39 @@
-// pos/nfce/monthly_archive_notes.h - the notes of the month's archive written
-// to the issuer's folder from the database before the folder is zipped: its
-// files are copies, which a stop, a power loss or a folder that could not be
-// written may have left stale, empty or missing.
+// pos/nfce/monthly_archive_notes.h - the month's archive as the database
+// holds it: the notes the authority authorised, each with its protocol, and
+// each cancelled one's event with the authority's answer. The folders'
+// files are the shop's copies and never go: a refused, pending or
+// superseded key's file, or one written in another month's folder, is no
+// part of the month's record.
 #pragma once
 #include <cstdint>
 #include <string>
+
+#include "foundation/base/exceptions.h"
+#include "pos/nfce/zip_archive.h"
 
 namespace pdv {
 
 class TModuloDadosVendas;
 
-// The notes that could not be written.
-struct TNotasNaoGravadas {
-  int32_t Quantas = 0;
-  std::string Primeira;  // why the first could not
+// A stored note, or its cancellation, that does not read as the sale's note
+// with the authority's protocol.
+class ENotaDoArquivoIlegivel : public orv::Exception {
+ public:
+  ENotaDoArquivoIlegivel(int32_t nrVenda, const std::string& chave, const std::string& motivo)
+      : orv::Exception(motivo), NrVenda(nrVenda), Chave(chave) {}
+  int32_t NrVenda;
+  std::string Chave;
 };
 
-// Every note the database holds with the authority's protocol, of the issuer
-// `cnpj` (14 digits) and of `periodo` ("AAAAMM"; empty: every month), as the
-// issuing road writes its file, wherever the file under `pastaDoEmitente`
-// is missing, empty or other than that: its own file when it lies in the
-// folder archived, else "AAAAMM/<chave>-nfe.xml" by its key's month.
-TNotasNaoGravadas GravarNotasDoBanco(TModuloDadosVendas& m, const std::string& pastaDoEmitente,
-                                     const std::string& cnpj, const std::string& periodo);
+// The archive's entries for the issuer `cnpj` (14 digits) and `periodo`
+// ("AAAAMM"; empty: every month, each in its folder "AAAAMM/"), the month
+// being the key's: "<chave>-nfe.xml", the note with its protocol (nfeProc)
+// byte for byte as stored (with the XML declaration the file has), and for
+// a cancelled note its event under the component's name
+// ("<tpEvento><chave><nSeqEvento>-procEventoNFe.xml") as stored. A note kept
+// before the notes were stored whole comes from its file when that holds it
+// with the sale's protocol. Raises ENotaDoArquivoIlegivel for a note that
+// does not read, and the database's error when it cannot be read.
+TEntradasZip NotasDoArquivoDoMes(TModuloDadosVendas& m, const std::string& cnpj, const std::string& periodo);
 
 }  // namespace pdv

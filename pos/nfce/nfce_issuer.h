@@ -100,6 +100,14 @@ class TEmissorNFCe {
   // settings are read now.
   TConsultaSemEmissao ConsultarSemEmitir(int32_t NrVenda);
 
+  // Before a request of `servico`: what the transport and the service kept
+  // of an earlier one forgotten, so that CausaSemResposta speaks of this one.
+  void AntesDoPedido(orv::TNFeWebService& servico);
+  // Why the request of `servico` (since AntesDoPedido) got no answer the road
+  // could read: the network's cause (CausaDaFalha), or that the request could
+  // not be made, or that its answer could not be read; `erro` is its text.
+  std::string CausaSemResposta(const orv::TNFeWebService& servico, const std::string& erro) const;
+
   // The clock of the emission time and of the authority's window for it;
   // empty: the machine's.
   std::function<orv::TDateTime()> Relogio;
@@ -181,6 +189,8 @@ class TEmissorNFCe {
   // known yet, and the sale still gets no note.
   void MostrarDestinoDesconhecido(const TFalhaDeRede& rede, const orv::TNFeWebService& servico, int32_t numero,
                                   const std::string& erro);
+  static std::string CausaSemResposta(const TFalhaDeRede& rede, const orv::TNFeWebService& servico,
+                                      const std::string& erro);
   // The sale's word stored by ConsultarSemEmitir: its note authorised or not.
   TConsultaSemEmissao DesfechoSemEmissao(int32_t NrVenda);
   // Runs a write of the authority's answer: false when it failed, which is

@@ -26,6 +26,7 @@
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
 #include "pos/nfce/component_saves_off.h"
+#include "pos/nfce/nfce_cancellation.h"
 #include "pos/nfce/nfce_issuer.h"
 #include "pos/nfce/nfce_messages.h"
 #include "pos/nfce/nfce_note_copy.h"
@@ -285,7 +286,7 @@ void TEmissorNFCe::EmitirNFCe(int32_t NrVenda, const TAjustesNFCe* lidos) {
 bool TEmissorNFCe::RetomarPendente(int32_t NrVenda, const TVendaManual& venda, const TAjustesNFCe& ajustes) {
   ConfigurarNFCe(ajustes);
   int32_t situacao = 0;
-  FFalhaDeRede = {};
+  AntesDoPedido(FNFe->Servicos().ServicoConsultaProtocolo());
   try {
     if (ResolverPelaChave(NrVenda, venda.CHAVENFCE, situacao)) return false;
   } catch (const EAbort&) {
@@ -329,7 +330,7 @@ TEmissorNFCe::TAnteriores TEmissorNFCe::ResolverAnteriores(int32_t NrVenda, cons
                                                            const std::string& atual, const std::string& citada) {
   orv::TNFeConsulta& consulta = FNFe->Servicos().ServicoConsultaProtocolo();
   for (const TChaveNFCe& c : PorConsultar(chaves, atual, citada)) {
-    FFalhaDeRede = {};
+    AntesDoPedido(consulta);
     try {
       const TSemArquivosDoComponente semArquivos(*FNFe);
       FNFe->ConsultarNotas(c.CHAVE);
@@ -427,11 +428,21 @@ void TEmissorNFCe::GuardarComProtocolo(int32_t NrVenda, orv::TNFeWebService& ser
   const bool cancelada = situacao == "CANCELADA";
   const std::string motivo = cancelada ? resposta.xMotivo : prot.xMotivo;
   const std::string chave = nota.ChaveSomenteDigitos();
-  // The database's commit is what counts; the file is its copy.
+  // A cancelled note's answer brings its cancellation, which the sale keeps with it.
+  TRetornoCancelamento cancelamento;
+  const bool comEvento =
+      cancelada &&
+      CancelamentoDaConsulta(servico.RetWS, chave, PastaDosEventos(*FNFe, nota.NFe.emit.CNPJCPF), cancelamento);
+  const TCancelamentoNFCe evento{chave, prot.nProt, TextoDoEvento(motivo), cancelamento.nProt,
+                                 cancelamento.procEvento};
+  // The database's commit is what counts; the files are its copies.
   FModulo.GravarRespostaNFCe(NrVenda, FChaveDaVenda,
-                             {chave, nota.NomeArquivo, prot.nProt, nota.XmlOriginal, TextoDoEvento(motivo), situacao});
+                             {chave, nota.NomeArquivo, prot.nProt, nota.XmlOriginal, TextoDoEvento(motivo), situacao},
+                             comEvento ? &evento : nullptr);
   FChaveDaVenda = chave;
   GuardarCopia(nota);
+  if (const std::string erro = GravarArquivoDoEvento(cancelamento); !erro.empty())
+    FModulo.MostrarMensagem("Atenção", MensagemEventoNaoGravado(nota.NFe.ide.nNF, cancelamento.arquivo, erro));
   if (cancelada)
     FModulo.MostrarMensagem("Atenção", MensagemCancelada(nota.NFe.ide.nNF, resposta.cStat, motivo, prot.nProt));
   else if (UsoDenegado(prot.cStat))
@@ -463,7 +474,7 @@ void TEmissorNFCe::TratarNumeroDeOutraChave(int32_t NrVenda, const std::string& 
 
 void TEmissorNFCe::AutorizarNota(int32_t NrVenda) {
   orv::NotaFiscal& nota = FNFe->ListaNotas().NotaPorIndice(0);
-  FFalhaDeRede = {};
+  AntesDoPedido(FNFe->Servicos().ServicoAutorizacao());
   try {
     nota.VerificarRegrasRejeicao();  // reported in the note; the authority decides
     const TSemArquivosDoComponente semArquivos(*FNFe);

@@ -339,4 +339,49 @@ std::string MensagemNaoImpressa(int32_t numero, const std::string& detalhe) {
          Detalhe(detalhe);
 }
 
+namespace {
+
+const std::string kCancelarDeNovo =
+    "use \"Cancelar NFC-e\" de novo pela lista de vendas: a SEFAZ será consultada e o cancelamento que ela "
+    "tiver registrado, gravado com a venda.";
+
+}  // namespace
+
+std::string MensagemCancelamentoSemResposta(int32_t numero, const std::string& causa, const std::string& detalhe) {
+  return "Não foi possível saber se a SEFAZ registrou o cancelamento d" + Nota(numero) + " (" + causa +
+         "). A venda continua como estava; " + kCancelarDeNovo + DetalheSemCorpo(detalhe);
+}
+
+std::string MensagemCancelamentoNaoGravado(int32_t numero, const std::string& protocoloEvento,
+                                           const std::string& arquivo, const std::string& erroArquivo,
+                                           const std::string& detalhe) {
+  const std::string copia =
+      erroArquivo.empty() ? " O evento foi gravado no arquivo \"" + arquivo + "\"."
+                          : " O arquivo \"" + arquivo + "\" do evento também não pôde ser gravado (" +
+                                orv::Trim(SemCR(erroArquivo)) + ").";
+  return "A SEFAZ registrou o cancelamento d" + Nota(numero) + ", protocolo do evento " + protocoloEvento +
+         ", mas o banco de dados não o gravou com a venda, que continua como estava." + copia + " Para gravá-lo, " +
+         kCancelarDeNovo + Detalhe(detalhe);
+}
+
+std::string MensagemCancelamentoJaRegistrado(int32_t numero, const std::string& protocoloEvento) {
+  return "A SEFAZ já tinha registrado o cancelamento d" + Nota(numero) + ", protocolo do evento " + protocoloEvento +
+         ". O cancelamento foi gravado com a venda.";
+}
+
+std::string MensagemCancelamentoNaoConsultado(int32_t numero, int32_t cStat, const std::string& motivo,
+                                              const std::string& causa, const std::string& detalhe) {
+  return "A SEFAZ respondeu ao cancelamento d" + Nota(numero) + " com " + Resposta(cStat, motivo) +
+         ", o que indica que ela já o registrou, mas não foi possível consultá-la para gravá-lo com a venda (" +
+         causa + "). A venda continua como estava; " + kCancelarDeNovo + DetalheSemCorpo(detalhe);
+}
+
+std::string MensagemCancelamentoNaoConfirmado(int32_t numero, int32_t cStat, const std::string& motivo,
+                                              int32_t cStatConsulta, const std::string& motivoConsulta) {
+  return "A SEFAZ respondeu ao cancelamento d" + Nota(numero) + " com " + Resposta(cStat, motivo) +
+         ", mas a consulta da nota não mostra cancelamento registrado (" + Resposta(cStatConsulta, motivoConsulta) +
+         "). A venda continua como estava; tente de novo mais tarde e, se a resposta se repetir, procure o suporte "
+         "com estes códigos.";
+}
+
 }  // namespace pdv

@@ -121,4 +121,29 @@ std::string MensagemEventoNaoGravado(int32_t numero, const std::string& arquivo,
 // Authorised and stored, not printed.
 std::string MensagemNaoImpressa(int32_t numero, const std::string& detalhe);
 
+// The cause of a request never made: the settings (the certificate among
+// them) could not be applied.
+inline constexpr const char* kConfiguracoesNaoAplicadas =
+    "as configurações da NFC-e (parâmetros e certificado digital) não puderam ser aplicadas";
+
+// The cancellation event got no answer (`causa`, CausaSemResposta): the
+// authority may have registered it; the sale is as it was.
+std::string MensagemCancelamentoSemResposta(int32_t numero, const std::string& causa, const std::string& detalhe);
+// The authority registered the cancellation (`protocoloEvento`) but the
+// database did not keep it (`detalhe`, its error): the event's file
+// `arquivo` was written, or not (`erroArquivo`, why).
+std::string MensagemCancelamentoNaoGravado(int32_t numero, const std::string& protocoloEvento,
+                                           const std::string& arquivo, const std::string& erroArquivo,
+                                           const std::string& detalhe);
+// The authority had the cancellation already; it is now stored with the sale.
+std::string MensagemCancelamentoJaRegistrado(int32_t numero, const std::string& protocoloEvento);
+// The event was refused as already registered (`cStat`, `motivo`), and the
+// query that would bring it could not be made (`causa`, `detalhe`).
+std::string MensagemCancelamentoNaoConsultado(int32_t numero, int32_t cStat, const std::string& motivo,
+                                              const std::string& causa, const std::string& detalhe);
+// The event was refused as already registered, but the query
+// (`cStatConsulta`, `motivoConsulta`) shows no registered cancellation.
+std::string MensagemCancelamentoNaoConfirmado(int32_t numero, int32_t cStat, const std::string& motivo,
+                                              int32_t cStatConsulta, const std::string& motivoConsulta);
+
 }  // namespace pdv

@@ -46,11 +46,19 @@ TEmissorNFCe::TConsultaSemEmissao TEmissorNFCe::ConsultarSemEmitir(int32_t NrVen
   if (!venda.PROTOCOLO.empty() || !HaChaveSemResposta(venda, chaves)) return TConsultaSemEmissao::NadaPorConsultar;
   const TLigado semEmissao(FSemEmissao);
   FChaveDaVenda = venda.CHAVENFCE;
-  const orv::TNFeConsulta& consulta = FNFe->Servicos().ServicoConsultaProtocolo();
-  FFalhaDeRede = {};
-  int32_t situacao = 0;
+  orv::TNFeConsulta& consulta = FNFe->Servicos().ServicoConsultaProtocolo();
   try {
     ConfigurarNFCe();
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    // Nothing was asked: an earlier request's answer says nothing of this one.
+    m.MostrarMensagem("Atenção", MensagemDestinoDesconhecido(venda.NRO_NFCE, kConfiguracoesNaoAplicadas, e.what()));
+    return TConsultaSemEmissao::Dita;
+  }
+  AntesDoPedido(consulta);
+  int32_t situacao = 0;
+  try {
     if (!venda.CHAVENFCE.empty() && ResolverPelaChave(NrVenda, venda.CHAVENFCE, situacao))
       return DesfechoSemEmissao(NrVenda);
   } catch (const EAbort&) {
@@ -91,12 +99,22 @@ TEmissorNFCe::TConsultaSemEmissao TEmissorNFCe::DesfechoSemEmissao(int32_t NrVen
 
 void TEmissorNFCe::MostrarDestinoDesconhecido(const TFalhaDeRede& rede, const orv::TNFeWebService& servico,
                                               int32_t numero, const std::string& erro) {
-  std::string causa;
-  if (rede.Houve)
-    causa = CausaDaFalha(rede.CodigoInterno, rede.CodigoHttp, erro);
-  else
-    causa = servico.RetornoWS.empty() ? "o pedido não pôde ser feito" : "a resposta não pôde ser lida";
-  FModulo.MostrarMensagem("Atenção", MensagemDestinoDesconhecido(numero, causa, erro));
+  FModulo.MostrarMensagem("Atenção", MensagemDestinoDesconhecido(numero, CausaSemResposta(rede, servico, erro), erro));
+}
+
+void TEmissorNFCe::AntesDoPedido(orv::TNFeWebService& servico) {
+  FFalhaDeRede = {};
+  servico.RetornoWS.clear();
+}
+
+std::string TEmissorNFCe::CausaSemResposta(const orv::TNFeWebService& servico, const std::string& erro) const {
+  return CausaSemResposta(FFalhaDeRede, servico, erro);
+}
+
+std::string TEmissorNFCe::CausaSemResposta(const TFalhaDeRede& rede, const orv::TNFeWebService& servico,
+                                           const std::string& erro) {
+  if (rede.Houve) return CausaDaFalha(rede.CodigoInterno, rede.CodigoHttp, erro);
+  return servico.RetornoWS.empty() ? "o pedido não pôde ser feito" : "a resposta não pôde ser lida";
 }
 
 }  // namespace pdv

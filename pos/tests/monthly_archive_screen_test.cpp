@@ -11,6 +11,7 @@
 #include "dfe/mail/orv_mail.h"
 #include "dfe/tests/test_servers.h"
 #include "pos/tests/sales_screen_fixture.h"
+#include "test_support/build_paths.h"
 
 namespace pdv::teste {
 namespace {
@@ -27,12 +28,16 @@ TEST_F(EnviarXMLTest, BarraDeStatusEErroDoEnvioNaTela) {
   orv::teste::ServidorSMTPTeste servidor({}, (Pasta() / "smtp").string());
   // First a port where nothing listens.
   Sql("UPDATE EMITENTE SET EMAIL_HOST = '127.0.0.1', EMAIL_PORTA = '1'");
-  const fs::path mes = fs::path(Modulo().PastaBase()) / "NFCE" / "11222333000181" / "202401";
-  fs::create_directories(mes);
-  GravarArquivo(mes / "a-nfe.xml", "A");
+  // An authorised note of July 2017 stored with a sale, its issuer the shop.
+  Sql("UPDATE EMITENTE SET CNPJ = '06117473000150'");
+  Sql("INSERT INTO VENDAMANUAL (CDCONTROLE, NRVENDA, SITUACAO, CHAVENFCE, PROTOCOLO, XML) VALUES (9001, 9001,"
+      " 'FECHADA', '41170706117473000150550010000463202612756525', '141170000487910', '" +
+      LerArquivo(orv::teste::PastaTestdata() +
+                 "/samples/nfe/nfelib_41170706117473000150550010000463202612756525-procNFe.xml") +
+      "')");
 
   {
-    TOperadorRoteirizado operador({teste::Digitar("Informe o ano e mes: AAAAMM", "Ano", "202401"),
+    TOperadorRoteirizado operador({teste::Digitar("Informe o ano e mes: AAAAMM", "Ano", "201707"),
                                    Erro(testing::StartsWith(
                                        "O arquivo do mês não foi enviado ao contador: não foi possível falar com o "
                                        "servidor de e-mail 127.0.0.1, porta 1: ele está fora do ar ou fora de "
@@ -44,7 +49,7 @@ TEST_F(EnviarXMLTest, BarraDeStatusEErroDoEnvioNaTela) {
 
   Sql("UPDATE EMITENTE SET EMAIL_PORTA = '" + std::to_string(servidor.Porta()) + "'");
   {
-    TOperadorRoteirizado operador({teste::Digitar("Informe o ano e mes: AAAAMM", "Ano", "202401"),
+    TOperadorRoteirizado operador({teste::Digitar("Informe o ano e mes: AAAAMM", "Ano", "201707"),
                                    Mensagem("Atenção", "e-mail enviado com sucesso para contador@example.com")});
     Tela().btn_enviar_xml->click();
   }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dfe/configuration/ini_secrets.h"
 #include "dfe/configuration/web_services_conf.h"
@@ -38,12 +39,14 @@ inline int AutorizacoesPedidas(const orv::teste::TSefazSimulada& sefaz) {
   return n;
 }
 
-// The stand-in's services table with the authorisation and the protocol
-// query moved: `endereco` gives each one's new address from its own.
+// The stand-in's services table with `servicos` (the authorisation and the
+// protocol query) moved: `endereco` gives each one's new address from its own.
 inline void MudarEnderecosDaSefaz(const orv::teste::TSefazSimulada& sefaz, orv::TOrvNFe& nfe,
-                                  const std::function<std::string(const std::string& url)>& endereco) {
+                                  const std::function<std::string(const std::string& url)>& endereco,
+                                  const std::vector<std::string>& servicos = {kServicoAutorizacao,
+                                                                              kServicoConsulta}) {
   std::string texto = sefaz.TabelaServicos("SP");
-  for (const std::string& servico : {kServicoAutorizacao, kServicoConsulta}) {
+  for (const std::string& servico : servicos) {
     const std::string url = sefaz.URLServico(servico);
     texto = orv::FastStringReplace(texto, url + "\r\n", endereco(url) + "\r\n", {orv::rfReplaceAll});
   }

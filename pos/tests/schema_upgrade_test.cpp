@@ -322,8 +322,8 @@ TEST_F(AtualizacaoDaEstruturaTest, BancoAtualNaoMuda) {
 
 // A database of an older version: the cart's line totals in four decimals,
 // nothing against two sales holding one NFC-e number, a sale's items and
-// payments indexed by the sale alone, the payment groups by workstation only
-// and no count of the sales beside them.
+// payments indexed by the sale alone, the payment groups by workstation only,
+// no count of the sales beside them and no column for a cancellation's event.
 class BancoAntigoTest : public AtualizacaoDaEstruturaTest {
  protected:
   void SetUp() override {
@@ -339,6 +339,7 @@ class BancoAntigoTest : public AtualizacaoDaEstruturaTest {
     Executar(Modulo(), "DROP INDEX IX_CODIGO_FORMA_COMP_CONTROLE");
     Executar(Modulo(), "CREATE INDEX IX_CODIGO_FORMA_COMPUTADOR ON CODIGO_FORMA_PAGAMENTO (COMPUTADOR)");
     Executar(Modulo(), "ALTER TABLE VENDAMANUAL DROP CONSTRAINT UQ_VENDAMANUAL_NRO_NFCE");
+    Executar(Modulo(), "ALTER TABLE VENDAMANUAL DROP XMLCANCELAMENTO");
     Executar(Modulo(), "CREATE OR ALTER TRIGGER TEMP_VENDA_BI FOR TEMP_VENDA BEFORE INSERT AS BEGIN"
                        " IF (NEW.CDCONTROLE IS NULL) THEN NEW.CDCONTROLE = NEXT VALUE FOR GEN_TEMP_VENDA;"
                        " IF (NEW.VALORTOTAL IS NULL) THEN NEW.VALORTOTAL = NEW.QTDE * NEW.VALORUNITARIO; END");
@@ -402,6 +403,23 @@ TEST_F(BancoAntigoTest, GanhaTotaisEmCentavosENumeroDeNFCeUnico) {
   auto aberto = NovoModulo();  // any dialog of the opening fails the test
   EXPECT_EQ(TotaisDoCarrinho(*aberto), "1.0000 2.0400");
   EXPECT_FALSE(AceitaNumeroRepetido(*aberto));
+}
+
+// The cancellation goes with its event, in one write that checks the note.
+TEST_F(BancoAntigoTest, GanhaOEventoDoCancelamento) {
+  Executar(Modulo(), "INSERT INTO VENDAMANUAL (NRVENDA, SITUACAO, CHAVENFCE, PROTOCOLO) VALUES (1, 'FECHADA',"
+                     " '35261211222333000181650010000000421000000427', '135260000000001')");
+  auto aberto = NovoModulo();
+  const std::string chave = "35261211222333000181650010000000421000000427";
+  // Of another protocol: the sale's note is not that one, nothing is written.
+  EXPECT_THROW(aberto->GravarCancelamentoNFCe(1, {chave, "135260000000002", "128", "135260000000009", "<a/>"}),
+               EDatabaseError);
+  EXPECT_EQ(aberto->ConsultaValor("SELECT SITUACAO FROM VENDAMANUAL", {}).toString(), "FECHADA");
+  aberto->GravarCancelamentoNFCe(1, {chave, "135260000000001", "128", "135260000000009", "<procEventoNFe/>"});
+  EXPECT_EQ(aberto->ConsultaValor("SELECT SITUACAO || ' ' || EVENTO || ' ' || RETORNOEVENTOCANCELAMENTO || ' ' ||"
+                                  " XMLCANCELAMENTO FROM VENDAMANUAL", {})
+                .toString(),
+            "CANCELADA 128 135260000000009 <procEventoNFe/>");
 }
 
 TEST_F(BancoAntigoTest, GanhaAContagemDasVendas) {

@@ -101,6 +101,9 @@ TEST_F(EventosPorTLS, NFCeEnviadaConsultadaECanceladaUmaSoVez) {
   ASSERT_TRUE(nfe.ConsultarNotas(chave));
   EXPECT_EQ(nfe.ListaNotas().Count(), 0);
   EXPECT_EQ(consulta.cStat, 101);
+  // With the registered event: its protocol is the note's situation.
+  ASSERT_EQ(consulta.procEventoNFe->Count(), 1);
+  EXPECT_EQ(consulta.Protocolo, item.RetInfEvento.nProt);
 
   // A second cancellation: the batch is processed, the event refused.
   nfe.Eventos().Evento.Clear();

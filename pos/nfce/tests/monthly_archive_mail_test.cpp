@@ -1,6 +1,6 @@
 // pos/nfce/tests/monthly_archive_mail_test.cpp - "Enviar XML" without a
-// window: the month's NFC-e files zipped beside the program and mailed to a
-// local SMTP server.
+// window: the month's NFC-e as the database holds them zipped beside the
+// program and mailed to a local SMTP server.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -14,8 +14,8 @@
 #include "dfe/tests/test_servers.h"
 #include "pos/data/abort.h"
 #include "pos/nfce/monthly_archive_mail.h"
+#include "pos/nfce/nfce_cancellation.h"
 #include "pos/nfce/tests/nfce_road_fixture.h"
-#include "pos/tests/test_database.h"
 #include "test_support/build_paths.h"
 
 namespace pdv::teste {
@@ -54,14 +54,19 @@ std::map<std::string, std::string> EntradasDoZip(const std::string& bytes) {
   return entradas;
 }
 
-// "Enviar XML" on the database of the fixture `Base`.
-template <class Base>
-class ComArquivoDoMes : public Base {
+// "Enviar XML" on the demo database, its notes issued through the road on
+// the stand-in.
+class ArquivoDoMesTest : public EmissaoNFCeTest {
  protected:
   void IniciarAplicacao() override { AplicacaoSemTela(); }
+
+ public:
+  // What the tables of cases below reach.
+  using EmissaoNFCeTest::Executar;
+  using EmissaoNFCeTest::Modulo;
   void SetUp() override {
-    Base::SetUp();
-    if (this->HasFatalFailure()) return;
+    EmissaoNFCeTest::SetUp();
+    if (HasFatalFailure()) return;
     // Test servers listen on five-digit ports; real ones fit the column.
     Sql("ALTER TABLE EMITENTE ALTER COLUMN EMAIL_PORTA TYPE VARCHAR(5)");
     Mail->TimeOut = 10000;
@@ -69,26 +74,48 @@ class ComArquivoDoMes : public Base {
 
   // Runs a statement of the test's own on the module's connection.
   void Sql(const std::string& sql) {
-    QSqlQuery q(this->Modulo().Conexao.Banco());
+    QSqlQuery q(Modulo().Conexao.Banco());
     ASSERT_TRUE(q.exec(QString::fromStdString(sql))) << sql;
-    this->Modulo().Transacao.Commit();
+    Modulo().Transacao.Commit();
   }
 
   std::unique_ptr<orv::teste::ServidorSMTPTeste> Servidor(const orv::teste::OpcoesServidorSMTP& o = {}) {
-    fs::create_directories(this->Pasta() / "smtp");
-    auto servidor = std::make_unique<orv::teste::ServidorSMTPTeste>(o, (this->Pasta() / "smtp").string());
-    Sql("UPDATE EMITENTE SET EMAIL_HOST = '127.0.0.1', EMAIL_PORTA = '" +
-        std::to_string(servidor->Porta()) + "'");
+    fs::create_directories(Pasta() / "smtp");
+    auto servidor = std::make_unique<orv::teste::ServidorSMTPTeste>(o, (Pasta() / "smtp").string());
+    Sql("UPDATE EMITENTE SET EMAIL_HOST = '127.0.0.1', EMAIL_PORTA = '" + std::to_string(servidor->Porta()) + "'");
     return servidor;
   }
 
-  fs::path PastaDoEmitente() { return fs::path(this->Modulo().PastaBase()) / "NFCE" / kCnpj; }
-  void Nota(const std::string& mes, const std::string& nome, const std::string& texto) {
-    fs::create_directories(PastaDoEmitente() / mes);
-    GravarArquivo(PastaDoEmitente() / mes / nome, texto);
-  }
+  fs::path PastaDoEmitente() { return fs::path(Modulo().PastaBase()) / "NFCE" / kCnpj; }
   fs::path Arquivo(const std::string& periodo) const {
-    return this->Pasta() / ("ArquivosNFCe_" + kCnpj + "_" + periodo + ".zip");
+    return Pasta() / ("ArquivosNFCe_" + kCnpj + "_" + periodo + ".zip");
+  }
+
+  // A note as the road left it: the sale's key, its file, and the note as
+  // the database holds it.
+  struct TNota {
+    int32_t nr;
+    std::string chave;
+    fs::path arquivo;
+    std::string xml;
+    std::string Mes() const { return "20" + chave.substr(2, 4); }
+    std::string Entrada() const { return chave + "-nfe.xml"; }
+  };
+  TNota Nota(int32_t nr) {
+    return {nr, Coluna(nr, "CHAVENFCE"), Coluna(nr, "ARQUIVOXML"), Coluna(nr, "XML")};
+  }
+  // A sale's note issued and authorised, emitted at `quando` (empty: now).
+  TNota Autorizada(const std::function<orv::TDateTime()>& quando = nullptr) {
+    Emissor().Relogio = quando;
+    const int32_t nr = VendaFechada();
+    Emissor().EmitirNFCe(nr);  // no dialog: the test's operator expects none
+    Emissor().Relogio = nullptr;
+    const TNota nota = Nota(nr);
+    EXPECT_FALSE(Coluna(nr, "PROTOCOLO").empty());
+    EXPECT_THAT(nota.xml, testing::HasSubstr("<protNFe"));
+    // The shop's copy holds what the database does.
+    EXPECT_EQ(LerArquivo(nota.arquivo), nota.xml);
+    return nota;
   }
 
   // "Enviar XML" with the period typed; what the operator sees after the
@@ -98,7 +125,7 @@ class ComArquivoDoMes : public Base {
     TOperadorRoteirizado operador({teste::Digitar("Informe o ano e mes: AAAAMM", "Ano", periodo)});
     operador.Roteiro(std::move(depois));
     try {
-      EnviarArquivoDoMes(this->Modulo(), *Mail, [this](const std::string& texto) { Situacao = texto; });
+      EnviarArquivoDoMes(Modulo(), *Mail, [this](const std::string& texto) { Situacao = texto; });
     } catch (const EAbort&) {
       return "EAbort";
     } catch (const std::exception& e) {
@@ -106,8 +133,11 @@ class ComArquivoDoMes : public Base {
     }
     return "";
   }
-  static TPasso Aviso(const std::string& texto) { return Mensagem("Atenção", texto); }
+  static TPasso Aviso(const testing::Matcher<const std::string&>& texto) { return Mensagem("Atenção", texto); }
   static TPasso Enviado() { return Aviso("e-mail enviado com sucesso para contador@example.com"); }
+  std::string ZipEnviado(int mensagem) {
+    return LerArquivo((Pasta() / ("smtp/mensagem-" + std::to_string(mensagem) + "-parte-1.bin")).string());
+  }
 
   // The sales screen's component, kept from one mail to the next.
   std::unique_ptr<orv::TOrvMail> Mail = CriarOrvMail1();
@@ -115,60 +145,59 @@ class ComArquivoDoMes : public Base {
   std::string Situacao;
 };
 
-class ArquivoDoMesTest : public ComArquivoDoMes<BancoDeTesteTest> {};
+orv::TDateTime MesPassado() { return orv::Now() - 35; }
 
 TEST_F(ArquivoDoMesTest, CompactaOMesEEnviaAoContadorACadaPedido) {
   auto servidor = Servidor();
-  Nota("202401", "35240111222333000181650010000000011000000017-nfe.xml", "<nfeProc>1</nfeProc>");
-  Nota("202401", "35240111222333000181650010000000021000000024-nfe.xml", "<nfeProc>2</nfeProc>");
-  Nota("202402", "outro-mes-nfe.xml", "<nfeProc>3</nfeProc>");
+  const TNota a = Autorizada(), b = Autorizada();
+  const std::string periodo = a.Mes();
 
-  EXPECT_EQ(Enviar("202401", {Enviado()}), "");
+  EXPECT_EQ(Enviar(periodo, {Enviado()}), "");
   EXPECT_EQ(Situacao, "Pasta compactada com sucesso!");
-  EXPECT_TRUE(fs::exists(Arquivo("202401")));
+  EXPECT_TRUE(fs::exists(Arquivo(periodo)));
   EXPECT_THAT(servidor->LinhasRcpt(), ElementsAre("TO:<contador@example.com>"));
   const std::string base = (Pasta() / "smtp/mensagem-1").string();
   EXPECT_EQ(LerArquivo(base + "-cabecalho.txt"),
-            "Subject: NFC-e Cliente LANCHONETE DEMONSTRACAO LTDA periodo 202401\n"
+            "Subject: NFC-e Cliente LANCHONETE DEMONSTRACAO LTDA periodo " + periodo + "\n"
             "From: LANCHONETE DEMO <nfce@example.com>\nTo: contador@example.com\n");
   EXPECT_EQ(LerArquivo(base + "-partes.txt"),
             "text/plain||inline|utf-8\n"
-            "application/zip|ArquivosNFCe_" + kCnpj + "_202401.zip|inline|\n");
+            "application/zip|ArquivosNFCe_" + kCnpj + "_" + periodo + ".zip|inline|\n");
   EXPECT_EQ(LerArquivo(base + "-parte-0.bin"), "Segue anexo NFC-e emitidas no periodo - Orvelin\r\n");
-  EXPECT_EQ(EntradasDoZip(LerArquivo(base + "-parte-1.bin")),
-            (std::map<std::string, std::string>{
-                {"35240111222333000181650010000000011000000017-nfe.xml", "<nfeProc>1</nfeProc>"},
-                {"35240111222333000181650010000000021000000024-nfe.xml", "<nfeProc>2</nfeProc>"}}));
+  EXPECT_EQ(EntradasDoZip(ZipEnviado(1)),
+            (std::map<std::string, std::string>{{a.Entrada(), a.xml}, {b.Entrada(), b.xml}}));
 
   // Asked again once the archive exists: made again with the note issued
   // since, and mailed alone to the one recipient.
-  Nota("202401", "mais-uma-nfe.xml", "<nfeProc>4</nfeProc>");
-  Enviar("202401", {Enviado()});
+  Autorizada();
+  Enviar(periodo, {Enviado()});
   EXPECT_THAT(servidor->LinhasRcpt(),
               ElementsAre("TO:<contador@example.com>", "TO:<contador@example.com>"));
   const std::string segunda = (Pasta() / "smtp/mensagem-2").string();
   EXPECT_EQ(LerArquivo(segunda + "-partes.txt"), LerArquivo(base + "-partes.txt"));
-  EXPECT_EQ(EntradasDoZip(LerArquivo(segunda + "-parte-1.bin")).size(), 3u);
+  EXPECT_EQ(EntradasDoZip(ZipEnviado(2)).size(), 3u);
 }
 
-TEST_F(ArquivoDoMesTest, PeriodoVazioEnviaAPastaInteiraDoEmitente) {
+TEST_F(ArquivoDoMesTest, PeriodoVazioEnviaTodosOsMesesCadaUmNaSuaPasta) {
   auto servidor = Servidor();
-  Nota("202401", "a-nfe.xml", "A");
-  Nota("202402", "b-nfe.xml", "B");
+  const TNota passada = Autorizada(MesPassado), atual = Autorizada();
+  ASSERT_NE(passada.Mes(), atual.Mes());
   Enviar("", {Enviado()});
   const std::string base = (Pasta() / "smtp/mensagem-1").string();
   EXPECT_EQ(LerArquivo(base + "-partes.txt"),
             "text/plain||inline|utf-8\napplication/zip|ArquivosNFCe_" + kCnpj + "_.zip|inline|\n");
-  EXPECT_EQ(EntradasDoZip(LerArquivo(base + "-parte-1.bin")),
-            (std::map<std::string, std::string>{
-                {"202401/", ""}, {"202401/a-nfe.xml", "A"}, {"202402/", ""}, {"202402/b-nfe.xml", "B"}}));
+  EXPECT_EQ(EntradasDoZip(ZipEnviado(1)), (std::map<std::string, std::string>{
+                                              {passada.Mes() + "/", ""},
+                                              {passada.Mes() + "/" + passada.Entrada(), passada.xml},
+                                              {atual.Mes() + "/", ""},
+                                              {atual.Mes() + "/" + atual.Entrada(), atual.xml}}));
   EXPECT_NE(LerArquivo(base + ".eml").find("Subject: NFC-e Cliente LANCHONETE DEMONSTRACAO LTDA periodo \r\n"),
             std::string::npos);
 }
 
 TEST_F(ArquivoDoMesTest, PeriodoForaDoFormatoERecusadoAntesDeQualquerCaminho) {
   auto servidor = Servidor();
-  Nota("202401", "a-nfe.xml", "A");
+  Autorizada();
   // "../.." would reach the base folder itself; "202413" names no month.
   for (const std::string periodo : {"../..", "202413"}) {
     SCOPED_TRACE(periodo);
@@ -181,25 +210,145 @@ TEST_F(ArquivoDoMesTest, PeriodoForaDoFormatoERecusadoAntesDeQualquerCaminho) {
   EXPECT_EQ(Situacao, "");
 }
 
-TEST_F(ArquivoDoMesTest, SemPastaDoMesOuSemNotasNadaAconteceEmSilencio) {
+// A month without authorised notes sends nothing, whatever its folder holds.
+TEST_F(ArquivoDoMesTest, MesSemNotasAutorizadasNadaAconteceEmSilencio) {
   auto servidor = Servidor();
-  fs::create_directories(PastaDoEmitente() / "202403");  // a month without notes
-  EXPECT_EQ(Enviar("202402", {}), "");
-  EXPECT_EQ(Enviar("202403", {}), "");
+  const TNota nota = Autorizada();
+  fs::create_directories(PastaDoEmitente() / "202401");
+  fs::copy_file(nota.arquivo, PastaDoEmitente() / "202401" / nota.arquivo.filename());
+  Emissor().PrepararNFCe(VendaFechada());  // signed, never sent
+  for (const std::string periodo : {"202401", "202402"}) EXPECT_EQ(Enviar(periodo, {}), "");
   EXPECT_THAT(servidor->LinhasRcpt(), IsEmpty());
-  EXPECT_FALSE(fs::exists(Arquivo("202402")));
-  EXPECT_FALSE(fs::exists(Arquivo("202403")));
+  EXPECT_FALSE(fs::exists(Arquivo("202401")));
   EXPECT_EQ(Situacao, "");
 }
 
-TEST_F(ArquivoDoMesTest, ArquivoQueNaoPodeSerGravadoNaoEnviaNada) {
+// The month's fiscal record as the database holds it: the notes the
+// authority authorised, byte for byte as stored, and the cancelled one's
+// event; never a refused, pending or superseded key's file, a note of
+// another month left in this month's folder, nor a temporary or empty file.
+TEST_F(ArquivoDoMesTest, LevaSoAsNotasAutorizadasDoMesEOCancelamento) {
   auto servidor = Servidor();
-  Nota("202401", "a-nfe.xml", "A");
-  fs::create_directories(Arquivo("202401"));  // a folder where the archive goes
-  EXPECT_EQ(Enviar("202401", {Aviso("Erro ao compactar a pasta.")}), "");
-  EXPECT_EQ(Situacao, "");
+  // Refused for its CPF, then built again with the number kept and a new key.
+  const int32_t refeita = VendaFechada({{"DINHEIRO", 18}}, "123.456.789-00");
+  OperadorDoTeste().Roteiro({Mensagem("Erro: ", testing::StartsWith("A SEFAZ recusou"))});
+  Emissor().EmitirNFCe(refeita);
+  OperadorDoTeste().Conferir();
+  const std::string recusada = Coluna(refeita, "ARQUIVOXML");
+  Executar("UPDATE VENDAMANUAL SET CPF_CONSUMIDOR = '123.456.789-09' WHERE NRVENDA = " + std::to_string(refeita));
+  Emissor().EmitirNFCe(refeita);
+  const TNota autorizada = Nota(refeita);
+  ASSERT_NE(autorizada.arquivo.string(), recusada);
+  ASSERT_EQ(Coluna(refeita, "NRO_NFCE"), "42");
+
+  Emissor().PrepararNFCe(VendaFechada());  // pending: signed, never answered
+  const TNota passada = Autorizada(MesPassado);
+  const TNota cancelada = Autorizada();
+  OperadorDoTeste().Roteiro({Caixa("NFC-e cancelada com sucesso!")});
+  ASSERT_TRUE(CancelarNFCeDaVenda(Emissor(), Modulo(), cancelada.nr, "O consumidor desistiu da compra."));
+  OperadorDoTeste().Conferir();
+  const std::string evento = Coluna(cancelada.nr, "XMLCANCELAMENTO");
+  ASSERT_THAT(evento, testing::HasSubstr("<procEventoNFe"));
+
+  const std::string periodo = autorizada.Mes();
+  const fs::path mes = autorizada.arquivo.parent_path();
+  ASSERT_TRUE(fs::exists(recusada));
+  // The folder is the write's month: the last month's note may be here already.
+  if (!fs::exists(mes / passada.arquivo.filename())) fs::copy_file(passada.arquivo, mes / passada.arquivo.filename());
+  GravarArquivo(mes / ("." + autorizada.Entrada() + ".0badc0de.tmp"), "<nfeProc>metade");
+  GravarArquivo(mes / "vazio-nfe.xml", "");
+  GravarArquivo(cancelada.arquivo, "");  // the shop's copy lost: the database holds the note
+
+  EXPECT_EQ(Enviar(periodo, {Enviado()}), "");
+  EXPECT_EQ(EntradasDoZip(ZipEnviado(1)),
+            (std::map<std::string, std::string>{
+                {autorizada.Entrada(), autorizada.xml},
+                {cancelada.Entrada(), cancelada.xml},
+                {"110111" + cancelada.chave + "01-procEventoNFe.xml", evento}}));
+  EXPECT_EQ(LerArquivo(cancelada.arquivo), "") << "the shop's copies stay as they are";
+}
+
+// The archive that cannot be made says why, and nothing is mailed.
+TEST_F(ArquivoDoMesTest, RecusaDizACausa) {
+  struct TCaso {
+    const char* nome;
+    std::function<void(ArquivoDoMesTest&, const TNota&)> antes, depois;
+    std::function<testing::Matcher<const std::string&>(ArquivoDoMesTest&, const TNota&)> mensagem;
+  };
+  const std::string naoEnviado = "O arquivo do mês não foi enviado ao contador: ";
+  const TCaso casos[] = {
+      {"pasta do arquivo",
+       [](ArquivoDoMesTest& t, const TNota& n) { fs::create_directories(t.Arquivo(n.Mes())); },
+       [](ArquivoDoMesTest& t, const TNota& n) { fs::remove(t.Arquivo(n.Mes())); },
+       [&](ArquivoDoMesTest& t, const TNota& n) {
+         return testing::AllOf(
+             testing::StartsWith("Erro ao compactar a pasta. " + naoEnviado + "o arquivo \"" +
+                                 t.Arquivo(n.Mes()).string() +
+                                 "\" não pôde ser gravado. Libere a gravação na pasta e tente de novo.\n\nDetalhe "
+                                 "técnico: Não foi possível gravar o arquivo "),
+             testing::Not(testing::HasSubstr("\n\n\n")));
+       }},
+      {"nota que não se lê",
+       [](ArquivoDoMesTest& t, const TNota& n) {
+         t.Sql("UPDATE VENDAMANUAL SET XML = REPLACE(XML, '<infNFe', '<infNFx') WHERE NRVENDA = " +
+               std::to_string(n.nr));
+       },
+       [](ArquivoDoMesTest& t, const TNota& n) {
+         t.Sql("UPDATE VENDAMANUAL SET XML = REPLACE(XML, '<infNFx', '<infNFe') WHERE NRVENDA = " +
+               std::to_string(n.nr));
+       },
+       [&](ArquivoDoMesTest&, const TNota& n) {
+         return testing::AllOf(testing::StartsWith(naoEnviado + "a NFC-e da venda " + std::to_string(n.nr) +
+                                                   ", chave " + n.chave +
+                                                   ", guardada no banco de dados, não pôde ser lida ("),
+                               testing::EndsWith("). Nada foi enviado; procure o suporte com estes dados."));
+       }},
+      {"banco de dados",
+       [](ArquivoDoMesTest& t, const TNota&) {
+         t.Sql("ALTER TABLE VENDAMANUAL DROP XMLCANCELAMENTO");
+         t.Modulo().Conexao.EsquecerComandos();  // as a new run of the program
+       },
+       [](ArquivoDoMesTest&, const TNota&) {},
+       [&](ArquivoDoMesTest&, const TNota&) {
+         return testing::AllOf(testing::StartsWith(naoEnviado +
+                                                   "as NFC-e do período não puderam ser lidas do banco de dados. "
+                                                   "Tente de novo; se o erro se repetir, procure o suporte.\n\n"
+                                                   "Detalhe técnico: "),
+                               testing::HasSubstr("XMLCANCELAMENTO"));
+       }},
+  };
+  auto servidor = Servidor();
+  Autorizada();
+  const TNota nota = Autorizada();
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    c.antes(*this, nota);
+    EXPECT_EQ(Enviar(nota.Mes(), {Aviso(c.mensagem(*this, nota))}), "");
+    EXPECT_FALSE(fs::is_regular_file(Arquivo(nota.Mes())));
+    EXPECT_FALSE(fs::exists(Arquivo(nota.Mes()).string() + ".parcial"));
+    EXPECT_EQ(Situacao, "");
+    c.depois(*this, nota);
+  }
   EXPECT_THAT(servidor->LinhasRcpt(), IsEmpty());
-  EXPECT_FALSE(fs::exists(Arquivo("202401").string() + ".parcial"));
+}
+
+// A sale stored before its note was kept with the protocol (the signed
+// note alone): the note comes from its file when that holds it with the
+// sale's protocol, else the archive is refused naming it.
+TEST_F(ArquivoDoMesTest, NotaGuardadaSemProtocoloVemDoSeuArquivo) {
+  auto servidor = Servidor();
+  const TNota nota = Autorizada();
+  Executar("UPDATE VENDAMANUAL V SET XML = (SELECT C.XML FROM CHAVES_NFCE C WHERE C.CHAVE = V.CHAVENFCE)");
+  ASSERT_THAT(Coluna(nota.nr, "XML"), testing::Not(testing::HasSubstr("<protNFe")));
+  EXPECT_EQ(Enviar(nota.Mes(), {Enviado()}), "");
+  EXPECT_EQ(EntradasDoZip(ZipEnviado(1)), (std::map<std::string, std::string>{{nota.Entrada(), nota.xml}}));
+
+  fs::remove(nota.arquivo);
+  EXPECT_EQ(Enviar(nota.Mes(), {Aviso(testing::StartsWith("O arquivo do mês não foi enviado ao contador: a NFC-e da "
+                                                          "venda " + std::to_string(nota.nr) + ", chave " +
+                                                          nota.chave))}),
+            "");
+  EXPECT_THAT(servidor->LinhasRcpt(), ElementsAre("TO:<contador@example.com>"));
 }
 
 TEST_F(ArquivoDoMesTest, UsaOsDadosDeEmailDoEmitenteComTlsESenha) {
@@ -212,14 +361,14 @@ TEST_F(ArquivoDoMesTest, UsaOsDadosDeEmailDoEmitenteComTlsESenha) {
   auto servidor = Servidor(o);
   Sql("UPDATE EMITENTE SET EMAIL_USUARIO = 'loja', EMAIL_SENHA = 's3nha-do-emitente', EMAIL_AUTOTLS = 1");
   Mail->ArquivoCA = kPki + "ca.crt";
-  Nota("202401", "a-nfe.xml", "A");
-  Enviar("202401", {Enviado()});
+  const std::string periodo = Autorizada().Mes();
+  Enviar(periodo, {Enviado()});
   EXPECT_THAT(servidor->LinhasRcpt(), ElementsAre("TO:<contador@example.com>"));
 
   // A refused login reaches the caller as the error it is, never as success.
   Sql("UPDATE EMITENTE SET EMAIL_SENHA = 'errada'");
-  EXPECT_THAT(Enviar("202401", {}), testing::AllOf(testing::Not(testing::IsEmpty()),
-                                                   testing::Not(testing::HasSubstr("sucesso"))));
+  EXPECT_THAT(Enviar(periodo, {}), testing::AllOf(testing::Not(testing::IsEmpty()),
+                                                  testing::Not(testing::HasSubstr("sucesso"))));
   EXPECT_THAT(servidor->LinhasRcpt(), ElementsAre("TO:<contador@example.com>"));
 }
 
@@ -231,7 +380,7 @@ TEST_F(ArquivoDoMesTest, FalhaDoEmailDitaEmPortuguesComOQueFazer) {
   o.Senha = "s3nha-do-emitente";
   auto servidor = Servidor(o);
   const std::string porta = std::to_string(servidor->Porta());
-  Nota("202401", "a-nfe.xml", "A");
+  const std::string periodo = Autorizada().Mes();
   const std::string inicio = "O arquivo do mês não foi enviado ao contador: ";
   struct Caso {
     std::string nome, preparo, causa, detalhe;
@@ -250,13 +399,13 @@ TEST_F(ArquivoDoMesTest, FalhaDoEmailDitaEmPortuguesComOQueFazer) {
        }) {
     SCOPED_TRACE(c.nome);
     Sql("UPDATE EMITENTE SET " + c.preparo);
-    EXPECT_THAT(Enviar("202401", {}), testing::AllOf(testing::StartsWith(inicio + c.causa + "\n\nDetalhe: " + c.detalhe),
+    EXPECT_THAT(Enviar(periodo, {}), testing::AllOf(testing::StartsWith(inicio + c.causa + "\n\nDetalhe: " + c.detalhe),
                                                      testing::Not(testing::HasSubstr("\r"))));
   }
   // The accountant's address the server refuses.
   Sql("UPDATE EMITENTE SET EMAIL_SENHA = 's3nha-do-emitente'");
   Sql("UPDATE CONFIGURACOES SET VALORPARAMETRO = 'contador@@example.com' WHERE NOPARAMETRO = 'EMAILCONTADOR'");
-  EXPECT_THAT(Enviar("202401", {}),
+  EXPECT_THAT(Enviar(periodo, {}),
               testing::StartsWith(inicio + "o servidor de e-mail recusou o endereço do contador, \"contador@@example.com\". "
                                            "Confira o parâmetro EMAILCONTADOR e tente de novo.\n\nDetalhe: "
                                            "SMTP Error: Unable to send MailTo.\n"));
@@ -295,89 +444,6 @@ TEST(FalhaDoEmailTest, CadaPassoComOQueFazer) {
     EXPECT_EQ(MensagemDeFalhaDoEmail(c.detalhe, "smtp.exemplo, porta 587", "nfce@example.com", "contador@example.com"),
               inicio + c.causa + "\n\nDetalhe: " + detalhe);
   }
-}
-
-// The notes issued through the road, on the stand-in, whose files are then
-// left stale, emptied or removed as a stop, a power loss or a folder that
-// could not be written leave them.
-class ArquivoDoMesDoBancoTest : public ComArquivoDoMes<EmissaoNFCeTest> {
- protected:
-  struct TNotaEmitida {
-    int32_t nr;
-    std::string chave;
-    fs::path arquivo;
-    std::string conteudo;  // as the road wrote it
-  };
-  std::vector<TNotaEmitida> NotasAutorizadas(int quantas) {
-    std::vector<TNotaEmitida> notas;
-    for (int i = 0; i < quantas; ++i) {
-      const int32_t nr = VendaFechada();
-      Emissor().EmitirNFCe(nr);  // no dialog: the test's operator expects none
-      const fs::path arquivo = Coluna(nr, "ARQUIVOXML");
-      notas.push_back({nr, Coluna(nr, "CHAVENFCE"), arquivo, LerArquivo(arquivo)});
-      EXPECT_NE(notas.back().conteudo.find("<protNFe"), std::string::npos) << arquivo;
-    }
-    return notas;
-  }
-  // The month of the notes (their folder's name, the key's year and month).
-  std::string Periodo(const TNotaEmitida& nota) {
-    EXPECT_EQ(nota.arquivo.parent_path(), PastaDoEmitente() / ("20" + nota.chave.substr(2, 4)));
-    return nota.arquivo.parent_path().filename().string();
-  }
-  std::string ZipEnviado(int mensagem) {
-    return LerArquivo((Pasta() / ("smtp/mensagem-" + std::to_string(mensagem) + "-parte-1.bin")).string());
-  }
-};
-
-// The files are copies: the archive holds the notes as the database does, each
-// as the road writes its file (the note with its protocol); the new file a
-// stopped write left and an empty file of no note never go.
-TEST_F(ArquivoDoMesDoBancoTest, ArquivaAsNotasComoOBancoAsGuarda) {
-  auto servidor = Servidor();
-  const auto notas = NotasAutorizadas(3);
-  ASSERT_EQ(notas.size(), 3u);
-  const std::string periodo = Periodo(notas[0]);
-  const fs::path mes = notas[0].arquivo.parent_path();
-  GravarArquivo(notas[0].arquivo, Modulo().NotaAssinadaDaVenda(notas[0].nr, notas[0].chave));  // no protocol
-  GravarArquivo(notas[1].arquivo, "");                                                         // power loss
-  fs::remove(notas[2].arquivo);                                                                // never written
-  GravarArquivo(mes / ("." + notas[2].arquivo.filename().string() + ".0badc0de.tmp"), "<nfeProc>metade");
-  GravarArquivo(mes / "vazio-nfe.xml", "");
-
-  EXPECT_EQ(Enviar(periodo, {Enviado()}), "");
-  std::map<std::string, std::string> esperadas;
-  for (const auto& nota : notas) esperadas[nota.arquivo.filename().string()] = nota.conteudo;
-  EXPECT_EQ(EntradasDoZip(ZipEnviado(1)), esperadas);
-  for (const auto& nota : notas) EXPECT_EQ(LerArquivo(nota.arquivo), nota.conteudo) << "written again";
-
-  // The whole issuer folder: the same notes, under their month.
-  EXPECT_EQ(Enviar("", {Enviado()}), "");
-  std::map<std::string, std::string> todas = {{periodo + "/", ""}};
-  for (const auto& [nome, conteudo] : esperadas) todas[periodo + "/" + nome] = conteudo;
-  EXPECT_EQ(EntradasDoZip(ZipEnviado(2)), todas);
-  EXPECT_EQ(PedidosDeAutorizacao(), 3);
-}
-
-// A note the database holds that cannot be written to its folder: the
-// operator is told, and no archive without it is made or mailed.
-TEST_F(ArquivoDoMesDoBancoTest, NotaQueNaoPodeSerGravadaNaoDeixaEnviarOMes) {
-  auto servidor = Servidor();
-  const auto notas = NotasAutorizadas(2);
-  ASSERT_EQ(notas.size(), 2u);
-  const std::string periodo = Periodo(notas[0]);
-  fs::remove(notas[1].arquivo);
-  fs::create_directories(notas[1].arquivo / "ocupado");  // a folder in the note's place
-
-  EXPECT_EQ(Enviar(periodo, {Mensagem("Atenção", testing::AllOf(
-                                testing::StartsWith("O arquivo do mês não foi enviado ao contador: 1 NFC-e guardada no "
-                                                    "banco de dados não pôde ser gravada na pasta \"" +
-                                                    (PastaDoEmitente() / periodo).string() + "\" (Não foi possível "),
-                                testing::HasSubstr(notas[1].arquivo.string()),
-                                testing::EndsWith("). Libere a gravação na pasta e tente de novo.")))}),
-            "");
-  EXPECT_THAT(servidor->LinhasRcpt(), IsEmpty());
-  EXPECT_FALSE(fs::exists(Arquivo(periodo)));
-  EXPECT_EQ(Situacao, "");
 }
 
 TEST(PeriodoDoArquivoTest, AceitaVazioOuAnoEMesValidos) {

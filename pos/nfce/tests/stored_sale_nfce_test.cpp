@@ -29,6 +29,13 @@ class VendaGuardadaTest : public EmissaoNFCeTest {
     if (autorizada) Modulo().GravarProtocolo(nr, "135260000000042");
     return nr;
   }
+  // A closed sale whose note the authority authorised.
+  int32_t VendaAutorizada() {
+    const int32_t nr = VendaFechada();
+    Emissor().EmitirNFCe(nr);
+    EXPECT_EQ(Coluna(nr, "PROTOCOLO").size(), 15u);
+    return nr;
+  }
   bool Autorizada(int32_t nr, std::vector<TPasso> roteiro = {}) {
     OperadorDoTeste().Roteiro(std::move(roteiro));
     const bool autorizada = NFCeAutorizada(Emissor(), Modulo(), nr, "Essa venda é manual, e não fiscal");
@@ -132,8 +139,8 @@ TEST_F(VendaGuardadaTest, GerarEmiteSoAVendaFechadaSemNotaAutorizada) {
   EXPECT_EQ(UltimaNFCe(), "44");
 }
 
-TEST_F(VendaGuardadaTest, EventoRegistradoCancelaEUmaRecusaNaoMudaAVenda) {
-  const int32_t nr = VendaComNota(true);
+TEST_F(VendaGuardadaTest, EventoRegistradoCancelaEDuplicidadeGuardaOQueASefazMostra) {
+  const int32_t nr = VendaAutorizada();
   const std::string chave = Coluna(nr, "CHAVENFCE");
   const std::string justificativa = "Produto ou serviço emitido incorretamente (descrição, quantidade ou valor).";
 
@@ -143,7 +150,7 @@ TEST_F(VendaGuardadaTest, EventoRegistradoCancelaEUmaRecusaNaoMudaAVenda) {
   EXPECT_FALSE(Coluna(nr, "RETORNOEVENTOCANCELAMENTO").empty());
   const std::string pedido = sefaz->Pedidos().back().Corpo;
   EXPECT_NE(pedido.find("<chNFe>" + chave + "</chNFe>"), std::string::npos) << pedido;
-  EXPECT_NE(pedido.find("<nProt>135260000000042</nProt>"), std::string::npos);
+  EXPECT_NE(pedido.find("<nProt>" + Coluna(nr, "PROTOCOLO") + "</nProt>"), std::string::npos);
   EXPECT_NE(pedido.find("<CNPJ>11222333000181</CNPJ>"), std::string::npos);
   // The text chosen, without accents as the component's settings ask.
   EXPECT_NE(pedido.find("<xJust>Produto ou servico emitido incorretamente (descricao, quantidade ou valor).</xJust>"),
@@ -152,13 +159,125 @@ TEST_F(VendaGuardadaTest, EventoRegistradoCancelaEUmaRecusaNaoMudaAVenda) {
   EXPECT_NE(LerArquivo(ArquivosDeEvento()[0]).find("<nProt>" + Coluna(nr, "RETORNOEVENTOCANCELAMENTO")),
             std::string::npos);
 
-  // The same note again: the authority refuses, and a sale it finds
-  // uncancelled stays so.
-  Executar("UPDATE VENDAMANUAL SET SITUACAO = 'FECHADA', RETORNOEVENTOCANCELAMENTO = NULL");
-  EXPECT_FALSE(Cancelar(nr, justificativa,
-                        {Aviso(testing::StartsWith("A SEFAZ não registrou o cancelamento da NFC-e: 573 - "))}));
-  EXPECT_EQ(Coluna(nr, "SITUACAO"), "FECHADA");
-  EXPECT_EQ(Coluna(nr, "RETORNOEVENTOCANCELAMENTO"), "");
+  // The same note again, as a sale whose cancellation was never stored: the
+  // authority refuses it as a duplicate, and shows it when asked.
+  const std::string protocolo = Coluna(nr, "RETORNOEVENTOCANCELAMENTO");
+  const std::string evento = Coluna(nr, "XMLCANCELAMENTO");
+  EXPECT_THAT(evento, testing::StartsWith("<?xml"));
+  EXPECT_THAT(evento, testing::HasSubstr("<nProt>" + protocolo + "</nProt>"));
+  Executar("UPDATE VENDAMANUAL SET SITUACAO = 'FECHADA', RETORNOEVENTOCANCELAMENTO = NULL, XMLCANCELAMENTO = NULL");
+  EXPECT_TRUE(Cancelar(nr, justificativa,
+                       {Aviso("A SEFAZ já tinha registrado o cancelamento da NFC-e nº 42, protocolo do evento " +
+                              protocolo + ". O cancelamento foi gravado com a venda.")}));
+  EXPECT_EQ(Coluna(nr, "SITUACAO"), "CANCELADA");
+  EXPECT_EQ(Coluna(nr, "RETORNOEVENTOCANCELAMENTO"), protocolo);
+  EXPECT_THAT(Coluna(nr, "XMLCANCELAMENTO"), testing::HasSubstr("<nProt>" + protocolo + "</nProt>"));
+  EXPECT_THAT(Coluna(nr, "XMLCANCELAMENTO"), testing::HasSubstr("<chNFe>" + chave + "</chNFe>"));
+  EXPECT_EQ(Texto("SELECT SITUACAO FROM CHAVES_NFCE WHERE CHAVE = '" + chave + "'"), "CANCELADA");
+}
+
+// The authority registered the cancellation, and the sale did not keep it
+// (the answer lost, the database refusing the write), or a later try could
+// not bring it (the query failing, or not showing it): the operator reads
+// what happened, and the next "Cancelar NFC-e" (answered 573) stores it
+// from the authority's query: the sale ends CANCELADA with the event.
+TEST_F(VendaGuardadaTest, CancelamentoRegistradoNuncaSePerde) {
+  const std::string justificativa = "O consumidor desistiu da compra.";
+  struct TCaso {
+    const char* nome;
+    std::function<void(int32_t nr)> antes;  // before the try that loses it
+    // What the operator reads then, of the note `nota` ("NFC-e nº 42").
+    std::function<testing::Matcher<const std::string&>(const std::string& nota)> mensagem;
+    std::function<void()> depois;  // the next try finds all well
+    size_t arquivos;               // event files after the first try
+  };
+  // Cancelled at the authority alone, as an older version left it.
+  const auto canceladaSoNaSefaz = [&](int32_t nr) {
+    OperadorDoTeste().Roteiro({Caixa("NFC-e cancelada com sucesso!")});
+    ASSERT_TRUE(CancelarNFCeDaVenda(Emissor(), Modulo(), nr, justificativa));
+    OperadorDoTeste().Conferir();
+    Executar("UPDATE VENDAMANUAL SET SITUACAO = 'FECHADA', RETORNOEVENTOCANCELAMENTO = NULL,"
+             " XMLCANCELAMENTO = NULL WHERE NRVENDA = " + std::to_string(nr));
+    for (const std::string& arquivo : ArquivosDeEvento()) fs::remove(arquivo);
+  };
+  const TCaso casos[] = {
+      {"resposta perdida",
+       [&](int32_t) {
+         MudarEnderecosDaSefaz(*sefaz, Emissor().OrvNFe1(), [](const std::string& url) { return url + "/perdida"; },
+                               {orv::LayOutParaServico(orv::LayNFeEvento)});
+       },
+       [](const std::string& nota) {
+         return testing::StartsWith("Não foi possível saber se a SEFAZ registrou o cancelamento da " + nota +
+                                    " (a SEFAZ respondeu com o erro HTTP 504");
+       },
+       [&] { sefaz->Configurar(Emissor().OrvNFe1()); }, 0},
+      {"banco recusa",
+       [&](int32_t) {
+         Executar("CREATE EXCEPTION E_CANCELAMENTO_TESTE 'cancelamento recusado pelo teste'");
+         Executar("CREATE TRIGGER VENDAMANUAL_CANCELAMENTO_TESTE FOR VENDAMANUAL BEFORE UPDATE AS BEGIN "
+                  "IF (NEW.SITUACAO = 'CANCELADA') THEN EXCEPTION E_CANCELAMENTO_TESTE; END");
+       },
+       [](const std::string& nota) -> testing::Matcher<const std::string&> {
+         return testing::AllOf(
+             testing::StartsWith("A SEFAZ registrou o cancelamento da " + nota + ", protocolo do evento "),
+             testing::HasSubstr(", mas o banco de dados não o gravou com a venda, que continua como estava. O evento "
+                                "foi gravado no arquivo \""),
+             testing::HasSubstr("-procEventoNFe.xml\". Para gravá-lo, use \"Cancelar NFC-e\" de novo pela lista de "
+                                "vendas: a SEFAZ será consultada e o cancelamento que ela tiver registrado, gravado "
+                                "com a venda.\n\nDetalhe técnico: "),
+             testing::HasSubstr("E_CANCELAMENTO_TESTE"));
+       },
+       [&] { Executar("DROP TRIGGER VENDAMANUAL_CANCELAMENTO_TESTE"); }, 1},
+      {"consulta sem resposta",
+       [&](int32_t nr) {
+         canceladaSoNaSefaz(nr);
+         MudarEnderecos([](const std::string& url) { return "https://127.0.0.1:1" + url.substr(url.find("/ws/")); });
+       },
+       [](const std::string& nota) {
+         return testing::StartsWith("A SEFAZ respondeu ao cancelamento da " + nota +
+                                    " com 573 - Rejeição: Duplicidade de evento, o que indica que ela já o registrou, "
+                                    "mas não foi possível consultá-la para gravá-lo com a venda (conexão recusada). A "
+                                    "venda continua como estava; use \"Cancelar NFC-e\" de novo");
+       },
+       [&] { sefaz->Configurar(Emissor().OrvNFe1()); }, 0},
+      {"consulta sem o cancelamento",
+       [&](int32_t nr) {
+         canceladaSoNaSefaz(nr);
+         sefaz->ConsultaRespondendo(656, "Rejeição: Consumo Indevido");
+       },
+       [](const std::string& nota) {
+         return testing::Eq("A SEFAZ respondeu ao cancelamento da " + nota +
+                            " com 573 - Rejeição: Duplicidade de evento, mas a consulta da nota não mostra "
+                            "cancelamento registrado (656 - Rejeição: Consumo Indevido). A venda continua como estava; "
+                            "tente de novo mais tarde e, se a resposta se repetir, procure o suporte com estes "
+                            "códigos.");
+       },
+       [&] { sefaz->ConsultaRespondendo(0); }, 0},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const int32_t nr = VendaAutorizada();
+    const std::string nota = "NFC-e nº " + Coluna(nr, "NRO_NFCE");
+    c.antes(nr);
+    EXPECT_FALSE(Cancelar(nr, justificativa, {Aviso(c.mensagem(nota))}));
+    EXPECT_EQ(Coluna(nr, "SITUACAO"), "FECHADA");
+    EXPECT_EQ(Coluna(nr, "RETORNOEVENTOCANCELAMENTO"), "");
+    EXPECT_EQ(ArquivosDeEvento().size(), c.arquivos);
+
+    c.depois();
+    EXPECT_TRUE(Cancelar(nr, justificativa,
+                         {Aviso(testing::StartsWith("A SEFAZ já tinha registrado o cancelamento da " + nota))}));
+    const std::string protocolo = Coluna(nr, "RETORNOEVENTOCANCELAMENTO");
+    EXPECT_EQ(UltimoTexto(), "A SEFAZ já tinha registrado o cancelamento da " + nota + ", protocolo do evento " +
+                                 protocolo + ". O cancelamento foi gravado com a venda.");
+    EXPECT_EQ(Coluna(nr, "SITUACAO"), "CANCELADA");
+    const std::string evento = Coluna(nr, "XMLCANCELAMENTO");
+    EXPECT_THAT(evento, testing::HasSubstr("<nProt>" + protocolo + "</nProt>"));
+    EXPECT_THAT(evento, testing::HasSubstr("<tpEvento>110111</tpEvento>"));
+    ASSERT_EQ(ArquivosDeEvento().size(), 1u);
+    EXPECT_EQ(LerArquivo(ArquivosDeEvento()[0]), evento);
+    for (const std::string& arquivo : ArquivosDeEvento()) fs::remove(arquivo);
+  }
 }
 
 // What an answer does to the sale: only a registered event (with its
@@ -367,6 +486,54 @@ TEST_F(VendaGuardadaTest, VendaCanceladaComChavePendenteDizOQueASefazRespondeu) 
   }
   EXPECT_EQ(PedidosDeAutorizacao(), 0);
   EXPECT_EQ(Impressoes, 0);
+}
+
+// A pending sale whose note the authority authorised and then cancelled
+// (the answers lost, the event sent from elsewhere): asking about its key
+// stores the note and its cancellation, and the sale ends CANCELADA.
+TEST_F(VendaGuardadaTest, PendenteCanceladaNaSefazGuardaOCancelamento) {
+  const int32_t nr = VendaAutorizadaSemResposta();
+  const std::string chave = Coluna(nr, "CHAVENFCE");
+  Emissor().ConfigurarNFCe();
+  Emissor().CarregarNotaDaVenda(nr);
+  const TRetornoCancelamento cancelamento =
+      EnviarCancelamentoNFCe(Emissor(), chave, "", "11222333000181", 1, "O consumidor desistiu da compra.");
+  ASSERT_FALSE(cancelamento.nProt.empty());
+
+  OperadorDoTeste().Roteiro({Aviso(testing::StartsWith(
+      "A SEFAZ informa que a NFC-e nº 42 desta venda foi autorizada e depois cancelada (101 - Cancelamento de "
+      "NF-e homologado). A nota foi gravada com a venda, protocolo "))});
+  GerarNFCeDaVenda(Emissor(), Modulo(), nr);
+  OperadorDoTeste().Conferir();
+  EXPECT_EQ(Coluna(nr, "SITUACAO"), "CANCELADA");
+  EXPECT_EQ(Coluna(nr, "PROTOCOLO").size(), 15u);
+  EXPECT_EQ(Coluna(nr, "RETORNOEVENTOCANCELAMENTO"), cancelamento.nProt);
+  EXPECT_THAT(Coluna(nr, "XMLCANCELAMENTO"), testing::HasSubstr("<nProt>" + cancelamento.nProt + "</nProt>"));
+  ASSERT_EQ(ArquivosDeEvento().size(), 1u);
+  EXPECT_EQ(LerArquivo(ArquivosDeEvento()[0]), Coluna(nr, "XMLCANCELAMENTO"));
+  EXPECT_EQ(Impressoes, 0);
+}
+
+// A query about a cancelled sale's key that could not be made says why,
+// never what an earlier request was answered.
+TEST_F(VendaGuardadaTest, ConsultaQueNaoPodeSerFeitaDizPorQue) {
+  // The authorities' roots and the certificate: files the settings name.
+  for (const std::string parametro : {"CAMINHODOARQUIVOCA", "CAMINHODOARQUIVOPFX"}) {
+    SCOPED_TRACE(parametro);
+    sefaz->ConsultaRespondendo(656, "Rejeição: Consumo Indevido");
+    const int32_t nr = VendaComNota(false);  // key stored, never sent
+    const std::string numero = Coluna(nr, "NRO_NFCE");
+    CancelarVenda(nr, {Aviso(testing::StartsWith("A SEFAZ respondeu à consulta"))});
+    const std::string valor =
+        Texto("SELECT VALORPARAMETRO FROM CONFIGURACOES WHERE NOPARAMETRO = '" + parametro + "'");
+    Parametro(parametro, (Pasta() / "nao-existe.pem").string());
+    EXPECT_FALSE(Autorizada(
+        nr, {Aviso(testing::StartsWith("Não foi possível saber da SEFAZ se ela autorizou a NFC-e nº " + numero +
+                                       " desta venda cancelada (as configurações da NFC-e (parâmetros e certificado "
+                                       "digital) não puderam ser aplicadas). Nenhuma nota será gerada"))}));
+    Parametro(parametro, valor);
+    EXPECT_EQ(Coluna(nr, "PROTOCOLO"), "");
+  }
 }
 
 // A sale without a key waiting for the authority is cancelled here as

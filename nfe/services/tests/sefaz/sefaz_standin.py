@@ -10,9 +10,10 @@ client certificate from the test CA is required.
 The answer is computed from the message in the SOAP body: consStatServ (107),
 enviNFe (synchronous: 104 with a protocol per note; asynchronous: 103 with a
 receipt), consReciNFe, consSitNFe (the note's own protocol: 100 authorised,
-302 denied; 101 once cancelled; else 217), envEvento (135 per event; 110111 cancels the note, and a
-second one is refused with 573), ConsCad (111 for the test PKI's company, else 259), admCscNFCe (150 list, 151
-new code, 152 revoked, 459 unknown code; in admCscNFCeResult) and distDFeInt
+302 denied; 101 once cancelled, with the cancellation's procEventoNFe; else 217),
+envEvento (135 per event; 110111 cancels the note, and a second one is refused
+with 573), ConsCad (111 for the test PKI's company, else 259), admCscNFCe (150
+list, 151 new code, 152 revoked, 459 unknown code; in admCscNFCeResult) and distDFeInt
 (138 with the documents after an NSU, of one NSU or of one key, gzipped and in
 Base64; 137 when there are none).
 A request that is not SOAP 1.2 gets 415, an unknown message 500; a request to
@@ -136,7 +137,7 @@ class Sefaz:
         self.situacao = {}  # key -> cStat of its protocol
         self.numeros = {}   # issuer + model + series + nNF -> the key that holds it
         self.recibos = {}   # receipt -> list of protNFe
-        self.canceladas = set()
+        self.canceladas = {}  # key -> its cancellation's procEventoNFe
         self.tardias = {}   # key -> (note, tpAmb) received but not judged yet
         self.cscs = {1: "CSC0000000000001"}  # the issuer's active codes by id
 
@@ -271,7 +272,9 @@ class Sefaz:
                               "<xMotivo>Rejeição: NF-e não consta na base de dados da SEFAZ"
                               "</xMotivo>"), ""
         elif chave in self.canceladas:
+            # The note's events come after its protocol, as the authority sends them.
             situacao = "<cStat>101</cStat><xMotivo>Cancelamento de NF-e homologado</xMotivo>"
+            prot += self.canceladas[chave]
         else:
             situacao = "<cStat>%d</cStat><xMotivo>%s</xMotivo>" % (
                 self.situacao[chave], campo(prot, "xMotivo"))
@@ -294,15 +297,17 @@ class Sefaz:
                 situacao = ("<cStat>135</cStat>"
                             "<xMotivo>Evento registrado e vinculado a NF-e</xMotivo>")
                 protocolo = "<nProt>%s</nProt>" % self.protocolo(chave[:2])
-            if tipo == "110111":
-                self.canceladas.add(chave)
-            retornos.append(
+            retorno = (
                 '<retEvento versao="1.00"><infEvento><tpAmb>%s</tpAmb><verAplic>%s</verAplic>'
                 '<cOrgao>%s</cOrgao>%s<chNFe>%s</chNFe>'
                 '<tpEvento>%s</tpEvento><nSeqEvento>%s</nSeqEvento><dhRegEvento>%s</dhRegEvento>'
                 '%s</infEvento></retEvento>'
                 % (campo(ev, "tpAmb"), VER_APLIC, campo(ev, "cOrgao"), situacao, chave, tipo,
                    campo(ev, "nSeqEvento"), agora(), protocolo))
+            if tipo == "110111" and chave not in self.canceladas:
+                self.canceladas[chave] = ('<procEventoNFe versao="1.00" xmlns="%s">%s%s</procEventoNFe>'
+                                          % (NS_NFE, ev, retorno))
+            retornos.append(retorno)
         return ("NFeRecepcaoEvento4",
                 '<retEnvEvento versao="1.00" xmlns="%s"><idLote>%s</idLote><tpAmb>%s</tpAmb>'
                 '<verAplic>%s</verAplic><cOrgao>%s</cOrgao><cStat>128</cStat>'
