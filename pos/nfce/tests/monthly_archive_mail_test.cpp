@@ -386,8 +386,8 @@ TEST_F(ArquivoDoMesTest, CancelamentoDeVersaoAnteriorVemDoArquivoDoEvento) {
                              std::to_string(nota.nr) + ", chave " + nota.chave +
                              ", foi cancelada por uma versão anterior do programa, que guardou o evento do "
                              "cancelamento só na pasta dos eventos (parâmetro PASTAEVENTOSNFCE), e ";
-  const std::string fim = ". Nada foi enviado: coloque ali o arquivo do evento e tente de novo, ou procure o "
-                          "suporte com estes dados.";
+  const std::string fim = ". Nada foi enviado: use \"Cancelar NFC-e\" nessa venda, que busca o evento na SEFAZ e "
+                          "o grava com a venda, ou coloque o arquivo do evento na pasta dos eventos, e envie de novo.";
   const std::string ilegivel = "o arquivo \"" + arquivo + "\" não traz o evento do cancelamento desta chave com o "
                                "protocolo " + protocolo + " da SEFAZ";
   struct TCaso {
@@ -420,6 +420,17 @@ TEST_F(ArquivoDoMesTest, CancelamentoDeVersaoAnteriorVemDoArquivoDoEvento) {
       EXPECT_EQ(servidor->LinhasRcpt().size(), enviados);
     }
   }
+
+  // What the message points to: "Cancelar NFC-e" again stores the event
+  // the authority shows, and the archive then goes with it.
+  OperadorDoTeste().Roteiro({Aviso(testing::StartsWith("A SEFAZ já tinha registrado o cancelamento"))});
+  ASSERT_TRUE(CancelarNFCeDaVenda(Emissor(), Modulo(), nota.nr, "O consumidor desistiu da compra."));
+  OperadorDoTeste().Conferir();
+  const std::string guardado = Coluna(nota.nr, "XMLCANCELAMENTO");
+  ASSERT_THAT(guardado, testing::HasSubstr("<nProt>" + protocolo + "</nProt>"));
+  fs::remove(arquivo);
+  EXPECT_EQ(Enviar(nota.Mes(), {Enviado()}), "");
+  EXPECT_EQ(EntradasDoZip(ZipEnviado(2)).at(nome), guardado);
 }
 
 TEST_F(ArquivoDoMesTest, UsaOsDadosDeEmailDoEmitenteComTlsESenha) {
