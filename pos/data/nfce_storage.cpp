@@ -116,14 +116,15 @@ std::string TVendas::NotaDaVenda(int32_t NRVENDA) {
 std::vector<TNotaDoArquivo> TVendas::NotasDoArquivo(const std::string& cnpj, const std::string& anoMes) {
   // The key: state (2), year and month (4), the issuer's CNPJ (14), ...
   QSqlQuery q = FTransacao.Executar(
-      "SELECT NRVENDA, CHAVENFCE, PROTOCOLO, ARQUIVOXML, XML, XMLCANCELAMENTO FROM VENDAMANUAL WHERE PROTOCOLO <> ''"
+      "SELECT NRVENDA, CHAVENFCE, PROTOCOLO, ARQUIVOXML, XML, RETORNOEVENTOCANCELAMENTO, XMLCANCELAMENTO"
+      " FROM VENDAMANUAL WHERE PROTOCOLO <> ''"
       " AND SUBSTRING(CHAVENFCE FROM 7 FOR 14) = ? AND SUBSTRING(CHAVENFCE FROM 3 FOR 4) STARTING WITH ?"
       " ORDER BY NRVENDA",
       {QString::fromStdString(cnpj), QString::fromStdString(anoMes)});
   std::vector<TNotaDoArquivo> notas;
   const auto texto = [&q](int coluna) { return q.value(coluna).toString().toStdString(); };
   while (q.next())
-    notas.push_back({q.value(0).toInt(), texto(1), texto(2), texto(3), texto(4), texto(5)});
+    notas.push_back({q.value(0).toInt(), texto(1), texto(2), texto(3), texto(4), texto(5), texto(6)});
   return notas;
 }
 

@@ -93,11 +93,13 @@ struct TChaveNFCe {
 };
 
 // A sale's note stored with the authority's protocol, as the month's archive
-// takes it: the note (XML) and, once cancelled, its cancellation's event with
-// the authority's answer (XMLCANCELAMENTO, empty otherwise).
+// takes it: the note (XML) and, once cancelled, the event's protocol
+// (RETORNOEVENTOCANCELAMENTO) and the event with the authority's answer
+// (XMLCANCELAMENTO, empty otherwise, and for a cancellation kept by an
+// earlier version, whose event is only in its file).
 struct TNotaDoArquivo {
   int32_t NRVENDA = 0;
-  std::string CHAVE, PROTOCOLO, ARQUIVOXML, XML, XMLCANCELAMENTO;
+  std::string CHAVE, PROTOCOLO, ARQUIVOXML, XML, PROTOCOLOCANCELAMENTO, XMLCANCELAMENTO;
 };
 
 // A cancellation the authority registered for the note of CHAVE authorised

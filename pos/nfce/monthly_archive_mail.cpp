@@ -52,6 +52,12 @@ namespace {
 const std::string kNaoEnviado = "O arquivo do mês não foi enviado ao contador: ";
 
 std::string MensagemNotaIlegivel(const ENotaDoArquivoIlegivel& e) {
+  if (e.EventoSoNoArquivo)
+    return kNaoEnviado + "a NFC-e da venda " + std::to_string(e.NrVenda) + ", chave " + e.Chave +
+           ", foi cancelada por uma versão anterior do programa, que guardou o evento do cancelamento só na pasta "
+           "dos eventos (parâmetro PASTAEVENTOSNFCE), e " + e.what() +
+           ". Nada foi enviado: use \"Cancelar NFC-e\" nessa venda, que busca o evento na SEFAZ e o grava com a "
+           "venda, ou coloque o arquivo do evento na pasta dos eventos, e envie de novo.";
   return kNaoEnviado + "a NFC-e da venda " + std::to_string(e.NrVenda) + ", chave " + e.Chave +
          ", guardada no banco de dados, não pôde ser lida (" + e.what() +
          "). Nada foi enviado; procure o suporte com estes dados.";

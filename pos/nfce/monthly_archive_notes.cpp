@@ -1,9 +1,15 @@
 #include "pos/nfce/monthly_archive_notes.h"
 
+#include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <utility>
+#include <vector>
 
 #include "dfe/dfe_component.h"
+#include "foundation/util/date_time.h"
+#include "foundation/util/files.h"
 #include "foundation/util/text_utils.h"
 #include "nfe/document/notes/nota_fiscal.h"
 #include "nfe/document/notes/notas_fiscais.h"
@@ -11,6 +17,7 @@
 #include "nfe/services/events/ret_evento_nfe.h"
 #include "pos/data/data_module.h"
 #include "pos/nfce/nfce_note_copy.h"
+#include "pos/nfce/nfce_note_settings.h"
 
 namespace pdv {
 
@@ -46,15 +53,64 @@ std::string TextoDaNota(orv::TNotasFiscais& notas, const TNotaDoArquivo& nota) {
   }
 }
 
-// The cancellation's file name, after the event's Id, and its bytes.
-std::pair<std::string, std::string> Cancelamento(const TNotaDoArquivo& nota) {
+// The cancellation's file name, after the event's Id, and its bytes;
+// raises `falha` unless `xml` is the cancellation of the sale's key with
+// the event's protocol the sale holds.
+std::pair<std::string, std::string> Cancelamento(const TNotaDoArquivo& nota, const std::string& xml,
+                                                 const std::string& falha) {
   orv::TRetEventoNFe evento;
-  evento.XmlRetorno = nota.XMLCANCELAMENTO;
-  if (!evento.InterpretarResposta() || evento.InfEvento.chNFe != nota.CHAVE || evento.retEvento.Count() == 0 ||
-      evento.retEvento[0].RetInfEvento.nProt.empty())
-    throw orv::Exception("o cancelamento guardado com a venda não traz o evento da chave com o protocolo da SEFAZ");
-  return {orv::OnlyNumber(evento.InfEvento.Id) + "-procEventoNFe.xml",
-          orv::TextoDoArquivoXml(nota.XMLCANCELAMENTO, true)};
+  evento.XmlRetorno = xml;
+  if (!evento.InterpretarResposta() || evento.InfEvento.tpEvento != orv::teCancelamento ||
+      evento.InfEvento.chNFe != nota.CHAVE || evento.retEvento.Count() == 0 ||
+      evento.retEvento[0].RetInfEvento.nProt.empty() ||
+      evento.retEvento[0].RetInfEvento.nProt != nota.PROTOCOLOCANCELAMENTO)
+    throw orv::Exception(falha);
+  return {orv::OnlyNumber(evento.InfEvento.Id) + "-procEventoNFe.xml", orv::TextoDoArquivoXml(xml, true)};
+}
+
+// Where the cancellation's copy was written: the events folder of the
+// month it was made in, the note's or, at a month's turn, the next one.
+std::vector<std::string> ArquivosDoCancelamento(orv::TOrvNFe& nfe, const std::string& cnpj,
+                                                const std::string& chave) {
+  const std::string nome = "110111" + chave + "01-procEventoNFe.xml";
+  const int ano = 2000 + std::stoi(chave.substr(2, 2)), mes = std::stoi(chave.substr(4, 2));
+  std::vector<std::string> arquivos;
+  for (const orv::TDateTime data : {orv::EncodeDate(ano, mes, 1), orv::EncodeDate(ano + mes / 12, mes % 12 + 1, 1)}) {
+    const std::string arquivo =
+        orv::PathWithDelim(nfe.Configuracoes().Arquivos().CaminhoEvento(orv::teCancelamento, cnpj, "", data)) + nome;
+    if (std::find(arquivos.begin(), arquivos.end(), arquivo) == arquivos.end()) arquivos.push_back(arquivo);
+  }
+  return arquivos;
+}
+
+// The file's bytes, empty when it cannot be read whole; an event is a few
+// kilobytes, and a larger file is none.
+std::string BytesDoArquivo(const std::string& arquivo) {
+  constexpr uintmax_t kMaiorEvento = 1 << 20;
+  std::error_code erro;
+  const uintmax_t tamanho = std::filesystem::file_size(arquivo, erro);
+  if (erro || tamanho > kMaiorEvento) return "";
+  std::ifstream f(arquivo, std::ios::binary);
+  std::string bytes(tamanho, '\0');
+  if (!f.read(bytes.data(), static_cast<std::streamsize>(tamanho))) return "";
+  return bytes;
+}
+
+// The cancellation an earlier version kept only in its file.
+std::pair<std::string, std::string> CancelamentoDoArquivo(const TNotaDoArquivo& nota,
+                                                          const std::vector<std::string>& arquivos) {
+  for (const std::string& arquivo : arquivos) {
+    if (!std::filesystem::is_regular_file(arquivo)) continue;
+    const std::string xml = BytesDoArquivo(arquivo);
+    auto entrada = Cancelamento(nota, xml,
+                                "o arquivo \"" + arquivo + "\" não traz o evento do cancelamento desta chave com o "
+                                "protocolo " + nota.PROTOCOLOCANCELAMENTO + " da SEFAZ");
+    entrada.second = xml;  // the file's bytes
+    return entrada;
+  }
+  std::string onde;
+  for (const std::string& arquivo : arquivos) onde += (onde.empty() ? "\"" : " nem em \"") + arquivo + "\"";
+  throw orv::Exception("o arquivo do evento do cancelamento não foi encontrado em " + onde);
 }
 
 }  // namespace
@@ -63,6 +119,7 @@ TEntradasZip NotasDoArquivoDoMes(TModuloDadosVendas& m, const std::string& cnpj,
   TEntradasZip entradas;
   orv::TOrvNFe nfe;  // reads each note as the road does
   orv::TNotasFiscais& notas = nfe.ListaNotas();
+  bool pastasLidas = false;
   for (const TNotaDoArquivo& nota : m.NotasDoArquivo(cnpj, periodo.empty() ? "" : periodo.substr(2))) {
     // The key: state (2), then year and month (4).
     std::string pasta;
@@ -70,13 +127,22 @@ TEntradasZip NotasDoArquivoDoMes(TModuloDadosVendas& m, const std::string& cnpj,
       pasta = "20" + nota.CHAVE.substr(2, 4) + "/";
       entradas[pasta];
     }
+    const bool soNoArquivo = nota.XMLCANCELAMENTO.empty() && !nota.PROTOCOLOCANCELAMENTO.empty();
+    if (soNoArquivo && !pastasLidas) {
+      ConfigurarPastasNFCe(nfe, LerAjustesNFCe(m));
+      pastasLidas = true;
+    }
     try {
       entradas[pasta + nota.CHAVE + "-nfe.xml"] = TextoDaNota(notas, nota);
-      if (nota.XMLCANCELAMENTO.empty()) continue;
-      auto [nome, texto] = Cancelamento(nota);
+      if (nota.XMLCANCELAMENTO.empty() && !soNoArquivo) continue;
+      auto [nome, texto] =
+          soNoArquivo ? CancelamentoDoArquivo(nota, ArquivosDoCancelamento(nfe, cnpj, nota.CHAVE))
+                      : Cancelamento(nota, nota.XMLCANCELAMENTO,
+                                     "o cancelamento guardado com a venda não traz o evento da chave com o "
+                                     "protocolo da SEFAZ");
       entradas[pasta + nome] = std::move(texto);
     } catch (const std::exception& e) {
-      throw ENotaDoArquivoIlegivel(nota.NRVENDA, nota.CHAVE, e.what());
+      throw ENotaDoArquivoIlegivel(nota.NRVENDA, nota.CHAVE, e.what(), soNoArquivo);
     }
   }
   return entradas;

@@ -16,13 +16,16 @@ namespace pdv {
 class TModuloDadosVendas;
 
 // A stored note, or its cancellation, that does not read as the sale's note
-// with the authority's protocol.
+// with the authority's protocol; `EventoSoNoArquivo` when the cancellation
+// is the one an earlier version kept only in the events folder.
 class ENotaDoArquivoIlegivel : public orv::Exception {
  public:
-  ENotaDoArquivoIlegivel(int32_t nrVenda, const std::string& chave, const std::string& motivo)
-      : orv::Exception(motivo), NrVenda(nrVenda), Chave(chave) {}
+  ENotaDoArquivoIlegivel(int32_t nrVenda, const std::string& chave, const std::string& motivo,
+                         bool eventoSoNoArquivo = false)
+      : orv::Exception(motivo), NrVenda(nrVenda), Chave(chave), EventoSoNoArquivo(eventoSoNoArquivo) {}
   int32_t NrVenda;
   std::string Chave;
+  bool EventoSoNoArquivo;
 };
 
 // The archive's entries for the issuer `cnpj` (14 digits) and `periodo`
@@ -32,8 +35,11 @@ class ENotaDoArquivoIlegivel : public orv::Exception {
 // a cancelled note its event under the component's name
 // ("<tpEvento><chave><nSeqEvento>-procEventoNFe.xml") as stored. A note kept
 // before the notes were stored whole comes from its file when that holds it
-// with the sale's protocol. Raises ENotaDoArquivoIlegivel for a note that
-// does not read, and the database's error when it cannot be read.
+// with the sale's protocol; so does a cancellation kept before its event
+// was stored, from the events folder (PASTAEVENTOSNFCE), when the file holds
+// the event of the key with the protocol the sale holds. Raises
+// ENotaDoArquivoIlegivel for a note or event that does not read, and the
+// database's error when it cannot be read.
 TEntradasZip NotasDoArquivoDoMes(TModuloDadosVendas& m, const std::string& cnpj, const std::string& periodo);
 
 }  // namespace pdv

@@ -9,6 +9,10 @@
 #include "foundation/conversions/general_enums.h"
 #include "pos/data/records.h"
 
+namespace orv {
+class TOrvNFe;
+}
+
 namespace pdv {
 
 class TModuloDadosVendas;
@@ -29,5 +33,9 @@ TAjustesNFCe LerAjustesNFCe(TModuloDadosVendas& m);
 // The environment of AMBIENTE_NFCE: "1" production, "2" homologation; any
 // other value is refused with a message that says so.
 orv::TpcnTipoAmbiente AmbienteNFCe(const TAjustesNFCe& ajustes);
+
+// The component's folders (the notes', the voided numbers', the events')
+// as the settings name them.
+void ConfigurarPastasNFCe(orv::TOrvNFe& nfe, const TAjustesNFCe& a);
 
 }  // namespace pdv

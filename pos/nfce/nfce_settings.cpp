@@ -193,22 +193,27 @@ void TEmissorNFCe::ConfigurarNFCe(const TAjustesNFCe& a) {
                          raizes + "\" não existe.");
   FNFe->Seguranca().ArquivoCA = raizes;
 
-  cfg.Arquivos().Salvar = true;
+  cfg.Arquivos().SetPathSchemas(a.PastaSchemas);
+  ConfigurarPastasNFCe(*FNFe, a);
+  cfg.Arquivos().SetPathSalvar(cfg.Arquivos().CaminhoNFe(0, "", "", 0));
+}
+
+void ConfigurarPastasNFCe(orv::TOrvNFe& nfe, const TAjustesNFCe& a) {
+  orv::TArquivosConfNFe& arquivos = nfe.Configuracoes().Arquivos();
+  arquivos.Salvar = true;
   // The signed note's file is the road's own copy of what the database keeps,
   // written without waiting for the disk; the component saves the note once
   // it has the authority's protocol.
-  cfg.Arquivos().SalvarApenasNFeProcessadas = true;
-  cfg.Arquivos().SetSepararPorMes(a.SepararPastaPorMes == "S");
-  cfg.Arquivos().AdicionarLiteral = false;
-  cfg.Arquivos().EmissaoPathNFe = false;
-  cfg.Arquivos().SalvarEvento = false;
-  cfg.Arquivos().SepararPorCNPJ = true;
-  cfg.Arquivos().SepararPorModelo = false;
-  cfg.Arquivos().SetPathSchemas(a.PastaSchemas);
-  cfg.Arquivos().PathNFe = a.PastaNFCeGeradas;
-  cfg.Arquivos().PathInu = a.PastaInutilizadas;
-  cfg.Arquivos().PathEvento = a.PastaEventos;
-  cfg.Arquivos().SetPathSalvar(cfg.Arquivos().CaminhoNFe(0, "", "", 0));
+  arquivos.SalvarApenasNFeProcessadas = true;
+  arquivos.SetSepararPorMes(a.SepararPastaPorMes == "S");
+  arquivos.AdicionarLiteral = false;
+  arquivos.EmissaoPathNFe = false;
+  arquivos.SalvarEvento = false;
+  arquivos.SepararPorCNPJ = true;
+  arquivos.SepararPorModelo = false;
+  arquivos.PathNFe = a.PastaNFCeGeradas;
+  arquivos.PathInu = a.PastaInutilizadas;
+  arquivos.PathEvento = a.PastaEventos;
 }
 
 }  // namespace pdv

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "dfe/mail/orv_mail.h"
 #include "dfe/tests/test_servers.h"
@@ -349,6 +350,87 @@ TEST_F(ArquivoDoMesTest, NotaGuardadaSemProtocoloVemDoSeuArquivo) {
                                                           nota.chave))}),
             "");
   EXPECT_THAT(servidor->LinhasRcpt(), ElementsAre("TO:<contador@example.com>"));
+}
+
+// A cancellation an earlier version made: the sale holds the event's
+// protocol, and the event is only in its file in the events folder. The
+// archive takes that file as it is when it holds the cancellation of the key
+// with that protocol; else it is refused naming the sale, and nothing goes.
+TEST_F(ArquivoDoMesTest, CancelamentoDeVersaoAnteriorVemDoArquivoDoEvento) {
+  auto servidor = Servidor();
+  const TNota nota = Autorizada(), outra = Autorizada();
+  for (const TNota& n : {nota, outra}) {
+    OperadorDoTeste().Roteiro({Caixa("NFC-e cancelada com sucesso!")});
+    ASSERT_TRUE(CancelarNFCeDaVenda(Emissor(), Modulo(), n.nr, "O consumidor desistiu da compra."));
+    OperadorDoTeste().Conferir();
+  }
+  const std::string protocolo = Coluna(nota.nr, "RETORNOEVENTOCANCELAMENTO");
+  const std::string outroEvento = Coluna(outra.nr, "XMLCANCELAMENTO");
+  ASSERT_FALSE(protocolo.empty());
+  Executar("UPDATE VENDAMANUAL SET XMLCANCELAMENTO = NULL WHERE NRVENDA = " + std::to_string(nota.nr));
+
+  // Looked for in the note's month folder and, at a month's turn, the next.
+  const int ano = std::stoi(nota.Mes().substr(0, 4)), mes = std::stoi(nota.Mes().substr(4));
+  const std::string seguinte = std::to_string(ano + mes / 12) + (mes % 12 + 1 < 10 ? "0" : "") +
+                               std::to_string(mes % 12 + 1);
+  const std::string nome = "110111" + nota.chave + "01-procEventoNFe.xml";
+  const std::string eventos = Modulo().PastaBase() + "NFCE/Eventos/" + kCnpj + "/";
+  const std::string noMes = eventos + nota.Mes() + "/" + nome, noSeguinte = eventos + seguinte + "/" + nome;
+  const std::string arquivo = fs::exists(noMes) ? noMes : noSeguinte;
+  const std::string evento = LerArquivo(arquivo);
+  ASSERT_THAT(evento, testing::HasSubstr("<nProt>" + protocolo + "</nProt>"));
+  std::string outroProtocolo = evento;
+  outroProtocolo.replace(outroProtocolo.find(protocolo), protocolo.size(), std::string(protocolo.size(), '9'));
+
+  const std::string inicio = "O arquivo do mês não foi enviado ao contador: a NFC-e da venda " +
+                             std::to_string(nota.nr) + ", chave " + nota.chave +
+                             ", foi cancelada por uma versão anterior do programa, que guardou o evento do "
+                             "cancelamento só na pasta dos eventos (parâmetro PASTAEVENTOSNFCE), e ";
+  const std::string fim = ". Nada foi enviado: use \"Cancelar NFC-e\" nessa venda, que busca o evento na SEFAZ e "
+                          "o grava com a venda, ou coloque o arquivo do evento na pasta dos eventos, e envie de novo.";
+  const std::string ilegivel = "o arquivo \"" + arquivo + "\" não traz o evento do cancelamento desta chave com o "
+                               "protocolo " + protocolo + " da SEFAZ";
+  struct TCaso {
+    const char* nome;
+    std::optional<std::string> conteudo;  // the file's; none: removed
+    std::string motivo;                   // empty: the archive goes
+  };
+  const TCaso casos[] = {
+      {"o arquivo do evento", evento, ""},
+      {"sem o arquivo", std::nullopt,
+       "o arquivo do evento do cancelamento não foi encontrado em \"" + noMes + "\" nem em \"" + noSeguinte + "\""},
+      {"evento de outra chave", outroEvento, ilegivel},
+      {"outro protocolo", outroProtocolo, ilegivel},
+      {"vazio", "", ilegivel},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    if (c.conteudo) GravarArquivo(arquivo, *c.conteudo);
+    else fs::remove(arquivo);
+    const size_t enviados = servidor->LinhasRcpt().size();
+    if (c.motivo.empty()) {
+      EXPECT_EQ(Enviar(nota.Mes(), {Enviado()}), "");
+      EXPECT_EQ(EntradasDoZip(ZipEnviado(static_cast<int>(enviados) + 1)),
+                (std::map<std::string, std::string>{{nota.Entrada(), nota.xml},
+                                                    {nome, evento},
+                                                    {outra.Entrada(), outra.xml},
+                                                    {"110111" + outra.chave + "01-procEventoNFe.xml", outroEvento}}));
+    } else {
+      EXPECT_EQ(Enviar(nota.Mes(), {Aviso(inicio + c.motivo + fim)}), "");
+      EXPECT_EQ(servidor->LinhasRcpt().size(), enviados);
+    }
+  }
+
+  // What the message points to: "Cancelar NFC-e" again stores the event
+  // the authority shows, and the archive then goes with it.
+  OperadorDoTeste().Roteiro({Aviso(testing::StartsWith("A SEFAZ já tinha registrado o cancelamento"))});
+  ASSERT_TRUE(CancelarNFCeDaVenda(Emissor(), Modulo(), nota.nr, "O consumidor desistiu da compra."));
+  OperadorDoTeste().Conferir();
+  const std::string guardado = Coluna(nota.nr, "XMLCANCELAMENTO");
+  ASSERT_THAT(guardado, testing::HasSubstr("<nProt>" + protocolo + "</nProt>"));
+  fs::remove(arquivo);
+  EXPECT_EQ(Enviar(nota.Mes(), {Enviado()}), "");
+  EXPECT_EQ(EntradasDoZip(ZipEnviado(2)).at(nome), guardado);
 }
 
 TEST_F(ArquivoDoMesTest, UsaOsDadosDeEmailDoEmitenteComTlsESenha) {
