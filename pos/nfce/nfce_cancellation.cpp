@@ -102,7 +102,7 @@ bool CancelamentoDaConsulta(const orv::TRetEventoNFeCollection& eventos, const s
   return false;
 }
 
-TCancelamentoNaSefaz ConsultarCancelamento(TEmissorNFCe& emissor, const std::string& chave,
+TCancelamentoNaSefaz ConsultarCancelamento(TEmissorNFCe& emissor, int32_t NrVenda, const std::string& chave,
                                            const std::string& pastaEventos) {
   orv::TOrvNFe& nfe = emissor.OrvNFe1();
   orv::TNFeConsulta& consulta = nfe.Servicos().ServicoConsultaProtocolo();
@@ -125,6 +125,7 @@ TCancelamentoNaSefaz ConsultarCancelamento(TEmissorNFCe& emissor, const std::str
   r.cStat = resposta.cStat;
   r.xMotivo = resposta.xMotivo;
   const orv::TProcDFe& prot = resposta.protNFe;
+  emissor.CarregarNotaDaVenda(NrVenda);  // the query leaves the list empty
   if (!prot.nProt.empty() && !orv::ProtocoloDaNota(nfe.ListaNotas().NotaPorIndice(0), prot)) {
     r.Tipo = TCancelamentoNaSefaz::DeOutraNota;
     r.Protocolo = prot.nProt;
@@ -186,7 +187,8 @@ TAposConsulta AgirSobreAConsulta(TEmissorNFCe& emissor, TModuloDadosVendas& m, i
                                  const TVendaManual& venda, const std::string& cnpj,
                                  const TRetornoCancelamento* recusa) {
   const int32_t numero = orv::NumeroDaChaveAcesso(venda.CHAVENFCE);
-  TCancelamentoNaSefaz c = ConsultarCancelamento(emissor, venda.CHAVENFCE, PastaDosEventos(emissor.OrvNFe1(), cnpj));
+  TCancelamentoNaSefaz c =
+      ConsultarCancelamento(emissor, NrVenda, venda.CHAVENFCE, PastaDosEventos(emissor.OrvNFe1(), cnpj));
   switch (c.Tipo) {
     case TCancelamentoNaSefaz::Registrado:
       if (recusa) c.Evento.cStatLote = recusa->cStatLote;

@@ -61,12 +61,13 @@ struct TCancelamentoNaSefaz {
   std::string Protocolo, ChaveRespondida, DigVal;
 };
 
-// One protocol query of the note `chave`, loaded alone in the emitter's list
-// (CarregarNotaDaVenda) with its component set (ConfigurarNFCe): what it
-// shows of the note's cancellation, the event's file named in
-// `pastaEventos` (PastaDosEventos). Nothing is stored or shown; the
-// component writes no file.
-TCancelamentoNaSefaz ConsultarCancelamento(TEmissorNFCe& emissor, const std::string& chave,
+// One protocol query of the note `chave` of the sale `NrVenda`, through the
+// emitter's component as set (ConfigurarNFCe): what it shows of the note's
+// cancellation, the event's file named in `pastaEventos` (PastaDosEventos);
+// the sale's note is left loaded alone in the emitter's list, its protocol
+// compared with the answer's. Nothing is stored or shown; the component
+// writes no file but the note's copy.
+TCancelamentoNaSefaz ConsultarCancelamento(TEmissorNFCe& emissor, int32_t NrVenda, const std::string& chave,
                                            const std::string& pastaEventos);
 
 // The events' folder of the issuer `cnpj`, as the component names it.

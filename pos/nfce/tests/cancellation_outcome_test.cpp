@@ -158,7 +158,7 @@ class CancelamentoSemDesfechoTest : public EmissaoNFCeTest {
     const std::string protocolo = Coluna(nr, "RETORNOEVENTOCANCELAMENTO");
     EXPECT_EQ(protocolo.size(), 15u);
     const std::string evento = Coluna(nr, "XMLCANCELAMENTO");
-    EXPECT_THAT(evento, HasSubstr("<nProt>" + protocolo + "</nProt>"));
+    EXPECT_THAT(evento, HasSubstr("nProt>" + protocolo + "</"));
     ASSERT_EQ(ArquivosDeEvento().size(), 1u);
     EXPECT_EQ(LerArquivo(ArquivosDeEvento()[0]), evento);
   }
@@ -309,45 +309,37 @@ std::string ComPrefixo(const std::string& xml, const std::string& prefixo) {
 // cancellation in one spelling of its namespace: it is stored as the
 // answer holds it, with only the declarations it inherited.
 TEST_F(CancelamentoSemDesfechoTest, EventoDaConsultaGuardadoComoASefazEscreveu) {
-  struct TGrafia {
-    const char* nome;
-    std::function<std::string(const std::string& protNFe, const std::string& evento, const std::string& retEvento)>
-        resposta;
-    std::string inicio;  // the stored event's start tag
-  };
   const std::string cabeca = "<tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>101</cStat>"
                              "<xMotivo>Cancelamento de NF-e homologado</xMotivo><cUF>35</cUF>";
-  const TGrafia grafias[] = {
-      {"prefixo",
-       [&](const std::string& prot, const std::string& evento, const std::string& ret) {
-         return "<nfe:retConsSitNFe versao=\"4.00\" xmlns:nfe=\"" + kNS + "\" xmlns:soap=\"urn:soap\">" +
-                ComPrefixo(cabeca + prot, "nfe") + "<nfe:procEventoNFe versao=\"1.00\">" + evento +
-                ComPrefixo(ret, "nfe") + "</nfe:procEventoNFe></nfe:retConsSitNFe>";
-       },
-       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfe:procEventoNFe xmlns:nfe=\"" + kNS + "\" versao=\"1.00\">"},
-      {"padrão da raiz",
-       [&](const std::string& prot, const std::string& evento, const std::string& ret) {
-         return "<retConsSitNFe versao=\"4.00\" xmlns=\"" + kNS + "\">" + cabeca + prot +
-                "<procEventoNFe versao=\"1.00\">" + evento + ret + "</procEventoNFe></retConsSitNFe>";
-       },
-       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoNFe xmlns=\"" + kNS + "\" versao=\"1.00\">"},
-  };
-  for (const TGrafia& g : grafias) {
-    SCOPED_TRACE(g.nome);
+  // The NF-e namespace bound to a prefix of the root, or its default.
+  for (const std::string prefixo : {"nfe", ""}) {
+    SCOPED_TRACE("prefixo \"" + prefixo + "\"");
+    const std::string p = prefixo.empty() ? "" : prefixo + ":";
+    const auto grafia = [&prefixo](const std::string& xml) { return prefixo.empty() ? xml : ComPrefixo(xml, prefixo); };
     const int32_t nr = VendaAutorizada();
     const std::string registrado = CanceladaSoNaSefaz(nr);
     const std::string nota = Coluna(nr, "XML");
-    const std::string protNFe = nota.substr(nota.find("<protNFe"), nota.find("</protNFe>") + 10 - nota.find("<protNFe"));
+    const size_t prot = nota.find("<protNFe");
+    const std::string protNFe = nota.substr(prot, nota.find("</protNFe>") + 10 - prot);
     const size_t evento = registrado.find("<evento");
     const size_t ret = registrado.find("<retEvento");
-    const std::string corpo = registrado.substr(evento, ret - evento);
-    const std::string retEvento = registrado.substr(ret, registrado.find("</procEventoNFe>") - ret);
-    sefaz->Responder(kConsulta, RespostaSoap("NFeConsultaProtocolo4", g.resposta(protNFe, corpo, retEvento)));
+    std::string corpo = registrado.substr(evento, ret - evento);
+    // Signed inside its batch, the event takes the namespace by its own
+    // declaration where the default is none.
+    if (!prefixo.empty() && corpo.find("<evento xmlns") == std::string::npos)
+      corpo.insert(7, " xmlns=\"" + kNS + "\"");
+    const std::string retEvento = grafia(registrado.substr(ret, registrado.find("</procEventoNFe>") - ret));
+    const std::string declaracao = " xmlns" + (prefixo.empty() ? "" : ":" + prefixo) + "=\"" + kNS + "\"";
+    sefaz->Responder(kConsulta, RespostaSoap("NFeConsultaProtocolo4",
+                                             "<" + p + "retConsSitNFe versao=\"4.00\"" + declaracao +
+                                                 " xmlns:soap=\"urn:soap\">" + grafia(cabeca + protNFe) + "<" + p +
+                                                 "procEventoNFe versao=\"1.00\">" + corpo + retEvento + "</" + p +
+                                                 "procEventoNFe></" + p + "retConsSitNFe>"));
 
     EXPECT_TRUE(Cancelar(nr, {Aviso(StartsWith("A SEFAZ já tinha registrado o cancelamento da " + Nota(nr)))}));
-    const std::string fim = std::string(g.nome) == "prefixo" ? ComPrefixo(retEvento, "nfe") + "</nfe:procEventoNFe>"
-                                                             : retEvento + "</procEventoNFe>";
-    EXPECT_EQ(Coluna(nr, "XMLCANCELAMENTO"), g.inicio + corpo + fim);
+    EXPECT_EQ(Coluna(nr, "XMLCANCELAMENTO"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + p + "procEventoNFe" +
+                                                 declaracao + " versao=\"1.00\">" + corpo + retEvento + "</" + p +
+                                                 "procEventoNFe>");
     ConferirCancelada(nr);
     sefaz->Esquecer(kConsulta);
     for (const std::string& arquivo : ArquivosDeEvento()) fs::remove(arquivo);
