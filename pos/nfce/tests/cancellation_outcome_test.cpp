@@ -23,6 +23,7 @@
 #include "pos/nfce/nfce_cancellation.h"
 #include "pos/nfce/nfce_reprint.h"
 #include "pos/nfce/stored_sale_nfce.h"
+#include "pos/nfce/tests/nfce_child_operator.h"
 #include "pos/nfce/tests/nfce_road_fixture.h"
 
 namespace pdv::teste {
@@ -39,24 +40,6 @@ const std::string kJustificativa = "O consumidor desistiu da compra.";
 const std::string kNaLista = "Não se sabe se a SEFAZ registrou o cancelamento desta NFC-e: use \"Cancelar NFC-e\"";
 
 TPasso Aviso(const testing::Matcher<const std::string&>& texto) { return Mensagem("Atenção", texto); }
-
-// The child's operator: every dialog to the standard error.
-class TOperadorDoFilho : public TOperador {
- public:
-  void MostrarMensagem(const std::string& titulo, const std::string& mensagem) override {
-    std::fprintf(stderr, "%s %s\n", titulo.c_str(), mensagem.c_str());
-  }
-  bool Pergunta(const std::string&, const std::string&) override { return true; }
-  void ShowMessage(const std::string& mensagem) override { MostrarMensagem("", mensagem); }
-  bool PerguntaSimNao(const std::string&, const std::string&) override { return true; }
-  void MostrarErro(const std::string& mensagem) override { MostrarMensagem("Erro", mensagem); }
-  std::string InputBox(const std::string&, const std::string&, const std::string& padrao) override {
-    return padrao;
-  }
-  void CorrigirPreco(const std::string&, const std::function<void(double)>&) override {}
-  void VisualizarRelatorio(const orv::TPreparedReport&, const std::string&) override {}
-  void CursorOcupado(bool) override {}
-};
 
 // The child: "Cancelar NFC-e" of sale ORV_CANCELAMENTO_VENDA, killed (as by
 // kill -9) the moment the event service's answer is in, before the road
