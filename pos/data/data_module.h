@@ -200,8 +200,10 @@ class TModuloDadosVendas : public QObject {
   // key, its number, its file, the note with its protocol and the answer's
   // text in the row; the key's situation among the sale's keys, and every
   // other key of the sale as never authorised; with `cancelamento`, the
-  // cancellation the answer brought, that too (as GravarCancelamentoNFCe).
-  // Refused (ENFCeDaVendaMudou, nothing written) unless the row still holds
+  // cancellation the answer brought, that too (as GravarCancelamentoNFCe);
+  // a note said cancelled without it is marked as a cancellation whose
+  // outcome is not known (as GravarCancelamentoEnviado). Refused
+  // (ENFCeDaVendaMudou, nothing written) unless the row still holds
   // `chaveDaVenda` and no protocol.
   void GravarRespostaNFCe(int32_t NRVENDA, const std::string& chaveDaVenda, const TRespostaNFCe& resposta,
                           const TCancelamentoNFCe* cancelamento = nullptr);
@@ -227,8 +229,22 @@ class TModuloDadosVendas : public QObject {
   // sale marked CANCELADA with the batch's status, the event's protocol and
   // the event itself, and its key's situation CANCELADA. Refused
   // (ENFCeDaVendaMudou, nothing written) unless the row still holds that key
-  // with that protocol.
+  // with that protocol. It clears the mark of a cancellation sent.
   void GravarCancelamentoNFCe(int32_t NRVENDA, const TCancelamentoNFCe& cancelamento);
+  // The mark that the cancellation of the sale's note (key `chave`,
+  // authorised under `protocolo`) is being sent, committed at once, before
+  // the event goes: from then on until the registered event is stored, or
+  // the mark cleared, the sale's cancellation outcome is not known. Refused
+  // (ENFCeDaVendaMudou, nothing written) unless the row still holds that key
+  // with that protocol.
+  void GravarCancelamentoEnviado(int32_t NRVENDA, const std::string& chave, const std::string& protocolo);
+  // The mark cleared, committed: the authority shows the note of `chave`
+  // authorised and not cancelled.
+  void LimparCancelamentoEnviado(int32_t NRVENDA, const std::string& chave);
+  // The outcome of the sale's note's cancellation is not known
+  // (kCancelamentoSemDesfecho, pos/data/nfce_cancellation_outcome.h): the
+  // note is never taken as valid until the authority is asked about it.
+  bool CancelamentoSemDesfecho(int32_t NRVENDA);
   int32_t UltimoCodigoFormaPagamento();
   void GravarArquivoXML(int32_t NRVENDA, const std::string& arquivo);
   void GravarXML(int32_t NRVENDA, const std::string& xml);

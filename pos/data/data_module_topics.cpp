@@ -177,6 +177,14 @@ std::vector<TNotaDoArquivo> TModuloDadosVendas::NotasDoArquivo(const std::string
 void TModuloDadosVendas::GravarCancelamentoNFCe(int32_t NRVENDA, const TCancelamentoNFCe& cancelamento) {
   FVendas.GravarCancelamentoNFCe(NRVENDA, cancelamento);
 }
+void TModuloDadosVendas::GravarCancelamentoEnviado(int32_t NRVENDA, const std::string& chave,
+                                                   const std::string& protocolo) {
+  FVendas.GravarCancelamentoEnviado(NRVENDA, chave, protocolo);
+}
+void TModuloDadosVendas::LimparCancelamentoEnviado(int32_t NRVENDA, const std::string& chave) {
+  FVendas.LimparCancelamentoEnviado(NRVENDA, chave);
+}
+bool TModuloDadosVendas::CancelamentoSemDesfecho(int32_t NRVENDA) { return FVendas.CancelamentoSemDesfecho(NRVENDA); }
 int32_t TModuloDadosVendas::UltimoCodigoFormaPagamento() { return FVendas.UltimoCodigoFormaPagamento(); }
 void TModuloDadosVendas::GravarArquivoXML(int32_t NRVENDA, const std::string& arquivo) {
   FVendas.GravarArquivoXML(NRVENDA, arquivo);

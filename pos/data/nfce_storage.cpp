@@ -13,6 +13,7 @@
 #include "foundation/dfe/access_key.h"
 #include "foundation/util/integer_text.h"
 #include "pos/data/connection.h"
+#include "pos/data/nfce_cancellation_outcome.h"
 #include "pos/data/sales.h"
 #include "pos/data/statement_builder.h"
 
@@ -223,7 +224,7 @@ void VerificarCancelamento(TConstrutorSQL& construtor, const TCancelamentoNFCe& 
 void GravarCancelamento(const TExecutar& executar, int32_t NRVENDA, const TCancelamentoNFCe& c) {
   QSqlQuery venda = executar(
       "UPDATE VENDAMANUAL SET SITUACAO = 'CANCELADA', EVENTO = ?, RETORNOEVENTOCANCELAMENTO = ?,"
-      " XMLCANCELAMENTO = ? WHERE NRVENDA = ? AND CHAVENFCE = ? AND PROTOCOLO = ?",
+      " XMLCANCELAMENTO = ?, CANCELAMENTOENVIADO = NULL WHERE NRVENDA = ? AND CHAVENFCE = ? AND PROTOCOLO = ?",
       {Texto(c.EVENTO), Texto(c.PROTOCOLOEVENTO), Texto(c.XML), NRVENDA, Texto(c.CHAVE), Texto(c.PROTOCOLO)});
   if (Linhas(venda) != 1)
     throw ENFCeDaVendaMudou("A venda " + std::to_string(NRVENDA) + " já não está com a NFC-e da chave " + c.CHAVE +
@@ -276,7 +277,14 @@ void TVendas::GravarRespostaNFCe(int32_t NRVENDA, const std::string& chaveDaVend
     QSqlQuery q = executar("UPDATE CHAVES_NFCE SET SITUACAO = IIF(CHAVE = ?, ?, 'NAO AUTORIZADA') WHERE NRVENDA = ?",
                            {Texto(r.CHAVE), Texto(r.SITUACAO), NRVENDA});
     q.finish();
-    if (cancelamento) GravarCancelamento(executar, NRVENDA, *cancelamento);
+    if (cancelamento) {
+      GravarCancelamento(executar, NRVENDA, *cancelamento);
+    } else if (r.SITUACAO == "CANCELADA") {
+      // Cancelled, and the answer did not show the event: an open question.
+      q = executar("UPDATE VENDAMANUAL SET CANCELAMENTOENVIADO = ? WHERE NRVENDA = ?",
+                   {Texto(IdDoCancelamento(r.CHAVE)), NRVENDA});
+      q.finish();
+    }
   });
 }
 
@@ -301,6 +309,33 @@ void TVendas::GravarCancelamentoNFCe(int32_t NRVENDA, const TCancelamentoNFCe& c
   VerificarCancelamento(FConstrutor, c);
   NumaTransacao(FConexao, FTransacao,
                 [&](const TExecutar& executar) { GravarCancelamento(executar, NRVENDA, c); });
+}
+
+void TVendas::GravarCancelamentoEnviado(int32_t NRVENDA, const std::string& chave, const std::string& protocolo) {
+  NumaTransacao(FConexao, FTransacao, [&](const TExecutar& executar) {
+    QSqlQuery venda = executar("UPDATE VENDAMANUAL SET CANCELAMENTOENVIADO = ?"
+                               " WHERE NRVENDA = ? AND CHAVENFCE = ? AND PROTOCOLO = ?",
+                               {Texto(IdDoCancelamento(chave)), NRVENDA, Texto(chave), Texto(protocolo)});
+    if (Linhas(venda) != 1)
+      throw ENFCeDaVendaMudou("A venda " + std::to_string(NRVENDA) + " já não está com a NFC-e da chave " + chave +
+                              ", protocolo " + protocolo + "; nada foi enviado.");
+  });
+}
+
+void TVendas::LimparCancelamentoEnviado(int32_t NRVENDA, const std::string& chave) {
+  NumaTransacao(FConexao, FTransacao, [&](const TExecutar& executar) {
+    QSqlQuery q = executar("UPDATE VENDAMANUAL SET CANCELAMENTOENVIADO = NULL WHERE NRVENDA = ? AND CHAVENFCE = ?",
+                           {NRVENDA, Texto(chave)});
+    q.finish();
+  });
+}
+
+bool TVendas::CancelamentoSemDesfecho(int32_t NRVENDA) {
+  QSqlQuery q = FTransacao.Executar(
+      QString("SELECT 1 FROM VENDAMANUAL V WHERE V.NRVENDA = ? AND ") + kCancelamentoSemDesfecho, {NRVENDA});
+  const bool aberta = q.next();
+  q.finish();
+  return aberta;
 }
 
 std::vector<TChaveNFCe> TVendas::ChavesNFCeDaVenda(int32_t NRVENDA) {

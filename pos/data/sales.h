@@ -61,6 +61,9 @@ class TVendas {
   std::string NotaDaVenda(int32_t NRVENDA);
   std::vector<TNotaDoArquivo> NotasDoArquivo(const std::string& cnpj, const std::string& anoMes);
   void GravarCancelamentoNFCe(int32_t NRVENDA, const TCancelamentoNFCe& cancelamento);
+  void GravarCancelamentoEnviado(int32_t NRVENDA, const std::string& chave, const std::string& protocolo);
+  void LimparCancelamentoEnviado(int32_t NRVENDA, const std::string& chave);
+  bool CancelamentoSemDesfecho(int32_t NRVENDA);
   int32_t UltimoCodigoFormaPagamento();
   void GravarArquivoXML(int32_t NRVENDA, const std::string& arquivo);
   void GravarXML(int32_t NRVENDA, const std::string& xml);

@@ -8,6 +8,7 @@
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
 #include "pos/data/field_reader.h"
+#include "pos/data/nfce_cancellation_outcome.h"
 #include "pos/data/operator.h"
 
 namespace pdv {
@@ -22,12 +23,18 @@ void TModuloDadosVendas::ListarVendas(const std::string& SITUACAO, double dataIn
   FecharListaVendas();
   qry_ListaVendas = new QSqlQueryModel(this);
   QSqlQuery q(Conexao.Banco());
+  // A note whose cancellation's outcome is not known says so where its
+  // event goes, and what settles it.
   PrepararOuFalhar(
       q, QString("SELECT DISTINCT CDCONTROLE, DATAVENDA, NOME, SITUACAO, TOTALDAVENDA, NRO_NFCE,"
-                 " ARQUIVOXML, PROTOCOLO, EVENTO, RETORNOEVENTOCANCELAMENTO, CHAVENFCE, NRVENDA"
-                 " FROM V_VENDA_IMPRESSAO WHERE DATAVENDA BETWEEN :DTINICIAL AND :DTFINAL%1"
+                 " ARQUIVOXML, PROTOCOLO, CASE WHEN EXISTS (SELECT 1 FROM VENDAMANUAL V"
+                 " WHERE V.NRVENDA = L.NRVENDA AND %2) THEN CAST(:SEMDESFECHO AS VARCHAR(255)) ELSE EVENTO END"
+                 " AS EVENTO, RETORNOEVENTOCANCELAMENTO, CHAVENFCE, NRVENDA"
+                 " FROM V_VENDA_IMPRESSAO L WHERE DATAVENDA BETWEEN :DTINICIAL AND :DTFINAL%1"
                  " ORDER BY CDCONTROLE")
-             .arg(SITUACAO.empty() ? "" : " AND SITUACAO = :SITUACAO"));
+             .arg(QString::fromLatin1(SITUACAO.empty() ? "" : " AND SITUACAO = :SITUACAO"),
+                  QString::fromLatin1(kCancelamentoSemDesfecho)));
+  q.bindValue(":SEMDESFECHO", QString::fromUtf8(kCancelamentoSemDesfechoNaLista));
   q.bindValue(":DTINICIAL", inicio);
   q.bindValue(":DTFINAL", fim);
   if (!SITUACAO.empty()) q.bindValue(":SITUACAO", QString::fromStdString(SITUACAO));

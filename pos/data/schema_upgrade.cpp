@@ -79,6 +79,7 @@ struct TColunaAcrescentada {
 
 constexpr TColunaAcrescentada kColunasAcrescentadas[] = {
     {"VENDAMANUAL", "XMLCANCELAMENTO", "BLOB SUB_TYPE TEXT"},
+    {"VENDAMANUAL", "CANCELAMENTOENVIADO", "VARCHAR(60)"},
 };
 
 // A trigger whose body must be this one, as in schema.sql.

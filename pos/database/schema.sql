@@ -183,6 +183,10 @@ CREATE TABLE VENDAMANUAL (
   /* The registered cancellation of the sale's NFC-e with the authority's
      answer (procEventoNFe), stored with the CANCELADA mark. */
   XMLCANCELAMENTO           BLOB SUB_TYPE TEXT,
+  /* The id of a cancellation event sent whose outcome the sale does not
+     hold yet (ID110111, the key, the sequence): written and committed
+     before the event goes, cleared with the registered event's store. */
+  CANCELAMENTOENVIADO       VARCHAR(60),
   /* An NFC-e number (always of series 1) belongs to one sale. */
   CONSTRAINT UQ_VENDAMANUAL_NRO_NFCE UNIQUE (NRO_NFCE)
 );

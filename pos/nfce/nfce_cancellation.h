@@ -5,6 +5,7 @@
 
 namespace orv {
 class TOrvNFe;
+class TRetEventoNFeCollection;
 }
 
 namespace pdv {
@@ -35,12 +36,39 @@ TRetornoCancelamento EnviarCancelamentoNFCe(TEmissorNFCe& emissor, const std::st
 // (573, a duplicated event; 218 and 420, a note already cancelled).
 bool CancelamentoJaRegistrado(int32_t cStatEvento);
 
-// The note's cancellation as the authority's answer to a protocol query of
-// `chave` (`retornoWS`) shows it: `retorno` gets the event's status, reason,
-// protocol, procEventoNFe and file (in `pastaEventos`), and true; false when
-// the answer holds no registered cancellation of that key.
-bool CancelamentoDaConsulta(const std::string& retornoWS, const std::string& chave, const std::string& pastaEventos,
-                            TRetornoCancelamento& retorno);
+// The note's cancellation among the events an answer of the authority
+// showed (TRetConsSitNFe's procEventoNFe, each as the authority wrote it) of
+// the note `chave`: `retorno` gets the event's status, reason, protocol,
+// procEventoNFe and file (in `pastaEventos`), and true; false when none is
+// a registered cancellation of that key.
+bool CancelamentoDaConsulta(const orv::TRetEventoNFeCollection& eventos, const std::string& chave,
+                            const std::string& pastaEventos, TRetornoCancelamento& retorno);
+
+// What the authority's protocol query shows of a note's cancellation.
+struct TCancelamentoNaSefaz {
+  enum TTipo : uint8_t {
+    Registrado,    // a registered cancellation, in Evento
+    NaoCancelada,  // authorised, with this note's protocol, and no cancellation shown
+    SemResposta,   // the query got no answer, or none that could be read: Causa, Detalhe
+    DeOutraNota,   // the answer holds another note's protocol: Protocolo, ChaveRespondida, DigVal
+    SemDecisao,    // anything else (cStat, xMotivo), a cancellation without its event among them
+  };
+  TTipo Tipo = SemDecisao;
+  TRetornoCancelamento Evento;  // cStatLote: the query's status
+  int32_t cStat = 0;
+  std::string xMotivo;
+  std::string Causa, Detalhe;
+  std::string Protocolo, ChaveRespondida, DigVal;
+};
+
+// One protocol query of the note `chave` of the sale `NrVenda`, through the
+// emitter's component as set (ConfigurarNFCe): what it shows of the note's
+// cancellation, the event's file named in `pastaEventos` (PastaDosEventos);
+// the sale's note is left loaded alone in the emitter's list, its protocol
+// compared with the answer's. Nothing is stored or shown; the component
+// writes no file but the note's copy.
+TCancelamentoNaSefaz ConsultarCancelamento(TEmissorNFCe& emissor, int32_t NrVenda, const std::string& chave,
+                                           const std::string& pastaEventos);
 
 // The events' folder of the issuer `cnpj`, as the component names it.
 std::string PastaDosEventos(orv::TOrvNFe& nfe, const std::string& cnpj);
@@ -54,7 +82,8 @@ std::string GravarArquivoDoEvento(const TRetornoCancelamento& retorno);
 // event's protocol ("NFC-e cancelada com sucesso!" shown, or `jaRegistrado`'s
 // message when a query found it, and true returned); its file is written
 // after, and also when the database refuses, which is said with what to do.
-// A refusal keeps the batch's status and shows the reason.
+// A refusal keeps the batch's status, clears the mark of the cancellation
+// sent and shows the reason.
 bool RegistrarCancelamento(TModuloDadosVendas& m, int32_t NrVenda, const std::string& chave,
                            const std::string& protocolo, const TRetornoCancelamento& retorno,
                            bool jaRegistrado = false);
@@ -62,10 +91,15 @@ bool RegistrarCancelamento(TModuloDadosVendas& m, int32_t NrVenda, const std::st
 // The sale's note cancelled with `justificativa`: the component set afresh
 // from the settings, the note as the database holds it (its file written
 // again when it can be), its key and protocol and the default issuer's CNPJ,
-// sent as batch 1, the answer registered as above (true: cancelled). An
-// answer saying the note is cancelled already asks the authority, and the
+// the sale marked as having a cancellation sent (committed before the event
+// goes), sent as batch 1, the answer registered as above (true: cancelled).
+// An answer saying the note is cancelled already asks the authority, and the
 // cancellation it shows is registered. A request that got no answer is said
-// (the sale as it was: the next try asks again). A justification the
+// (the sale keeps the mark: the next try asks again). A sale whose
+// cancellation outcome is not known (CancelamentoSemDesfecho) is asked
+// about first: the cancellation shown is registered, a note shown
+// authorised and not cancelled has its mark cleared and is cancelled as
+// above, anything else is said and nothing is sent. A justification the
 // authority would refuse (ProblemaDaJustificativa) is said and nothing is
 // sent.
 bool CancelarNFCeDaVenda(TEmissorNFCe& emissor, TModuloDadosVendas& m, int32_t NrVenda,

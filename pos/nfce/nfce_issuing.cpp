@@ -432,10 +432,12 @@ void TEmissorNFCe::GuardarComProtocolo(int32_t NrVenda, orv::TNFeWebService& ser
   TRetornoCancelamento cancelamento;
   const bool comEvento =
       cancelada &&
-      CancelamentoDaConsulta(servico.RetWS, chave, PastaDosEventos(*FNFe, nota.NFe.emit.CNPJCPF), cancelamento);
+      CancelamentoDaConsulta(*resposta.procEventoNFe, chave, PastaDosEventos(*FNFe, nota.NFe.emit.CNPJCPF),
+                             cancelamento);
   const TCancelamentoNFCe evento{chave, prot.nProt, TextoDoEvento(motivo), cancelamento.nProt,
                                  cancelamento.procEvento};
-  // The database's commit is what counts; the files are its copies.
+  // The database's commit is what counts; the files are its copies. A
+  // cancellation without its event is kept as an open question.
   FModulo.GravarRespostaNFCe(NrVenda, FChaveDaVenda,
                              {chave, nota.NomeArquivo, prot.nProt, nota.XmlOriginal, TextoDoEvento(motivo), situacao},
                              comEvento ? &evento : nullptr);
@@ -444,7 +446,8 @@ void TEmissorNFCe::GuardarComProtocolo(int32_t NrVenda, orv::TNFeWebService& ser
   if (const std::string erro = GravarArquivoDoEvento(cancelamento); !erro.empty())
     FModulo.MostrarMensagem("Atenção", MensagemEventoNaoGravado(nota.NFe.ide.nNF, cancelamento.arquivo, erro));
   if (cancelada)
-    FModulo.MostrarMensagem("Atenção", MensagemCancelada(nota.NFe.ide.nNF, resposta.cStat, motivo, prot.nProt));
+    FModulo.MostrarMensagem("Atenção",
+                            MensagemCancelada(nota.NFe.ide.nNF, resposta.cStat, motivo, prot.nProt, comEvento));
   else if (UsoDenegado(prot.cStat))
     FModulo.MostrarMensagem("Erro: ", MensagemDenegada(nota.NFe.ide.nNF, prot.cStat, prot.xMotivo, prot.nProt));
   else

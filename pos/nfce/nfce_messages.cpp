@@ -266,17 +266,28 @@ std::string MensagemAnteriorSemDecisao(int32_t numero, const std::string& chave,
          kEmitirDepois + " A SEFAZ será consultada outra vez." + suporte;
 }
 
-std::string MensagemRespostaDeOutraNota(int32_t numero, const std::string& chave, const std::string& protocolo,
-                                        const std::string& chaveRespondida, const std::string& digVal,
-                                        bool vendaCancelada) {
+namespace {
+
+// "com o protocolo P, que é da chave K": whose protocol an answer about the
+// note of `chave` holds, when it is not that note's.
+std::string ProtocoloDeOutraNota(const std::string& chave, const std::string& protocolo,
+                                 const std::string& chaveRespondida, const std::string& digVal) {
   const std::string deQuem =
       chaveRespondida.empty() ? "que não diz de que nota é"
       : chaveRespondida != chave
           ? "que é da chave " + chaveRespondida
           : "da chave desta nota, mas com o resumo digital (digVal) \"" + digVal +
                 "\", que não é o da nota assinada";
-  const std::string resposta = "A SEFAZ respondeu sobre " + Nota(numero) + ", de chave " + chave +
-                               ", com o protocolo " + protocolo + ", " + deQuem +
+  return "com o protocolo " + protocolo + ", " + deQuem;
+}
+
+}  // namespace
+
+std::string MensagemRespostaDeOutraNota(int32_t numero, const std::string& chave, const std::string& protocolo,
+                                        const std::string& chaveRespondida, const std::string& digVal,
+                                        bool vendaCancelada) {
+  const std::string resposta = "A SEFAZ respondeu sobre " + Nota(numero) + ", de chave " + chave + ", " +
+                               ProtocoloDeOutraNota(chave, protocolo, chaveRespondida, digVal) +
                                ": a resposta não é sobre esta nota. Nada foi gravado";
   const std::string suporte = " Se a resposta se repetir, procure o suporte.";
   if (vendaCancelada)
@@ -287,10 +298,13 @@ std::string MensagemRespostaDeOutraNota(int32_t numero, const std::string& chave
 }
 
 std::string MensagemCancelada(int32_t numero, int32_t cStat, const std::string& motivo,
-                              const std::string& protocolo) {
-  return "A SEFAZ informa que " + Nota(numero) + " desta venda foi autorizada e depois cancelada (" +
-         Resposta(cStat, motivo) + "). A nota foi gravada com a venda, protocolo " + protocolo +
-         "; esta venda não terá outra NFC-e.";
+                              const std::string& protocolo, bool comEvento) {
+  const std::string informa = "A SEFAZ informa que " + Nota(numero) + " desta venda foi autorizada e depois cancelada (" +
+                              Resposta(cStat, motivo) + "). A nota foi gravada com a venda, protocolo " + protocolo;
+  if (comEvento) return informa + "; esta venda não terá outra NFC-e.";
+  return informa + ", mas a resposta não trouxe o evento do cancelamento, que a venda ainda não tem: a nota não "
+                   "vale como autorizada e esta venda não terá outra NFC-e. Use \"Cancelar NFC-e\" na lista de "
+                   "vendas: a SEFAZ será consultada e o cancelamento que ela mostrar, gravado com a venda.";
 }
 
 std::string MensagemNumeroDeChaveDaVenda(int32_t numero, int32_t cStat, const std::string& motivo,
@@ -382,6 +396,35 @@ std::string MensagemCancelamentoNaoConfirmado(int32_t numero, int32_t cStat, con
          ", mas a consulta da nota não mostra cancelamento registrado (" + Resposta(cStatConsulta, motivoConsulta) +
          "). A venda continua como estava; tente de novo mais tarde e, se a resposta se repetir, procure o suporte "
          "com estes códigos.";
+}
+
+std::string MensagemCancelamentoNaoMarcado(int32_t numero, const std::string& detalhe) {
+  return "O cancelamento d" + Nota(numero) + " não foi enviado à SEFAZ: o banco de dados não gravou com a venda que "
+         "ele seria enviado. A venda continua como estava; tente de novo e, se o erro se repetir, procure o suporte." +
+         Detalhe(detalhe);
+}
+
+std::string MensagemCancelamentoDeOutraNota(int32_t numero, const std::string& chave, const std::string& protocolo,
+                                            const std::string& chaveRespondida, const std::string& digVal) {
+  return "A SEFAZ respondeu à consulta do cancelamento d" + Nota(numero) + ", de chave " + chave + ", " +
+         ProtocoloDeOutraNota(chave, protocolo, chaveRespondida, digVal) +
+         ": a resposta é de outra nota, e nada foi gravado. A venda continua como estava; use \"Cancelar NFC-e\" de "
+         "novo mais tarde e, se a resposta se repetir, procure o suporte.";
+}
+
+std::string MensagemCancelamentoSemDesfecho(int32_t numero, int32_t cStat, const std::string& motivo) {
+  return "Um cancelamento d" + Nota(numero) + " foi enviado sem que se saiba se a SEFAZ o registrou, e a consulta "
+         "da nota respondeu " + Resposta(cStat, motivo) +
+         ", sem mostrar o cancelamento registrado nem a nota válida. A venda continua como estava e a nota não vale "
+         "como autorizada; use \"Cancelar NFC-e\" de novo mais tarde e, se a resposta se repetir, procure o suporte "
+         "com este código.";
+}
+
+std::string MensagemCancelamentoSemDesfechoNaImpressao(int32_t numero) {
+  return "Não se sabe se a SEFAZ registrou o cancelamento d" + Nota(numero) +
+         " desta venda: a nota não foi impressa. Use \"Cancelar NFC-e\" na lista de vendas: a SEFAZ será "
+         "consultada e o cancelamento que ela tiver registrado, gravado com a venda; se ela mostrar a nota válida, "
+         "o cancelamento pode ser enviado de novo.";
 }
 
 }  // namespace pdv

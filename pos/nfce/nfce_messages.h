@@ -100,9 +100,11 @@ std::string MensagemAnteriorSemDecisao(int32_t numero, const std::string& chave,
 std::string MensagemRespostaDeOutraNota(int32_t numero, const std::string& chave, const std::string& protocolo,
                                         const std::string& chaveRespondida, const std::string& digVal,
                                         bool vendaCancelada = false);
-// The note was authorised and then cancelled: stored so, no other note.
+// The note was authorised and then cancelled: stored so, no other note;
+// without `comEvento` (the answer did not show the event) the sale is an
+// open question, which "Cancelar NFC-e" settles.
 std::string MensagemCancelada(int32_t numero, int32_t cStat, const std::string& motivo,
-                              const std::string& protocolo);
+                              const std::string& protocolo, bool comEvento);
 // The number is held by `chave`, an earlier note of this very sale, which
 // the authority does not confirm yet: the sale waits, with no new number.
 std::string MensagemNumeroDeChaveDaVenda(int32_t numero, int32_t cStat, const std::string& motivo,
@@ -145,5 +147,19 @@ std::string MensagemCancelamentoNaoConsultado(int32_t numero, int32_t cStat, con
 // (`cStatConsulta`, `motivoConsulta`) shows no registered cancellation.
 std::string MensagemCancelamentoNaoConfirmado(int32_t numero, int32_t cStat, const std::string& motivo,
                                               int32_t cStatConsulta, const std::string& motivoConsulta);
+
+// The mark of a cancellation sent could not be stored (`detalhe`, the
+// database's error): nothing was sent.
+std::string MensagemCancelamentoNaoMarcado(int32_t numero, const std::string& detalhe);
+// The query about the note's cancellation answered with another note's
+// protocol (as MensagemRespostaDeOutraNota): nothing stored.
+std::string MensagemCancelamentoDeOutraNota(int32_t numero, const std::string& chave, const std::string& protocolo,
+                                            const std::string& chaveRespondida, const std::string& digVal);
+// A cancellation whose outcome is not known was asked about, and the query
+// (`cStat`, `motivo`) showed neither the registered event nor the note valid.
+std::string MensagemCancelamentoSemDesfecho(int32_t numero, int32_t cStat, const std::string& motivo);
+// "Imprimir NFC-e" of a note whose cancellation outcome is not known: not
+// printed, "Cancelar NFC-e" settles it.
+std::string MensagemCancelamentoSemDesfechoNaImpressao(int32_t numero);
 
 }  // namespace pdv

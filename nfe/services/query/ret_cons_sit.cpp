@@ -1,8 +1,12 @@
 // nfe/services/query/ret_cons_sit.cpp
 #include "nfe/services/query/ret_cons_sit.h"
 
+#include <string>
+#include <vector>
+
 #include "foundation/xml/xml_document.h"
 #include "nfe/services/messages/answer_fields.h"
+#include "nfe/services/query/answer_events.h"
 
 namespace orv {
 
@@ -30,7 +34,7 @@ std::string TConsSitNFe::MontarXml(const std::string& NameSpace) const {
 void TRetConsSitNFe::InterpretarResposta() {
   ErroLeitura.clear();
   if (XmlRetorno.empty()) return;
-  LerRaizDaResposta(XmlRetorno, ErroLeitura, [this](const TOrvXmlNode& raiz) {
+  const bool lida = LerRaizDaResposta(XmlRetorno, ErroLeitura, [this](const TOrvXmlNode& raiz) {
     versao = AtributoDoNo(raiz, "versao");
     verAplic = TextoDoFilho(raiz, "verAplic");
     tpAmb = Ambiente(raiz);
@@ -64,15 +68,19 @@ void TRetConsSitNFe::InterpretarResposta() {
       retCancNFe.dhRecbto = DataHoraDoFilho(*canc, "dhRecbto");
       retCancNFe.nProt = TextoDoFilho(*canc, "nProt");
     }
-
-    procEventoNFe = std::make_unique<TRetEventoNFeCollection>();
-    for (const TOrvXmlNode* proc : raiz.Filhos().TodosPorNomeLocal("procEventoNFe")) {
-      TRetEventoNFe& evento = procEventoNFe->IncluirItem().RetEventoNFe;
-      evento.XML = proc->XmlDoNo();
-      evento.XmlRetorno = evento.XML;
-      evento.InterpretarResposta();
-    }
   });
+  procEventoNFe = std::make_unique<TRetEventoNFeCollection>();
+  if (!lida) return;
+  // Each event as the authority wrote it, found by its namespace whatever
+  // prefix spells it: kept, its signature still holds.
+  std::vector<std::string> eventos;
+  if (!EventosDaResposta(XmlRetorno, eventos, ErroLeitura)) return;
+  for (const std::string& xml : eventos) {
+    TRetEventoNFe& evento = procEventoNFe->IncluirItem().RetEventoNFe;
+    evento.XML = xml;
+    evento.XmlRetorno = xml;
+    evento.InterpretarResposta();
+  }
 }
 
 }  // namespace orv

@@ -56,6 +56,7 @@ class TRetConsSitNFe {
   TProcDFe protNFe;
   std::string XMLprotNFe;  // the protNFe element, tags included
   TRetCancNFe retCancNFe;
+  // Each with its XML as the authority wrote it (EventosDaResposta).
   std::unique_ptr<TRetEventoNFeCollection> procEventoNFe =
       std::make_unique<TRetEventoNFeCollection>();
   std::string XmlRetorno;

@@ -39,6 +39,7 @@ class VendaCanceladaTest : public EmissaoNFCeTest {
   using EmissaoNFCeTest::MudarEnderecos;
   using EmissaoNFCeTest::NovoModulo;
   using EmissaoNFCeTest::Parametro;
+  using EmissaoNFCeTest::VendaAutorizadaSemResposta;
   using EmissaoNFCeTest::VendaFechada;
   orv::teste::TSefazSimulada& Sefaz() { return *sefaz; }
 
@@ -46,16 +47,6 @@ class VendaCanceladaTest : public EmissaoNFCeTest {
   int32_t VendaPendente() {
     const int32_t nr = VendaFechada();
     Emissor().PrepararNFCe(nr);
-    return nr;
-  }
-  // A closed sale whose note the authority authorised, both answers lost.
-  int32_t VendaAutorizadaSemResposta() {
-    MudarEnderecos([](const std::string& url) { return url + "/perdida"; });
-    const int32_t nr = VendaFechada();
-    OperadorDoTeste().Roteiro({Mensagem("Erro: ", HasSubstr("504"))});
-    Emissor().EmitirNFCe(nr);
-    OperadorDoTeste().Conferir();
-    sefaz->Configurar(Emissor().OrvNFe1());
     return nr;
   }
   // Writes of the sale's status text fail from now on.

@@ -508,14 +508,6 @@ class ProtocoloAlheioTest : public RespostasDaSefazTest, public ::testing::WithP
 const std::string kProtocoloAlheio = "135260000000999";
 const std::string kDigestAlheio = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
 
-// The sale's key with another issuer's CNPJ, its check digit made again.
-std::string ChaveDeOutroEmitente(const std::string& chave) {
-  const std::string outra = chave.substr(0, 6) + "09091076000144" + chave.substr(20, 23);
-  int32_t digito = 0;
-  orv::DigitoChaveAcessoCalculado(digito, outra);
-  return outra + std::to_string(digito);
-}
-
 TEST_P(ProtocoloAlheioTest, NadaGuardadoEPerguntadoDeNovo) {
   const TProtocoloAlheio& c = GetParam();
   sefaz->Responder(kAutorizacao, {503, "fora do ar", {{"Content-Type", "text/plain"}}});

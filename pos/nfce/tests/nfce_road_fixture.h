@@ -6,9 +6,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "foundation/dfe/access_key.h"
 #include "nfe/services/component/orv_nfe.h"
 #include "nfe/services/tests/fixtures/sefaz_standin.h"
 #include "pos/nfce/nfce_issuer.h"
@@ -64,6 +67,14 @@ inline orv::teste::TRespostaServidor ConsultaComProtocolo(const std::string& cha
                           "</chNFe>" + protNFe + "</retConsSitNFe>");
 }
 
+// The sale's key with another issuer's CNPJ, its check digit made again.
+inline std::string ChaveDeOutroEmitente(const std::string& chave) {
+  const std::string outra = chave.substr(0, 6) + "09091076000144" + chave.substr(20, 23);
+  int32_t digito = 0;
+  orv::DigitoChaveAcessoCalculado(digito, outra);
+  return outra + std::to_string(digito);
+}
+
 class NFCeSemTelaTest : public NFCeTest {
  protected:
   void IniciarAplicacao() override { AplicacaoSemTela(); }
@@ -114,6 +125,26 @@ class EmissaoNFCeTest : public ComSefaz<NFCeSemTelaTest> {
     ASSERT_NE(usado, usados.end()) << chave;
     EXPECT_EQ(usado->second.Chave, chave);
     EXPECT_EQ(usado->second.cStat, cStat);
+  }
+
+  // A closed sale whose note the authority authorised while the answers,
+  // the send's and its query's, were lost: key, no protocol.
+  int32_t VendaAutorizadaSemResposta() {
+    MudarEnderecos([](const std::string& url) { return url + "/perdida"; });
+    const int32_t nr = VendaFechada();
+    OperadorDoTeste().Roteiro({Mensagem("Erro: ", testing::HasSubstr("504"))});
+    Emissor().EmitirNFCe(nr);
+    OperadorDoTeste().Conferir();
+    sefaz->Configurar(Emissor().OrvNFe1());
+    return nr;
+  }
+  // The procEventoNFe files under the test's folder.
+  std::vector<std::string> ArquivosDeEvento() {
+    std::vector<std::string> achados;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(Pasta()))
+      if (e.is_regular_file() && e.path().string().find("procEventoNFe") != std::string::npos)
+        achados.push_back(e.path().string());
+    return achados;
   }
 
   // The DANFCe printed so far.

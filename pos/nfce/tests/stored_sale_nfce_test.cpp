@@ -48,17 +48,6 @@ class VendaGuardadaTest : public EmissaoNFCeTest {
     OperadorDoTeste().Conferir();
     return cancelada;
   }
-  // A closed sale whose note the authority authorised while the answers,
-  // the send's and its query's, were lost: key, no protocol.
-  int32_t VendaAutorizadaSemResposta() {
-    MudarEnderecos([](const std::string& url) { return url + "/perdida"; });
-    const int32_t nr = VendaFechada();
-    OperadorDoTeste().Roteiro({Mensagem("Erro: ", testing::HasSubstr("504"))});
-    Emissor().EmitirNFCe(nr);
-    OperadorDoTeste().Conferir();
-    sefaz->Configurar(Emissor().OrvNFe1());
-    return nr;
-  }
   // "Cancelar Venda DAV" after its question.
   void CancelarVenda(int32_t nr, std::vector<TPasso> roteiro) {
     OperadorDoTeste().Roteiro(std::move(roteiro));
@@ -67,14 +56,6 @@ class VendaGuardadaTest : public EmissaoNFCeTest {
   }
   // The last dialog's text, as the operator read it.
   std::string UltimoTexto() { return OperadorDoTeste().Vistos().back().texto; }
-  // The procEventoNFe files under the test's folder.
-  std::vector<std::string> ArquivosDeEvento() {
-    std::vector<std::string> achados;
-    for (const auto& e : fs::recursive_directory_iterator(Pasta()))
-      if (e.is_regular_file() && e.path().string().find("procEventoNFe") != std::string::npos)
-        achados.push_back(e.path().string());
-    return achados;
-  }
 };
 
 TEST_F(VendaGuardadaTest, SoAVendaComChaveEProtocoloEstaAutorizada) {
@@ -198,6 +179,7 @@ TEST_F(VendaGuardadaTest, CancelamentoRegistradoNuncaSePerde) {
     OperadorDoTeste().Conferir();
     Executar("UPDATE VENDAMANUAL SET SITUACAO = 'FECHADA', RETORNOEVENTOCANCELAMENTO = NULL,"
              " XMLCANCELAMENTO = NULL WHERE NRVENDA = " + std::to_string(nr));
+    Executar("UPDATE CHAVES_NFCE SET SITUACAO = 'AUTORIZADA' WHERE NRVENDA = " + std::to_string(nr));
     for (const std::string& arquivo : ArquivosDeEvento()) fs::remove(arquivo);
   };
   const TCaso casos[] = {
