@@ -3,6 +3,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -291,17 +293,30 @@ void TOrvMail::EnviarAgora() {
   if (Trim(Host).empty()) FalharEnvio("SMTP Error: Server not informed");
 
   TSMTPConexao smtp;
+  // Each step waits for the server at most the time-out, its attempts
+  // together: a server that stops answering is not waited for again at
+  // each attempt. The quick refusals are still tried again.
+  const int32_t espera = parametros.TimeoutMs;
   auto passo = [&](const std::string& AMensagem, auto&& ATentativa, bool ALogin = false) {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(espera);
     for (int32_t i = 0; i < FAttempts; ++i) {
+      const auto resta =
+          std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now()).count();
+      if (i > 0 && resta <= 0) break;
+      parametros.TimeoutMs = static_cast<int32_t>(std::max<int64_t>(resta, 1));
+      smtp.DefinirEspera(parametros.TimeoutMs);
       if (ATentativa()) return;
       AcrescentarErro(erros, smtp.ResultString);
-      if (ALogin) AcrescentarErro(erros, std::to_string(smtp.LastError) + " - " + smtp.LastErrorDesc);
+      // No answer at all: the connection's cause (none in time, closed...).
+      if (ALogin || (smtp.ResultCode == 0 && smtp.LastError != 0))
+        AcrescentarErro(erros, std::to_string(smtp.LastError) + " - " + smtp.LastErrorDesc);
     }
     FalharEnvio(AMensagem + "\r\n" + erros);
   };
 
   passo("SMTP Error: Unable to Login.", [&] { return smtp.Login(parametros); }, true);
   // Our own EHLO: libcurl keeps the capabilities it read to itself.
+  smtp.DefinirEspera(espera);
   smtp.Ehlo();
   std::string notificar;
   if (DeliveryConfirmation) {

@@ -216,6 +216,8 @@ bool TSMTPConexao::LerResposta() {
 }
 
 bool TSMTPConexao::Comando(const std::string& ALinha, int32_t ACodigoEsperado) {
+  LastError = 0;
+  LastErrorDesc.clear();
   if (!Escrever(ALinha + "\r\n") || !LerResposta()) return false;
   if (ALinha.rfind("EHLO ", 0) == 0 && ResultCode == 250) FCapacidades = ResultString;
   return ACodigoEsperado ? ResultCode == ACodigoEsperado : ResultCode / 100 == 2;

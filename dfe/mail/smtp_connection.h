@@ -33,13 +33,17 @@ class TSMTPConexao {
   bool Login(const TSMTPParametros& AParametros);
 
   // Sends one command line (without CR LF) and reads the reply. True when
-  // its code is the expected one (any 2xx when ACodigoEsperado is 0).
+  // its code is the expected one (any 2xx when ACodigoEsperado is 0). With
+  // no reply, ResultCode is 0 and LastError says why (28: none in time).
   bool Comando(const std::string& ALinha, int32_t ACodigoEsperado = 0);
   // EHLO again, to learn the server's capabilities.
   bool Ehlo();
   // Writes the message with dot-stuffing and the final ".", after DATA's 354.
   bool EnviarDados(const std::string& AMensagem);
   void Fechar();
+  // How long the next commands wait for the server (ms), in place of the
+  // login's TimeoutMs.
+  void DefinirEspera(int32_t AMs) { FTimeoutMs = AMs > 0 ? AMs : 1; }
 
   // EHLO capability lines of the last EHLO we sent ("DSN", "SIZE 1000", ...).
   bool TemCapacidade(const std::string& ANome) const;

@@ -231,6 +231,34 @@ TEST_F(MailTest, ServidorInalcancavelOuDeOutraAutoridadeNaoEntra) {
   }
 }
 
+// A server that stops answering is waited for once, for the time-out, and
+// never asked again, whatever the attempts: each attempt waited the whole
+// time-out again.
+TEST_F(MailTest, ServidorQueParaDeResponderEsperadoUmaVezSo) {
+  struct TCaso {
+    const char* nome;
+    bool recusa;
+    const char* detalhe;
+    size_t conexoes;  // at most: a quick refusal is still tried again
+  };
+  for (const TCaso& c : {TCaso{"mudo desde o início", false, "\r\n28 - ", 1},
+                         TCaso{"mudo depois de recusar o login", true, "\r\n535 5.7.8 ", 2}}) {
+    SCOPED_TRACE(c.nome);
+    const std::string pasta = FPasta + "/" + (c.recusa ? "recusa" : "mudo");
+    std::filesystem::create_directories(pasta);
+    teste::ServidorSMTPMudo servidor(pasta, c.recusa);
+    TOrvMail mail;
+    Configurar(mail, servidor.Porta());
+    mail.SetTLS = false;
+    mail.TimeOut = 1000;
+    mail.SetAttempts(3);
+    const std::string msg = Falha(mail);
+    EXPECT_THAT(msg, StartsWith("SMTP Error: Unable to Login.\r\n"));
+    EXPECT_THAT(msg, HasSubstr(c.detalhe));
+    EXPECT_LE(servidor.Conexoes(), c.conexoes);
+  }
+}
+
 TEST_F(MailTest, DadosComPontoNoInicioDaLinhaChegamIntactos) {
   OpcoesServidorSMTP o;
   auto servidor = Iniciar(o);

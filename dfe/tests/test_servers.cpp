@@ -115,4 +115,12 @@ std::vector<std::string> ServidorSMTPTeste::LinhasMail() const {
   return LinhasDoArquivo(FPasta + "/mail.txt");
 }
 
+ServidorSMTPMudo::ServidorSMTPMudo(const std::string& APasta, bool ARecusa)
+    : FPasta(APasta),
+      FProcesso("smtp_silent_server.py",
+                ARecusa ? std::vector<std::string>{"--pasta", APasta, "--recusa"}
+                        : std::vector<std::string>{"--pasta", APasta}) {}
+
+size_t ServidorSMTPMudo::Conexoes() const { return LinhasDoArquivo(FPasta + "/conexoes.txt").size(); }
+
 }  // namespace orv::teste

@@ -59,6 +59,21 @@ class ServidorSMTPTeste {
   ProcessoServidorTeste FProcesso;
 };
 
+// smtp_silent_server.py: a server that stops answering, from the start or,
+// with ARecusa, after refusing the first login. Its records in APasta.
+class ServidorSMTPMudo {
+ public:
+  ServidorSMTPMudo(const std::string& APasta, bool ARecusa);
+
+  int Porta() const { return FProcesso.Porta(); }
+  // The connections it accepted so far.
+  size_t Conexoes() const;
+
+ private:
+  std::string FPasta;
+  ProcessoServidorTeste FProcesso;
+};
+
 // The file's lines (none when it cannot be read).
 std::vector<std::string> LinhasDoArquivo(const std::string& ACaminho);
 

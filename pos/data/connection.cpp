@@ -298,6 +298,25 @@ QSqlQuery TConexao::ExecutarPreparado(const QString& sql, const std::vector<QVar
   return ConsultaLida(FDriver, sql, std::move(linhas));
 }
 
+void TConexao::PercorrerLinhas(const QString& sql, const std::vector<QVariant>& parametros,
+                               const std::function<void(const std::vector<QVariant>&)>& linha) {
+  if (!FDriver || !FDriver->isOpen()) Banco();  // raises the message of a closed connection
+  isc_db_handle banco = *static_cast<const isc_db_handle*>(FDriver->handle().constData());
+  TComandoPreparado comando(banco, sql);
+  ISC_STATUS_ARRAY status;
+  isc_tr_handle transacao = 0;
+  if (isc_start_transaction(status, &transacao, 1, &banco, sizeof kSoLeitura, kSoLeitura))
+    throw EDatabaseError(TextoDoStatus(status).toStdString());
+  try {
+    comando.Percorrer(transacao, parametros, linha);
+  } catch (...) {
+    isc_rollback_transaction(status, &transacao);
+    throw;
+  }
+  // It changed nothing: should the commit fail, a rollback ends it all the same.
+  if (isc_commit_transaction(status, &transacao)) isc_rollback_transaction(status, &transacao);
+}
+
 TTransacaoPropria::TTransacaoPropria(TConexao& conexao) : FConexao(conexao) {
   if (!FConexao.FDriver || !FConexao.FDriver->isOpen()) FConexao.Banco();  // the message of a closed connection
   isc_db_handle banco = *static_cast<const isc_db_handle*>(FConexao.FDriver->handle().constData());

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -86,6 +87,13 @@ class TConexao {
   // its own committed before this returns, and gives every row it read.
   // Raises EDatabaseError.
   QSqlQuery ExecutarPreparado(const QString& sql, const std::vector<QVariant>& parametros);
+  // Runs the selection `sql` ('?' parameters, in order) in a read-only
+  // transaction of its own and hands each row to `linha` as it is fetched:
+  // a read of any size holds one row at a time. The statement is its own,
+  // so `linha` may read the database meanwhile. Raises EDatabaseError, and
+  // what `linha` raises, the read then ended.
+  void PercorrerLinhas(const QString& sql, const std::vector<QVariant>& parametros,
+                       const std::function<void(const std::vector<QVariant>&)>& linha);
 
  private:
   TLinhasLidas ExecutarNumaTransacao(TComandoPreparado& comando, const std::vector<QVariant>& parametros);

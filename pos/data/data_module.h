@@ -223,8 +223,11 @@ class TModuloDadosVendas : public QObject {
   std::string NotaDaVenda(int32_t NRVENDA);
   // The sales holding a note with the authority's protocol whose key is the
   // issuer `cnpj`'s (14 digits) and of the year and month `anoMes` ("AAMM";
-  // empty: any), by sale number, with the notes as stored.
-  std::vector<TNotaDoArquivo> NotasDoArquivo(const std::string& cnpj, const std::string& anoMes);
+  // empty: any), by sale number, with the notes as stored: each handed to
+  // `nota` as it is read, one in memory at a time whatever the month holds.
+  // Raises EDatabaseError, and what `nota` raises, the read then ended.
+  void PercorrerNotasDoArquivo(const std::string& cnpj, const std::string& anoMes,
+                               const std::function<void(const TNotaDoArquivo&)>& nota);
   // The registered cancellation of the sale's note, in one transaction: the
   // sale marked CANCELADA with the batch's status, the event's protocol and
   // the event itself, and its key's situation CANCELADA. Refused

@@ -171,8 +171,9 @@ std::string TModuloDadosVendas::NotaAssinadaDaVenda(int32_t NRVENDA, const std::
   return FVendas.NotaAssinadaDaVenda(NRVENDA, chave);
 }
 std::string TModuloDadosVendas::NotaDaVenda(int32_t NRVENDA) { return FVendas.NotaDaVenda(NRVENDA); }
-std::vector<TNotaDoArquivo> TModuloDadosVendas::NotasDoArquivo(const std::string& cnpj, const std::string& anoMes) {
-  return FVendas.NotasDoArquivo(cnpj, anoMes);
+void TModuloDadosVendas::PercorrerNotasDoArquivo(const std::string& cnpj, const std::string& anoMes,
+                                                 const std::function<void(const TNotaDoArquivo&)>& nota) {
+  FVendas.PercorrerNotasDoArquivo(cnpj, anoMes, nota);
 }
 void TModuloDadosVendas::GravarCancelamentoNFCe(int32_t NRVENDA, const TCancelamentoNFCe& cancelamento) {
   FVendas.GravarCancelamentoNFCe(NRVENDA, cancelamento);

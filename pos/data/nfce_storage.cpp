@@ -114,19 +114,19 @@ std::string TVendas::NotaDaVenda(int32_t NRVENDA) {
   return q.next() ? q.value(0).toString().toStdString() : "";
 }
 
-std::vector<TNotaDoArquivo> TVendas::NotasDoArquivo(const std::string& cnpj, const std::string& anoMes) {
+void TVendas::PercorrerNotasDoArquivo(const std::string& cnpj, const std::string& anoMes,
+                                      const std::function<void(const TNotaDoArquivo&)>& nota) {
   // The key: state (2), year and month (4), the issuer's CNPJ (14), ...
-  QSqlQuery q = FTransacao.Executar(
+  // Read row by row: a month holds tens of thousands of notes.
+  FConexao.PercorrerLinhas(
       "SELECT NRVENDA, CHAVENFCE, PROTOCOLO, ARQUIVOXML, XML, RETORNOEVENTOCANCELAMENTO, XMLCANCELAMENTO"
       " FROM VENDAMANUAL WHERE PROTOCOLO <> ''"
       " AND SUBSTRING(CHAVENFCE FROM 7 FOR 14) = ? AND SUBSTRING(CHAVENFCE FROM 3 FOR 4) STARTING WITH ?"
       " ORDER BY NRVENDA",
-      {QString::fromStdString(cnpj), QString::fromStdString(anoMes)});
-  std::vector<TNotaDoArquivo> notas;
-  const auto texto = [&q](int coluna) { return q.value(coluna).toString().toStdString(); };
-  while (q.next())
-    notas.push_back({q.value(0).toInt(), texto(1), texto(2), texto(3), texto(4), texto(5), texto(6)});
-  return notas;
+      {QString::fromStdString(cnpj), QString::fromStdString(anoMes)}, [&nota](const std::vector<QVariant>& linha) {
+        const auto texto = [&linha](size_t coluna) { return linha[coluna].toString().toStdString(); };
+        nota({linha[0].toInt(), texto(1), texto(2), texto(3), texto(4), texto(5), texto(6)});
+      });
 }
 
 namespace {

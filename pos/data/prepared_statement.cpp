@@ -373,32 +373,53 @@ std::vector<QVariant> TComandoPreparado::LerLinha(isc_tr_handle& transacao) {
   return linha;
 }
 
-TLinhasLidas TComandoPreparado::Executar(isc_tr_handle& transacao,
-                                         const std::vector<QVariant>& parametros) {
+void TComandoPreparado::Abrir(isc_tr_handle& transacao, const std::vector<QVariant>& parametros) {
   Ligar(transacao, parametros);
   ISC_STATUS_ARRAY status;
+  isc_dsql_execute(status, &transacao, &FComando, SQLDA_VERSION1, FEntrada->Da->sqld > 0 ? FEntrada->Da : nullptr);
+  Conferir(status);
+}
+
+void TComandoPreparado::Percorrer(isc_tr_handle& transacao, const std::vector<QVariant>& parametros,
+                                  const std::function<void(const std::vector<QVariant>&)>& linha) {
+  if (!FSelecao) throw EDatabaseError("O comando não é uma seleção.");
+  Abrir(transacao, parametros);
+  // Closed on the way out of a raise too, for the statement's next run.
+  struct TCursor {
+    isc_stmt_handle comando;
+    bool aberto = true;
+    ~TCursor() {
+      ISC_STATUS_ARRAY ignorado;
+      if (aberto) isc_dsql_free_statement(ignorado, &comando, DSQL_close);
+    }
+  } cursor{FComando};
+  ISC_STATUS_ARRAY status;
+  while (isc_dsql_fetch(status, &FComando, SQLDA_VERSION1, FSaida->Da) != 100) {
+    Conferir(status);
+    linha(LerLinha(transacao));
+  }
+  cursor.aberto = false;
+  isc_dsql_free_statement(status, &FComando, DSQL_close);
+  Conferir(status);
+}
+
+TLinhasLidas TComandoPreparado::Executar(isc_tr_handle& transacao,
+                                         const std::vector<QVariant>& parametros) {
   TLinhasLidas lidas;
   lidas.Colunas = FColunas;
-  XSQLDA* entrada = FEntrada->Da->sqld > 0 ? FEntrada->Da : nullptr;
+  if (FSelecao) {
+    Percorrer(transacao, parametros, [&lidas](const std::vector<QVariant>& linha) { lidas.Linhas.push_back(linha); });
+    return lidas;
+  }
+  ISC_STATUS_ARRAY status;
   if (FProcedimento) {
-    isc_dsql_execute2(status, &transacao, &FComando, SQLDA_VERSION1, entrada,
+    Ligar(transacao, parametros);
+    isc_dsql_execute2(status, &transacao, &FComando, SQLDA_VERSION1, FEntrada->Da->sqld > 0 ? FEntrada->Da : nullptr,
                       FSaida->Da->sqld > 0 ? FSaida->Da : nullptr);
     Conferir(status);
     if (FSaida->Da->sqld > 0) lidas.Linhas.push_back(LerLinha(transacao));
   } else {
-    isc_dsql_execute(status, &transacao, &FComando, SQLDA_VERSION1, entrada);
-    Conferir(status);
-  }
-  if (FSelecao) {
-    for (;;) {
-      const ISC_STATUS r = isc_dsql_fetch(status, &FComando, SQLDA_VERSION1, FSaida->Da);
-      if (r == 100) break;
-      Conferir(status);
-      lidas.Linhas.push_back(LerLinha(transacao));
-    }
-    isc_dsql_free_statement(status, &FComando, DSQL_close);
-    Conferir(status);
-    return lidas;
+    Abrir(transacao, parametros);
   }
   // The rows a write changed, as the driver's numRowsAffected counts them.
   const char pedido[] = {isc_info_sql_records};

@@ -12,6 +12,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 namespace pdv {
@@ -37,6 +38,13 @@ class TComandoPreparado {
   // QDate...). Raises EDatabaseError with the database's text.
   TLinhasLidas Executar(isc_tr_handle& transacao, const std::vector<QVariant>& parametros);
 
+  // Runs a selection in `transacao` and hands each row to `linha` as it is
+  // fetched, values read as Executar reads them: one row in memory at a
+  // time, however many the selection gives. The cursor is closed also when
+  // `linha` raises. Raises EDatabaseError.
+  void Percorrer(isc_tr_handle& transacao, const std::vector<QVariant>& parametros,
+                 const std::function<void(const std::vector<QVariant>&)>& linha);
+
   bool Selecao() const { return FSelecao; }
 
   // Raises EDatabaseError, nothing run, for a value its parameter cannot
@@ -48,6 +56,7 @@ class TComandoPreparado {
  private:
   struct TDescricao;  // an XSQLDA with the buffers of its values
   void Ligar(isc_tr_handle& transacao, const std::vector<QVariant>& parametros);
+  void Abrir(isc_tr_handle& transacao, const std::vector<QVariant>& parametros);
   std::vector<QVariant> LerLinha(isc_tr_handle& transacao);
 
   isc_db_handle FBanco;

@@ -5,6 +5,7 @@
 #pragma once
 #include <QSqlQuery>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,7 +60,8 @@ class TVendas {
   std::vector<TChaveNFCe> ChavesNFCeDaVenda(int32_t NRVENDA);
   std::string NotaAssinadaDaVenda(int32_t NRVENDA, const std::string& chave);
   std::string NotaDaVenda(int32_t NRVENDA);
-  std::vector<TNotaDoArquivo> NotasDoArquivo(const std::string& cnpj, const std::string& anoMes);
+  void PercorrerNotasDoArquivo(const std::string& cnpj, const std::string& anoMes,
+                               const std::function<void(const TNotaDoArquivo&)>& nota);
   void GravarCancelamentoNFCe(int32_t NRVENDA, const TCancelamentoNFCe& cancelamento);
   void GravarCancelamentoEnviado(int32_t NRVENDA, const std::string& chave, const std::string& protocolo);
   void LimparCancelamentoEnviado(int32_t NRVENDA, const std::string& chave);

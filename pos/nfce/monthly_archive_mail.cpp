@@ -2,6 +2,7 @@
 #include "pos/nfce/monthly_archive_mail.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <regex>
 #include <sstream>
 #include <vector>
@@ -63,9 +64,15 @@ std::string MensagemNotaIlegivel(const ENotaDoArquivoIlegivel& e) {
          "). Nada foi enviado; procure o suporte com estes dados.";
 }
 
-std::string MensagemArquivoNaoGravado(const std::string& arquivo, const std::string& detalhe) {
-  return "Erro ao compactar a pasta. " + kNaoEnviado + "o arquivo \"" + arquivo +
-         "\" não pôde ser gravado. Libere a gravação na pasta e tente de novo.\n\nDetalhe técnico: " + detalhe;
+// What to do by the system's cause: a full disk needs room, the rest the
+// right to write.
+std::string MensagemArquivoNaoGravado(const std::string& arquivo, const EZipNaoGravado& e) {
+  const bool semEspaco = e.Erro == ENOSPC || e.Erro == EDQUOT || e.Erro == EFBIG;
+  return "Erro ao compactar a pasta. " + kNaoEnviado + "o arquivo \"" + arquivo + "\" não pôde ser gravado" +
+         (semEspaco ? ": não há espaço livre no disco para ele. Libere espaço no disco da pasta do programa e tente "
+                      "de novo."
+                    : ". Libere a gravação na pasta e tente de novo.") +
+         "\n\nDetalhe técnico: " + e.what();
 }
 
 std::string MensagemBancoIlegivel(const std::string& detalhe) {
@@ -108,14 +115,15 @@ std::string CausaDaFalha(const std::string& detalhe, const std::string& servidor
   if (passo("SMTP Error: Unable to Login.")) {
     // libcurl's codes: 6 no such host, 7 no connection, 28 no answer in time,
     // 35/58/60/64/83/90/91 the secure connection, 67 the login refused.
-    if (codigos.TemConexao({6, 7, 28}))
-      return "não foi possível falar com o servidor de e-mail " + servidor +
-             ": ele está fora do ar ou fora de alcance. Confira o servidor e a porta de e-mail no cadastro do "
-             "emitente e a conexão desta máquina com a rede, e tente de novo.";
+    // A login refused at one attempt is the cause, whatever the next met.
     if (codigos.TemConexao({67}) || codigos.TemServidor(530, 535))
       return "o servidor de e-mail " + servidor +
              " recusou o usuário ou a senha. Confira o usuário e a senha de e-mail no cadastro do emitente e tente "
              "de novo.";
+    if (codigos.TemConexao({6, 7, 28}))
+      return "não foi possível falar com o servidor de e-mail " + servidor +
+             ": ele está fora do ar ou fora de alcance. Confira o servidor e a porta de e-mail no cadastro do "
+             "emitente e a conexão desta máquina com a rede, e tente de novo.";
     if (codigos.TemConexao({35, 58, 60, 64, 83, 90, 91}))
       return "a conexão segura (SSL/TLS) com o servidor de e-mail " + servidor +
              " falhou. Confira as opções de SSL e TLS e a porta de e-mail no cadastro do emitente e tente de novo.";
@@ -123,6 +131,11 @@ std::string CausaDaFalha(const std::string& detalhe, const std::string& servidor
            " não aceitou a conexão. Confira o servidor, a porta, o SSL e o TLS de e-mail no cadastro do emitente "
            "e tente de novo.";
   }
+  // A later step that got no answer: the server went silent or closed.
+  if (codigos.TemConexao({7, 28, 55, 56}))
+    return "o servidor de e-mail " + servidor +
+           " deixou de responder ou fechou a conexão no meio do envio. Confira a conexão desta máquina com a rede e "
+           "tente de novo; se continuar, confira o servidor e a porta de e-mail no cadastro do emitente.";
   if (passo("SMTP Error: Unable to send MailFrom."))
     return "o servidor de e-mail recusou o remetente \"" + remetente +
            "\". Confira o e-mail de origem no cadastro do emitente (muitos servidores exigem o mesmo endereço do "
@@ -154,6 +167,41 @@ bool PeriodoDoArquivoValido(const std::string& periodo) {
   return mes >= 1 && mes <= 12;
 }
 
+namespace {
+
+const char kCompactada[] = "Pasta compactada com sucesso!";
+
+// Writes the period's archive, each note into the zip as it is read, the
+// busy cursor on and the status counting the files; false when there is
+// nothing to send or, with `recusa` saying why, it could not be made.
+bool CompactarMes(TModuloDadosVendas& modulo, const std::string& cnpj, const std::string& periodo,
+                  const std::string& arquivo, const std::function<void(const std::string&)>& situacao,
+                  std::string& recusa) {
+  constexpr uint64_t kAvisoACada = 500;
+  const TCursorOcupado ocupado;
+  situacao("Compactando as NFC-e...");
+  try {
+    TGravadorZip zip(arquivo);
+    const auto entrada = [&](const std::string& nome, const std::string& bytes) {
+      zip.Adicionar(nome, bytes);
+      if (zip.Entradas() % kAvisoACada == 0)
+        situacao("Compactando: " + std::to_string(zip.Entradas()) + " arquivos...");
+    };
+    if (NotasDoArquivoDoMes(modulo, cnpj, periodo, entrada) == 0) return false;
+    zip.Concluir();
+    return true;
+  } catch (const ENotaDoArquivoIlegivel& e) {
+    recusa = MensagemNotaIlegivel(e);
+  } catch (const EDatabaseError& e) {
+    recusa = MensagemBancoIlegivel(e.what());
+  } catch (const EZipNaoGravado& e) {
+    recusa = MensagemArquivoNaoGravado(arquivo, e);
+  }
+  return false;
+}
+
+}  // namespace
+
 void EnviarArquivoDoMes(TModuloDadosVendas& modulo, orv::TOrvMail& mail,
                         const std::function<void(const std::string&)>& situacao) {
   const std::string periodo = InputBox("Informe o ano e mes: AAAAMM", "Ano", "");
@@ -169,28 +217,17 @@ void EnviarArquivoDoMes(TModuloDadosVendas& modulo, orv::TOrvMail& mail,
                   emitente.EMAIL_AUTOTLS == 1, emitente.EMAIL_SSL == 1, emitente.EMAIL_ORIGEM,
                   emitente.EMAIL_SENHA, emitente.EMAIL_USUARIO);
 
-  // The notes as the database holds them: the folders' files are the shop's copies.
+  // The notes as the database holds them: the folders' files are the shop's
+  // copies.
   const std::string cnpj = orv::OnlyNumber(emitente.CNPJ);
-  TEntradasZip notas;
-  try {
-    notas = NotasDoArquivoDoMes(modulo, cnpj, periodo);
-  } catch (const ENotaDoArquivoIlegivel& e) {
-    modulo.MostrarMensagem("Atenção", MensagemNotaIlegivel(e));
-    return;
-  } catch (const EDatabaseError& e) {
-    modulo.MostrarMensagem("Atenção", MensagemBancoIlegivel(e.what()));
+  const std::string arquivo = modulo.PastaDoPrograma() + "ArquivosNFCe_" + cnpj + "_" + periodo + ".zip";
+  std::string recusa;
+  if (!CompactarMes(modulo, cnpj, periodo, arquivo, situacao, recusa)) {
+    situacao("");
+    if (!recusa.empty()) modulo.MostrarMensagem("Atenção", recusa);
     return;
   }
-  if (notas.empty()) return;  // nothing to send
-  const std::string arquivo =
-      modulo.PastaDoPrograma() + "ArquivosNFCe_" + cnpj + "_" + periodo + ".zip";
-  try {
-    GravarZip(arquivo, notas);
-  } catch (const std::exception& e) {
-    modulo.MostrarMensagem("Atenção", MensagemArquivoNaoGravado(arquivo, e.what()));
-    return;
-  }
-  situacao("Pasta compactada com sucesso!");
+  situacao(kCompactada);
   if (!orv::ExisteArquivoDaMascara(arquivo)) return;
 
   TConfiguracoes contador;
@@ -201,14 +238,23 @@ void EnviarArquivoDoMes(TModuloDadosVendas& modulo, orv::TOrvMail& mail,
   mail.Subject = "NFC-e Cliente " + emitente.RAZAOSOCIAL + " periodo " + periodo;
   mail.PlainText.Add("Segue anexo NFC-e emitidas no periodo - Orvelin");
   mail.AttachFile(arquivo);
-  try {
-    mail.DeliverMessage();
-  } catch (const orv::EAbortMail&) {
-    throw;
-  } catch (const std::exception& e) {
-    const std::string porta = orv::Trim(mail.Port).empty() ? (mail.SetSSL ? "465" : "25") : orv::Trim(mail.Port);
-    throw orv::Exception(MensagemDeFalhaDoEmail(e.what(), mail.Host + ", porta " + porta, mail.From, contador.valor));
+  std::string falha;
+  {
+    const TCursorOcupado ocupado;
+    situacao("Enviando ao contador...");
+    try {
+      mail.DeliverMessage();
+    } catch (const orv::EAbortMail&) {
+      situacao(kCompactada);
+      throw;
+    } catch (const std::exception& e) {
+      const std::string porta =
+          orv::Trim(mail.Port).empty() ? (mail.SetSSL ? "465" : "25") : orv::Trim(mail.Port);
+      falha = MensagemDeFalhaDoEmail(e.what(), mail.Host + ", porta " + porta, mail.From, contador.valor);
+    }
   }
+  situacao(kCompactada);
+  if (!falha.empty()) throw orv::Exception(falha);
   modulo.MostrarMensagem("Atenção", "e-mail enviado com sucesso para " + contador.valor);
 }
 

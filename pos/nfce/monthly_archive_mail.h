@@ -31,13 +31,15 @@ bool PeriodoDoArquivoValido(const std::string& periodo);
 
 // Asks the operator for the period, sets `mail` from the issuer's mail
 // settings, zips the period's notes as the database holds them
-// (NotasDoArquivoDoMes) beside the program and mails the archive to
-// EMAILCONTADOR. A period out of format is said and stops the caller
-// (EAbort); a database or a stored note that cannot be read, or a zip that
-// cannot be written, is said with its cause and nothing is mailed; a period
-// without notes does nothing. `situacao` gets "Pasta compactada com
-// sucesso!" once the archive is written. A mail that fails raises
-// orv::Exception with MensagemDeFalhaDoEmail.
+// (NotasDoArquivoDoMes), one at a time into the archive beside the program,
+// and mails the archive to EMAILCONTADOR. A period out of format is said and
+// stops the caller (EAbort); a database or a stored note that cannot be
+// read, or a zip that cannot be written, is said with its cause and nothing
+// is mailed; a period without notes does nothing. While it zips and while
+// it mails, the busy cursor is on and `situacao` says what it is doing (the
+// files zipped so far, then the mail to the accountant); it gets "Pasta
+// compactada com sucesso!" once the archive is written, and "" when none
+// was. A mail that fails raises orv::Exception with MensagemDeFalhaDoEmail.
 void EnviarArquivoDoMes(TModuloDadosVendas& modulo, orv::TOrvMail& mail,
                         const std::function<void(const std::string&)>& situacao);
 

@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -113,39 +114,57 @@ std::pair<std::string, std::string> CancelamentoDoArquivo(const TNotaDoArquivo& 
   throw orv::Exception("o arquivo do evento do cancelamento não foi encontrado em " + onde);
 }
 
-}  // namespace
+// One note's entries: the note, then its cancellation's event when it has
+// one. The step each note of the archive takes, alone.
+class TNotasDoArquivo {
+ public:
+  TNotasDoArquivo(TModuloDadosVendas& m, const std::string& cnpj) : FModulo(m), FCnpj(cnpj) {}
 
-TEntradasZip NotasDoArquivoDoMes(TModuloDadosVendas& m, const std::string& cnpj, const std::string& periodo) {
-  TEntradasZip entradas;
-  orv::TOrvNFe nfe;  // reads each note as the road does
-  orv::TNotasFiscais& notas = nfe.ListaNotas();
-  bool pastasLidas = false;
-  for (const TNotaDoArquivo& nota : m.NotasDoArquivo(cnpj, periodo.empty() ? "" : periodo.substr(2))) {
-    // The key: state (2), then year and month (4).
-    std::string pasta;
-    if (periodo.empty()) {
-      pasta = "20" + nota.CHAVE.substr(2, 4) + "/";
-      entradas[pasta];
-    }
+  std::vector<std::pair<std::string, std::string>> Entradas(const TNotaDoArquivo& nota) {
     const bool soNoArquivo = nota.XMLCANCELAMENTO.empty() && !nota.PROTOCOLOCANCELAMENTO.empty();
-    if (soNoArquivo && !pastasLidas) {
-      ConfigurarPastasNFCe(nfe, LerAjustesNFCe(m));
-      pastasLidas = true;
+    if (soNoArquivo && !FPastasLidas) {
+      ConfigurarPastasNFCe(FNFe, LerAjustesNFCe(FModulo));
+      FPastasLidas = true;
     }
     try {
-      entradas[pasta + nota.CHAVE + "-nfe.xml"] = TextoDaNota(notas, nota);
-      if (nota.XMLCANCELAMENTO.empty() && !soNoArquivo) continue;
-      auto [nome, texto] =
-          soNoArquivo ? CancelamentoDoArquivo(nota, ArquivosDoCancelamento(nfe, cnpj, nota.CHAVE))
-                      : Cancelamento(nota, nota.XMLCANCELAMENTO,
-                                     "o cancelamento guardado com a venda não traz o evento da chave com o "
-                                     "protocolo da SEFAZ");
-      entradas[pasta + nome] = std::move(texto);
+      std::vector<std::pair<std::string, std::string>> entradas;
+      entradas.emplace_back(nota.CHAVE + "-nfe.xml", TextoDaNota(FNFe.ListaNotas(), nota));
+      if (nota.XMLCANCELAMENTO.empty() && !soNoArquivo) return entradas;
+      entradas.push_back(soNoArquivo ? CancelamentoDoArquivo(nota, ArquivosDoCancelamento(FNFe, FCnpj, nota.CHAVE))
+                                     : Cancelamento(nota, nota.XMLCANCELAMENTO,
+                                                    "o cancelamento guardado com a venda não traz o evento da "
+                                                    "chave com o protocolo da SEFAZ"));
+      return entradas;
     } catch (const std::exception& e) {
       throw ENotaDoArquivoIlegivel(nota.NRVENDA, nota.CHAVE, e.what(), soNoArquivo);
     }
   }
-  return entradas;
+
+ private:
+  TModuloDadosVendas& FModulo;
+  const std::string FCnpj;
+  orv::TOrvNFe FNFe;  // reads each note as the road does
+  bool FPastasLidas = false;
+};
+
+}  // namespace
+
+uint64_t NotasDoArquivoDoMes(TModuloDadosVendas& m, const std::string& cnpj, const std::string& periodo,
+                             const TEntradaDoArquivo& entrada) {
+  TNotasDoArquivo notas(m, cnpj);
+  std::set<std::string> pastas;  // a few a year
+  uint64_t quantas = 0;
+  m.PercorrerNotasDoArquivo(cnpj, periodo.empty() ? "" : periodo.substr(2), [&](const TNotaDoArquivo& nota) {
+    // The key: state (2), then year and month (4).
+    std::string pasta;
+    if (periodo.empty()) {
+      pasta = "20" + nota.CHAVE.substr(2, 4) + "/";
+      if (pastas.insert(pasta).second) entrada(pasta, "");
+    }
+    for (const auto& [nome, bytes] : notas.Entradas(nota)) entrada(pasta + nome, bytes);
+    ++quantas;
+  });
+  return quantas;
 }
 
 }  // namespace pdv

@@ -6,10 +6,10 @@
 // part of the month's record.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "foundation/base/exceptions.h"
-#include "pos/nfce/zip_archive.h"
 
 namespace pdv {
 
@@ -28,8 +28,9 @@ class ENotaDoArquivoIlegivel : public orv::Exception {
   bool EventoSoNoArquivo;
 };
 
-// The archive's entries for the issuer `cnpj` (14 digits) and `periodo`
-// ("AAAAMM"; empty: every month, each in its folder "AAAAMM/"), the month
+// Hands `entrada` the archive's entries for the issuer `cnpj` (14 digits)
+// and `periodo` ("AAAAMM"; empty: every month, each in its folder "AAAAMM/",
+// the folder's own entry, with no bytes, before its first note), the month
 // being the key's: "<chave>-nfe.xml", the note with its protocol (nfeProc)
 // byte for byte as stored (with the XML declaration the file has), and for
 // a cancelled note its event under the component's name
@@ -37,9 +38,13 @@ class ENotaDoArquivoIlegivel : public orv::Exception {
 // before the notes were stored whole comes from its file when that holds it
 // with the sale's protocol; so does a cancellation kept before its event
 // was stored, from the events folder (PASTAEVENTOSNFCE), when the file holds
-// the event of the key with the protocol the sale holds. Raises
-// ENotaDoArquivoIlegivel for a note or event that does not read, and the
-// database's error when it cannot be read.
-TEntradasZip NotasDoArquivoDoMes(TModuloDadosVendas& m, const std::string& cnpj, const std::string& periodo);
+// the event of the key with the protocol the sale holds. One note is read,
+// checked and handed on at a time, whatever the month holds. Gives the
+// number of notes. Raises ENotaDoArquivoIlegivel for a note or event that
+// does not read, the database's error when it cannot be read, and what
+// `entrada` raises.
+using TEntradaDoArquivo = std::function<void(const std::string& nome, const std::string& bytes)>;
+uint64_t NotasDoArquivoDoMes(TModuloDadosVendas& m, const std::string& cnpj, const std::string& periodo,
+                             const TEntradaDoArquivo& entrada);
 
 }  // namespace pdv

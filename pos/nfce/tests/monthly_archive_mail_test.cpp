@@ -3,7 +3,6 @@
 // program and mailed to a local SMTP server.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <QSqlQuery>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "pos/nfce/monthly_archive_mail.h"
 #include "pos/nfce/nfce_cancellation.h"
 #include "pos/nfce/tests/nfce_road_fixture.h"
+#include "pos/nfce/tests/zip_entries.h"
 #include "test_support/build_paths.h"
 
 namespace pdv::teste {
@@ -28,32 +28,6 @@ using ::testing::IsEmpty;
 
 const std::string kCnpj = "11222333000181";  // the demo issuer's
 const std::string kPki = orv::teste::PastaTestdata() + "/certs/tls-test-pki/";
-
-// Name and content of every entry; folders end in '/' and hold "".
-std::map<std::string, std::string> EntradasDoZip(const std::string& bytes) {
-  std::map<std::string, std::string> entradas;
-  zip_error_t erro;
-  zip_error_init(&erro);
-  zip_source_t* fonte = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &erro);
-  zip_t* zip = fonte ? zip_open_from_source(fonte, ZIP_RDONLY | ZIP_CHECKCONS, &erro) : nullptr;
-  zip_error_fini(&erro);
-  if (!zip) {
-    if (fonte) zip_source_free(fonte);
-    ADD_FAILURE() << "não é um zip válido";
-    return entradas;
-  }
-  for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
-    zip_stat_t st;
-    zip_stat_index(zip, i, 0, &st);
-    std::string conteudo(st.size, '\0');
-    zip_file_t* f = zip_fopen_index(zip, i, 0);
-    if (st.size) zip_fread(f, conteudo.data(), st.size);
-    zip_fclose(f);
-    entradas[st.name] = conteudo;
-  }
-  zip_close(zip);
-  return entradas;
-}
 
 // "Enviar XML" on the demo database, its notes issued through the road on
 // the stand-in.
@@ -126,7 +100,10 @@ class ArquivoDoMesTest : public EmissaoNFCeTest {
     TOperadorRoteirizado operador({teste::Digitar("Informe o ano e mes: AAAAMM", "Ano", periodo)});
     operador.Roteiro(std::move(depois));
     try {
-      EnviarArquivoDoMes(Modulo(), *Mail, [this](const std::string& texto) { Situacao = texto; });
+      EnviarArquivoDoMes(Modulo(), *Mail, [this, &operador](const std::string& texto) {
+        Situacao = texto;
+        Situacoes.emplace_back(texto, operador.Ocupado() > 0);
+      });
     } catch (const EAbort&) {
       return "EAbort";
     } catch (const std::exception& e) {
@@ -142,8 +119,10 @@ class ArquivoDoMesTest : public EmissaoNFCeTest {
 
   // The sales screen's component, kept from one mail to the next.
   std::unique_ptr<orv::TOrvMail> Mail = CriarOrvMail1();
-  // What the sales screen's status bar was given.
+  // What the sales screen's status bar was given, the last text and each
+  // with whether the busy cursor was on.
   std::string Situacao;
+  std::vector<std::pair<std::string, bool>> Situacoes;
 };
 
 orv::TDateTime MesPassado() { return orv::Now() - 35; }
@@ -289,6 +268,19 @@ TEST_F(ArquivoDoMesTest, RecusaDizACausa) {
                                  "técnico: Não foi possível gravar o arquivo "),
              testing::Not(testing::HasSubstr("\n\n\n")));
        }},
+      {"disco cheio",
+       [](ArquivoDoMesTest& t, const TNota& n) {
+         // Every write there fails as on a full disk.
+         fs::create_symlink("/dev/full", t.Arquivo(n.Mes()).string() + ".parcial");
+       },
+       [](ArquivoDoMesTest&, const TNota&) {},
+       [&](ArquivoDoMesTest& t, const TNota& n) {
+         return testing::StartsWith("Erro ao compactar a pasta. " + naoEnviado + "o arquivo \"" +
+                                    t.Arquivo(n.Mes()).string() +
+                                    "\" não pôde ser gravado: não há espaço livre no disco para ele. Libere espaço no "
+                                    "disco da pasta do programa e tente de novo.\n\nDetalhe técnico: Não foi "
+                                    "possível gravar o arquivo " + t.Arquivo(n.Mes()).string() + ": ");
+       }},
       {"nota que não se lê",
        [](ArquivoDoMesTest& t, const TNota& n) {
          t.Sql("UPDATE VENDAMANUAL SET XML = REPLACE(XML, '<infNFe', '<infNFx') WHERE NRVENDA = " +
@@ -326,11 +318,65 @@ TEST_F(ArquivoDoMesTest, RecusaDizACausa) {
     c.antes(*this, nota);
     EXPECT_EQ(Enviar(nota.Mes(), {Aviso(c.mensagem(*this, nota))}), "");
     EXPECT_FALSE(fs::is_regular_file(Arquivo(nota.Mes())));
-    EXPECT_FALSE(fs::exists(Arquivo(nota.Mes()).string() + ".parcial"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Arquivo(nota.Mes()).string() + ".parcial")));
     EXPECT_EQ(Situacao, "");
     c.depois(*this, nota);
   }
   EXPECT_THAT(servidor->LinhasRcpt(), IsEmpty());
+}
+
+// The month is read one note at a time: a note that does not read stops
+// the reading there, the rest of the month never fetched (the engine's own
+// count of the records this connection read).
+TEST_F(ArquivoDoMesTest, LeOMesUmaNotaDeCadaVez) {
+  auto servidor = Servidor();
+  const TNota nota = Autorizada();
+  constexpr int kCopias = 300;
+  Sql("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= " + std::to_string(kCopias) +
+      ") DO BEGIN INSERT INTO VENDAMANUAL (NRVENDA, DATAVENDA, SITUACAO, PC, CHAVENFCE, PROTOCOLO, XML)"
+      " SELECT NRVENDA + 1000 + :I, DATAVENDA, SITUACAO, PC, CHAVENFCE, PROTOCOLO, XML FROM VENDAMANUAL"
+      " WHERE NRVENDA = " + std::to_string(nota.nr) + "; I = I + 1; END END");
+  Sql("UPDATE VENDAMANUAL SET XML = REPLACE(XML, '<infNFe', '<infNFx') WHERE NRVENDA = " + std::to_string(nota.nr));
+  const auto lidos = [this] {
+    QSqlQuery q(Modulo().Conexao.Banco());
+    EXPECT_TRUE(q.exec("SELECT R.MON$RECORD_IDX_READS + R.MON$RECORD_SEQ_READS FROM MON$RECORD_STATS R"
+                       " JOIN MON$ATTACHMENTS A ON A.MON$STAT_ID = R.MON$STAT_ID"
+                       " WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION") &&
+                q.next());
+    const int64_t n = q.value(0).toLongLong();
+    q.finish();
+    Modulo().Transacao.Commit();
+    return n;
+  };
+  const int64_t antes = lidos();
+  EXPECT_EQ(Enviar(nota.Mes(), {Aviso(testing::StartsWith("O arquivo do mês não foi enviado ao contador: a NFC-e da "
+                                                          "venda " + std::to_string(nota.nr) + ", chave " +
+                                                          nota.chave))}),
+            "");
+  EXPECT_LT(lidos() - antes, kCopias / 2);
+  EXPECT_THAT(servidor->LinhasRcpt(), IsEmpty());
+}
+
+// While it zips and while it mails, "Enviar XML" says so with the busy
+// cursor on; a server that stops answering after refusing the login is
+// waited for once, the mail's time-out, and the message names the refusal.
+TEST_F(ArquivoDoMesTest, DizQueTrabalhaEEsperaOServidorUmaVez) {
+  const TNota nota = Autorizada();
+  fs::create_directories(Pasta() / "mudo");
+  orv::teste::ServidorSMTPMudo servidor((Pasta() / "mudo").string(), true);
+  Sql("UPDATE EMITENTE SET EMAIL_HOST = '127.0.0.1', EMAIL_PORTA = '" + std::to_string(servidor.Porta()) +
+      "', EMAIL_USUARIO = 'loja', EMAIL_SENHA = 'errada'");
+  Mail->TimeOut = 1000;
+  EXPECT_THAT(Enviar(nota.Mes(), {}),
+              testing::StartsWith("O arquivo do mês não foi enviado ao contador: o servidor de e-mail 127.0.0.1, "
+                                  "porta " + std::to_string(servidor.Porta()) +
+                                  " recusou o usuário ou a senha. Confira o usuário e a senha de e-mail no cadastro "
+                                  "do emitente e tente de novo."));
+  EXPECT_LE(servidor.Conexoes(), 2u) << "the refused login, then one wait";
+  EXPECT_THAT(Situacoes, ElementsAre(std::pair<std::string, bool>{"Compactando as NFC-e...", true},
+                                     std::pair<std::string, bool>{"Pasta compactada com sucesso!", false},
+                                     std::pair<std::string, bool>{"Enviando ao contador...", true},
+                                     std::pair<std::string, bool>{"Pasta compactada com sucesso!", false}));
 }
 
 // A sale stored before its note was kept with the protocol (the signed
@@ -513,6 +559,14 @@ TEST(FalhaDoEmailTest, CadaPassoComOQueFazer) {
            Caso{"SMTP Error: Unable to Login.\r\n60 - SSL certificate problem: unable to get local issuer",
                 "a conexão segura (SSL/TLS) com o servidor de e-mail smtp.exemplo, porta 587 falhou. Confira as "
                 "opções de SSL e TLS e a porta de e-mail no cadastro do emitente e tente de novo."},
+           Caso{"SMTP Error: Unable to Login.\r\n535 5.7.8 Authentication credentials invalid\r\n67 - Login "
+                "denied\r\n28 - Operation timed out after 997 milliseconds with 0 bytes received",
+                "o servidor de e-mail smtp.exemplo, porta 587 recusou o usuário ou a senha. Confira o usuário e a "
+                "senha de e-mail no cadastro do emitente e tente de novo."},
+           Caso{"SMTP Error: Unable to send MailFrom.\r\n28 - Operation timed out",
+                "o servidor de e-mail smtp.exemplo, porta 587 deixou de responder ou fechou a conexão no meio do "
+                "envio. Confira a conexão desta máquina com a rede e tente de novo; se continuar, confira o servidor "
+                "e a porta de e-mail no cadastro do emitente."},
            Caso{"SMTP Error: Unable to send MailFrom.\r\n553 5.7.1 Sender address rejected",
                 "o servidor de e-mail recusou o remetente \"nfce@example.com\". Confira o e-mail de origem no "
                 "cadastro do emitente (muitos servidores exigem o mesmo endereço do usuário) e tente de novo."},
