@@ -4,9 +4,21 @@
 // 100,000 unless other counts are given), printing the CPU time per note.
 //
 //   build/bench/nfe_reader_bench [NVE count...]
+//
+// Two other uses time one thing for a whole-process comparison of two
+// builds (for instance `perf stat` or `/usr/bin/time` over each, alternated,
+// or valgrind --tool=callgrind for their instructions):
+//
+//   build/bench/nfe_reader_bench ler nfce|nfe50 VEZES
+//     ReadNFeXml on that note VEZES times;
+//   build/bench/nfe_reader_bench carga NOTAS...
+//     the list's load of one text of that many 50-item NF-e without
+//     protocol, each count in turn, printing its CPU time and the time per
+//     note against the first count's.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -67,10 +79,8 @@ void MedirNota(const char* nome, const std::string& xml, int vezes) {
               nfe.det.Count() > 0 ? nfe.det[0].prod.NVE.Count() : 0);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::string nfce = Escrever([](orv::TNFe& nfe) {
+std::string NotaNFCeProcessada() {
+  return Escrever([](orv::TNFe& nfe) {
     orv::corpus::NotaNFCe(nfe, 3);
     orv::corpus::PreencherQRCode(nfe);
     nfe.procNFe.tpAmb = nfe.ide.tpAmb;
@@ -82,8 +92,56 @@ int main(int argc, char** argv) {
     nfe.procNFe.cStat = 100;
     nfe.procNFe.xMotivo = "Autorizado o uso da NF-e";
   });
-  const std::string nfe50 = Escrever([](orv::TNFe& nfe) { orv::corpus::NotaNFe(nfe, 50); });
-  const std::string nfe1 = Escrever([](orv::TNFe& nfe) { orv::corpus::NotaNFe(nfe, 1); });
+}
+
+std::string NotaNFe(int itens) {
+  return Escrever([itens](orv::TNFe& nfe) { orv::corpus::NotaNFe(nfe, itens); });
+}
+
+int Ler(const char* qual, long vezes) {
+  const std::string xml = std::strcmp(qual, "nfce") == 0 ? NotaNFCeProcessada() : NotaNFe(50);
+  orv::TNFe nfe;
+  orv::TNFeR leitor(nfe);
+  const double inicio = SegundosDeCPU();
+  for (long i = 0; i < vezes; ++i) {
+    leitor.Leitor.Arquivo = xml;
+    leitor.ReadNFeXml();
+  }
+  std::printf("%s: %ld leituras, %.1f us de CPU cada\n", qual, vezes,
+              (SegundosDeCPU() - inicio) * 1e6 / static_cast<double>(vezes));
+  return 0;
+}
+
+int Carga(int argc, char** argv) {
+  const std::string nota = NotaNFe(50);
+  double porNotaDaPrimeira = 0;
+  for (int i = 0; i < argc; ++i) {
+    const long notas = std::strtol(argv[i], nullptr, 10);
+    std::string texto;
+    for (long n = 0; n < notas; ++n) texto += nota + "\n";
+    orv::teste::TDonoTeste dono;
+    orv::TNotasFiscais lista(&dono);
+    const double inicio = SegundosDeCPU();
+    lista.CarregarDeTexto(texto, false);
+    const double segundos = SegundosDeCPU() - inicio;
+    const double porNota = segundos / static_cast<double>(notas);
+    if (i == 0) porNotaDaPrimeira = porNota;
+    std::printf("%5ld notas, %9zu bytes: %8.3f s de CPU, %7.1f us por nota (%.2fx a de %s)\n",
+                notas, texto.size(), segundos, porNota * 1e6, porNota / porNotaDaPrimeira,
+                argv[0]);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "ler") == 0)
+    return Ler(argv[2], std::strtol(argv[3], nullptr, 10));
+  if (argc >= 3 && std::strcmp(argv[1], "carga") == 0) return Carga(argc - 2, argv + 2);
+  const std::string nfce = NotaNFCeProcessada();
+  const std::string nfe50 = NotaNFe(50);
+  const std::string nfe1 = NotaNFe(1);
 
   std::printf("mediana do tempo de CPU por nota\n");
   MedirNota("NFC-e 3 itens (proc)", nfce, 2001);

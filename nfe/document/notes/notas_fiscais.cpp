@@ -4,12 +4,13 @@
 #include <fstream>
 #include <sstream>
 #include <string_view>
-#include <utility>
 
 #include "foundation/util/text_utils.h"
 #include "foundation/util/xml_html_text.h"
+#include "foundation/xml/xml_tags.h"
 #include "nfe/document/nfe_exception.h"
 #include "nfe/document/notes/danfe_printer.h"
+#include "nfe/document/reader/note_document.h"
 
 namespace orv {
 
@@ -19,45 +20,42 @@ std::string SemBOM(const std::string& texto) {
   return ComecaComBOMUTF8(texto) ? texto.substr(3) : texto;
 }
 
-// Where the first end tag of that local name, with any prefix, ends: the
-// text is read as markup, so an end tag written inside a comment, a CDATA
-// section or a processing instruction is none. npos when there is none.
-size_t FimDoElemento(std::string_view texto, std::string_view nome) {
-  // Outside those three a '<' only starts a tag: values and texts hold none.
-  constexpr std::pair<std::string_view, std::string_view> kSecoes[] = {
-      {"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
-  for (size_t p = texto.find('<'); p != std::string_view::npos; p = texto.find('<', p)) {
-    bool secao = false;
-    for (const auto& [inicio, fim] : kSecoes) {
-      if (texto.substr(p, inicio.size()) != inicio) continue;
-      p = texto.find(fim, p + inicio.size());
-      if (p == std::string_view::npos) return p;
-      p += fim.size();
-      secao = true;
-      break;
+// Where the next note of the text from `De` ends: the end of the first root
+// element from there that holds an element named NFe (any prefix), found by
+// following the depth of its tags, so an element of the same name inside it
+// is no end. The text's end when that element never ends: the reader then
+// names what it lacks (its closing tags, the end of a CDATA section). npos
+// when no further root element holds an NFe.
+size_t FimDaProximaNota(std::string_view texto, size_t De) {
+  size_t profundidade = 0;
+  bool temNFe = false;
+  TMarcaXml marca;
+  for (TMarcasXml marcas(texto, De); marcas.Proxima(marca);) {
+    if (marca.Tipo == TMarcaXml::SemFim) break;
+    if (marca.Tipo == TMarcaXml::Fechamento) {
+      if (profundidade > 0 && --profundidade == 0 && temNFe) return marca.Fim;
+      continue;
     }
-    if (secao) continue;
-    const size_t fimDaTag = texto.find('>', p);
-    if (fimDaTag == std::string_view::npos) return fimDaTag;
-    if (texto.substr(p, 2) == "</") {
-      std::string_view tag = TrimRightView(texto.substr(p + 2, fimDaTag - p - 2));
-      if (const size_t prefixo = tag.find(':'); prefixo != std::string_view::npos)
-        tag.remove_prefix(prefixo + 1);
-      if (tag == nome) return fimDaTag + 1;
-    }
-    p = fimDaTag + 1;
+    if (profundidade == 0) temNFe = false;  // another root element
+    temNFe = temNFe || marca.NomeLocal() == "NFe";
+    if (marca.Tipo == TMarcaXml::Abertura) ++profundidade;
+    else if (profundidade == 0 && temNFe) return marca.Fim;
   }
-  return std::string_view::npos;
+  return profundidade > 0 && temNFe ? texto.size() : std::string_view::npos;
 }
 
-// The end of the first note of the text: its nfeProc (or procNFe) when the
-// text holds one, else its bare NFe; npos when none is closed.
-size_t FimDaPrimeiraNota(std::string_view texto) {
-  for (const char* elemento : {"nfeProc", "procNFe", "NFe"}) {
-    const size_t fim = FimDoElemento(texto, elemento);
-    if (fim != std::string_view::npos) return fim;
+// Reads the file into `Conteudo` up to its end, or until it holds more than
+// `Maximo` bytes: a file above the bound is known without reading it whole.
+// False when reading fails.
+bool LerAte(std::ifstream& arquivo, size_t Maximo, std::string& Conteudo) {
+  char bloco[64 * 1024];
+  Conteudo.clear();
+  while (Conteudo.size() <= Maximo) {
+    arquivo.read(bloco, sizeof bloco);
+    Conteudo.append(bloco, static_cast<size_t>(arquivo.gcount()));
+    if (!arquivo) break;
   }
-  return std::string_view::npos;
+  return !arquivo.bad();
 }
 
 }  // namespace
@@ -90,28 +88,33 @@ void TNotasFiscais::ImprimirTodas() {
 
 bool TNotasFiscais::CarregarDeArquivo(const std::string& CaminhoArquivo, bool AGerarNFe) {
   std::ifstream arquivo(CaminhoArquivo, std::ios::binary);
-  std::ostringstream conteudo;
-  if (!arquivo || !(conteudo << arquivo.rdbuf()))
+  std::string conteudo;
+  // An empty file is as unreadable as a missing one.
+  if (!arquivo || !LerAte(arquivo, nfereader::kTamanhoMaximoNota, conteudo) || conteudo.empty())
     throw EFOpenError("Não foi possível abrir o arquivo \"" + CaminhoArquivo + "\"");
+  nfereader::ConferirTamanhoDaNota(conteudo.size(), "O arquivo \"" + CaminhoArquivo + "\"");
   const int32_t antes = Count();
   // The mark goes before the declaration is looked for: a declaration put in
   // front of it would leave the mark inside the note.
   const bool ok =
-      CarregarDeTexto(InserirDeclaracaoXMLSeNecessario(SemBOM(conteudo.str())), AGerarNFe);
+      CarregarDeTexto(InserirDeclaracaoXMLSeNecessario(SemBOM(conteudo)), AGerarNFe);
   if (ok)
     for (int32_t i = antes; i < Count(); ++i) (*this)[i].NomeArquivo = CaminhoArquivo;
   return ok;
 }
 
 bool TNotasFiscais::CarregarDeTexto(const std::string& AXMLString, bool AGerarNFe) {
-  std::string texto = ConverteXMLtoNativeString(SemBOM(AXMLString));
-  while (FimDoElemento(texto, "NFe") != std::string::npos) {
-    const size_t fim = FimDaPrimeiraNota(texto);
-    const std::string nota = texto.substr(0, fim);
-    texto = Trim(texto.substr(fim));
+  const std::string texto = ConverteXMLtoNativeString(SemBOM(AXMLString));
+  const std::string_view resto = texto;
+  // Each note is read where it stands: nothing after it is copied or
+  // searched again.
+  for (size_t inicio = 0, fim; (fim = FimDaProximaNota(resto, inicio)) != std::string_view::npos;) {
+    const std::string_view nota = resto.substr(inicio, fim - inicio);
+    nfereader::ConferirTamanhoDaNota(nota.size(), "O XML da nota");
     NotaFiscal& n = NovaNota();
-    n.LerXmlDaNota(nota);
+    n.LerXmlDaNota(std::string(nota));
     if (AGerarNFe) n.RegerarXml();
+    inicio = resto.size() - TrimLeftView(resto.substr(fim)).size();
   }
   return Count() > 0;
 }

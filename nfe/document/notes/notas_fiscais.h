@@ -34,10 +34,16 @@ class TNotasFiscais : public TOrvObjectList<NotaFiscal> {
   void ExigirDANFE();
 
   // Adds the notes of the file, each named after it. Raises EFOpenError when
-  // the file cannot be read (no note added). True when the list holds a note.
+  // the file cannot be read or is empty, and EOrvNFeException "O arquivo
+  // ... tem mais de 4 MiB, ..." for a file above nfereader::kTamanhoMaximoNota,
+  // read no further (no note added). True when the list holds a note.
   bool CarregarDeArquivo(const std::string& CaminhoArquivo, bool AGerarNFe);
-  // Adds each note of the text: an nfeProc (or procNFe) document, or else a
-  // bare NFe, one after the other. True when the list holds a note.
+  // Adds each note of the text, one after the other: each root element that
+  // holds an NFe (a bare NFe, an nfeProc or procNFe document), with what
+  // precedes it since the note before. A last one that never ends is read
+  // all the same, so the reader names what it lacks. A note above
+  // nfereader::kTamanhoMaximoNota raises before it is added, as the reader's
+  // refusals do after. True when the list holds a note.
   bool CarregarDeTexto(const std::string& AXMLString, bool AGerarNFe);
 
  private:

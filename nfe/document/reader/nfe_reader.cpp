@@ -108,6 +108,7 @@ void TNFeR::LerSignature() {
 // its signature covers: a group or field elsewhere, of another namespace or
 // in another spelling of its name is not the note's.
 void TNFeR::LerDocumento(std::vector<TElemento>& Elementos) {
+  ConferirTamanhoDaNota(Leitor.Arquivo.size(), "O XML da nota");
   std::string erro;
   // Blanks before the declaration, which XML does not allow, were always
   // read past.

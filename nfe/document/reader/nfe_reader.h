@@ -33,12 +33,15 @@ class TNFeR {
 
   // Reads Leitor.Arquivo into NFe; every list it reads is cleared first, and
   // Leitor.Arquivo holds the same text afterwards. Raises EOrvNFeException
-  // "Não encontrei o atributo: Id" / "...: versao", "Nota sem a tag de
-  // fechamento </infNFe>", "Item N sem a tag de fechamento </det>", "Seção
-  // <![CDATA[ sem o fechamento ]]>", "Não foi possível ler o XML da nota:
-  // ..." for other malformed XML, the refusals of a document that holds more
-  // than one note or protocol or the protocol of another key, "Valor
-  // inválido em <TAG>: ..." and the errors of the conversions. Returns true.
+  // "O XML da nota tem mais de 4 MiB, ..." before parsing a text above
+  // nfereader::kTamanhoMaximoNota, "Não encontrei o atributo: Id" / "...:
+  // versao", "Nota sem a tag de fechamento </infNFe>", "Item N sem a tag de
+  // fechamento </det>", "Seção <![CDATA[ sem o fechamento ]]>", "Não foi
+  // possível ler o XML da nota: ..." for other malformed XML (an element
+  // with more than nfereader::kMaximoAtributos attributes too), the refusals
+  // of a document that holds more than one note or protocol or the protocol
+  // of another key, "Valor inválido em <TAG>: ..." and the errors of the
+  // conversions. Returns true.
   bool ReadNFeXml();
   // Only the signature values of Leitor.Arquivo (also of a freshly signed
   // text); raises as ReadNFeXml for a text that is no note.

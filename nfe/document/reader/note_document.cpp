@@ -6,6 +6,7 @@
 
 #include "foundation/dfe/signature_template.h"
 #include "foundation/xml/xml_sax.h"
+#include "foundation/xml/xml_tags.h"
 #include "nfe/document/nfe_exception.h"
 
 namespace orv::nfereader {
@@ -122,10 +123,29 @@ TPartesNota LocalizarPartesNota(const std::vector<TElemento>& Elementos) {
   return p;
 }
 
+void ConferirTamanhoDaNota(size_t Tamanho, const std::string& OQue) {
+  if (Tamanho <= kTamanhoMaximoNota) return;
+  throw EOrvNFeException(OQue + " tem mais de " + std::to_string(kTamanhoMaximoNota / 1024 / 1024) +
+                         " MiB, muito mais que uma nota de verdade, e não foi lido. "
+                         "Obtenha de novo o arquivo da nota.");
+}
+
 bool LerDocumentoNota(std::string_view Xml, std::vector<TElemento>& Elementos, std::string& Erro) {
   Elementos.clear();
-  // About one element for each 32 bytes of a note.
-  Elementos.reserve(Xml.size() / 32);
+  // The tags counted first: the table is made once to the size it needs,
+  // never moved as it grows, and the parser is never given an element whose
+  // attributes would cost it seconds.
+  size_t elementos = 0;
+  TMarcaXml marca;
+  for (TMarcasXml marcas(Xml); marcas.Proxima(marca);) {
+    if (marca.Tipo != TMarcaXml::Abertura && marca.Tipo != TMarcaXml::Vazia) continue;
+    ++elementos;
+    if (marca.Atributos > kMaximoAtributos) {
+      Erro = "um elemento tem mais de " + std::to_string(kMaximoAtributos) + " atributos";
+      return false;
+    }
+  }
+  Elementos.reserve(elementos);
   TMontagem montagem{{}, Elementos};
   if (LerXmlPorEventos(Xml, {InicioDeElemento, FimDeElemento, Texto}, montagem, Erro)) return true;
   Elementos.clear();

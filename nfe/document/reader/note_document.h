@@ -4,6 +4,7 @@
 // Comments, processing instructions and the declaration are no content;
 // character references and CDATA are text.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,19 @@
 namespace orv::nfereader {
 
 inline constexpr char kNamespaceNFe[] = "http://www.portalfiscal.inf.br/nfe";
+
+// The most bytes a note's text may have. A real note has at most a few
+// hundred kilobytes, and its elements cost about 30 times their text in
+// memory once parsed.
+inline constexpr size_t kTamanhoMaximoNota = size_t{4} * 1024 * 1024;
+// The most attributes (namespace declarations included) one element may
+// have: the parser's check for a repeated one grows with the square of
+// their number, and a note's elements have a handful.
+inline constexpr size_t kMaximoAtributos = 256;
+
+// Raises EOrvNFeException when `Tamanho` is above kTamanhoMaximoNota, saying
+// that `OQue` ("O XML da nota", "O arquivo ...") is too big for a note.
+void ConferirTamanhoDaNota(size_t Tamanho, const std::string& OQue);
 
 // The namespaces told apart: none, the NF-e's, XML-DSig's and any other.
 enum class TEspaco : uint8_t { Nenhum, NFe, Assinatura, Outro };
@@ -51,7 +65,8 @@ TPartesNota LocalizarPartesNota(const std::vector<TElemento>& Elementos);
 // Parses `Xml` with libxml2. False when the text is not well-formed XML, has
 // a namespace error (an unbound prefix, a prefix undeclared), holds a DTD
 // (<!DOCTYPE>: its entities and default attributes would be content nobody
-// signed) or libxml2 cannot be loaded: `Erro` then says why in Portuguese,
+// signed), has an element with more than kMaximoAtributos attributes (not
+// parsed) or libxml2 cannot be loaded: `Erro` then says why in Portuguese,
 // with the line and libxml2's message for a malformed text.
 bool LerDocumentoNota(std::string_view Xml, std::vector<TElemento>& Elementos, std::string& Erro);
 

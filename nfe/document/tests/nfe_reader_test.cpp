@@ -18,6 +18,7 @@
 #include "foundation/util/date_time.h"
 #include "nfe/document/nfe_exception.h"
 #include "nfe/document/reader/nfe_reader.h"
+#include "nfe/document/reader/note_document.h"
 #include "test_support/build_paths.h"
 
 namespace orv {
@@ -487,6 +488,55 @@ TEST_F(LeitorNFe, XmlIlegivelEhRecusado) {
   Ler(lida);
   EXPECT_EQ(nfe.ide.cUF, 35);
   EXPECT_EQ(leitor.Leitor.Arquivo, lida);
+}
+
+// A text far beyond any note, or an element with more attributes than any
+// note's, is refused before the parser sees it: either would cost it
+// hundreds of megabytes or seconds.
+TEST_F(LeitorNFe, TextoOuAtributosAlemDoQueUmaNotaTemSaoRecusados) {
+  using nfereader::kMaximoAtributos;
+  using nfereader::kTamanhoMaximoNota;
+  const std::string nota = Nota("4.00", "<ide><cUF>35</cUF></ide>");
+  std::string noLimite = nota;
+  noLimite.insert(noLimite.find("<ide>"),
+                  "<!--" + std::string(kTamanhoMaximoNota - nota.size() - 7, 'x') + "-->");
+  auto atributos = [](size_t n, const std::string& formato) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i)
+      s += " " + formato + std::to_string(i) + "=\"urn:" + std::to_string(i) + "\"";
+    return s;
+  };
+  auto ide = [&](size_t n, const std::string& formato) {
+    return Nota("4.00", "<ide" + atributos(n, formato) + "><cUF>35</cUF></ide>");
+  };
+  const std::string grande =
+      "O XML da nota tem mais de 4 MiB, muito mais que uma nota de verdade, e não foi lido. "
+      "Obtenha de novo o arquivo da nota.";
+  const std::string demais = "Não foi possível ler o XML da nota: um elemento tem mais de " +
+                             std::to_string(kMaximoAtributos) +
+                             " atributos. Obtenha de novo o arquivo da nota.";
+  const struct {
+    const char* nome;
+    std::string texto, mensagem;
+  } casos[] = {
+      {"NoLimite", noLimite, ""},
+      // Well-formed all the same: only its size refuses it.
+      {"UmByteAlem", noLimite + " ", grande},
+      {"AtributosNoLimite", ide(kMaximoAtributos, "a"), ""},
+      {"AtributosAlem", ide(kMaximoAtributos + 1, "a"), demais},
+      {"DeclaracoesAlem", ide(kMaximoAtributos + 1, "xmlns:p"), demais},
+  };
+  for (const auto& c : casos) {
+    leitor.Leitor.Arquivo = c.texto;
+    nfe.ide.cUF = 0;
+    try {
+      leitor.ReadNFeXml();
+      EXPECT_EQ(c.mensagem, "") << c.nome;
+      EXPECT_EQ(nfe.ide.cUF, 35) << c.nome;
+    } catch (const EOrvNFeException& e) {
+      EXPECT_EQ(e.Message(), c.mensagem) << c.nome;
+    }
+  }
 }
 
 TEST_F(LeitorNFe, AspasSimplesNosAtributos) {

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "dfe/dfe_ssl.h"
 #include "dfe/tests/fixtures/test_certificates.h"
@@ -14,6 +16,7 @@
 #include "foundation/util/date_time.h"
 #include "nfe/document/nfe_exception.h"
 #include "nfe/document/notes/notas_fiscais.h"
+#include "nfe/document/reader/note_document.h"
 #include "nfe/document/tests/notes_test_owner.h"
 #include "nfe/document/tests/writer_fixture.h"
 
@@ -165,39 +168,39 @@ TEST_F(Notas, AlertasDaGeracao) {
   EXPECT_NE(n.Alertas.find("cUF"), std::string::npos);
 }
 
-struct CasoTexto {
-  const char* nome;
-  std::string texto;
-  int32_t notas;
-};
-
+// Each note of a text is the root element that holds it, whatever comes
+// before or after: a bare note never takes the protocol of the document
+// after it.
 TEST_F(Notas, VariasNotasNumTexto) {
   const std::string nfe = Amostra("nfe/nfe_layout4.compact.xml");
   const std::string proc = Amostra("nfe/nfeProc_layout4.compact.xml");
-  const CasoTexto casos[] = {
-      {"DuasNFe", nfe + "\n" + nfe, 2},
-      {"ProcEDepoisNFe", proc + nfe, 2},
-      {"Nenhuma", "<xml/>", 0},
+  const std::string nfce = Amostra("nfce/nfeProc_nfce_pr_4.00.xml");
+  // Each note by the end of its key and its protocol's status.
+  using Lidas = std::vector<std::pair<std::string, int32_t>>;
+  const std::pair<std::string, int32_t> Nua{"0301", 0}, Proc{"0301", 100}, NFCe{"2496", 150};
+  const struct {
+    const char* nome;
+    std::string texto;
+    Lidas notas;
+  } casos[] = {
+      {"DuasNFe", nfe + "\n" + nfe, {Nua, Nua}},
+      {"ProcEDepoisNFe", proc + nfe, {Proc, Nua}},
+      {"NFeEDepoisProc", nfe + proc, {Nua, Proc}},
+      {"Misturadas",
+       nfce + "<!-- </NFe> --> \r\n" + nfe.substr(nfe.find("?>") + 2) + proc + "\n" + nfce + "\n",
+       {NFCe, Nua, Proc, NFCe}},
+      {"Nenhuma", "<xml/>", {}},
   };
-  for (const CasoTexto& c : casos) {
+  for (const auto& c : casos) {
     notas.Clear();
-    EXPECT_EQ(notas.CarregarDeTexto(c.texto, false), c.notas > 0) << c.nome;
-    EXPECT_EQ(notas.Count(), c.notas) << c.nome;
-  }
-  // The cut is at the first closing nfeProc: both documents in one piece,
-  // which is no document, rather than the note read with the other's
-  // protocol.
-  notas.Clear();
-  try {
-    notas.CarregarDeTexto(nfe + proc, false);
-    ADD_FAILURE();
-  } catch (const EOrvNFeException& e) {
-    EXPECT_EQ(e.Message().rfind("Não foi possível ler o XML da nota: linha ", 0), 0u)
-        << e.Message();
+    EXPECT_EQ(notas.CarregarDeTexto(c.texto, false), !c.notas.empty()) << c.nome;
+    Lidas lidas;
+    for (int32_t i = 0; i < notas.Count(); ++i)
+      lidas.emplace_back(notas[i].NFe.infNFe.Id.substr(43), notas[i].StatusProtocolo());
+    EXPECT_EQ(lidas, c.notas) << c.nome;
   }
   notas.Clear();
   ASSERT_TRUE(notas.CarregarDeTexto(proc + nfe, false));
-  EXPECT_EQ(notas[0].StatusProtocolo(), 100);
   EXPECT_TRUE(notas[0].EstaConfirmada());
   EXPECT_EQ(notas[0].MotivoProtocolo(), "Autorizado o uso da NF-e");
   EXPECT_FALSE(notas[1].EstaProcessada());
@@ -207,6 +210,66 @@ TEST_F(Notas, VariasNotasNumTexto) {
   EXPECT_EQ(notas[0].XmlAssinado, notas[0].XmlOriginal);
   // Notes already in the list count.
   EXPECT_TRUE(notas.CarregarDeTexto("", false));
+}
+
+// An element named NFe of another vocabulary inside a note is no end of it:
+// the note loads as the reader reads it alone.
+TEST_F(Notas, NFeDeOutroNamespaceDentroDaNota) {
+  std::string nfce = Amostra("nfce/nfeProc_nfce_pr_4.00.xml");
+  nfce.insert(nfce.find("</infAdic>"), "<o:NFe xmlns:o=\"urn:outro\"><o:infNFe>x</o:infNFe></o:NFe>"
+                                      "<NFe xmlns=\"urn:outro\"/>");
+  ASSERT_TRUE(notas.CarregarDeTexto(nfce + Amostra("nfe/nfe_layout4.compact.xml"), false));
+  ASSERT_EQ(notas.Count(), 2);
+  TNFe sozinha;
+  TNFeR leitor(sozinha);
+  leitor.Leitor.Arquivo = nfce;
+  leitor.ReadNFeXml();
+  const TNFe& carregada = notas[0].NFe;
+  EXPECT_EQ(carregada.infNFe.Id, sozinha.infNFe.Id);
+  EXPECT_EQ(carregada.det.Count(), sozinha.det.Count());
+  EXPECT_EQ(carregada.total.ICMSTot.vNF, sozinha.total.ICMSTot.vNF);
+  EXPECT_EQ(carregada.infAdic.infCpl, sozinha.infAdic.infCpl);
+  EXPECT_EQ(carregada.infRespTec.CNPJ, sozinha.infRespTec.CNPJ);
+  EXPECT_EQ(carregada.procNFe.cStat, 150);
+  EXPECT_EQ(notas[1].NFe.infNFe.Id, "NFe43180906929383000163550010000000261000010301");
+}
+
+// A last note that never ends is refused naming what it lacks, rather than
+// left out with the load reported as done.
+TEST_F(Notas, NotaSemFimEhRecusada) {
+  const std::string nfe = Amostra("nfe/nfe_layout4.compact.xml");
+  std::string semFimDoCDATA = nfe;
+  semFimDoCDATA.insert(semFimDoCDATA.find("<xProd>") + 7, "<![CDATA[");
+  const std::pair<std::string, std::string> casos[] = {
+      {semFimDoCDATA, "Seção <![CDATA[ sem o fechamento ]]>"},
+      {nfe + nfe.substr(0, nfe.find("<total>")), "Nota sem a tag de fechamento </infNFe>"},
+  };
+  for (const auto& [texto, mensagem] : casos) {
+    notas.Clear();
+    EXPECT_EQ(Mensagem([&] { notas.CarregarDeTexto(texto, false); }), mensagem);
+  }
+}
+
+// A note's text far beyond any note's size is refused before it is parsed,
+// and a file before it is read whole.
+TEST_F(Notas, NotaGrandeDemaisEhRecusada) {
+  teste::TPastaTemporaria pasta;
+  const std::string nfe = Amostra("nfe/nfe_layout4.compact.xml");
+  std::string grande = nfe;
+  grande.insert(grande.find("<infNFe"),
+                "<!--" + std::string(nfereader::kTamanhoMaximoNota, 'x') + "-->");
+  const std::string arquivo = pasta / "grande.xml";
+  std::ofstream(arquivo, std::ios::binary) << grande;
+  const std::string tamanho =
+      " tem mais de 4 MiB, muito mais que uma nota de verdade, e não foi lido. "
+      "Obtenha de novo o arquivo da nota.";
+  EXPECT_EQ(Mensagem([&] { notas.CarregarDeTexto(nfe + grande, false); }),
+            "O XML da nota" + tamanho);
+  EXPECT_EQ(notas.Count(), 1);  // the note before it
+  notas.Clear();
+  EXPECT_EQ(Mensagem([&] { notas.CarregarDeArquivo(arquivo, false); }),
+            "O arquivo \"" + arquivo + "\"" + tamanho);
+  EXPECT_EQ(notas.Count(), 0);
 }
 
 TEST_F(Notas, ArquivoComESemMarcaDeOrdem) {
