@@ -114,19 +114,38 @@ std::string TVendas::NotaDaVenda(int32_t NRVENDA) {
   return q.next() ? q.value(0).toString().toStdString() : "";
 }
 
+namespace {
+
+// The notes of the month's archive: the key holds the state (2), year and
+// month (4), the issuer's CNPJ (14), ...
+const std::string kNotasDoArquivo =
+    " FROM VENDAMANUAL V WHERE V.PROTOCOLO <> ''"
+    " AND SUBSTRING(V.CHAVENFCE FROM 7 FOR 14) = ? AND SUBSTRING(V.CHAVENFCE FROM 3 FOR 4) STARTING WITH ?";
+
+}  // namespace
+
 void TVendas::PercorrerNotasDoArquivo(const std::string& cnpj, const std::string& anoMes,
                                       const std::function<void(const TNotaDoArquivo&)>& nota) {
-  // The key: state (2), year and month (4), the issuer's CNPJ (14), ...
   // Read row by row: a month holds tens of thousands of notes.
   FConexao.PercorrerLinhas(
-      "SELECT NRVENDA, CHAVENFCE, PROTOCOLO, ARQUIVOXML, XML, RETORNOEVENTOCANCELAMENTO, XMLCANCELAMENTO"
-      " FROM VENDAMANUAL WHERE PROTOCOLO <> ''"
-      " AND SUBSTRING(CHAVENFCE FROM 7 FOR 14) = ? AND SUBSTRING(CHAVENFCE FROM 3 FOR 4) STARTING WITH ?"
-      " ORDER BY NRVENDA",
+      QString::fromStdString("SELECT V.NRVENDA, V.CHAVENFCE, V.PROTOCOLO, V.ARQUIVOXML, V.XML,"
+                             " V.RETORNOEVENTOCANCELAMENTO, V.XMLCANCELAMENTO, IIF(" +
+                             std::string(kCancelamentoSemDesfecho) + ", 1, 0)" + kNotasDoArquivo +
+                             " ORDER BY V.NRVENDA"),
       {QString::fromStdString(cnpj), QString::fromStdString(anoMes)}, [&nota](const std::vector<QVariant>& linha) {
         const auto texto = [&linha](size_t coluna) { return linha[coluna].toString().toStdString(); };
-        nota({linha[0].toInt(), texto(1), texto(2), texto(3), texto(4), texto(5), texto(6)});
+        nota({linha[0].toInt(), texto(1), texto(2), texto(3), texto(4), texto(5), texto(6), linha[7].toInt() == 1});
       });
+}
+
+std::vector<int32_t> TVendas::VendasComCancelamentoSemDesfecho(const std::string& cnpj, const std::string& anoMes) {
+  QSqlQuery q = FTransacao.Executar(QString::fromStdString("SELECT V.NRVENDA" + kNotasDoArquivo + " AND " +
+                                                           kCancelamentoSemDesfecho + " ORDER BY V.NRVENDA"),
+                                    {QString::fromStdString(cnpj), QString::fromStdString(anoMes)});
+  std::vector<int32_t> vendas;
+  while (q.next()) vendas.push_back(q.value(0).toInt());
+  q.finish();
+  return vendas;
 }
 
 namespace {

@@ -100,6 +100,7 @@ struct TChaveNFCe {
 struct TNotaDoArquivo {
   int32_t NRVENDA = 0;
   std::string CHAVE, PROTOCOLO, ARQUIVOXML, XML, PROTOCOLOCANCELAMENTO, XMLCANCELAMENTO;
+  bool CANCELAMENTOSEMDESFECHO = false;  // kCancelamentoSemDesfecho
 };
 
 // A cancellation the authority registered for the note of CHAVE authorised

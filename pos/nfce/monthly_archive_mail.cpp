@@ -13,6 +13,7 @@
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
 #include "pos/data/operator.h"
+#include "pos/nfce/monthly_archive_cancellations.h"
 #include "pos/nfce/monthly_archive_notes.h"
 #include "pos/nfce/zip_archive.h"
 
@@ -62,6 +63,16 @@ std::string MensagemNotaIlegivel(const ENotaDoArquivoIlegivel& e) {
   return kNaoEnviado + "a NFC-e da venda " + std::to_string(e.NrVenda) + ", chave " + e.Chave +
          ", guardada no banco de dados, não pôde ser lida (" + e.what() +
          "). Nada foi enviado; procure o suporte com estes dados.";
+}
+
+std::string MensagemCancelamentoSemDesfecho(const ECancelamentoSemDesfecho& e) {
+  const std::string motivo = *e.what() ? e.what() : "a SEFAZ ainda não foi consultada sobre ele";
+  return kNaoEnviado + "não se sabe se a SEFAZ registrou o cancelamento da NFC-e da venda " +
+         std::to_string(e.NrVenda) + ", chave " + e.Chave + ", e " + motivo +
+         ". Nada foi enviado, para que a nota não vá ao contador como válida: use \"Cancelar NFC-e\" nessa venda, "
+         "na lista de vendas (a SEFAZ será consultada e o cancelamento que ela mostrar, gravado com a venda), e "
+         "envie de novo." +
+         (e.Detalhe.empty() ? "" : "\n\nDetalhe técnico: " + e.Detalhe);
 }
 
 // What to do by the system's cause: a full disk needs room, the rest the
@@ -174,13 +185,15 @@ const char kCompactada[] = "Pasta compactada com sucesso!";
 // Writes the period's archive, each note into the zip as it is read, the
 // busy cursor on and the status counting the files; false when there is
 // nothing to send or, with `recusa` saying why, it could not be made.
-bool CompactarMes(TModuloDadosVendas& modulo, const std::string& cnpj, const std::string& periodo,
-                  const std::string& arquivo, const std::function<void(const std::string&)>& situacao,
-                  std::string& recusa) {
+bool CompactarMes(TEmissorNFCe& emissor, TModuloDadosVendas& modulo, const std::string& cnpj,
+                  const std::string& periodo, const std::string& arquivo,
+                  const std::function<void(const std::string&)>& situacao, std::string& recusa) {
   constexpr uint64_t kAvisoACada = 500;
   const TCursorOcupado ocupado;
-  situacao("Compactando as NFC-e...");
   try {
+    situacao("Consultando na SEFAZ os cancelamentos sem resposta...");
+    ResolverCancelamentosDoArquivo(emissor, modulo, cnpj, periodo);
+    situacao("Compactando as NFC-e...");
     TGravadorZip zip(arquivo);
     const auto entrada = [&](const std::string& nome, const std::string& bytes) {
       zip.Adicionar(nome, bytes);
@@ -192,6 +205,8 @@ bool CompactarMes(TModuloDadosVendas& modulo, const std::string& cnpj, const std
     return true;
   } catch (const ENotaDoArquivoIlegivel& e) {
     recusa = MensagemNotaIlegivel(e);
+  } catch (const ECancelamentoSemDesfecho& e) {
+    recusa = MensagemCancelamentoSemDesfecho(e);
   } catch (const EDatabaseError& e) {
     recusa = MensagemBancoIlegivel(e.what());
   } catch (const EZipNaoGravado& e) {
@@ -202,7 +217,7 @@ bool CompactarMes(TModuloDadosVendas& modulo, const std::string& cnpj, const std
 
 }  // namespace
 
-void EnviarArquivoDoMes(TModuloDadosVendas& modulo, orv::TOrvMail& mail,
+void EnviarArquivoDoMes(TModuloDadosVendas& modulo, TEmissorNFCe& emissor, orv::TOrvMail& mail,
                         const std::function<void(const std::string&)>& situacao) {
   const std::string periodo = InputBox("Informe o ano e mes: AAAAMM", "Ano", "");
   // The period becomes part of a folder's path: nothing else may get there.
@@ -222,7 +237,7 @@ void EnviarArquivoDoMes(TModuloDadosVendas& modulo, orv::TOrvMail& mail,
   const std::string cnpj = orv::OnlyNumber(emitente.CNPJ);
   const std::string arquivo = modulo.PastaDoPrograma() + "ArquivosNFCe_" + cnpj + "_" + periodo + ".zip";
   std::string recusa;
-  if (!CompactarMes(modulo, cnpj, periodo, arquivo, situacao, recusa)) {
+  if (!CompactarMes(emissor, modulo, cnpj, periodo, arquivo, situacao, recusa)) {
     situacao("");
     if (!recusa.empty()) modulo.MostrarMensagem("Atenção", recusa);
     return;

@@ -11,6 +11,7 @@ class TOrvMail;
 
 namespace pdv {
 
+class TEmissorNFCe;
 class TModuloDadosVendas;
 
 // The sales screen's OrvMail1 with its design-time values: this machine,
@@ -32,7 +33,10 @@ bool PeriodoDoArquivoValido(const std::string& periodo);
 // Asks the operator for the period, sets `mail` from the issuer's mail
 // settings, zips the period's notes as the database holds them
 // (NotasDoArquivoDoMes), one at a time into the archive beside the program,
-// and mails the archive to EMAILCONTADOR. A period out of format is said and
+// and mails the archive to EMAILCONTADOR. Before it zips, the authority is
+// asked, through `emissor`, about each note whose cancellation's outcome is
+// not known (ResolverCancelamentosDoArquivo); one it cannot settle is said,
+// naming the sale, and nothing is mailed. A period out of format is said and
 // stops the caller (EAbort); a database or a stored note that cannot be
 // read, or a zip that cannot be written, is said with its cause and nothing
 // is mailed; a period without notes does nothing. While it zips and while
@@ -40,7 +44,7 @@ bool PeriodoDoArquivoValido(const std::string& periodo);
 // files zipped so far, then the mail to the accountant); it gets "Pasta
 // compactada com sucesso!" once the archive is written, and "" when none
 // was. A mail that fails raises orv::Exception with MensagemDeFalhaDoEmail.
-void EnviarArquivoDoMes(TModuloDadosVendas& modulo, orv::TOrvMail& mail,
+void EnviarArquivoDoMes(TModuloDadosVendas& modulo, TEmissorNFCe& emissor, orv::TOrvMail& mail,
                         const std::function<void(const std::string&)>& situacao);
 
 }  // namespace pdv

@@ -121,6 +121,7 @@ class TNotasDoArquivo {
   TNotasDoArquivo(TModuloDadosVendas& m, const std::string& cnpj) : FModulo(m), FCnpj(cnpj) {}
 
   std::vector<std::pair<std::string, std::string>> Entradas(const TNotaDoArquivo& nota) {
+    if (nota.CANCELAMENTOSEMDESFECHO) throw ECancelamentoSemDesfecho(nota.NRVENDA, nota.CHAVE);
     const bool soNoArquivo = nota.XMLCANCELAMENTO.empty() && !nota.PROTOCOLOCANCELAMENTO.empty();
     if (soNoArquivo && !FPastasLidas) {
       ConfigurarPastasNFCe(FNFe, LerAjustesNFCe(FModulo));

@@ -28,6 +28,19 @@ class ENotaDoArquivoIlegivel : public orv::Exception {
   bool EventoSoNoArquivo;
 };
 
+// A note whose cancellation's outcome is not known (the sale's
+// CancelamentoSemDesfecho): it never goes as a valid note. `motivo` says
+// why asking the authority did not settle it (empty: it was not asked),
+// `Detalhe` the technical text.
+class ECancelamentoSemDesfecho : public orv::Exception {
+ public:
+  ECancelamentoSemDesfecho(int32_t nrVenda, const std::string& chave, const std::string& motivo = "",
+                           const std::string& detalhe = "")
+      : orv::Exception(motivo), NrVenda(nrVenda), Chave(chave), Detalhe(detalhe) {}
+  int32_t NrVenda;
+  std::string Chave, Detalhe;
+};
+
 // Hands `entrada` the archive's entries for the issuer `cnpj` (14 digits)
 // and `periodo` ("AAAAMM"; empty: every month, each in its folder "AAAAMM/",
 // the folder's own entry, with no bytes, before its first note), the month
@@ -41,7 +54,8 @@ class ENotaDoArquivoIlegivel : public orv::Exception {
 // the event of the key with the protocol the sale holds. One note is read,
 // checked and handed on at a time, whatever the month holds. Gives the
 // number of notes. Raises ENotaDoArquivoIlegivel for a note or event that
-// does not read, the database's error when it cannot be read, and what
+// does not read, ECancelamentoSemDesfecho for a note whose cancellation's
+// outcome is not known, the database's error when it cannot be read, and what
 // `entrada` raises.
 using TEntradaDoArquivo = std::function<void(const std::string& nome, const std::string& bytes)>;
 uint64_t NotasDoArquivoDoMes(TModuloDadosVendas& m, const std::string& cnpj, const std::string& periodo,

@@ -21,7 +21,7 @@ void Tfrm_CadVendas::EmitirNFCe(int32_t NrVenda) { EmissorNFCe().EmitirNFCe(NrVe
 void Tfrm_CadVendas::btn_enviar_xmlClick() {
   // The work runs here, in the screen's own thread: the status is painted
   // at once, as no event loop turns until it ends.
-  EnviarArquivoDoMes(*ModuloDadosVendas, *OrvMail1, [this](const std::string& texto) {
+  EnviarArquivoDoMes(*ModuloDadosVendas, EmissorNFCe(), *OrvMail1, [this](const std::string& texto) {
     StatusBar1Painel[2]->setText(QString::fromStdString(texto));
     StatusBar1Painel[2]->repaint();
   });

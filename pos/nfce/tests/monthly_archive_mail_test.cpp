@@ -100,7 +100,7 @@ class ArquivoDoMesTest : public EmissaoNFCeTest {
     TOperadorRoteirizado operador({teste::Digitar("Informe o ano e mes: AAAAMM", "Ano", periodo)});
     operador.Roteiro(std::move(depois));
     try {
-      EnviarArquivoDoMes(Modulo(), *Mail, [this, &operador](const std::string& texto) {
+      EnviarArquivoDoMes(Modulo(), Emissor(), *Mail, [this, &operador](const std::string& texto) {
         Situacao = texto;
         Situacoes.emplace_back(texto, operador.Ocupado() > 0);
       });
@@ -246,6 +246,105 @@ TEST_F(ArquivoDoMesTest, LevaSoAsNotasAutorizadasDoMesEOCancelamento) {
                 {cancelada.Entrada(), cancelada.xml},
                 {"110111" + cancelada.chave + "01-procEventoNFe.xml", evento}}));
   EXPECT_EQ(LerArquivo(cancelada.arquivo), "") << "the shop's copies stay as they are";
+}
+
+// A note whose cancellation's outcome the sale does not hold is asked about
+// before the archive is made: the road stopped after the authority
+// registered the event, whose event then goes with the note, and an event
+// that never reached the authority, whose note goes alone and valid.
+TEST_F(ArquivoDoMesTest, CancelamentoSemDesfechoPerguntadoASefazAntesDoEnvio) {
+  auto servidor = Servidor();
+  const TNota registrada = Autorizada(), valida = Autorizada();
+  for (const TNota& nota : {registrada, valida})
+    Modulo().GravarCancelamentoEnviado(nota.nr, nota.chave, Coluna(nota.nr, "PROTOCOLO"));
+  // Registered by the authority, the road stopped before storing it.
+  Emissor().ConfigurarNFCe();
+  Emissor().CarregarNotaDaVenda(registrada.nr);
+  const TRetornoCancelamento registro = EnviarCancelamentoNFCe(
+      Emissor(), registrada.chave, Coluna(registrada.nr, "PROTOCOLO"), kCnpj, 1, "O consumidor desistiu da compra.");
+  ASSERT_EQ(registro.nProt.size(), 15u);
+
+  EXPECT_EQ(Enviar(registrada.Mes(), {Enviado()}), "");
+  const std::string evento = Coluna(registrada.nr, "XMLCANCELAMENTO");
+  EXPECT_THAT(evento, testing::HasSubstr("<nProt>" + registro.nProt + "</nProt>"));
+  EXPECT_EQ(EntradasDoZip(ZipEnviado(1)),
+            (std::map<std::string, std::string>{
+                {registrada.Entrada(), registrada.xml},
+                {valida.Entrada(), valida.xml},
+                {"110111" + registrada.chave + "01-procEventoNFe.xml", evento}}));
+  EXPECT_EQ(Coluna(registrada.nr, "SITUACAO"), "CANCELADA");
+  EXPECT_EQ(Coluna(registrada.nr, "RETORNOEVENTOCANCELAMENTO"), registro.nProt);
+  EXPECT_EQ(Coluna(valida.nr, "SITUACAO"), "FECHADA");
+  for (const TNota& nota : {registrada, valida}) {
+    EXPECT_EQ(Coluna(nota.nr, "CANCELAMENTOENVIADO"), "");
+    EXPECT_FALSE(Modulo().CancelamentoSemDesfecho(nota.nr));
+  }
+}
+
+// A note whose cancellation's outcome the authority cannot settle never
+// goes, alone or as valid: nothing is mailed, the sale is named and
+// "Cancelar NFC-e" pointed to, and the sale stays as it was.
+TEST_F(ArquivoDoMesTest, CancelamentoSemDesfechoQueASefazNaoResolveImpedeOEnvio) {
+  auto servidor = Servidor();
+  struct TCaso {
+    const char* nome;
+    std::function<void(ArquivoDoMesTest&, const TNota&)> preparar;
+    std::string motivo, detalhe;
+  };
+  const TCaso casos[] = {
+      {"SEFAZ fora de alcance",
+       [](ArquivoDoMesTest& t, const TNota& nota) {
+         t.Modulo().GravarCancelamentoEnviado(nota.nr, nota.chave, t.Coluna(nota.nr, "PROTOCOLO"));
+         MudarEnderecosDaSefaz(
+             *t.sefaz, t.Emissor().OrvNFe1(),
+             [](const std::string& url) { return "https://127.0.0.1:1/ws/" + url.substr(url.find("/ws/") + 4); },
+             {kServicoConsulta});
+       },
+       "não foi possível consultá-la na SEFAZ (conexão recusada", "\n\nDetalhe técnico: "},
+      // As the issuing road of an earlier version left a 101 without the
+      // event: the key CANCELADA, the sale FECHADA, no mark.
+      {"101 sem o evento",
+       [](ArquivoDoMesTest& t, const TNota& nota) {
+         t.Executar("UPDATE CHAVES_NFCE SET SITUACAO = 'CANCELADA' WHERE CHAVE = '" + nota.chave + "'");
+         const std::string assinada = t.Modulo().NotaAssinadaDaVenda(nota.nr, nota.chave);
+         const size_t inicio = assinada.find("<DigestValue>") + 13;
+         t.sefaz->Responder("/ws/" + kServicoConsulta,
+                            ConsultaComProtocolo(nota.chave, 101, "Cancelamento de NF-e homologado",
+                                                 ProtNFe(nota.chave, 100, "Autorizado o uso da NF-e",
+                                                         t.Coluna(nota.nr, "PROTOCOLO"),
+                                                         assinada.substr(inicio, assinada.find("</DigestValue>") -
+                                                                                     inicio))));
+       },
+       "a consulta da SEFAZ respondeu 101 - Cancelamento de NF-e homologado, sem mostrar o cancelamento registrado "
+       "nem a nota válida",
+       ""},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const TNota nota = Autorizada();
+    c.preparar(*this, nota);
+    const std::string marca = Coluna(nota.nr, "CANCELAMENTOENVIADO");
+    const std::string mensagem =
+        "O arquivo do mês não foi enviado ao contador: não se sabe se a SEFAZ registrou o cancelamento da NFC-e da "
+        "venda " + std::to_string(nota.nr) + ", chave " + nota.chave + ", e " + c.motivo;
+    const std::string conselho =
+        ". Nada foi enviado, para que a nota não vá ao contador como válida: use \"Cancelar NFC-e\" nessa venda, na "
+        "lista de vendas (a SEFAZ será consultada e o cancelamento que ela mostrar, gravado com a venda), e envie de "
+        "novo.";
+    EXPECT_EQ(Enviar(nota.Mes(), {Aviso(c.detalhe.empty() ? testing::Matcher<const std::string&>(mensagem + conselho)
+                                                          : testing::AllOf(testing::StartsWith(mensagem),
+                                                                           testing::HasSubstr(conselho + c.detalhe)))}),
+              "");
+    EXPECT_THAT(servidor->LinhasRcpt(), IsEmpty());
+    EXPECT_FALSE(fs::exists(Arquivo(nota.Mes())));
+    EXPECT_EQ(Coluna(nota.nr, "SITUACAO"), "FECHADA");
+    EXPECT_EQ(Coluna(nota.nr, "CANCELAMENTOENVIADO"), marca);
+    EXPECT_TRUE(Modulo().CancelamentoSemDesfecho(nota.nr));
+    // Settled before the next case.
+    sefaz->Esquecer("/ws/" + kServicoConsulta);
+    sefaz->Configurar(Emissor().OrvNFe1());
+    Executar("UPDATE VENDAMANUAL SET PROTOCOLO = '' WHERE NRVENDA = " + std::to_string(nota.nr));
+  }
 }
 
 // The archive that cannot be made says why, and nothing is mailed.
