@@ -355,12 +355,13 @@ void TTransacaoPropria::Commit() {
 
 QSqlQuery TTransacao::Executar(const QString& sql, const std::vector<QVariant>& parametros) {
   if (!FAtiva) return FConexao.ExecutarPreparado(sql, parametros);
-  // Qt's driver would wrap a number its parameter cannot keep: the kept
-  // statement knows the parameters' types and refuses it first.
-  if (!parametros.empty()) FConexao.Preparado(sql).ConferirParametros(parametros);
+  // Qt's driver would wrap a number its parameter cannot keep, and read a
+  // text that is no whole number as 0: the kept statement knows the
+  // parameters' types, refuses such values first and hands the rest over.
+  const std::vector<QVariant> ligados = parametros.empty() ? parametros : FConexao.Preparado(sql).ParaODriver(parametros);
   QSqlQuery q(FConexao.Banco());
   PrepararOuFalhar(q, sql);
-  for (size_t i = 0; i < parametros.size(); ++i) q.bindValue(static_cast<int>(i), parametros[i]);
+  for (size_t i = 0; i < ligados.size(); ++i) q.bindValue(static_cast<int>(i), ligados[i]);
   ExecutarOuFalhar(q);
   return q;
 }

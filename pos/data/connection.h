@@ -160,7 +160,8 @@ class TTransacao {
   // Runs `sql` ('?' parameters, `parametros` in order): while active, as part
   // of it; else kept prepared on the connection and committed at once, as a
   // lone statement always is. The query comes executed, before its first row.
-  // Raises EDatabaseError, also for a number a parameter cannot keep
+  // Raises EDatabaseError, also for a number a parameter cannot keep or a
+  // text that is no number bound to a numeric one
   // (TComandoPreparado::ConferirParametros), nothing run.
   QSqlQuery Executar(const QString& sql, const std::vector<QVariant>& parametros = {});
   // True while a TTransacaoGuard holds the transaction for a save of its own.

@@ -117,6 +117,10 @@ ISC_INT64 MaiorInteiro(short tipo) {
   }
 }
 
+bool Numerico(short tipo) {
+  return MaiorInteiro(tipo) != 0 || tipo == SQL_FLOAT || tipo == SQL_DOUBLE || tipo == SQL_D_FLOAT;
+}
+
 // "92.233.720.368.547.758,07": the largest whole number at the scale, written
 // from its digits, which a double would round.
 std::string TextoDoLimite(ISC_INT64 maior, short escala) {
@@ -126,6 +130,12 @@ std::string TextoDoLimite(ISC_INT64 maior, short escala) {
   std::string inteiros = digitos.substr(0, digitos.size() - casas);
   for (size_t i = inteiros.size(); i > 3; i -= 3) inteiros.insert(i - 3, ".");
   return casas ? inteiros + "," + digitos.substr(digitos.size() - casas) : inteiros;
+}
+
+// A value quoted in a message, cut where it would swamp it.
+std::string TextoCurto(const QString& texto) {
+  constexpr qsizetype kMaior = 40;
+  return (texto.size() > kMaior ? texto.left(kMaior) + "..." : texto).toStdString();
 }
 
 std::string TextoDoValor(double valor) {
@@ -234,19 +244,39 @@ void TComandoPreparado::ConferirParametros(const std::vector<QVariant>& parametr
   const size_t quantos = std::min(parametros.size(), FEntrada->Descritos.size());
   for (size_t i = 0; i < quantos; ++i) {
     const XSQLVAR& descrito = FEntrada->Descritos[i];
-    const ISC_INT64 maior = MaiorInteiro(Tipo(descrito));
     const QVariant& valor = parametros[i];
-    if (maior == 0 || valor.isNull()) continue;
+    if (!Numerico(Tipo(descrito)) || valor.isNull()) continue;
     bool numero = false;
     const double v = valor.toDouble(&numero);
-    if (!numero) continue;  // a text that is no number: the database says so
+    // Qt's driver would read such a text as 0 and store it.
+    if (!numero)
+      throw EDatabaseError("\"" + TextoCurto(valor.toString()) +
+                           "\" não é um número e não pode ser gravado num campo numérico: nada foi gravado.");
     if (!std::isfinite(v)) throw EDatabaseError("Um valor que não é um número não pode ser gravado: nada foi gravado.");
+    const ISC_INT64 maior = MaiorInteiro(Tipo(descrito));
+    if (maior == 0) continue;
     // Compared as the driver scales it: 2^63 is exact in a double.
     const double escalado = std::round(std::fabs(v) * std::pow(10.0, -descrito.sqlscale));
     if (escalado >= static_cast<double>(maior) + 1.0)
       throw EDatabaseError("O valor " + TextoDoValor(v) + " passa do maior que o banco de dados guarda nesse campo, " +
                            TextoDoLimite(maior, descrito.sqlscale) + ": nada foi gravado.");
   }
+}
+
+std::vector<QVariant> TComandoPreparado::ParaODriver(const std::vector<QVariant>& parametros) const {
+  ConferirParametros(parametros);
+  std::vector<QVariant> ligados = parametros;
+  const size_t quantos = std::min(ligados.size(), FEntrada->Descritos.size());
+  for (size_t i = 0; i < quantos; ++i) {
+    const XSQLVAR& descrito = FEntrada->Descritos[i];
+    QVariant& valor = ligados[i];
+    const bool texto = valor.typeId() == QMetaType::QString || valor.typeId() == QMetaType::QByteArray;
+    if (!texto || valor.isNull() || MaiorInteiro(Tipo(descrito)) == 0 || descrito.sqlscale != 0) continue;
+    bool inteiro = false;
+    valor.toLongLong(&inteiro);
+    if (!inteiro) valor = QVariant(static_cast<qlonglong>(std::llround(valor.toDouble())));
+  }
+  return ligados;
 }
 
 void TComandoPreparado::Ligar(isc_tr_handle& transacao, const std::vector<QVariant>& parametros) {

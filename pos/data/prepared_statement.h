@@ -49,9 +49,16 @@ class TComandoPreparado {
 
   // Raises EDatabaseError, nothing run, for a value its parameter cannot
   // keep: a number beyond what its whole-number type holds at its scale
-  // (NUMERIC(18,2): 92.233.720.368.547.758,07), or one that is no number.
-  // The driver would wrap such a value into another number and store it.
+  // (NUMERIC(18,2): 92.233.720.368.547.758,07), or one that is no number,
+  // a text such as "12,5" or "abc" to a numeric parameter included. The
+  // driver would wrap such a value into another number, or read it as 0,
+  // and store it.
   void ConferirParametros(const std::vector<QVariant>& parametros) const;
+  // The parameters checked (ConferirParametros) as Qt's driver is to bind
+  // them: a text such as "12.5" or "1e2" to a whole-number parameter goes as
+  // the whole number the database makes of it (half away from zero), where
+  // the driver would read the text as 0.
+  std::vector<QVariant> ParaODriver(const std::vector<QVariant>& parametros) const;
 
  private:
   struct TDescricao;  // an XSQLDA with the buffers of its values

@@ -33,13 +33,6 @@ std::optional<double> LerValor(const std::string& texto) {
 
 double EmCentavos(double valor) { return std::round(valor * 100.0) / 100.0; }
 
-// Shortest decimal text with '.', as the statement builder takes it.
-std::string TextoComPonto(double valor) {
-  char texto[64];
-  const auto fim = std::to_chars(texto, texto + sizeof texto, valor).ptr;
-  return std::string(texto, fim);
-}
-
 void MarcarQuitada(TTransacao& transacao, int32_t CDCONTROLE, double valorRecebido) {
   transacao.Executar("UPDATE CONTAS_RECEBER SET VALOR_PAGO = ?, DATA_PAGAMENTO = CURRENT_DATE,"
                      " QUITADA = 'S', DATA_RECEBIMENTO = CURRENT_DATE WHERE CDCONTROLE = ?",
@@ -78,6 +71,15 @@ void TContasReceber::BaixarParcial(int32_t CDCONTROLE, int32_t CODVENDA, int32_t
     return;
   }
   const double diferenca = EmCentavos(devido - pago);
+  // The rest is kept as text, as a sale's receivable is; a text longer than
+  // its column would fail the insert after the question.
+  const std::string resto = orv::FloatToString(diferenca, '.');
+  if (!FConstrutor.CabeNaColuna("CONTAS_RECEBER", "VALOR_DEVEDOR", resto)) {
+    ShowMessage("O restante de R$ " + orv::FormatFloatBr(diferenca, "#,#0.00") +
+                " não cabe no campo VALOR_DEVEDOR da conta a receber: nada foi gravado. Informe um valor pago "
+                "maior, que deixe um restante menor.");
+    Abort();
+  }
   if (!PerguntaSimNao("", "Isso irá gerar uma diferença de \n" + orv::FormatFloatBr(diferenca, "#,#0.00") +
                       "\nSerá gerado outro valor em aberto ! confirma ?"))
     return;
@@ -91,7 +93,7 @@ void TContasReceber::BaixarParcial(int32_t CDCONTROLE, int32_t CODVENDA, int32_t
                      "INSERT INTO CONTAS_RECEBER (CDCLIENTE, VALOR_DEVEDOR, CODVENDA, DATA_VENCIMENTO)"
                      " VALUES (:CDCLIENTE, :VALOR_DEVEDOR, :CODVENDA, :DATA_VENCIMENTO)");
     q.bindValue(":CDCLIENTE", CDCLIENTE);
-    q.bindValue(":VALOR_DEVEDOR", QString::fromStdString(TextoComPonto(diferenca)));
+    q.bindValue(":VALOR_DEVEDOR", QString::fromStdString(resto));
     q.bindValue(":CODVENDA", CODVENDA);
     q.bindValue(":DATA_VENCIMENTO", QDate::currentDate().addDays(30));
     ExecutarOuFalhar(q);

@@ -33,6 +33,7 @@ Tfrm_cadforma_pagamento* frm_cadforma_pagamento = nullptr;
 namespace {
 
 constexpr const char* kMascara = "#,#0.00";
+constexpr const char* kValorInvalido = "Por favor, insira um valor numérico válido.";
 // Room left on the screen for a window manager's title bar and frame.
 constexpr int kBarraDeTitulo = 40;
 
@@ -225,7 +226,7 @@ void Tfrm_cadforma_pagamento::ValidarCelula(int linha, int coluna) {
   std::string recusa;
   // A negative amount would lower the sum paid: refused like a text.
   if (!LerValorDigitado(celula->text().toStdString(), valor) || valor < 0) {
-    recusa = "Por favor, insira um valor numérico válido.";
+    recusa = kValorInvalido;
   } else {
     // One the sale's storage could not keep is refused where it is typed.
     try {
@@ -233,9 +234,9 @@ void Tfrm_cadforma_pagamento::ValidarCelula(int linha, int coluna) {
       return;
     } catch (const EValorRecusado& e) {
       recusa = e.what();
-      FAcimaDoMaximo = true;
     }
   }
+  FCelulaRecusada = true;
   FAtualizando = true;
   celula->setText("");
   FAtualizando = false;
@@ -260,17 +261,16 @@ void Tfrm_cadforma_pagamento::FecharEditor() {
 }
 
 void Tfrm_cadforma_pagamento::ConfirmarValorDaLinha() {
-  FAcimaDoMaximo = false;
+  FCelulaRecusada = false;
   FecharEditor();
-  if (FAcimaDoMaximo) return;  // refused as it was set, its message shown
+  if (FCelulaRecusada) return;  // refused as it was set, its message shown
   const int linha = ListaFormasdePagamento->currentRow();
   if (linha < 0) return;
   QTableWidgetItem* celula = ListaFormasdePagamento->item(linha, 1);
   double valor = 0;
   if (!LerValorDigitado(celula->text().toStdString(), valor)) {
-    // The parser's conversion error; the cell, the row and the totals stay.
-    ShowMessage("\"" + RemoverPontos(celula->text().toStdString()) +
-                "\" não é um valor numérico válido");
+    // A cell an earlier refusal emptied: the cell, the row and the totals stay.
+    ModuloDadosVendas->MostrarMensagem("Atenção", kValorInvalido);
     return;
   }
   FAtualizando = true;
@@ -282,9 +282,9 @@ void Tfrm_cadforma_pagamento::ConfirmarValorDaLinha() {
 }
 
 void Tfrm_cadforma_pagamento::FinalizarPagamento() {
-  FAcimaDoMaximo = false;
+  FCelulaRecusada = false;
   FecharEditor();
-  if (FAcimaDoMaximo) Abort();
+  if (FCelulaRecusada) Abort();  // the operator corrects it before anything is handed over
   if (!TemFormaInformada(*ListaFormasdePagamento, 1)) {
     ModuloDadosVendas->MostrarMensagem("Atenção",
                                        "Voce deve informar pelo menos uma forma de pagamento!");

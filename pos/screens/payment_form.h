@@ -44,7 +44,8 @@ class Tfrm_cadforma_pagamento : public QDialog {
   void ZerarValores();
   double SomaValores() const;
   static bool TemFormaInformada(const QTableWidget& grade, int coluna);
-  // F10: refuses nothing typed and less than the total, else GravarFormasPagamento.
+  // F10: stops at an amount refused as it was set (its message shown),
+  // refuses nothing typed and less than the total, else GravarFormasPagamento.
   void FinalizarPagamento();
   void GravarFormasPagamento();
   // The rows with a name and an amount above zero, as they are handed over.
@@ -63,8 +64,8 @@ class Tfrm_cadforma_pagamento : public QDialog {
   void AtualizarTotais();
   void FecharEditor();
   bool FAtualizando = false;
-  // Set when a cell was refused for an amount above the most a sale takes.
-  bool FAcimaDoMaximo = false;
+  // Set when a cell was refused as it was set, its message shown.
+  bool FCelulaRecusada = false;
 };
 
 // The form's global instance while it is open.

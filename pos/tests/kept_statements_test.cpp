@@ -19,6 +19,7 @@ namespace pdv::teste {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
 class ComandosMantidosTest : public BancoDeTesteTest {
@@ -149,7 +150,7 @@ TEST_F(ComandosMantidosTest, EscritaSozinhaOuNaTransacao) {
 // A failure raises the database's words and leaves nothing open: the next
 // statement runs and commits.
 TEST_F(ComandosMantidosTest, FalhaTrazOTextoDoBanco) {
-  EXPECT_THAT([&] { Transacao().Executar("SELECT CAST(? AS INTEGER) FROM RDB$DATABASE", {QString("abc")}); },
+  EXPECT_THAT([&] { Transacao().Executar("SELECT CAST(? AS DATE) FROM RDB$DATABASE", {QString("abc")}); },
               ThrowsMessage<EDatabaseError>(HasSubstr("conversion error from string \"abc\"")));
   EXPECT_THROW(Transacao().Executar("SELECT NAO_EXISTE FROM RDB$DATABASE"), EDatabaseError);
   QSqlQuery q = Transacao().Executar("UPDATE CONFIGURACOES SET VALORPARAMETRO = 'X'"
@@ -206,6 +207,56 @@ TEST_F(ComandosMantidosTest, NumeroQueAColunaNaoGuardaERecusado) {
   std::vector<double> lidos;
   while (q.next()) lidos.push_back(q.value(0).toDouble());
   EXPECT_EQ(lidos, (std::vector<double>{9999999999.99, 90000000000000000.0, -12.5}));
+}
+
+// A text that is no number, bound to a numeric parameter, is refused in
+// Portuguese with the row as it was, alone (where the database would refuse
+// it in its own words) and in the shared transaction (where Qt's driver
+// would read it as 0 and store it). A text that is a number goes, the same
+// on both roads.
+TEST_F(ComandosMantidosTest, TextoQueNaoENumeroNumCampoNumericoERecusado) {
+  Executar(Modulo().Conexao.Banco(),
+           "CREATE TABLE NUMEROS (ID INTEGER, S SMALLINT, I INTEGER, B BIGINT, N NUMERIC(9,2),"
+           " N18 NUMERIC(18,2), DP DOUBLE PRECISION, F FLOAT)");
+  Executar(Modulo().Conexao.Banco(), "INSERT INTO NUMEROS VALUES (1, 1, 2, 3, 4.5, 5.5, 6.5, 7.5)");
+  const std::vector<double> antes = {1, 2, 3, 4.5, 5.5, 6.5, 7.5};
+  auto linha = [&] {
+    auto outra = OutraConexao();  // what is committed
+    QSqlQuery q(outra->Banco());
+    std::vector<double> valores;
+    if (q.exec("SELECT S, I, B, N, N18, DP, F FROM NUMEROS WHERE ID = 1") && q.next())
+      for (int c = 0; c < 7; ++c) valores.push_back(q.value(c).toDouble());
+    return valores;
+  };
+  const std::vector<QString> colunas = {"S", "I", "B", "N", "N18", "DP", "F"};
+  for (const bool naTransacao : {false, true}) {
+    for (const QString& coluna : colunas) {
+      for (const std::string texto : {"12,5", "abc", "", "1.2.3", "R$ 5"}) {
+        SCOPED_TRACE(coluna.toStdString() + " \"" + texto + (naTransacao ? "\" na transação" : "\" sozinha"));
+        std::optional<TTransacaoGuard> guarda;
+        if (naTransacao) guarda.emplace(Transacao());
+        EXPECT_THAT([&] {
+          Transacao().Executar("UPDATE NUMEROS SET " + coluna + " = ? WHERE ID = 1", {QString::fromStdString(texto)});
+        },
+                    ThrowsMessage<EDatabaseError>(StrEq(
+                        "\"" + texto + "\" não é um número e não pode ser gravado num campo numérico: nada foi gravado.")));
+        if (guarda) guarda->Commit();
+      }
+    }
+  }
+  EXPECT_EQ(linha(), antes);
+  // A number text is stored as the database reads it, rounded half away from
+  // zero where the column takes whole numbers.
+  for (const bool naTransacao : {false, true}) {
+    SCOPED_TRACE(naTransacao ? "na transação" : "sozinha");
+    Executar(Modulo().Conexao.Banco(), "UPDATE NUMEROS SET S = 1, I = 2, B = 3, N = 4.5, DP = 6.5 WHERE ID = 1");
+    std::optional<TTransacaoGuard> guarda;
+    if (naTransacao) guarda.emplace(Transacao());
+    Transacao().Executar("UPDATE NUMEROS SET S = ?, I = ?, B = ?, N = ?, DP = ? WHERE ID = 1",
+                         {QString("12.5"), QString("-12.5"), QString("1e2"), QString(" 8.25 "), QString("0.5")});
+    if (guarda) guarda->Commit();
+    EXPECT_EQ(linha(), (std::vector<double>{13, -13, 100, 8.25, 5.5, 0.5, 7.5}));
+  }
 }
 
 // Another workstation widens a column a kept statement reads and stores a
@@ -361,7 +412,7 @@ TEST_F(ComandosMantidosTest, LeiturasJuntasNumaTransacao) {
     EXPECT_EQ(transacao(), dentro);
     Gravar("NRULTIMANFCE", "C");  // a write still commits on its own
     EXPECT_EQ(Valor("NRULTIMANFCE"), "C");
-    EXPECT_THROW(Transacao().Executar("SELECT CAST(? AS INTEGER) FROM RDB$DATABASE", {QString("x")}),
+    EXPECT_THROW(Transacao().Executar("SELECT CAST(? AS DATE) FROM RDB$DATABASE", {QString("x")}),
                  EDatabaseError);
     EXPECT_EQ(parametro(), "C");
     Modulo().Conexao.Disconnect();
@@ -380,7 +431,7 @@ TEST_F(ComandosMantidosTest, TransacaoPropriaComComandosMantidos) {
   for (const bool confirmar : {false, true}) {
     TTransacaoPropria propria(Modulo().Conexao);
     EXPECT_EQ(propria.Executar(gravar, {QString("41"), QString("NRULTIMANFCE")}).numRowsAffected(), 1);
-    EXPECT_THROW(propria.Executar("SELECT CAST(? AS INTEGER) FROM RDB$DATABASE", {QString("x")}), EDatabaseError);
+    EXPECT_THROW(propria.Executar("SELECT CAST(? AS DATE) FROM RDB$DATABASE", {QString("x")}), EDatabaseError);
     EXPECT_EQ(propria.Executar(gravar, {QString("42"), QString("FORMAEMISSAONFCE")}).numRowsAffected(), 1);
     QSqlQuery lida = propria.Executar("SELECT VALORPARAMETRO FROM CONFIGURACOES WHERE NOPARAMETRO = ?",
                                       {QString("NRULTIMANFCE")});

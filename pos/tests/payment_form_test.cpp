@@ -170,6 +170,35 @@ TEST_F(FormaPagamentoTest, ValorInvalidoEAvisadoEApagado) {
   }
 }
 
+// A wrong amount typed and confirmed, with Enter or straight with F10, is
+// told once and emptied; the form stays open with what was typed before
+// until the operator closes it again.
+TEST_F(FormaPagamentoTest, ValorInvalidoDigitadoTemUmaSoMensagem) {
+  for (const bool enter : {true, false}) {
+    for (const std::string texto : {"abc", "1,2,3", "12a", "-5", "1.2,3,4"}) {
+      SCOPED_TRACE(texto + (enter ? " e Enter" : " e F10"));
+      auto f = Abrir(10);
+      Digitar(*f, fDinheiro, "10", true);
+      {
+        TOperadorRoteirizado operador({Mensagem("Atenção", "Por favor, insira um valor numérico válido.")});
+        Digitar(*f, fPix, texto, enter);
+        if (!enter) QTest::keyClick(Editor(*f), Qt::Key_F10);
+      }
+      EXPECT_FALSE(f->Gravado);
+      EXPECT_TRUE(f->isVisible());
+      EXPECT_EQ(Celula(*f, fPix), "");
+      EXPECT_EQ(f->ListaFormasdePagamento->currentRow(), fPix);
+      EXPECT_EQ(Texto(f->lbl_valor_digitado), "10,00");
+      EXPECT_TRUE(Modulo().Estado.PagamentosPendentes.empty());
+      QTest::keyClick(f->ListaFormasdePagamento, Qt::Key_F10);
+      EXPECT_TRUE(f->Gravado);
+      ASSERT_EQ(Modulo().Estado.PagamentosPendentes.size(), 1u);
+      EXPECT_EQ(Modulo().Estado.PagamentosPendentes[0].FORMAPAGAMENTO, "DINHEIRO");
+      Modulo().Estado.PagamentosPendentes.clear();
+    }
+  }
+}
+
 TEST_F(FormaPagamentoTest, ValoresValidosComPontosDeMilhar) {
   struct Caso { std::string texto; double valor; };
   for (const Caso& c : {Caso{"1.500,00", 1500}, Caso{"12,5", 12.5}, Caso{"0", 0}, Caso{",5", 0.5},
@@ -232,7 +261,7 @@ TEST_F(FormaPagamentoTest, EnterEmCelulaVaziaNaoMudaNada) {
   TOperadorRoteirizado operador({Mensagem("Atenção", "Por favor, insira um valor numérico válido.")});
   Definir(*f, fCheque, "x");  // emptied, with its message
   f->ListaFormasdePagamento->setCurrentCell(fCheque, 1);
-  operador.Roteiro({Caixa("\"\" não é um valor numérico válido")});
+  operador.Roteiro({Mensagem("Atenção", "Por favor, insira um valor numérico válido.")});
   f->ConfirmarValorDaLinha();
   EXPECT_EQ(f->ListaFormasdePagamento->currentRow(), fCheque);
   EXPECT_EQ(Texto(f->lbl_valor_digitado), "4,00");

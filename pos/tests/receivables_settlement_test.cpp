@@ -79,7 +79,10 @@ TEST_F(QuitacaoTest, BaixaParcialGuardaORestoEmCentavos) {
   struct Caso { std::string devido, digitado; double pago, resto; std::string texto, mensagem; };
   for (const Caso& c : {Caso{"50.30", "20,10", 20.10, 30.20, "30.2", "30,20"},
                         Caso{"100", "60", 60, 40, "40", "40,00"},
-                        Caso{"1234.56", "0,01", 0.01, 1234.55, "1234.55", "1.234,55"}}) {
+                        Caso{"1234.56", "0,01", 0.01, 1234.55, "1234.55", "1.234,55"},
+                        // Whole millions as the sale's receivable writes them, never "1e+07".
+                        Caso{"10000001", "1", 1, 10000000, "10000000", "10.000.000,00"},
+                        Caso{"200000000", "100000000", 100000000, 100000000, "100000000", "100.000.000,00"}}) {
     SCOPED_TRACE(c.digitado);
     Modulo().ExecutarSQL("DELETE", "CONTAS_RECEBER", {}, {}, {{"CODVENDA", "41"}});
     const int32_t conta = NovaConta(c.devido);
@@ -133,20 +136,26 @@ TEST_F(QuitacaoTest, RespostaNaoNaoMudaNada) {
   EXPECT_EQ(linhas[0].QUITADA, "N");
 }
 
-TEST_F(QuitacaoTest, FalhaAoGravarORestoDeixaAContaAberta) {
-  // A rest of eleven characters does not fit VALOR_DEVEDOR: the insert fails.
-  const int32_t conta = NovaConta("12345679");
-  TOperadorRoteirizado operador({ValorPago("0,09"), Diferenca("12.345.678,91", true)});
-  try {
-    Modulo().BaixarParcial(conta, 41);
-    ADD_FAILURE() << "a gravação do resto deveria falhar";
-  } catch (const orv::Exception& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Erro ao executar SQL: ", 0), 0u) << e.what();
+// A rest whose text is longer than VALOR_DEVEDOR (10 characters) is refused
+// before the question, in words the operator can act on: nothing of the
+// settlement is stored, neither the payment nor the rest.
+TEST_F(QuitacaoTest, RestoQueNaoCabeNaContaNaoGravaNada) {
+  struct Caso { std::string devido, digitado, resto; };
+  for (const Caso& c : {Caso{"12345679", "0,09", "12.345.678,91"}, Caso{"20000000.2", "10000000,19", "10.000.000,01"},
+                        Caso{"99999999", "0,01", "99.999.998,99"}}) {
+    SCOPED_TRACE(c.resto);
+    Modulo().ExecutarSQL("DELETE", "CONTAS_RECEBER", {}, {}, {{"CODVENDA", "41"}});
+    const int32_t conta = NovaConta(c.devido);
+    Baixar(conta, c.digitado,
+           {Caixa("O restante de R$ " + c.resto +
+                  " não cabe no campo VALOR_DEVEDOR da conta a receber: nada foi gravado. Informe um valor pago "
+                  "maior, que deixe um restante menor.")});
+    const auto linhas = Contas();
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_EQ(linhas[0].QUITADA, "N");
+    EXPECT_DOUBLE_EQ(linhas[0].VALOR_PAGO, 0);
+    EXPECT_FALSE(Modulo().Transacao.Active());
   }
-  const auto linhas = Contas();
-  ASSERT_EQ(linhas.size(), 1u);
-  EXPECT_EQ(linhas[0].QUITADA, "N");
-  EXPECT_DOUBLE_EQ(linhas[0].VALOR_PAGO, 0);
 }
 
 }  // namespace
