@@ -277,6 +277,46 @@ std::string NomesEscPos(const std::string& ABytes) {
   return nomes;
 }
 
+std::vector<TLinhaImpressa> LinhasImpressas(const std::string& ABytes) {
+  const TLeituraEscPos lido = LerEscPos(ABytes);
+  if (!lido.Erro.empty()) return {};
+  std::vector<TLinhaImpressa> linhas(1);
+  bool fonteB = false;
+  int largura = 1;
+  for (const TItemEscPos& item : lido.Itens) {
+    if (!item.Comando) {
+      linhas.back().Texto += item.Bytes;
+      linhas.back().Pontos += static_cast<int>(item.Bytes.size()) * (fonteB ? 9 : 12) * largura;
+    } else if (item.Nome == "LF") {
+      linhas.emplace_back();
+    } else if (item.Nome == "ESC @") {
+      fonteB = false;
+      largura = 1;
+    } else if (item.Nome == "ESC !") {
+      fonteB = U8(item.Bytes, 2) & 0x01;
+      largura = U8(item.Bytes, 2) & 0x20 ? 2 : 1;
+    } else if (item.Nome == "ESC M") {
+      fonteB = (U8(item.Bytes, 2) & 0x01) != 0;
+    } else if (item.Nome == "GS !") {
+      largura = ((U8(item.Bytes, 2) >> 4) & 0x07) + 1;
+    }
+  }
+  return linhas;
+}
+
+int VezesDoValor(const std::vector<TLinhaImpressa>& ALinhas, const std::string& AValor) {
+  auto numero = [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == ','; };
+  int vezes = 0;
+  for (const TLinhaImpressa& l : ALinhas) {
+    const std::string& t = l.Texto;
+    for (size_t p = t.find(AValor); p != std::string::npos; p = t.find(AValor, p + 1)) {
+      const size_t fim = p + AValor.size();
+      if ((p == 0 || !numero(t[p - 1])) && (fim == t.size() || !numero(t[fim]))) ++vezes;
+    }
+  }
+  return vezes;
+}
+
 std::string Hex(const std::string& ABytes) {
   std::string h;
   char par[4];

@@ -15,6 +15,7 @@
 #include "nfe/services/component/orv_nfe.h"
 #include "nfe/services/events/evento_nfe.h"
 #include "nfe/services/voiding/inut_nfe.h"
+#include "posprinter/printer/amount_lines.h"
 #include "posprinter/printer/pos_printer.h"
 
 namespace orv {
@@ -84,8 +85,12 @@ void TOrvNFeDANFeESCPOS::ComporDadosEvento() {
   Adicionar("</fn></ce><n>Nota Fiscal para Consumidor Final</n>");
   Adicionar("Número: " + NumeroNota() + " Série: " + IntToStrZero(nfe.ide.serie, 3));
   Adicionar("Emissão: " + FormatDateTimeBr(nfe.ide.dhEmi) + "</n>");
-  if (nfe.total.ICMSTot.vNF > Currency())
-    Adicionar("Valor Documento: R$ " + FormatFloatBr(nfe.total.ICMSTot.vNF.ToDouble()) + "</n>");
+  if (nfe.total.ICMSTot.vNF > Currency()) {
+    // In the normal font; an amount that does not fit goes whole below.
+    const std::string valor = FormatFloatBr(nfe.total.ICMSTot.vNF.ToDouble());
+    Adicionar(JuntarLinhas(LinhasTextoEValor("Valor Documento: R$", valor, FPosPrinter->ColunasFonteNormal)) +
+              "</n>");
+  }
   Adicionar(" ");
   Adicionar(TagCondensado() + "CHAVE ACESSO");
   Adicionar(ChaveAcessoEmGrupos(OnlyNumber(nfe.infNFe.Id)));

@@ -1,7 +1,9 @@
 // nfe/danfe/danfce_escpos_sections.cpp - the sections of the tagged DANFCe:
 // issuer, title, items, totals, payments, access key, consumer,
 // identification, fiscal messages, notices, QR code, observations, taxes and
-// footer. Lines are fitted to the printer's columns with the tags counted.
+// footer. Lines are fitted to the printer's columns with the tags counted;
+// an amount is never cut: without room beside its text it goes whole to the
+// next line, right-aligned.
 #include <algorithm>
 #include <string>
 
@@ -16,6 +18,7 @@
 #include "foundation/validation/document_formatters.h"
 #include "nfe/danfe/danfce_escpos.h"
 #include "nfe/document/nfe.h"
+#include "posprinter/printer/amount_lines.h"
 #include "posprinter/printer/pos_printer.h"
 
 namespace orv {
@@ -29,6 +32,12 @@ std::string Fmt(double v, const std::string& mascara = "") { return FormatFloatB
 
 // The text spread over the width, the fill going where "|" stands.
 std::string Justificar(const std::string& ATexto, int32_t AColunas) { return PadSpace(ATexto, AColunas, "|"); }
+
+// The same for a text that ends with an amount: a line too narrow for it
+// puts the amount whole on the next line, right-aligned.
+std::string JustificarValor(const std::string& ATexto, int32_t AColunas) {
+  return JuntarLinhas(LinhasJustificadas(ATexto, AColunas));
+}
 
 // Lines, each ended by CR LF.
 std::string Linhas(const TStringList& ALinhas) { return ALinhas.Text(); }
@@ -104,9 +113,11 @@ void TOrvNFeDANFeESCPOS::ComporItem(int32_t AItem) {
   const std::string vu = ValorUnitarioFormatado(prod.vUnCom);
   const std::string vt = Fmt(prod.vProd);
 
-  if (ImprimeEmUmaLinha()) {
-    const std::string marca = "[DesProd]";
-    std::string l = n3 + " " + cod + " " + marca + " " + qt + " " + un + " X " + vu + " " + vt;
+  const std::string marca = "[DesProd]";
+  std::string l = n3 + " " + cod + " " + marca + " " + qt + " " + un + " X " + vu + " " + vt;
+  const int32_t espaco = w - TamanhoNativeString(l) + TamanhoNativeString(marca);
+  // Without room for the amounts on one line, the item takes two.
+  if (ImprimeEmUmaLinha() && espaco >= 0) {
     const size_t p = l.find(marca);
     // The column, in characters, where the description starts.
     const int32_t coluna = TamanhoNativeString(l.substr(0, p));
@@ -115,16 +126,18 @@ void TOrvNFeDANFeESCPOS::ComporItem(int32_t AItem) {
       resto = desc.substr(q + 2);
       desc.resize(q);
     }
-    const int32_t espaco = std::max(w - TamanhoNativeString(l) + TamanhoNativeString(marca), 0);
     l.replace(p, marca.size(), PadRight(desc, espaco));
     if (!resto.empty()) l += kCRLF + Space(coluna) + resto;
     Adicionar("</ae>" + c + l);
     return;
   }
   Adicionar("</ae>" + c + n3 + " " + cod + " " + desc);
-  const std::string l2 = w >= 48 ? PadRight(qt, 15) + " " + PadRight(un, 6) + " X " + PadRight(vu, 13) + "|" + vt
-                                 : qt + "|" + un + " X " + vu + "|" + vt;
-  Adicionar("</ae>" + c + Justificar(l2, w));
+  // The padded columns while the amounts fit them and the line.
+  const std::string colunas =
+      PadRightInteiro(qt, 15) + " " + PadRightInteiro(un, 6) + " X " + PadRightInteiro(vu, 13) + "|" + vt;
+  const std::string l2 =
+      w >= 48 && TamanhoNativeString(colunas) <= w ? colunas : qt + "|" + un + " X " + vu + "|" + vt;
+  Adicionar("</ae>" + c + JustificarValor(l2, w));
 }
 
 void TOrvNFeDANFeESCPOS::ComporAjustesItem(int32_t AItem) {
@@ -134,13 +147,13 @@ void TOrvNFeDANFeESCPOS::ComporAjustesItem(int32_t AItem) {
   const double desconto = DescontoItem(*FNFe, AItem);
   const std::string liquido = "|" + Fmt(ValorLiquidoItem(*FNFe, AItem));
   auto linha = [this](const std::string& texto) {
-    Adicionar("</ae>" + TagCondensado() + Justificar(texto, ColunasUteis()));
+    Adicionar("</ae>" + TagCondensado() + JustificarValor(texto, ColunasUteis()));
   };
   // The net value goes once, on the item's last adjustment line.
   if (desconto > 0)
-    linha("Desconto " + PadLeft(Fmt(desconto, "-,0.00"), 15) + (acrescimo + frete > 0 ? "" : liquido));
-  if (frete > 0) linha("Frete " + PadLeft(Fmt(frete, "+,0.00"), 15) + (acrescimo > 0 ? "" : liquido));
-  if (acrescimo > 0) linha("Acréscimo " + PadLeft(Fmt(acrescimo, "+,0.00"), 15) + liquido);
+    linha("Desconto " + PadLeftInteiro(Fmt(desconto, "-,0.00"), 15) + (acrescimo + frete > 0 ? "" : liquido));
+  if (frete > 0) linha("Frete " + PadLeftInteiro(Fmt(frete, "+,0.00"), 15) + (acrescimo > 0 ? "" : liquido));
+  if (acrescimo > 0) linha("Acréscimo " + PadLeftInteiro(Fmt(acrescimo, "+,0.00"), 15) + liquido);
 }
 
 void TOrvNFeDANFeESCPOS::ComporTotais() {
@@ -157,16 +170,16 @@ void TOrvNFeDANFeESCPOS::ComporTotais() {
   Adicionar(c + Justificar("Qtde. total de itens|" + IntToStrZero(FNFe->det.Count(), 3), w));
   const std::string total = "Valor total R$|" + Fmt(FNFe->total.ISSQNtot.vServ + tot.vProd);
   if (ajustado)
-    Adicionar(c + Justificar(total, w));
+    Adicionar(c + JustificarValor(total, w));
   else
-    Adicionar("</ae>" + c + e1 + Justificar(total, larguraExpandida) + e2);
+    Adicionar("</ae>" + c + e1 + JustificarValor(total, larguraExpandida) + e2);
   const double desconto = DescontoTotal(*FNFe);
-  if (desconto > 0) Adicionar(c + Justificar("Desconto" + sufixo + "|" + Fmt(desconto, "-,0.00"), w));
+  if (desconto > 0) Adicionar(c + JustificarValor("Desconto" + sufixo + "|" + Fmt(desconto, "-,0.00"), w));
   const Currency acrescimo = tot.vSeg + tot.vOutro;
-  if (acrescimo > Currency()) Adicionar(c + Justificar("Acréscimo" + sufixo + "|" + Fmt(acrescimo, "+,0.00"), w));
-  if (tot.vFrete > Currency()) Adicionar(c + Justificar("Frete" + sufixo + "|" + Fmt(tot.vFrete, "+,0.00"), w));
+  if (acrescimo > Currency()) Adicionar(c + JustificarValor("Acréscimo" + sufixo + "|" + Fmt(acrescimo, "+,0.00"), w));
+  if (tot.vFrete > Currency()) Adicionar(c + JustificarValor("Frete" + sufixo + "|" + Fmt(tot.vFrete, "+,0.00"), w));
   if (ajustado)
-    Adicionar("</ae>" + c + e1 + Justificar("Valor a Pagar R$|" + Fmt(tot.vNF), larguraExpandida) + e2);
+    Adicionar("</ae>" + c + e1 + JustificarValor("Valor a Pagar R$|" + Fmt(tot.vNF), larguraExpandida) + e2);
 }
 
 void TOrvNFeDANFeESCPOS::ComporPagamentos() {
@@ -174,9 +187,9 @@ void TOrvNFeDANFeESCPOS::ComporPagamentos() {
   const std::string c = TagCondensado();
   Adicionar(c + Justificar("FORMA DE PAGAMENTO | VALOR PAGO R$", w));
   for (int32_t i = 0; i < FNFe->pag.Count(); ++i)
-    Adicionar(c + Justificar(TextoFormaPagamento(FNFe->pag[i]) + "|" + Fmt(FNFe->pag[i].vPag), w));
+    Adicionar(c + JustificarValor(TextoFormaPagamento(FNFe->pag[i]) + "|" + Fmt(FNFe->pag[i].vPag), w));
   const Currency troco = FNFe->pag.vTroco > Currency() ? FNFe->pag.vTroco : vTroco;
-  if (troco > Currency()) Adicionar(c + Justificar("Troco R$|" + Fmt(troco), w));
+  if (troco > Currency()) Adicionar(c + JustificarValor("Troco R$|" + Fmt(troco), w));
 }
 
 void TOrvNFeDANFeESCPOS::ComporConsultaChave() {

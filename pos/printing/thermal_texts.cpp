@@ -6,6 +6,7 @@
 #include "foundation/util/number_format.h"
 #include "foundation/util/text_utils.h"
 #include "pos/printing/amount_in_words.h"
+#include "posprinter/printer/amount_lines.h"
 
 namespace pdv {
 
@@ -18,12 +19,8 @@ std::string Valor(double v) { return orv::FormatFloatBr(v, "#,#0.00"); }
 std::string ValorDAV(double v) { return orv::FormatFloatBr(v, "#,###,##0.00"); }
 std::string QuantidadeDAV(double v) { return orv::FormatFloatBr(v, ",0.000"); }
 
-// A column of at least `largura` characters that never cuts what it holds:
-// an amount wider than its column takes the room it needs, as a printed
-// total missing digits would not be the sale's.
-std::string Coluna(const std::string& texto, int32_t largura) {
-  return orv::PadRight(texto, std::max(largura, orv::TamanhoNativeString(texto)));
-}
+// The condensed font (font B) of the same roll.
+constexpr int kColunasCondensado = 64;
 
 // Five digits at least, zeros in front; a longer number whole.
 std::string NumeroDaVenda(int32_t nr) {
@@ -32,6 +29,24 @@ std::string NumeroDaVenda(int32_t nr) {
 }
 
 void Pular(std::vector<std::string>& l, int vezes) { l.insert(l.end(), vezes, "</pular_linhas>"); }
+
+// The text and the amount on one line, or the amount whole on the next;
+// each line between `abre` and `fecha`.
+void TextoEValor(std::vector<std::string>& l, const std::string& texto, const std::string& valor, int colunas,
+                 const std::string& abre = "", const std::string& fecha = "") {
+  for (const std::string& linha : orv::LinhasTextoEValor(texto, valor, colunas)) l.push_back(abre + linha + fecha);
+}
+
+// An item in the condensed font: the description gives way to amounts
+// wider than their columns; past that, the line total goes below.
+void ItemDAV(std::vector<std::string>& l, const TItemDAV& i) {
+  const std::string qtdeUn = QuantidadeDAV(i.QTDE) + orv::PadLeft(orv::LeftStrNativeString(i.UN, 2), 3) + "  ";
+  const std::string unitario = "  " + orv::PadRightInteiro(ValorDAV(i.VALORUNITARIO), 9);
+  const std::string total = orv::PadRightInteiro(ValorDAV(i.VALORTOTAL), 9);
+  const int32_t sobra = kColunasCondensado - orv::TamanhoNativeString(qtdeUn + unitario + " " + total);
+  const std::string descricao = orv::PadRight(orv::LeftStrNativeString(i.PRODUTO, 18), std::clamp(sobra, 0, 20));
+  TextoEValor(l, qtdeUn + descricao + unitario, total, kColunasCondensado, "<c>", "</c>");
+}
 
 std::vector<std::string> Inicio(const TEmitente& emitente, const std::string& titulo) {
   std::vector<std::string> l{"</zera>"};
@@ -58,7 +73,7 @@ std::vector<std::string> TextoReciboPagamento(const TEmitente& emitente, const s
   l.push_back("Data do recebimento : " + DataHora(agora));
   l.push_back("Cliente : " + cliente);
   l.push_back(LinhaTracejada());
-  l.push_back("Declaramos que recebemos o valor de " + Valor(valor));
+  TextoEValor(l, "Declaramos que recebemos o valor de", Valor(valor), kColunasRecibo);
   l.push_back(ValorPorExtensoReais(valor));
   Pular(l, 1);
   l.push_back(LinhaTracejada());
@@ -74,7 +89,7 @@ std::vector<std::string> TextoConfissaoDivida(const TEmitente& emitente, const s
   l.push_back(emitente.RAZAOSOCIAL);
   l.push_back("inscrito sob o CNPJ : " + emitente.CNPJ);
   l.push_back("REF: Compra OU Consumo realizado no dia " + DataHora(agora));
-  l.push_back("no valor de " + Valor(valor));
+  TextoEValor(l, "no valor de", Valor(valor), kColunasRecibo);
   l.push_back(ValorPorExtensoReais(valor));
   Pular(l, 1);
   l.push_back(LinhaTracejada());
@@ -109,19 +124,17 @@ std::vector<std::string> TextoCupomDAV(const TDadosDAV& d) {
                              "<c><n> Qtde  UN  Descricao          R$ Unit    R$ Total </c></n>",
                              tracos,
                              "</pular_linhas>"};
-  for (const TItemDAV& i : d.itens)
-    l.push_back("<c>" + QuantidadeDAV(i.QTDE) + orv::PadLeft(orv::LeftStrNativeString(i.UN, 2), 3) + "  " +
-                orv::PadRight(orv::LeftStrNativeString(i.PRODUTO, 18), 20) + "  " +
-                Coluna(ValorDAV(i.VALORUNITARIO), 9) + " " + Coluna(ValorDAV(i.VALORTOTAL), 9) +
-                "</c>");
+  for (const TItemDAV& i : d.itens) ItemDAV(l, i);
   l.insert(l.end(), {tracos, "</pular_linhas>", "<c><n>Formas de pagamento : </c></n>", "</pular_linhas>"});
   for (const TFormaPagamento& p : d.pagamentos) {
-    l.push_back("<c><n>" + p.FORMAPAGAMENTO + " : " + Valor(p.VALOR) + "</c></n>");
+    TextoEValor(l, p.FORMAPAGAMENTO + " :", Valor(p.VALOR), kColunasCondensado, "<c><n>", "</c></n>");
     Pular(l, 1);
   }
   Pular(l, 1);
-  l.insert(l.end(), {tracos, "<c>Total da Venda : " + Coluna(ValorDAV(d.TOTALDAVENDA), 9) + "</c>", tracos,
-                     Centro("<c>*** SEM VALOR FISCAL ***</c>")});
+  l.push_back(tracos);
+  const std::string total = orv::PadRightInteiro(ValorDAV(d.TOTALDAVENDA), 9);
+  TextoEValor(l, "Total da Venda :", total, kColunasCondensado, "<c>", "</c>");
+  l.insert(l.end(), {tracos, Centro("<c>*** SEM VALOR FISCAL ***</c>")});
   Pular(l, 6);
   return l;
 }

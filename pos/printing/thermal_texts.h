@@ -1,6 +1,8 @@
 // pos/printing/thermal_texts.h - the thermal documents (payment receipt, debt
 // acknowledgement, DAV) as lines of the receipt printer's tag language, 48
-// columns wide. A centred line is
+// columns wide (64 in the condensed font). An amount is never cut: where it
+// does not fit beside its text it goes whole to the next line, right-aligned,
+// and the DAV's item description gives way first. A centred line is
 // padded with its tags counted as characters, as the printer's users expect.
 #pragma once
 #include <cstdint>

@@ -1,6 +1,7 @@
 // The program's thermal documents on an ESC/POS printer (MODELOPOSPRINTER 1)
 // behind a FILE: port: the payment receipt and the "TIPO_2" DAV byte for byte
 // as the printer receives them, and every document well-formed ESC/POS.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,10 +13,13 @@
 #include "pos/printing/dav_printing.h"
 #include "pos/sale/sale_closing.h"
 #include "pos/tests/sale_fixture.h"
+#include "pos/tests/scripted_operator.h"
 #include "test_support/escpos_reader.h"
 
 namespace pdv::teste {
 namespace {
+
+using ::testing::StartsWith;
 
 // ESC ! with nothing, bold, condensed, condensed bold.
 const std::string FN("\x1B!\x00", 3);
@@ -118,34 +122,80 @@ TEST_F(RecibosEscPosTest, DAVTermico) {
   EXPECT_TRUE(orv::teste::EscPosBemFormado(impresso));
 }
 
+// Read back as the printer prints it: the amount `vezes` times whole, each
+// on a line no wider than the roll.
+void ConferirValorInteiro(const std::string& impresso, const std::string& valor, int vezes) {
+  const std::vector<orv::teste::TLinhaImpressa> linhas = orv::teste::LinhasImpressas(impresso);
+  ASSERT_FALSE(linhas.empty()) << orv::teste::EscPosBemFormado(impresso).message();
+  EXPECT_EQ(orv::teste::VezesDoValor(linhas, valor), vezes);
+  for (const orv::teste::TLinhaImpressa& l : linhas) {
+    if (orv::teste::VezesDoValor({l}, valor) > 0) {
+      EXPECT_LE(l.Pontos, orv::teste::kPontosDaLinha80mm) << l.Texto;
+    }
+  }
+}
+
+struct CasoValor {
+  double valor;
+  std::string texto;  // as printed
+};
+const CasoValor kValores[] = {
+    {12.5, "12,50"}, {10000, "10.000,00"}, {123456.78, "123.456,78"}, {9999999999.99, "9.999.999.999,99"}};
+
 // Every amount of the thermal DAV printed whole, however wide: a column too
-// narrow for it gives it the room it needs; an ordinary sale keeps its
-// layout byte for byte.
+// narrow for it gives it the room it needs, the description giving way
+// where the line would pass the roll's 64 condensed columns; an ordinary
+// sale keeps its layout byte for byte.
 TEST_F(RecibosEscPosTest, DAVTermicoImprimeCadaValorInteiro) {
   Parametro("TIPOIMPRESSAODAV", "TIPO_2");
   struct Caso {
     double preco;
-    std::string valor, colunas, total;  // as printed; the two item columns; the sale's total column
+    std::string valor, item, total;  // as printed; the item's line; the sale's total column
   };
-  for (const Caso& c : {Caso{12.5, "12,50", "12,50     12,50    ", "12,50    "},
-                        Caso{123456.78, "123.456,78", "123.456,78 123.456,78", "123.456,78"},
-                        Caso{9999999999.99, "9.999.999.999,99", "9.999.999.999,99 9.999.999.999,99",
-                             "9.999.999.999,99"}}) {
+  for (const Caso& c :
+       {Caso{12.5, "12,50", "1,000 UN  REFRIGERANTE LATA     12,50     12,50    ", "12,50    "},
+        Caso{10000, "10.000,00", "1,000 UN  REFRIGERANTE LATA     10.000,00 10.000,00", "10.000,00"},
+        Caso{123456.78, "123.456,78", "1,000 UN  REFRIGERANTE LATA     123.456,78 123.456,78", "123.456,78"},
+        Caso{9999999999.99, "9.999.999.999,99", "1,000 UN  REFRIGERANTE LATA    9.999.999.999,99 9.999.999.999,99",
+             "9.999.999.999,99"}}) {
     SCOPED_TRACE(c.valor);
     Modulo().InserirItemTemporario(1, "REFRIGERANTE LATA 350ML", "UN", 1, c.preco);
     const auto [impresso, numero] = DAVDaVenda(c.preco);
-    EXPECT_EQ(SemDatas(impresso),
-              DAVEsperado(numero, {"1,000 UN  REFRIGERANTE LATA     " + c.colunas}, c.valor, c.total));
-    // Read back as the printer reads it: the amount four times, whole.
-    const orv::teste::TLeituraEscPos lido = orv::teste::LerEscPos(impresso);
-    EXPECT_EQ(lido.Erro, "");
-    std::string texto;
-    for (const auto& item : lido.Itens)
-      if (!item.Comando) texto += item.Bytes;
-    size_t vezes = 0;
-    for (size_t p = texto.find(c.valor); p != std::string::npos; p = texto.find(c.valor, p + 1)) ++vezes;
-    EXPECT_EQ(vezes, 4u);
+    EXPECT_EQ(SemDatas(impresso), DAVEsperado(numero, {c.item}, c.valor, c.total));
+    // Unit price, line total, payment and the sale's total; every line fits.
+    ConferirValorInteiro(impresso, c.valor, 4);
+    for (const orv::teste::TLinhaImpressa& l : orv::teste::LinhasImpressas(impresso))
+      EXPECT_LE(l.Pontos, orv::teste::kPontosDaLinha80mm) << l.Texto;
   }
+}
+
+// The payment receipt and the debt acknowledgement, on 48 columns: an
+// amount that does not fit beside its text goes whole to the next line,
+// right-aligned.
+TEST_F(RecibosEscPosTest, ReciboEConfissaoImprimemOValorInteiro) {
+  Parametro("TIPORECIBOPAGAMENTO", "TIPO_2");
+  // Past 999.999,99 the amount in words is refused with its own message.
+  auto extenso = [](double valor) {
+    return valor < 999999.99 ? std::vector<TPasso>{}
+                             : std::vector<TPasso>{Caixa(StartsWith("O valor está fora do intervalo permitido."))};
+  };
+  for (const CasoValor& c : kValores) {
+    SCOPED_TRACE(c.texto);
+    for (const bool recibo : {true, false}) {
+      TOperadorRoteirizado operador(extenso(c.valor));
+      std::filesystem::remove(Porta());
+      if (recibo)
+        Modulo().ImprimirReciboPagamento("MARIA", c.valor);
+      else
+        Modulo().ImprimirConfissaoDivida("MARIA", c.valor);
+      ConferirValorInteiro(NaPorta(), c.texto, 1);
+    }
+  }
+  TOperadorRoteirizado operador(extenso(9999999999.99));
+  std::filesystem::remove(Porta());
+  Modulo().ImprimirReciboPagamento("MARIA", 9999999999.99);
+  EXPECT_THAT(NaPorta(), ::testing::HasSubstr("\nDeclaramos que recebemos o valor de\n" + std::string(32, ' ') +
+                                              "9.999.999.999,99\n"));
 }
 
 }  // namespace

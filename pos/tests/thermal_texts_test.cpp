@@ -2,6 +2,8 @@
 // before translating the tags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "foundation/util/date_time.h"
 #include "pos/printing/thermal_texts.h"
 #include "pos/printing/dav_printing.h"
@@ -146,6 +148,17 @@ TEST(TextosTermicos, NumeroDaVendaInteiro) {
     d.CDCONTROLE = nr;
     EXPECT_EQ(TextoCupomDAV(d).at(10), texto);
   }
+}
+
+// A payment method's name of up to 60 characters: its amount would pass the
+// 64 condensed columns and be split by the printer; it goes whole below.
+TEST(TextosTermicos, FormaDePagamentoLongaDeixaOValorInteiro) {
+  TDadosDAV d = DadosDAV();
+  d.pagamentos[0].FORMAPAGAMENTO = "CARTAO DE CREDITO DA REDE CONVENIADA DA ASSOCIACAO COMERCIAL";
+  const auto linhas = TextoCupomDAV(d);
+  const auto p = std::find(linhas.begin(), linhas.end(), "<c><n>" + d.pagamentos[0].FORMAPAGAMENTO + " :</c></n>");
+  ASSERT_NE(p, linhas.end());
+  EXPECT_EQ(*(p + 1), "<c><n>" + std::string(56, ' ') + "1.500,00</c></n>");
 }
 
 }  // namespace
