@@ -168,15 +168,16 @@ TEST_F(TransporteHTTPSTest, VersoesDeTLS) {
   }
 }
 
+// Ended long before the server would answer, however loaded the machine.
 TEST_F(TransporteHTTPSTest, ServidorAtrasadoEstouraOTempo) {
-  servidor.Responder("/ws", TRespostaServidor::Atrasada(10, "tarde"));
+  servidor.Responder("/ws", TRespostaServidor::Atrasada(60, "tarde"));
   auto ssl = NovoFacade();
   ssl->TimeOut = 1000;
   const auto inicio = Relogio::now();
   const std::string falha =
       Falha([&] { ssl->EnviarRequisicao("<env/>", servidor.URL("/ws"), "a"); });
   EXPECT_THAT(falha, StartsWith("Erro Interno: 28\r\nErro HTTP: 0\r\n"));
-  EXPECT_LT(Segundos(inicio), 5.0);
+  EXPECT_LT(Segundos(inicio), 30.0);
 }
 
 TEST_F(TransporteHTTPSTest, PorThreadRespondeECopiaOsCodigos) {

@@ -307,11 +307,12 @@ TEST_F(WinReqRespServidorTest, RegistroDosPassos) {
   EXPECT_THAT(texto.substr(0, 15), MatchesRegex("[0-9]{2}:[0-9]{2}:[0-9]{2}:[0-9]{3} - "));
 }
 
+// Ended long before the server would answer, however loaded the machine.
 TEST_F(WinReqRespServidorTest, AbortarDeOutraThread) {
-  servidor.Responder("/lento", TRespostaServidor::Atrasada(10, "tarde"));
+  servidor.Responder("/lento", TRespostaServidor::Atrasada(60, "tarde"));
   TOrvWinHTTPReqResp r;
   r.SetUrl(servidor.URL("/lento"));
-  r.TimeOut = 20000;
+  r.TimeOut = 120000;  // beyond the server's answer: only the abort ends it
   const auto inicio = std::chrono::steady_clock::now();
   std::thread abortar([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -320,7 +321,7 @@ TEST_F(WinReqRespServidorTest, AbortarDeOutraThread) {
   std::string resposta;
   EXPECT_THROW(r.Execute(resposta), EOrvWinReqResp);
   abortar.join();
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(), 5.0);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(), 30.0);
 
   servidor.Responder("/ok", {200, "de novo"});
   r.SetUrl(servidor.URL("/ok"));

@@ -112,6 +112,12 @@ std::vector<TLinhaDaVenda> Linhas(const std::string& saida, const std::string& p
 
 class EmissaoInterrompidaTest : public ComSefaz<NFCeSemTelaTest> {
  protected:
+  void TearDown() override {
+    // Only the children's own words tell why a sale was left.
+    if (HasFailure()) std::cout << "O que cada filho disse:\n" << FMensagens;
+    ComSefaz::TearDown();
+  }
+
   // Runs the child for sale `venda`; kills it `atraso` after it is ready
   // (never when negative). Its standard output; `duracao`, how long its road
   // took.
@@ -122,6 +128,7 @@ class EmissaoInterrompidaTest : public ComSefaz<NFCeSemTelaTest> {
     env.insert("ORV_NFCE_VENDA", QString::number(venda));
     env.insert("QT_QPA_PLATFORM", "offscreen");
     filho.setProcessEnvironment(env);
+    const auto inicio = Relogio::now();
     filho.start(QString::fromStdString(fs::read_symlink("/proc/self/exe").string()),
                 {"--gtest_filter=EmissaoInterrompida.Filho"});
     std::string saida;
@@ -139,9 +146,17 @@ class EmissaoInterrompidaTest : public ComSefaz<NFCeSemTelaTest> {
       EXPECT_TRUE(filho.waitForFinished(60000));
     }
     saida += filho.readAllStandardOutput().toStdString();
+    const std::string erros = filho.readAllStandardError().toStdString();
     if (atraso.count() < 0) {
-      EXPECT_EQ(filho.exitCode(), 0) << saida << filho.readAllStandardError().toStdString();
+      EXPECT_EQ(filho.exitCode(), 0) << saida << erros;
     }
+    const auto ms = [](Relogio::duration d) {
+      return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()) + " ms";
+    };
+    FMensagens += "--- venda " + std::to_string(venda) + ", aos " + ms(inicio - FCriado) +
+                  " do teste: pronto em " + ms(pronto - inicio) +
+                  (atraso.count() >= 0 ? ", morto " + ms(atraso) + " depois" : "") + ", fim em " +
+                  ms(Relogio::now() - inicio) + "\n" + saida + erros;
     return saida;
   }
 
@@ -169,6 +184,10 @@ class EmissaoInterrompidaTest : public ComSefaz<NFCeSemTelaTest> {
                                                     : "sem número";
     return linha + (naSefaz ? ", autorizada na SEFAZ" : "");
   }
+
+ private:
+  const Relogio::time_point FCriado = Relogio::now();  // with the stand-in
+  std::string FMensagens;
 };
 
 TEST_F(EmissaoInterrompidaTest, CadaVendaChegaASuaNota) {
