@@ -15,6 +15,13 @@ namespace {
 double HorizontalMargins(const TReportMargins& m) { return MMToReportPixels(m.Left + m.Right); }
 double VerticalMargins(const TReportMargins& m) { return MMToReportPixels(m.Top + m.Bottom); }
 
+// The font of a field that shrinks to fit: its own while every text fits.
+TReportFont FittedFont(const TReportFont& font, const std::vector<std::string>& texts, double width) {
+  for (const std::string& t : texts)
+    if (TextWidth(font, t) > width) return FontToFit(font, texts, width);
+  return font;
+}
+
 }  // namespace
 
 TReportFont TReportControl::EffectiveFont() const {
@@ -64,8 +71,20 @@ double TReportLabel::NaturalHeight(double) const {
   return TurnedSize(TextWidth(f, PrintedText()), LineHeight(f), Angle).second;
 }
 
-std::vector<std::string> TReportMemo::WrappedLines(double width) const {
+TReportFont TReportLabel::PrintedFont(double width) const {
   const TReportFont font = EffectiveFont();
+  if (!ShrinkToFit || Angle != 0 || (AutoSize && Align == alNone)) return font;
+  return FittedFont(font, {PrintedText()}, width);
+}
+
+TReportFont TReportMemo::PrintedFont(double width) const {
+  const TReportFont font = EffectiveFont();
+  if (!ShrinkToFit) return font;
+  return FittedFont(font, Lines.Strings, width);
+}
+
+std::vector<std::string> TReportMemo::WrappedLines(double width) const {
+  const TReportFont font = PrintedFont(width);
   std::vector<std::string> out;
   for (const std::string& line : Lines.Strings) {
     if (WordWrap) {
@@ -80,7 +99,7 @@ std::vector<std::string> TReportMemo::WrappedLines(double width) const {
 
 double TReportMemo::NaturalHeight(double width) const {
   if (!AutoSize) return Height;
-  return static_cast<double>(WrappedLines(width).size()) * LineHeight(EffectiveFont());
+  return static_cast<double>(WrappedLines(width).size()) * LineHeight(PrintedFont(width));
 }
 
 double TReportImage::EffectiveWidth() const {

@@ -78,11 +78,18 @@ class TReportLabel : public TReportControl {
   // Degrees counter-clockwise about the box centre; rotated text is centred in
   // the box whatever the alignment, and an auto-sized box holds it turned.
   double Angle = 0;
+  // For amounts: a text wider than the box prints whole in a smaller font
+  // (with a blank's room beside it, on the baseline of its own) instead of
+  // losing its first or last digits. Labels sized to their text and turned
+  // ones print as they are.
+  bool ShrinkToFit = false;
 
   double EffectiveWidth() const override;
   double NaturalHeight(double width) const override;
   // The text printed; system-information labels complete it per page.
   virtual std::string PrintedText() const { return Caption; }
+  // The font the text prints in, in a box of that width.
+  TReportFont PrintedFont(double width) const;
 };
 
 enum TReportInfoKind : uint8_t {
@@ -107,8 +114,14 @@ class TReportMemo : public TReportControl {
   TReportAlignment Alignment = taLeftJustify;
   bool AutoSize = true;
   bool WordWrap = true;
+  // For amounts: a line wider than the memo makes the memo print in a
+  // smaller font (with a blank's room beside each line) instead of breaking
+  // an amount over two lines.
+  bool ShrinkToFit = false;
 
-  // The printed lines for a given width (a cleared memo gives one blank line).
+  // The font and the printed lines for a given width (a cleared memo gives
+  // one blank line).
+  TReportFont PrintedFont(double width) const;
   std::vector<std::string> WrappedLines(double width) const;
   double NaturalHeight(double width) const override;
 };

@@ -3,6 +3,7 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -205,6 +206,20 @@ std::vector<std::string> WrapText(const TReportFont& font, const std::string& te
       WrapParagraph(fm, par, width, out);
   }
   return out;
+}
+
+TReportFont FontToFit(TReportFont font, const std::vector<std::string>& texts, double width) {
+  auto widest = [&] {
+    double w = 0;
+    for (const std::string& t : texts) w = std::max(w, TextWidth(font, " " + t));
+    return w;
+  };
+  // Widths grow with the size almost in proportion: a step or two settles it.
+  // Sizes in tenths of a pixel keep the fonts measured few.
+  constexpr double kMinSize = 0.5;
+  for (double w = widest(); w > width && font.Size > kMinSize; w = widest())
+    font.Size = std::max(kMinSize, std::floor(font.Size * std::min(0.98, width / w) * 10) / 10);
+  return font;
 }
 
 }  // namespace orv

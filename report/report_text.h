@@ -23,6 +23,12 @@ double TextAscent(const TReportFont& font);
 // characters. An empty text gives one empty line.
 std::vector<std::string> WrapText(const TReportFont& font, const std::string& text, double width);
 
+// The font in which each of `texts`, with a blank's room beside it, fits
+// `width`: `font` itself when they do, else a smaller size. For amounts: cut
+// at its box an amount shows another one, and without the blank it reads
+// as one with the text beside it.
+TReportFont FontToFit(TReportFont font, const std::vector<std::string>& texts, double width);
+
 // Family really used for a font name: the metric-compatible Liberation faces
 // for Arial, Times New Roman and Courier New, and a monospace face for
 // Lucida Console (which the font configuration would map to a proportional one).

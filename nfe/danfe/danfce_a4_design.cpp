@@ -40,6 +40,15 @@ TReportLabel& Campo(TReportPanel& APai, const std::string& ANome, const std::str
   return l;
 }
 
+// An amount, right-justified in its column and printed whole (smaller when
+// it does not fit).
+TReportLabel& CampoValor(TReportPanel& APai, const std::string& ANome, TColuna AColuna, double ATopo,
+                         std::optional<TReportFont> AFonte = std::nullopt) {
+  auto& l = Campo(APai, ANome, "", AColuna, ATopo, AFonte, taRightJustify);
+  l.ShrinkToFit = true;
+  return l;
+}
+
 TReportShape& Linha(TReportPanel& APai, const std::string& ANome, TReportShapeKind AForma, double ALeft, double ATop,
                     double AWidth, double AHeight) {
   auto& s = APai.Add<TReportShape>(ANome);
@@ -54,7 +63,7 @@ TReportShape& Linha(TReportPanel& APai, const std::string& ANome, TReportShapeKi
 // A caption at the right of the page and its value in the total column.
 void LinhaDeTotal(TReportPanel& ABanda, const std::string& ATitulo, const std::string& AValor, bool ANegrito) {
   Campo(ABanda, AValor + "Titulo", ATitulo, kTituloTotal, 2, Arial(13, ANegrito), taRightJustify);
-  Campo(ABanda, AValor, "", kTotal, 2, Arial(13, ANegrito), taRightJustify);
+  CampoValor(ABanda, AValor, kTotal, 2, Arial(13, ANegrito));
 }
 
 TReportBand& Banda(TReportBand& ABanda, const TReportBorders& ABordas, double AAltura) {
@@ -96,7 +105,7 @@ void TOrvNFeDANFCeFortesFrA4::MontarRecibo() {
   recibo.Margins = {};
   Campo(recibo, "rllRecebemosDe",
         "RECEBEMOS DE %s OS PRODUTOS / SERVIÇOS CONSTANTES DA NOTA FISCAL INDICADO AO LADO", {4, 594}, 2, Arial(7));
-  Campo(recibo, "rllResumo", "", {4, 594}, 12, Arial(8), taCenter);
+  Campo(recibo, "rllResumo", "", {4, 594}, 12, Arial(8), taCenter).ShrinkToFit = true;
   Linha(recibo, "rlsReciboHorizontal", skHorizontalLine, 0, 24.5, 602, 1);
   Linha(recibo, "rlsReciboData", skVerticalLine, 101.5, 25, 1, 31);
   Linha(recibo, "rlsReciboNumero", skVerticalLine, 601.5, 0, 1, 56);
@@ -189,11 +198,11 @@ void TOrvNFeDANFCeFortesFrA4::MontarItens() {
   descricao.Left = kDescricao.Left;
   descricao.Top = 2;
   descricao.Width = kDescricao.Width;
-  Campo(item, "RLLabel16", "", kQuantidade, 2, std::nullopt, taRightJustify);
-  Campo(item, "RLLabel17", "", kUnitario, 2, std::nullopt, taRightJustify);
-  Campo(item, "RLLabel18", "", kDesconto, 2, std::nullopt, taRightJustify);
-  Campo(item, "RLLabel19", "", kAcrescimo, 2, std::nullopt, taRightJustify);
-  Campo(item, "RLLabel20", "", kTotal, 2, std::nullopt, taRightJustify);
+  CampoValor(item, "RLLabel16", kQuantidade, 2);
+  CampoValor(item, "RLLabel17", kUnitario, 2);
+  CampoValor(item, "RLLabel18", kDesconto, 2);
+  CampoValor(item, "RLLabel19", kAcrescimo, 2);
+  CampoValor(item, "RLLabel20", kTotal, 2);
   item.BeforePrint = [this](bool&) { PreencherItem(); };
   Fecho(itens, "subItensFecho");
 }
@@ -255,7 +264,7 @@ void TOrvNFeDANFCeFortesFrA4::MontarPagamentos() {
 
   auto& pagamento = Banda(pagamentos.AddBand(btDetail, "RLBand7"), TReportBorders::Sides(), 18);
   Campo(pagamento, "RLLabel27", "", {4, 600}, 1);
-  Campo(pagamento, "RLLabel28", "", kTotal, 1, std::nullopt, taRightJustify);
+  CampoValor(pagamento, "RLLabel28", kTotal, 1);
   pagamento.BeforePrint = [this](bool&) {
     const auto& p = FPrinter.Nota().pag.ItemNaPosicao(IndicePagamento);
     Controle<TReportLabel>(rlReportA4, "RLLabel27").Caption = MeioPagamentoParaDescricao(p.tPag, p.xPag);
@@ -264,7 +273,7 @@ void TOrvNFeDANFCeFortesFrA4::MontarPagamentos() {
 
   auto& troco = Banda(pagamentos.AddBand(btSummary, "RLBand8"), TReportBorders::Sides(), 20);
   Campo(troco, "RLLabel29", "Troco :", {4, 380}, 2, Arial(13, true));
-  Campo(troco, "RLLabel30", "", kTotal, 2, Arial(13, true), taRightJustify);
+  CampoValor(troco, "RLLabel30", kTotal, 2, Arial(13, true));
   troco.BeforePrint = [this](bool& imprimir) {
     Currency v = FPrinter.Nota().pag.vTroco;
     if (v == Currency()) v = FPrinter.vTroco;
@@ -278,7 +287,7 @@ void TOrvNFeDANFCeFortesFrA4::MontarInformacoes() {
   auto& info = rlReportA4.AddSubReport(btSummary, "RLSubDetail2");
 
   auto& aproximados = Banda(info.AddBand(btDetail, "RLBand9"), TReportBorders::OpenTop(), 20);
-  Campo(aproximados, "RLLabel31", "", {342, 402}, 2, std::nullopt, taRightJustify);
+  CampoValor(aproximados, "RLLabel31", {342, 402}, 2);
   aproximados.BeforePrint = [this](bool& imprimir) {
     imprimir = FPrinter.ImprimeTributos != trbNenhum;
     if (imprimir) PreencherTributos();
@@ -290,17 +299,17 @@ void TOrvNFeDANFCeFortesFrA4::MontarInformacoes() {
   for (int i = 0; i < 3; ++i) {
     Campo(separados, std::string(valores[i]) + "Titulo", titulos[i], kTituloTotal, 2 + 17 * i, std::nullopt,
           taRightJustify);
-    Campo(separados, valores[i], "", kTotal, 2 + 17 * i, std::nullopt, taRightJustify);
+    CampoValor(separados, valores[i], kTotal, 2 + 17 * i);
   }
   Campo(separados, "RLLabel51", "pelos produtos/serviços :", kTituloTotal, 53, std::nullopt, taRightJustify);
-  Campo(separados, "RlPelosProdutos", "", kTotal, 53, std::nullopt, taRightJustify);
+  CampoValor(separados, "RlPelosProdutos", kTotal, 53);
   separados.BeforePrint = [this](bool& imprimir) {
     imprimir = FPrinter.ImprimeTributos == trbSeparadamente;
     if (imprimir) PreencherTributosSeparados();
   };
 
   auto& totais = Banda(info.AddBand(btDetail, "RLBand16"), TReportBorders::OpenTop(), 20);
-  Campo(totais, "RLLabel50", "", {4, 740}, 2, std::nullopt, taRightJustify);
+  CampoValor(totais, "RLLabel50", {4, 740}, 2);
   totais.BeforePrint = [this](bool&) { PreencherTributosTotais(); };
 
   auto& contribuinte = Banda(info.AddBand(btDetail, "RLBand10"), TReportBorders::OpenTop(), 0);

@@ -35,6 +35,14 @@ inline TReportLabel& Rotulo(TReportPanel& APai, const std::string& ANome, const 
   return l;
 }
 
+// An amount at the right of its parent, printed whole (smaller when it
+// does not fit).
+inline TReportLabel& RotuloValor(TReportPanel& APai, const std::string& ANome, std::optional<TReportFont> AFonte) {
+  auto& l = Rotulo(APai, ANome, "", AFonte, taRightJustify);
+  l.ShrinkToFit = true;
+  return l;
+}
+
 // A panel at the right of its band, of a fixed width; the rest of the band
 // goes to a client panel. Both stack their labels downwards.
 struct TColunas {

@@ -13,12 +13,16 @@
 #include "nfe/danfe/danfce_layout_kit.h"
 #include "nfe/danfe/report_settings.h"
 #include "nfe/document/nfe.h"
+#include "report/report_text.h"
 
 namespace orv {
 
 using namespace danfce;
 
 namespace {
+
+// The item total's field; a wider amount takes the room it needs.
+constexpr double kLarguraTotalItem = 44;
 
 std::string Fmt(Currency v, const std::string& mascara = "") { return FormatFloatBr(v.ToDouble(), mascara); }
 
@@ -119,9 +123,10 @@ void TOrvNFeDANFCeFortesFr::MontarItens() {
   auto& lTotal = pTotal.Add<TReportLabel>("lTotalItem");
   lTotal.Align = alRight;
   lTotal.AutoSize = false;
-  lTotal.Width = 44;
+  lTotal.Width = kLarguraTotalItem;
   lTotal.Alignment = taRightJustify;
   lTotal.Layout = tlBottom;
+  lTotal.ShrinkToFit = true;
   auto& mTotal = pTotal.Add<TReportMemo>("mLinhaTotalItem");
   mTotal.Align = alClient;
   item.BeforePrint = [this](bool& imprimir) {
@@ -137,8 +142,8 @@ void TOrvNFeDANFCeFortesFr::MontarItens() {
     auto col = Colunas(b, "p" + valor, largura);
     Rotulo(*col.Esquerda, "lTit" + valor, titulo, std::nullopt);
     Rotulo(*col.Esquerda, titLiq, "Valor Líquido", std::nullopt);
-    Rotulo(*col.Direita, valor, "", std::nullopt, taRightJustify);
-    Rotulo(*col.Direita, valorLiq, "", std::nullopt, taRightJustify);
+    RotuloValor(*col.Direita, valor, std::nullopt);
+    RotuloValor(*col.Direita, valorLiq, std::nullopt);
     return b;
   };
   auto& desc = ajuste("rlbDescItem", "Desconto", "lTitDescValLiq", "lDesconto", "lDescValLiq", 54);
@@ -219,9 +224,15 @@ void TOrvNFeDANFCeFortesFr::PreencherItem() {
     if (!Trim(adicional).empty()) linha += adicional;
     mLinha.Lines.Add(linha);
   }
+  // Wider than its field, the total takes the room it needs (a blank's room
+  // too, up to half the line), and the quantity and price at its left wrap.
+  lTotal.Caption = total;
+  const double largura = TextWidth(lTotal.EffectiveFont(), total);
+  lTotal.Width = largura <= kLarguraTotalItem
+                     ? kLarguraTotalItem
+                     : std::min(TextWidth(lTotal.EffectiveFont(), " " + total), lTotal.Parent()->ClientWidth() / 2);
   mTotal.Lines.Add(TDFeReportFortes::AjustarTextoNaLargura("| " + qtd + "|" + un + " X " + vlUnit + "|",
                                                            mTotal.EffectiveWidth() - 10, mTotal.EffectiveFont()));
-  lTotal.Caption = total;
 }
 
 void TOrvNFeDANFCeFortesFr::MontarPagamentos() {
@@ -238,7 +249,7 @@ void TOrvNFeDANFCeFortesFr::MontarPagamentos() {
     b.AutoSize = true;
     auto col = Colunas(b, "p" + valor, 64);
     Rotulo(*col.Esquerda, "lTit" + valor, titulo, Arial(9, negritoTitulo));
-    Rotulo(*col.Direita, valor, "", Arial(9, negritoValor), taRightJustify);
+    RotuloValor(*col.Direita, valor, Arial(9, negritoValor));
     return b;
   };
 
@@ -248,7 +259,7 @@ void TOrvNFeDANFCeFortesFr::MontarPagamentos() {
   Rotulo(*colTotal.Esquerda, "lTitQtdTotalItens", "QTD. TOTAL DE ITENS", Arial(9, true));
   Rotulo(*colTotal.Esquerda, "lTitTotal", "VALOR TOTAL R$", Arial(9, true));
   Rotulo(*colTotal.Direita, "lQtdTotalItensVal", "", Arial(9, true), taRightJustify);
-  Rotulo(*colTotal.Direita, "lTotal", "", Arial(9, true), taRightJustify);
+  RotuloValor(*colTotal.Direita, "lTotal", Arial(9, true));
   total.BeforePrint = [this](bool&) {
     const TNFe& nfe = FPrinter.Nota();
     Controle<TReportLabel>(rlVenda, "lQtdTotalItensVal").Caption = IntToStrZero(nfe.det.Count(), 3);
@@ -291,7 +302,7 @@ void TOrvNFeDANFCeFortesFr::MontarPagamentos() {
   pagamento.AutoSize = true;
   auto colPag = Colunas(pagamento, "pPagamento", 64);
   Rotulo(*colPag.Esquerda, "lMeioPagamento", "", std::nullopt);
-  Rotulo(*colPag.Direita, "lPagamento", "", std::nullopt, taRightJustify);
+  RotuloValor(*colPag.Direita, "lPagamento", std::nullopt);
   pagamento.BeforePrint = [this](bool&) {
     const auto& p = FPrinter.Nota().pag.ItemNaPosicao(IndicePagamento);
     Controle<TReportLabel>(rlVenda, "lMeioPagamento").Caption = FPrinter.TextoFormaPagamento(p);

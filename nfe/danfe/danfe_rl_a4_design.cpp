@@ -172,10 +172,12 @@ void TfrlDANFeRLA4::MontarCelulasValores(TReportBand& ABanda, const std::string&
       // Left-aligned values lose some width in PDF output: the date keeps room.
       Texto(b, "rllFatNum" + n, "", l + 3, top, 60, Arial(9), kTagValor);
       Texto(b, "rllFatData" + n, "", l + 65, top, 68, Arial(9), kTagValor);
-      Texto(b, "rllFatValor" + n, "", l + 135, top, AColuna - 139, Arial(9), kTagValor, taRightJustify);
+      Texto(b, "rllFatValor" + n, "", l + 135, top, AColuna - 139, Arial(9), kTagValor, taRightJustify)
+          .ShrinkToFit = true;
     } else {
       Texto(b, "RLPagDescricao" + n, "", l + 3, top, 100, Arial(9), kTagValor);
-      Texto(b, "RLPagValor" + n, "", l + 105, top, AColuna - 110, Arial(9), kTagValor, taRightJustify);
+      Texto(b, "RLPagValor" + n, "", l + 105, top, AColuna - 110, Arial(9), kTagValor, taRightJustify)
+          .ShrinkToFit = true;
     }
   }
 }

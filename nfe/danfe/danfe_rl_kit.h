@@ -91,7 +91,8 @@ inline TReportShape& Horizontal(TReportPanel& APai, const std::string& ANome, do
 }
 
 // A framed cell of one row: the caption 1 pixel under its top line, the value
-// label's bottom on its bottom line.
+// label's bottom on its bottom line. A right-justified value is a number (an
+// amount, a quantity, a weight): it prints whole, smaller when it does not fit.
 inline TReportLabel& Celula(TReportPanel& APai, const std::string& ANomeRotulo, const std::string& ARotulo,
                             const std::string& ANomeValor, double ALeft, double ATop, double AWidth,
                             double AAltura, TReportAlignment AAlinhamento = taLeftJustify) {
@@ -99,6 +100,7 @@ inline TReportLabel& Celula(TReportPanel& APai, const std::string& ANomeRotulo, 
   Texto(APai, ANomeRotulo, ARotulo, ALeft + 3, ATop + 1, AWidth - 6, Arial(7), kTagRotulo);
   auto& v = Texto(APai, ANomeValor, "", ALeft + 4, ATop + AAltura - 14, AWidth - 8, Arial(11), kTagValor,
                   AAlinhamento);
+  v.ShrinkToFit = AAlinhamento == taRightJustify;
   return v;
 }
 

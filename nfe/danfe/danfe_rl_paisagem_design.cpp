@@ -64,9 +64,12 @@ constexpr TColunaItem kColunasValores[] = {
      taRightJustify},
 };
 
+// A cell's value; right-justified it is a number, printed whole.
 TReportLabel& Valor(TReportPanel& APai, const std::string& ANome, double ALeft, double ATop, double AWidth,
                     TReportAlignment AAlinhamento = taLeftJustify, int ATag = kTagValorPaisagem) {
-  return Texto(APai, ANome, "", ALeft, ATop, AWidth, Arial(11), ATag, AAlinhamento);
+  auto& v = Texto(APai, ANome, "", ALeft, ATop, AWidth, Arial(11), ATag, AAlinhamento);
+  v.ShrinkToFit = AAlinhamento == taRightJustify;
+  return v;
 }
 
 }  // namespace
@@ -461,6 +464,7 @@ void TfrlDANFeRLPaisagem::MontarItens() {
     m.Top = 0;
     m.Width = AWidth;
     m.Alignment = AAlinhamento;
+    m.ShrinkToFit = AAlinhamento == taRightJustify;  // quantities, amounts and rates
     m.Font = Arial(8);
     m.Tag = kTagItem;
   };

@@ -95,7 +95,7 @@ void TfrlDANFeRLRetrato::MontarCanhoto(TReportBandKind AKind) {
   Texto(b, "rllRecebemosDe",
         "RECEBEMOS DE %s OS PRODUTOS / SERVIÇOS CONSTANTES DA NOTA FISCAL INDICADO AO LADO", 3, 2,
         direita - 6, Arial(7), kTagCanhoto);
-  Texto(b, "rllResumo", "", 3, 12, direita - 6, Arial(7), kTagCanhoto);
+  Texto(b, "rllResumo", "", 3, 12, direita - 6, Arial(7), kTagCanhoto).ShrinkToFit = true;  // holds the total
   Horizontal(b, "rliCanhoto1", 0, 25, direita);
   Vertical(b, "rliCanhoto2", 150, 25, 27);
   Vertical(b, "rliCanhoto3", direita, 0, 52);
@@ -232,7 +232,8 @@ void TfrlDANFeRLRetrato::MontarFatura() {
     const double fim = i < 3 ? x(colunas[i + 1]) : FLargura;
     Texto(b, rotulos[i], textos[i], x(colunas[i]), t + 1, fim - x(colunas[i]) - 4, Arial(7), kTagRotulo);
     Texto(b, valores[i], "", x(colunas[i]), t + h - 13, fim - x(colunas[i]) - 6, Arial(11), kTagValor,
-          i == 0 ? taLeftJustify : taRightJustify);
+          i == 0 ? taLeftJustify : taRightJustify)
+        .ShrinkToFit = i > 0;
   }
 }
 
@@ -346,6 +347,7 @@ void TfrlDANFeRLRetrato::MontarItens() {
     m.Top = 1;
     m.Width = largura - 2;
     m.Alignment = c.Alinhamento;
+    m.ShrinkToFit = c.Alinhamento == taRightJustify;  // quantities, amounts and rates
     m.Font = Arial(8);
     m.Tag = kTagItem;
   }

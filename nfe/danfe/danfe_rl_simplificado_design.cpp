@@ -42,7 +42,8 @@ void TfrlDANFeRLSimplificado::Montar() {
   etiqueta.AutoSize = true;
   etiqueta.Borders.Top = true;
   Texto(etiqueta, "RLLabel5", "VALOR TOTAL DA NOTA FISCAL:", X(3), 24, X(200), Times(13), 0);
-  Texto(etiqueta, "rllValorTotalNotaFiscal", "", X(200), 24, X(62), Times(13), 0, taRightJustify);
+  Texto(etiqueta, "rllValorTotalNotaFiscal", "", X(200), 24, X(62), Times(13), 0, taRightJustify).ShrinkToFit =
+      true;
   etiqueta.BeforePrint = [this](bool&) { rlb06a_Totais_EtiquetaBeforePrint(); };
   MontarDadosAdicionais();
   auto& linha = RLNFe.AddBand(btPageFooter, "rlb05c_Lin_Itens");
@@ -129,10 +130,10 @@ void TfrlDANFeRLSimplificado::MontarItens() {
   cont.Borders.Bottom = true;
   Texto(cont, "rlmProdutoCFOP", "", X(3), 0, X(25), Times(11), 0);
   Texto(cont, "rlmProdutoCST", "", X(35), 0, X(29), Times(11), 0);
-  Texto(cont, "rlmProdutoQTDE", "", X(64), 0, X(41), Times(11), 0, taRightJustify);
+  Texto(cont, "rlmProdutoQTDE", "", X(64), 0, X(41), Times(11), 0, taRightJustify).ShrinkToFit = true;
   Texto(cont, "rlmProdutoUnidade", "", X(106), 0, X(32), Times(11), 0, taCenter);
-  Texto(cont, "rlmProdutoValor", "", X(138), 0, X(58), Times(11), 0, taRightJustify);
-  Texto(cont, "rlmProdutoTotal", "", X(197), 0, X(67), Times(11), 0, taRightJustify);
+  Texto(cont, "rlmProdutoValor", "", X(138), 0, X(58), Times(11), 0, taRightJustify).ShrinkToFit = true;
+  Texto(cont, "rlmProdutoTotal", "", X(197), 0, X(67), Times(11), 0, taRightJustify).ShrinkToFit = true;
 }
 
 void TfrlDANFeRLSimplificado::MontarTotais() {
@@ -141,7 +142,9 @@ void TfrlDANFeRLSimplificado::MontarTotais() {
   b.Borders.Bottom = true;
   b.BeforePrint = [this](bool&) { RLb06a_TotaisBeforePrint(); };
   MemoCrescente(b, "rlmPagDesc", X(2), 2, X(139), Times(13));
-  MemoCrescente(b, "rlmPagValor", X(157), 2, X(105), Times(13)).Alignment = taRightJustify;
+  auto& valores = MemoCrescente(b, "rlmPagValor", X(157), 2, X(105), Times(13));
+  valores.Alignment = taRightJustify;
+  valores.ShrinkToFit = true;
 }
 
 void TfrlDANFeRLSimplificado::MontarFaturaReal() {
@@ -161,7 +164,8 @@ void TfrlDANFeRLSimplificado::MontarFaturaReal() {
   for (int i = 0; i < 5; ++i) {
     const double left = X(colunas[i]), largura = X(colunas[i + 1] - colunas[i]);
     Texto(b, titulos[i][0], titulos[i][1], left, 14, largura, Arial(7), 0, taCenter);
-    Texto(b, valores[i], "", left, 23, largura - X(2), Arial(9), 0, i < 2 ? taCenter : taRightJustify);
+    Texto(b, valores[i], "", left, 23, largura - X(2), Arial(9), 0, i < 2 ? taCenter : taRightJustify).ShrinkToFit =
+        i >= 2;
   }
 }
 
@@ -178,7 +182,7 @@ void TfrlDANFeRLSimplificado::MontarDuplicatas() {
     const std::string s = std::to_string(n);
     Texto(b, "rllFatNum" + s, "", X(3), top, X(90), Arial(9), 0);
     Texto(b, "rllFatData" + s, "", X(98), top, X(75), Arial(9), 0, taRightJustify);
-    Texto(b, "rllFatValor" + s, "", X(183), top, X(79), Arial(9), 0, taRightJustify);
+    Texto(b, "rllFatValor" + s, "", X(183), top, X(79), Arial(9), 0, taRightJustify).ShrinkToFit = true;
   }
 }
 
@@ -187,7 +191,7 @@ void TfrlDANFeRLSimplificado::MontarTributos() {
   b.Height = 22;
   b.Borders.Top = true;
   b.BeforePrint = [this](bool&) { RLb06b_TributosBeforePrint(); };
-  Texto(b, "rllTributos", "", X(2), 4, X(260), Times(11), 0);
+  Texto(b, "rllTributos", "", X(2), 4, X(260), Times(11), 0).ShrinkToFit = true;
 }
 
 void TfrlDANFeRLSimplificado::MontarDadosAdicionais() {

@@ -34,7 +34,8 @@ orv::TReportLabel& Linha(orv::TReportPanel& pai, const std::string& nome, const 
   return l;
 }
 
-// A caption at the left and a value at the right, on one line.
+// A caption at the left and a value at the right, on one line; the value
+// (an amount, a quantity, a code) prints whole, smaller when it does not fit.
 orv::TReportLabel& Par(orv::TReportPanel& pai, const std::string& nome, const std::string& titulo,
                        const std::string& nomeValor) {
   auto& linha = pai.Add<orv::TReportPanel>("p" + nome);
@@ -47,6 +48,7 @@ orv::TReportLabel& Par(orv::TReportPanel& pai, const std::string& nome, const st
   auto& v = linha.Add<orv::TReportLabel>(nomeValor);
   v.Align = orv::alClient;
   v.Alignment = orv::taRightJustify;
+  v.ShrinkToFit = true;
   return v;
 }
 

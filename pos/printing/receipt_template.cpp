@@ -6,7 +6,6 @@
 #include <QSqlRecord>
 #include <QTime>
 #include <QVariant>
-#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -50,17 +49,6 @@ std::string LerAspas(const std::string& s, size_t& i, bool& fechado) {
     }
   }
   return out;
-}
-
-// The font in which `texto`, with a blank's room beside it, fits `largura`:
-// `fonte` itself when it fits, else smaller. Cut at its box, an amount would
-// lose digits; grown past it, or filling it to the edge, it would run into
-// the field beside it.
-orv::TReportFont FonteQueCabe(orv::TReportFont fonte, const std::string& texto, double largura) {
-  const std::string comEspaco = " " + texto;
-  for (int i = 0; i < 20 && orv::TextWidth(fonte, comEspaco) > largura; ++i)
-    fonte.Size *= std::max(0.5, std::min(0.95, largura / orv::TextWidth(fonte, comEspaco)));
-  return fonte;
 }
 
 // A field of a text: "[CAMPO]", "[CAMPO|máscara]", "[DataSet.CAMPO|máscara]".
@@ -345,10 +333,12 @@ struct TRelatorioModelo::TEstado {
     fonte.Italic = Marca(l, "italico");
     c->Font = fonte;
     c->Height = l.atributos.count("altura") ? orv::MMToReportPixels(Numero(l, "altura")) : fonte.Size * 1.25;
+    // Fields of a template sit edge to edge: an amount gets a blank's room
+    // beside it even when it would fit its field alone.
     if (rotulo)
       rotulo->BeforePrint = [this, campos, rotulo, fonte](bool&) {
         rotulo->Caption = Expandir(*campos);
-        rotulo->Font = campos->TemValor() ? FonteQueCabe(fonte, rotulo->Caption, rotulo->Width) : fonte;
+        rotulo->Font = campos->TemValor() ? orv::FontToFit(fonte, {rotulo->Caption}, rotulo->Width) : fonte;
       };
     for (const auto& p : l.palavras)
       if (p != "negrito" && p != "italico" && p != "quebra") Falhar("opção desconhecida \"" + p + "\"");

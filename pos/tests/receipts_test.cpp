@@ -575,6 +575,47 @@ TEST_F(RecibosTest, RelatorioDeFechamentoSemVendas) {
   EXPECT_EQ(p.Find("RLDBText1"), nullptr);  // no payment line
 }
 
+// The closing report's sums grow with the period's sales: each prints whole
+// in its field, ordinary ones in the report's font.
+TEST_F(RecibosTest, RelatorioDeFechamentoImprimeCadaSomaInteira) {
+  // Each sale brings the period's sum to the next amount; the last step
+  // stores what a thousand sales at the cart's bound add up to.
+  const struct {
+    double venda;  // 0: every stored amount a thousand times
+    std::string soma;
+  } casos[] = {{12.5, "12,50"},
+               {9987.5, "10.000,00"},
+               {113456.78, "123.456,78"},
+               {9999876543.21, "9.999.999.999,99"},
+               {0, "9.999.999.999.990,00"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.soma);
+    if (c.venda > 0) {
+      Modulo().InserirItemTemporario(1, "REFRIGERANTE LATA 350ML", "UN", 1, c.venda);
+      Vender({{"DINHEIRO", c.venda}}, 0);
+    } else {
+      Executar("UPDATE ITENS_VENDA_MANUAL SET VALORTOTAL = 1000 * VALORTOTAL");
+      Executar("UPDATE FORMA_PAGAMENTO_NA_VENDA SET VALOR = 1000 * VALOR");
+    }
+    Modulo().AbrirResumoVenda(orv::Date(), orv::Date());
+    Tfrel_fechamento_vendas frel(Modulo());
+    OperadorDoTeste().Roteiro({Relatorio("Fechamento de Vendas")});
+    frel.Visualizar(frel.RLResumoVendas);
+    ASSERT_FALSE(Relatorios().empty());
+    const orv::TPreparedPage& p = Relatorios().back().Pages.at(0);
+    for (const char* campo : {"rl_valor_bruto", "rl_total_liquido", "RLDBText2"}) {
+      const orv::TPlacedItem* it = p.Find(campo);
+      ASSERT_NE(it, nullptr) << campo;
+      EXPECT_EQ(it->Text, c.soma) << campo;
+      EXPECT_LE(orv::TextWidth(it->Font, it->Text), it->Box.Width) << campo;
+      if (c.venda == 12.5) {
+        EXPECT_EQ(it->Font, orv::TReportFont::Pt("Arial", 8)) << campo;
+      }
+    }
+    VerificarArrumado(Relatorios().back(), 5);
+  }
+}
+
 // The A5 receipt and the template DAV go through one routine; each keeps its
 // template, its preview title and the dialogs of its own kind.
 TEST_F(RecibosTest, ReciboEDAVDoModeloCadaUmComSeusDialogos) {

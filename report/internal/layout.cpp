@@ -58,10 +58,15 @@ void PlaceControl(const TReportControl& c, const TReportRect& box, std::vector<T
     const bool sizedToText = info->AutoSize && info->Align == alNone && info->Angle == 0;
     pending.push_back({out.size() - 1, info->Info, sizedToText});
   } else if (const auto* label = dynamic_cast<const TReportLabel*>(&c)) {
-    out.push_back(Text(c.Name, box, label->PrintedText(), c.EffectiveFont(), label->Alignment,
-                       label->Layout, label->Angle));
+    const TReportFont font = c.EffectiveFont(), printed = label->PrintedFont(box.Width);
+    TPlacedItem it = Text(c.Name, box, label->PrintedText(), printed, label->Alignment, label->Layout,
+                          label->Angle);
+    // A smaller font keeps the line of the texts beside it.
+    if (printed != font)
+      it.Baseline = Text(c.Name, box, it.Text, font, label->Alignment, label->Layout, 0).Baseline;
+    out.push_back(std::move(it));
   } else if (const auto* memo = dynamic_cast<const TReportMemo*>(&c)) {
-    const TReportFont font = c.EffectiveFont();
+    const TReportFont font = memo->PrintedFont(box.Width);
     const double lh = LineHeight(font);
     double y = box.Top;
     for (const std::string& line : memo->WrappedLines(box.Width)) {

@@ -308,5 +308,50 @@ TEST(ReportLayout, FonteHerdadaDaBandaESobrepostaNoControle) {
   EXPECT_EQ(Item(p, "propria").Font, *propria.Font);
 }
 
+// An amount field: cut at its box an amount reads as another one, broken
+// over two lines as two. Wider than its box, it prints whole in a smaller
+// font, a blank's room beside it, on the line of its designed one; an amount
+// that fits keeps its font.
+TEST(ReportLayout, ValorQueNaoCabeNoCampoSaiInteiroEmFonteMenor) {
+  const TReportFont fonte = TReportFont::Px("Lucida Console", 9);
+  for (const std::string valor : {"12,50", "10.000,00", "123.456,78", "9.999.999.999,99"}) {
+    SCOPED_TRACE(valor);
+    Rolo t;
+    auto& b = t.r.AddBand(btDetail, "b");
+    b.Font = fonte;
+    auto& rotulo = b.Add<TReportLabel>("rotulo");
+    rotulo.AutoSize = false;
+    rotulo.Width = 44;
+    rotulo.Height = 12;
+    rotulo.Layout = tlBottom;
+    rotulo.Alignment = taRightJustify;
+    rotulo.Caption = valor;
+    rotulo.ShrinkToFit = true;
+    auto& memo = b.Add<TReportMemo>("memo");
+    memo.Left = 50;
+    memo.Width = 44;
+    memo.Lines.Add(valor);
+    memo.ShrinkToFit = true;
+    auto& solto = b.Add<TReportLabel>("solto");  // sized to its text: nothing to fit
+    solto.Left = 100;
+    solto.Caption = valor;
+    solto.ShrinkToFit = true;
+
+    const TPreparedReport p = t.Preparar();
+    const bool cabe = TextWidth(fonte, valor) <= 44;
+    const TPlacedItem& r = Item(p, "rotulo");
+    EXPECT_EQ(r.Text, valor);
+    EXPECT_LE(TextWidth(r.Font, cabe ? valor : " " + valor), 44 + 1e-6);
+    EXPECT_NEAR(r.X + TextWidth(r.Font, valor), 44, 1e-6);
+    EXPECT_NEAR(r.Baseline, 12 - LineHeight(fonte) + TextAscent(fonte), 1e-6);
+    EXPECT_EQ(r.Font == fonte, cabe);
+    ASSERT_EQ(p.Pages[0].FindAll("memo").size(), 1u);
+    const TPlacedItem& m = Item(p, "memo");
+    EXPECT_EQ(m.Text, valor);
+    EXPECT_EQ(m.Font, r.Font);
+    EXPECT_EQ(Item(p, "solto").Font, fonte);
+  }
+}
+
 }  // namespace
 }  // namespace orv
