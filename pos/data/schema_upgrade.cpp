@@ -12,12 +12,38 @@ namespace pdv {
 
 namespace {
 
+// A trigger whose body must be this one, as in schema.sql.
+struct TGatilho {
+  const char* nome;
+  const char* cabecalho;  // up to AS
+  const char* corpo;      // from AS on
+  // What the trigger keeps, started anew in the transaction that makes it:
+  // apart, a row written between the two would be kept on a wrong start.
+  std::vector<const char*> inicio = {};
+};
+
+std::string Criacao(const TGatilho& g) { return std::string(g.cabecalho) + " " + g.corpo; }
+
+// A key that leaves a sale's row is kept among the sale's keys first, by the
+// engine, whoever writes the row: also a version that knows nothing of them.
+const TGatilho kGuardaDasChaves = {
+    "VENDAMANUAL_AU", "CREATE OR ALTER TRIGGER VENDAMANUAL_AU FOR VENDAMANUAL AFTER UPDATE",
+    "AS BEGIN"
+    " IF (OLD.CHAVENFCE <> '' AND OLD.CHAVENFCE IS DISTINCT FROM NEW.CHAVENFCE AND NOT EXISTS"
+    " (SELECT 1 FROM CHAVES_NFCE C WHERE C.NRVENDA = OLD.NRVENDA AND C.CHAVE = OLD.CHAVENFCE)) THEN"
+    " INSERT INTO CHAVES_NFCE (NRVENDA, CHAVE, ARQUIVOXML) VALUES (OLD.NRVENDA, OLD.CHAVENFCE, OLD.ARQUIVOXML);"
+    " END"};
+
 struct TTabelaAcrescentada {
   const char* nome;
   const char* criacao;  // as in pos/database/schema.sql
-  // What the table takes from the others, at every opening: also what a
-  // later version, or an opening that failed, left out.
+  // What the table takes from the others: also what an earlier version, or
+  // an opening that failed, left out.
   const char* preenchimento = nullptr;
+  // What keeps that true from then on. Made in the transaction that fills
+  // the table, it records that the fill ran: an opening reads the other
+  // tables only while the table is marked or its keeper is missing.
+  const TGatilho* guarda = nullptr;
   // Said to the operator when that fails: what failed, then what follows
   // with the table removed, or with the table kept (and why it was kept).
   const char* falhaDoPreenchimento = nullptr;
@@ -39,6 +65,7 @@ constexpr TTabelaAcrescentada kTabelasAcrescentadas[] = {
      "INSERT INTO CHAVES_NFCE (NRVENDA, CHAVE, ARQUIVOXML)"
      " SELECT V.NRVENDA, V.CHAVENFCE, V.ARQUIVOXML FROM VENDAMANUAL V WHERE V.CHAVENFCE <> ''"
      " AND NOT EXISTS (SELECT 1 FROM CHAVES_NFCE C WHERE C.NRVENDA = V.NRVENDA AND C.CHAVE = V.CHAVENFCE)",
+     &kGuardaDasChaves,
      "Não foi possível copiar para a tabela CHAVES_NFCE as chaves de NFC-e que as vendas já guardam",
      "Até que isso seja corrigido (procure o suporte), nenhuma NFC-e pode ser emitida; o programa tenta de novo "
      "cada vez que é aberto.",
@@ -80,16 +107,6 @@ struct TColunaAcrescentada {
 constexpr TColunaAcrescentada kColunasAcrescentadas[] = {
     {"VENDAMANUAL", "XMLCANCELAMENTO", "BLOB SUB_TYPE TEXT"},
     {"VENDAMANUAL", "CANCELAMENTOENVIADO", "VARCHAR(60)"},
-};
-
-// A trigger whose body must be this one, as in schema.sql.
-struct TGatilho {
-  const char* nome;
-  const char* cabecalho;  // up to AS
-  const char* corpo;      // from AS on
-  // What the trigger keeps, started anew in the transaction that makes it:
-  // apart, a row written between the two would be kept on a wrong start.
-  std::vector<const char*> inicio = {};
 };
 
 const TGatilho kGatilhos[] = {
@@ -190,6 +207,15 @@ void ExecutarDDL(TConexao& conexao, TTransacao& transacao, const std::string& dd
   ExecutarJuntos(conexao, transacao, {ddl});
 }
 
+std::string FonteDoGatilho(TModuloDadosVendas& m, const char* nome) {
+  const QVariant fonte = m.ConsultaValor(
+      "SELECT RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = :NOME", {nome});
+  m.Transacao.Commit();
+  return SemEspacosRepetidos(fonte.toString().toStdString());
+}
+
+bool GatilhoComOCorpo(TModuloDadosVendas& m, const TGatilho& g) { return FonteDoGatilho(m, g.nome) == g.corpo; }
+
 bool EmPreenchimento(TModuloDadosVendas& m, const char* tabela) {
   const QVariant marcada = m.ConsultaValor(
       std::string("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NOME AND RDB$DESCRIPTION = '") +
@@ -222,7 +248,8 @@ bool TabelaVazia(TModuloDadosVendas& m, const char* tabela) {
   return linhas.toInt() == 0;
 }
 
-// The table filled, and a marked one's mark removed, in one transaction.
+// The table filled, its keeper made and a marked one's mark removed, in one
+// transaction; a table filled and kept so is not read again.
 // When that fails each opening tries again until it works, and the
 // operator is told what became of the table: a marked one that is empty
 // goes, leaving the database as it was; one that holds rows (written by a
@@ -230,7 +257,8 @@ bool TabelaVazia(TModuloDadosVendas& m, const char* tabela) {
 // marked; one filled before stays as it was.
 void PreencherTabela(TModuloDadosVendas& m, const TTabelaAcrescentada& tabela) {
   const bool marcada = EmPreenchimento(m, tabela.nome);
-  std::vector<std::string> comandos = {tabela.preenchimento};
+  if (!marcada && GatilhoComOCorpo(m, *tabela.guarda)) return;
+  std::vector<std::string> comandos = {tabela.preenchimento, Criacao(*tabela.guarda)};
   if (marcada) comandos.push_back(std::string("COMMENT ON TABLE ") + tabela.nome + " IS NULL");
   try {
     ExecutarJuntos(m.Conexao, m.Transacao, comandos);
@@ -238,7 +266,7 @@ void PreencherTabela(TModuloDadosVendas& m, const TTabelaAcrescentada& tabela) {
   } catch (const EDatabaseError& e) {
     // Another workstation opening the same database filled it first, or removed it.
     const bool existe = m.TabelaExiste(tabela.nome);
-    if (marcada && existe && !EmPreenchimento(m, tabela.nome)) return;
+    if (existe && !EmPreenchimento(m, tabela.nome) && (marcada || GatilhoComOCorpo(m, *tabela.guarda))) return;
     std::string estado = ". A tabela ficou como estava, sem o que falta copiar. ";
     bool removida = false;
     if (marcada) {
@@ -264,13 +292,6 @@ void PreencherTabela(TModuloDadosVendas& m, const TTabelaAcrescentada& tabela) {
 }  // namespace
 
 namespace {
-
-std::string FonteDoGatilho(TModuloDadosVendas& m, const char* nome) {
-  const QVariant fonte = m.ConsultaValor(
-      "SELECT RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = :NOME", {nome});
-  m.Transacao.Commit();
-  return SemEspacosRepetidos(fonte.toString().toStdString());
-}
 
 bool IndiceExiste(TModuloDadosVendas& m, const char* nome) {
   const QVariant existe =
@@ -355,8 +376,8 @@ void TModuloDadosVendas::AtualizarEstrutura() {
       }
       FConstrutor.EsquecerLarguras(tabela.nome);
     }
-    // Also one made by an opening stopped before it was filled, or filled
-    // by a version that skipped the copy.
+    // Also one made by an opening stopped before it was filled, or by a
+    // version that filled it without its keeper.
     if (tabela.preenchimento) PreencherTabela(*this, tabela);
   }
   for (const auto& c : kColunasDeTexto) {
@@ -385,14 +406,14 @@ void TModuloDadosVendas::AtualizarEstrutura() {
     FConstrutor.EsquecerLarguras(c.tabela);
   }
   for (const auto& g : kGatilhos) {
-    if (FonteDoGatilho(*this, g.nome) == g.corpo) continue;
-    std::vector<std::string> comandos = {std::string(g.cabecalho) + " " + g.corpo};
+    if (GatilhoComOCorpo(*this, g)) continue;
+    std::vector<std::string> comandos = {Criacao(g)};
     comandos.insert(comandos.end(), g.inicio.begin(), g.inicio.end());
     try {
       ExecutarJuntos(Conexao, Transacao, comandos);
     } catch (const EDatabaseError&) {
       // Another workstation opening the same database changed it first.
-      if (FonteDoGatilho(*this, g.nome) != g.corpo) throw;
+      if (!GatilhoComOCorpo(*this, g)) throw;
     }
   }
   // An index only makes reads faster: one that cannot be made or dropped now

@@ -71,6 +71,79 @@ class AtualizacaoDaEstruturaTest : public BancoDeTesteTest {
     aberto->DataModuleCreate();
     return aberto;
   }
+  // The keeper of the sales' keys dropped, as an earlier version left the
+  // database: without it the keys the sales hold were never known copied.
+  void SemAGuardaDasChaves(TModuloDadosVendas& m) {
+    m.Conexao.EsquecerComandos();  // they may read the table whose trigger goes
+    Executar(m, "DROP TRIGGER VENDAMANUAL_AU");
+  }
+  bool ComAGuardaDasChaves(TModuloDadosVendas& m) {
+    const bool com =
+        m.ConsultaValor("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'VENDAMANUAL_AU'", {}).toInt() > 0;
+    m.Transacao.Commit();
+    return com;
+  }
+  // Rows of `tabela` the module's connection has read so far, by the
+  // engine's own count (through an index and in table order).
+  int64_t LinhasLidas(TModuloDadosVendas& m, const std::string& tabela) {
+    const QVariant lidas = m.ConsultaValor(
+        "SELECT COALESCE(SUM(R.MON$RECORD_IDX_READS + R.MON$RECORD_SEQ_READS), 0) FROM MON$TABLE_STATS T"
+        " JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID"
+        " JOIN MON$ATTACHMENTS A ON A.MON$STAT_ID = T.MON$STAT_ID"
+        " WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION AND T.MON$TABLE_NAME = :TABELA",
+        {tabela});
+    m.Transacao.Commit();
+    return lidas.toLongLong();
+  }
+  // A sale's key leaves its row by writes that copy nothing (an earlier
+  // version's, the module's GravarChaveNFCe): the key stays among the
+  // sale's keys with its file, once, its note kept. A write that leaves the
+  // key keeps nothing.
+  void ConferirChavesGuardadas(TModuloDadosVendas& m) {
+    struct TCaso {
+      const char* nome;
+      std::function<void(int32_t nr)> gravar;
+      bool guardada;  // the key is kept
+      bool jaGuardada = false;  // kept with its note before the write
+    };
+    const std::string outra(44, '9');
+    const auto sql = [&](const std::string& set) {
+      return [&m, set, this](int32_t nr) {
+        Executar(m, "UPDATE VENDAMANUAL SET " + set + " WHERE NRVENDA = " + std::to_string(nr));
+      };
+    };
+    const TCaso casos[] = {
+        {"outra chave e outro arquivo", sql("CHAVENFCE = '" + outra + "', ARQUIVOXML = '/notas/outra.xml'"), true},
+        {"sem chave", sql("CHAVENFCE = NULL"), true},
+        {"chave vazia", sql("CHAVENFCE = ''"), true},
+        {"GravarChaveNFCe", [&m, &outra](int32_t nr) { m.GravarChaveNFCe(nr, outra); }, true},
+        {"já guardada", sql("CHAVENFCE = '" + outra + "'"), true, true},
+        {"a chave fica", sql("SITUACAO = 'FECHADA', ARQUIVOXML = '/notas/outra.xml'"), false},
+    };
+    for (size_t i = 0; i < std::size(casos); ++i) {
+      const TCaso& c = casos[i];
+      SCOPED_TRACE(c.nome);
+      const int32_t nr = 910000 + static_cast<int32_t>(i);
+      const std::string chave = std::string(38, '3') + std::to_string(nr);
+      const std::string arquivo = "/notas/" + chave + "-nfe.xml";
+      Executar(m, "INSERT INTO VENDAMANUAL (CDCONTROLE, NRVENDA, NRO_NFCE, CHAVENFCE, ARQUIVOXML) VALUES (" +
+                      std::to_string(nr) + ", " + std::to_string(nr) + ", " + std::to_string(nr) + ", '" + chave +
+                      "', '" + arquivo + "')");
+      if (c.jaGuardada)
+        Executar(m, "INSERT INTO CHAVES_NFCE (NRVENDA, CHAVE, ARQUIVOXML, XML) VALUES (" + std::to_string(nr) +
+                        ", '" + chave + "', '" + arquivo + "', '<NFe>assinada</NFe>')");
+      c.gravar(nr);
+      const auto chaves = m.ChavesNFCeDaVenda(nr);
+      if (!c.guardada) {
+        EXPECT_TRUE(chaves.empty());
+        continue;
+      }
+      ASSERT_EQ(chaves.size(), 1u);
+      EXPECT_EQ(chaves[0].CHAVE, chave);
+      EXPECT_EQ(chaves[0].ARQUIVOXML, arquivo);
+      EXPECT_EQ(m.NotaAssinadaDaVenda(nr, chave), c.jaGuardada ? "<NFe>assinada</NFe>" : "");
+    }
+  }
   // Every index of the program's tables with its table, kind and columns, in one text.
   std::string Indices(TModuloDadosVendas& m) {
     return m.ConsultaValor(
@@ -116,6 +189,7 @@ TEST_F(AtualizacaoDaEstruturaTest, BancoAntigoGanhaAsChavesDasVendas) {
 
   for (const bool paradaAntesDaCopia : {false, true}) {
     SCOPED_TRACE(paradaAntesDaCopia ? "feita e não preenchida" : "sem a tabela");
+    SemAGuardaDasChaves(Modulo());
     Executar(Modulo(), "DROP TABLE CHAVES_NFCE");
     if (paradaAntesDaCopia) {
       Executar(Modulo(), "CREATE TABLE CHAVES_NFCE (NRVENDA INTEGER NOT NULL, CHAVE VARCHAR(44) NOT NULL,"
@@ -139,6 +213,7 @@ TEST_F(AtualizacaoDaEstruturaTest, BancoAntigoGanhaAsChavesDasVendas) {
                   .toInt(),
               1)
         << "filled once";
+    EXPECT_TRUE(ComAGuardaDasChaves(*aberto));
     aberto.reset();
     Modulo().Conexao.EsquecerComandos();  // they may read the table dropped
   }
@@ -148,6 +223,7 @@ TEST_F(AtualizacaoDaEstruturaTest, BancoAntigoGanhaAsChavesDasVendas) {
 // told why at each opening, and once the key is set right the next opening
 // copies them all.
 TEST_F(AtualizacaoDaEstruturaTest, ChavesQueNaoPodemSerCopiadasNaoDeixamATabela) {
+  SemAGuardaDasChaves(Modulo());
   Executar(Modulo(), "DROP TABLE CHAVES_NFCE");
   const std::string chave(44, '7');
   Executar(Modulo(), "INSERT INTO VENDAMANUAL (CDCONTROLE, NRVENDA, NRO_NFCE, CHAVENFCE)"
@@ -171,9 +247,10 @@ TEST_F(AtualizacaoDaEstruturaTest, ChavesQueNaoPodemSerCopiadasNaoDeixamATabela)
   EXPECT_EQ(corrigido->ChavesNFCeDaVenda(900002).size(), 1u);
 }
 
-// A sale's key that no CHAVES_NFCE row holds, as in a database an earlier
-// version upgraded without the copy: the next opening copies it, and only
-// it, with no dialog.
+// Sales' keys that no CHAVES_NFCE row holds, as in a database an earlier
+// version upgraded without the copy, or wrote before the table was there:
+// the next opening copies them, and only them, with no dialog. The openings
+// after it read no sale: the copy is known done.
 TEST_F(AtualizacaoDaEstruturaTest, ChaveSemLinhaNaTabelaCopiadaNaProximaAbertura) {
   const std::string chave(44, '7'), guardada(44, '5');
   Executar(Modulo(), "INSERT INTO VENDAMANUAL (CDCONTROLE, NRVENDA, NRO_NFCE, CHAVENFCE, ARQUIVOXML)"
@@ -182,14 +259,32 @@ TEST_F(AtualizacaoDaEstruturaTest, ChaveSemLinhaNaTabelaCopiadaNaProximaAbertura
                      " VALUES (900003, 900003, 44, '" + guardada + "')");
   Executar(Modulo(), "INSERT INTO CHAVES_NFCE (NRVENDA, CHAVE, XML) VALUES (900003, '" + guardada +
                          "', '<NFe>assinada</NFe>')");
+  for (int32_t nr = 900010; nr < 900020; ++nr)
+    Executar(Modulo(), "INSERT INTO VENDAMANUAL (CDCONTROLE, NRVENDA, NRO_NFCE, CHAVENFCE) VALUES (" +
+                           std::to_string(nr) + ", " + std::to_string(nr) + ", " + std::to_string(nr - 899900) +
+                           ", '" + std::string(38, '1') + std::to_string(nr) + "')");
+  SemAGuardaDasChaves(Modulo());
 
   auto aberto = NovoModulo();  // any dialog of the opening fails the test
+  EXPECT_GT(LinhasLidas(*aberto, "VENDAMANUAL"), 0) << "the copy read the sales";
   const auto chaves = aberto->ChavesNFCeDaVenda(900001);
   ASSERT_EQ(chaves.size(), 1u);
   EXPECT_EQ(chaves[0].CHAVE, chave);
   EXPECT_EQ(chaves[0].ARQUIVOXML, "/notas/" + chave + "-nfe.xml");
   ASSERT_EQ(aberto->ChavesNFCeDaVenda(900003).size(), 1u);
   EXPECT_EQ(aberto->NotaAssinadaDaVenda(900003, guardada), "<NFe>assinada</NFe>");
+  for (int32_t nr = 900010; nr < 900020; ++nr) EXPECT_EQ(aberto->ChavesNFCeDaVenda(nr).size(), 1u) << nr;
+  aberto.reset();
+
+  auto seguinte = NovoModulo();
+  EXPECT_EQ(LinhasLidas(*seguinte, "VENDAMANUAL"), 0);
+  EXPECT_EQ(LinhasLidas(*seguinte, "CHAVES_NFCE"), 0);
+}
+
+// A key is kept before it leaves its sale's row whoever writes it: also a
+// version that knows nothing of the sales' keys, sharing the database.
+TEST_F(AtualizacaoDaEstruturaTest, ChaveQueSaiDaVendaFicaGuardadaPorQualquerEscrita) {
+  ConferirChavesGuardadas(Modulo());
 }
 
 // The copy fails (a sale's key too long for the table) and the table stays:
@@ -257,6 +352,7 @@ TEST_F(AtualizacaoDaEstruturaTest, TabelaQueFicaDizPorQueENenhumaChaveSePerde) {
     SCOPED_TRACE(e.nome);
     Executar(Modulo(), "DELETE FROM VENDAMANUAL WHERE NRVENDA >= 900000");
     Executar(Modulo(), "DELETE FROM CHAVES_NFCE");
+    SemAGuardaDasChaves(Modulo());
     for (const std::string& sql : e.preparo) Executar(Modulo(), sql);
     Executar(Modulo(), "INSERT INTO VENDAMANUAL (CDCONTROLE, NRVENDA, NRO_NFCE, CHAVENFCE)"
                        " VALUES (900002, 900002, 43, '" + longa + "')");
@@ -270,6 +366,7 @@ TEST_F(AtualizacaoDaEstruturaTest, TabelaQueFicaDizPorQueENenhumaChaveSePerde) {
 
     auto aberto = AbertoComFalhaDaCopia(e.mensagem);
     ASSERT_TRUE(aberto->TabelaExiste("CHAVES_NFCE"));
+    EXPECT_FALSE(ComAGuardaDasChaves(*aberto)) << "the next opening copies again";
     EXPECT_EQ(aberto->ConsultaValor("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'CHAVES_NFCE'"
                                     " AND RDB$DESCRIPTION IS NOT NULL",
                                     {})
@@ -303,6 +400,7 @@ TEST_F(AtualizacaoDaEstruturaTest, TabelaQueFicaDizPorQueENenhumaChaveSePerde) {
                                        {})
                   .toInt(),
               1);
+    EXPECT_TRUE(ComAGuardaDasChaves(*corrigido));
     if (e.comGuardada) {
       EXPECT_EQ(corrigido->NotaAssinadaDaVenda(900003, guardada), "<NFe>assinada</NFe>");
     }
@@ -323,7 +421,8 @@ TEST_F(AtualizacaoDaEstruturaTest, BancoAtualNaoMuda) {
 // A database of an older version: the cart's line totals in four decimals,
 // nothing against two sales holding one NFC-e number, a sale's items and
 // payments indexed by the sale alone, the payment groups by workstation only,
-// no count of the sales beside them and no column for a cancellation's event.
+// no count of the sales beside them, no column for a cancellation's event and
+// nothing keeping the sales' keys.
 class BancoAntigoTest : public AtualizacaoDaEstruturaTest {
  protected:
   void SetUp() override {
@@ -335,6 +434,7 @@ class BancoAntigoTest : public AtualizacaoDaEstruturaTest {
     Executar(Modulo(), "CREATE INDEX IX_FORMA_PAGAMENTO_NRVENDA ON FORMA_PAGAMENTO_NA_VENDA (NRVENDA)");
     Modulo().Conexao.EsquecerComandos();  // they may read the table dropped
     Executar(Modulo(), "DROP TRIGGER VENDAMANUAL_AID");
+    Executar(Modulo(), "DROP TRIGGER VENDAMANUAL_AU");
     Executar(Modulo(), "DROP TABLE VENDAS_CONTADAS");
     Executar(Modulo(), "DROP INDEX IX_CODIGO_FORMA_COMP_CONTROLE");
     Executar(Modulo(), "CREATE INDEX IX_CODIGO_FORMA_COMPUTADOR ON CODIGO_FORMA_PAGAMENTO (COMPUTADOR)");
@@ -420,6 +520,21 @@ TEST_F(BancoAntigoTest, GanhaOEventoDoCancelamento) {
                                   " XMLCANCELAMENTO FROM VENDAMANUAL", {})
                 .toString(),
             "CANCELADA 128 135260000000009 <procEventoNFe/>");
+}
+
+// The keys its sales hold are copied once, and kept from then on: the
+// openings after it read no sale.
+TEST_F(BancoAntigoTest, GanhaAGuardaDasChaves) {
+  const std::string chave = "35261211222333000181650010000000421000000427";
+  Executar(Modulo(), "INSERT INTO VENDAMANUAL (NRVENDA, NRO_NFCE, CHAVENFCE, PROTOCOLO) VALUES (1, 42, '" + chave +
+                         "', '135260000000001')");
+  auto aberto = NovoModulo();  // any dialog of the opening fails the test
+  ASSERT_EQ(aberto->ChavesNFCeDaVenda(1).size(), 1u);
+  EXPECT_EQ(aberto->ChavesNFCeDaVenda(1)[0].CHAVE, chave);
+  ConferirChavesGuardadas(*aberto);
+  aberto.reset();
+  auto seguinte = NovoModulo();
+  EXPECT_EQ(LinhasLidas(*seguinte, "VENDAMANUAL"), 0);
 }
 
 TEST_F(BancoAntigoTest, GanhaAContagemDasVendas) {
