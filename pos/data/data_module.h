@@ -248,8 +248,6 @@ class TModuloDadosVendas : public QObject {
   // (kCancelamentoSemDesfecho, pos/data/nfce_cancellation_outcome.h): the
   // note is never taken as valid until the authority is asked about it.
   bool CancelamentoSemDesfecho(int32_t NRVENDA);
-  // Those of PercorrerNotasDoArquivo's notes, by sale number.
-  std::vector<int32_t> VendasComCancelamentoSemDesfecho(const std::string& cnpj, const std::string& anoMes);
   int32_t UltimoCodigoFormaPagamento();
   void GravarArquivoXML(int32_t NRVENDA, const std::string& arquivo);
   void GravarXML(int32_t NRVENDA, const std::string& xml);

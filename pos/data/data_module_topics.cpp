@@ -186,10 +186,6 @@ void TModuloDadosVendas::LimparCancelamentoEnviado(int32_t NRVENDA, const std::s
   FVendas.LimparCancelamentoEnviado(NRVENDA, chave);
 }
 bool TModuloDadosVendas::CancelamentoSemDesfecho(int32_t NRVENDA) { return FVendas.CancelamentoSemDesfecho(NRVENDA); }
-std::vector<int32_t> TModuloDadosVendas::VendasComCancelamentoSemDesfecho(const std::string& cnpj,
-                                                                          const std::string& anoMes) {
-  return FVendas.VendasComCancelamentoSemDesfecho(cnpj, anoMes);
-}
 int32_t TModuloDadosVendas::UltimoCodigoFormaPagamento() { return FVendas.UltimoCodigoFormaPagamento(); }
 void TModuloDadosVendas::GravarArquivoXML(int32_t NRVENDA, const std::string& arquivo) {
   FVendas.GravarArquivoXML(NRVENDA, arquivo);

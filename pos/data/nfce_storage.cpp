@@ -138,16 +138,6 @@ void TVendas::PercorrerNotasDoArquivo(const std::string& cnpj, const std::string
       });
 }
 
-std::vector<int32_t> TVendas::VendasComCancelamentoSemDesfecho(const std::string& cnpj, const std::string& anoMes) {
-  QSqlQuery q = FTransacao.Executar(QString::fromStdString("SELECT V.NRVENDA" + kNotasDoArquivo + " AND " +
-                                                           kCancelamentoSemDesfecho + " ORDER BY V.NRVENDA"),
-                                    {QString::fromStdString(cnpj), QString::fromStdString(anoMes)});
-  std::vector<int32_t> vendas;
-  while (q.next()) vendas.push_back(q.value(0).toInt());
-  q.finish();
-  return vendas;
-}
-
 namespace {
 
 // Sets columns of the sale's row in one write, each text checked against its

@@ -66,7 +66,6 @@ class TVendas {
   void GravarCancelamentoEnviado(int32_t NRVENDA, const std::string& chave, const std::string& protocolo);
   void LimparCancelamentoEnviado(int32_t NRVENDA, const std::string& chave);
   bool CancelamentoSemDesfecho(int32_t NRVENDA);
-  std::vector<int32_t> VendasComCancelamentoSemDesfecho(const std::string& cnpj, const std::string& anoMes);
   int32_t UltimoCodigoFormaPagamento();
   void GravarArquivoXML(int32_t NRVENDA, const std::string& arquivo);
   void GravarXML(int32_t NRVENDA, const std::string& xml);

@@ -1,10 +1,11 @@
 // The month's archive asks the authority about cancellations not settled.
 #include "pos/nfce/monthly_archive_cancellations.h"
 
+#include <memory>
+
 #include "foundation/dfe/access_key.h"
 #include "pos/data/abort.h"
 #include "pos/data/data_module.h"
-#include "pos/nfce/monthly_archive_notes.h"
 #include "pos/nfce/nfce_cancellation.h"
 #include "pos/nfce/nfce_issuer.h"
 #include "pos/nfce/nfce_messages.h"
@@ -13,11 +14,10 @@ namespace pdv {
 
 namespace {
 
-// One sale asked about and settled, or ECancelamentoSemDesfecho saying why not.
-void Resolver(TEmissorNFCe& emissor, TModuloDadosVendas& m, int32_t nr, const std::string& pastaEventos) {
-  TVendaManual venda;
-  m.LerVendaManual(nr, venda);
-  const std::string& chave = venda.CHAVENFCE;
+// The note asked about and settled, or ECancelamentoSemDesfecho saying why not.
+void Resolver(TEmissorNFCe& emissor, TModuloDadosVendas& m, TNotaDoArquivo& nota, const std::string& pastaEventos) {
+  const int32_t nr = nota.NRVENDA;
+  const std::string& chave = nota.CHAVE;
   const auto recusa = [&](const std::string& motivo, const std::string& detalhe = "") {
     return ECancelamentoSemDesfecho(nr, chave, motivo, detalhe);
   };
@@ -25,7 +25,7 @@ void Resolver(TEmissorNFCe& emissor, TModuloDadosVendas& m, int32_t nr, const st
   switch (c.Tipo) {
     case TCancelamentoNaSefaz::Registrado:
       try {
-        m.GravarCancelamentoNFCe(nr, {chave, venda.PROTOCOLO, std::to_string(c.Evento.cStatLote), c.Evento.nProt,
+        m.GravarCancelamentoNFCe(nr, {chave, nota.PROTOCOLO, std::to_string(c.Evento.cStatLote), c.Evento.nProt,
                                       c.Evento.procEvento});
       } catch (const EAbort&) {
         throw;
@@ -39,6 +39,9 @@ void Resolver(TEmissorNFCe& emissor, TModuloDadosVendas& m, int32_t nr, const st
       }
       if (const std::string erro = GravarArquivoDoEvento(c.Evento); !erro.empty())
         m.MostrarMensagem("Atenção", MensagemEventoNaoGravado(orv::NumeroDaChaveAcesso(chave), c.Evento.arquivo, erro));
+      nota.PROTOCOLOCANCELAMENTO = c.Evento.nProt;
+      nota.XMLCANCELAMENTO = c.Evento.procEvento;
+      nota.CANCELAMENTOSEMDESFECHO = false;
       return;
     case TCancelamentoNaSefaz::NaoCancelada:
       m.LimparCancelamentoEnviado(nr, chave);
@@ -46,6 +49,7 @@ void Resolver(TEmissorNFCe& emissor, TModuloDadosVendas& m, int32_t nr, const st
       if (m.CancelamentoSemDesfecho(nr))
         throw recusa("a SEFAZ já a tinha dado como cancelada e agora a mostra autorizada, sem o evento do "
                      "cancelamento");
+      nota.CANCELAMENTOSEMDESFECHO = false;
       return;
     case TCancelamentoNaSefaz::SemResposta:
       throw recusa("não foi possível consultá-la na SEFAZ (" + c.Causa + ")", c.Detalhe);
@@ -61,14 +65,17 @@ void Resolver(TEmissorNFCe& emissor, TModuloDadosVendas& m, int32_t nr, const st
 
 }  // namespace
 
-void ResolverCancelamentosDoArquivo(TEmissorNFCe& emissor, TModuloDadosVendas& m, const std::string& cnpj,
-                                    const std::string& periodo) {
-  const std::vector<int32_t> vendas =
-      m.VendasComCancelamentoSemDesfecho(cnpj, periodo.empty() ? "" : periodo.substr(2));
-  if (vendas.empty()) return;
-  emissor.ConfigurarNFCe();
-  const std::string pastaEventos = PastaDosEventos(emissor.OrvNFe1(), cnpj);
-  for (const int32_t nr : vendas) Resolver(emissor, m, nr, pastaEventos);
+TResolverCancelamento ResolvedorDoArquivo(TEmissorNFCe& emissor, TModuloDadosVendas& m, const std::string& cnpj,
+                                          const std::function<void(const std::string&)>& situacao) {
+  auto pastaEventos = std::make_shared<std::string>();  // set with the emitter, at the first note asked about
+  return [&emissor, &m, cnpj, situacao, pastaEventos](TNotaDoArquivo& nota) {
+    if (pastaEventos->empty()) {
+      emissor.ConfigurarNFCe();
+      *pastaEventos = PastaDosEventos(emissor.OrvNFe1(), cnpj);
+    }
+    situacao("Consultando na SEFAZ o cancelamento da NFC-e da venda " + std::to_string(nota.NRVENDA) + "...");
+    Resolver(emissor, m, nota, *pastaEventos);
+  };
 }
 
 }  // namespace pdv

@@ -191,8 +191,6 @@ bool CompactarMes(TEmissorNFCe& emissor, TModuloDadosVendas& modulo, const std::
   constexpr uint64_t kAvisoACada = 500;
   const TCursorOcupado ocupado;
   try {
-    situacao("Consultando na SEFAZ os cancelamentos sem resposta...");
-    ResolverCancelamentosDoArquivo(emissor, modulo, cnpj, periodo);
     situacao("Compactando as NFC-e...");
     TGravadorZip zip(arquivo);
     const auto entrada = [&](const std::string& nome, const std::string& bytes) {
@@ -200,7 +198,8 @@ bool CompactarMes(TEmissorNFCe& emissor, TModuloDadosVendas& modulo, const std::
       if (zip.Entradas() % kAvisoACada == 0)
         situacao("Compactando: " + std::to_string(zip.Entradas()) + " arquivos...");
     };
-    if (NotasDoArquivoDoMes(modulo, cnpj, periodo, entrada) == 0) return false;
+    if (NotasDoArquivoDoMes(modulo, cnpj, periodo, entrada, ResolvedorDoArquivo(emissor, modulo, cnpj, situacao)) == 0)
+      return false;
     zip.Concluir();
     return true;
   } catch (const ENotaDoArquivoIlegivel& e) {

@@ -33,10 +33,10 @@ bool PeriodoDoArquivoValido(const std::string& periodo);
 // Asks the operator for the period, sets `mail` from the issuer's mail
 // settings, zips the period's notes as the database holds them
 // (NotasDoArquivoDoMes), one at a time into the archive beside the program,
-// and mails the archive to EMAILCONTADOR. Before it zips, the authority is
-// asked, through `emissor`, about each note whose cancellation's outcome is
-// not known (ResolverCancelamentosDoArquivo); one it cannot settle is said,
-// naming the sale, and nothing is mailed. A period out of format is said and
+// and mails the archive to EMAILCONTADOR. The authority is asked, through
+// `emissor`, about each note whose cancellation's outcome is not known
+// (ResolvedorDoArquivo); one it cannot settle is said, naming the sale, and
+// nothing is mailed. A period out of format is said and
 // stops the caller (EAbort); a database or a stored note that cannot be
 // read, or a zip that cannot be written, is said with its cause and nothing
 // is mailed; a period without notes does nothing. While it zips and while

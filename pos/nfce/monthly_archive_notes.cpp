@@ -121,7 +121,6 @@ class TNotasDoArquivo {
   TNotasDoArquivo(TModuloDadosVendas& m, const std::string& cnpj) : FModulo(m), FCnpj(cnpj) {}
 
   std::vector<std::pair<std::string, std::string>> Entradas(const TNotaDoArquivo& nota) {
-    if (nota.CANCELAMENTOSEMDESFECHO) throw ECancelamentoSemDesfecho(nota.NRVENDA, nota.CHAVE);
     const bool soNoArquivo = nota.XMLCANCELAMENTO.empty() && !nota.PROTOCOLOCANCELAMENTO.empty();
     if (soNoArquivo && !FPastasLidas) {
       ConfigurarPastasNFCe(FNFe, LerAjustesNFCe(FModulo));
@@ -151,11 +150,17 @@ class TNotasDoArquivo {
 }  // namespace
 
 uint64_t NotasDoArquivoDoMes(TModuloDadosVendas& m, const std::string& cnpj, const std::string& periodo,
-                             const TEntradaDoArquivo& entrada) {
+                             const TEntradaDoArquivo& entrada, const TResolverCancelamento& resolver) {
   TNotasDoArquivo notas(m, cnpj);
   std::set<std::string> pastas;  // a few a year
   uint64_t quantas = 0;
-  m.PercorrerNotasDoArquivo(cnpj, periodo.empty() ? "" : periodo.substr(2), [&](const TNotaDoArquivo& nota) {
+  m.PercorrerNotasDoArquivo(cnpj, periodo.empty() ? "" : periodo.substr(2), [&](const TNotaDoArquivo& lida) {
+    // Never taken as valid while its cancellation's outcome is not known.
+    TNotaDoArquivo nota = lida;
+    if (nota.CANCELAMENTOSEMDESFECHO) {
+      if (!resolver) throw ECancelamentoSemDesfecho(nota.NRVENDA, nota.CHAVE);
+      resolver(nota);
+    }
     // The key: state (2), then year and month (4).
     std::string pasta;
     if (periodo.empty()) {

@@ -14,6 +14,7 @@
 namespace pdv {
 
 class TModuloDadosVendas;
+struct TNotaDoArquivo;
 
 // A stored note, or its cancellation, that does not read as the sale's note
 // with the authority's protocol; `EventoSoNoArquivo` when the cancellation
@@ -57,8 +58,13 @@ class ECancelamentoSemDesfecho : public orv::Exception {
 // does not read, ECancelamentoSemDesfecho for a note whose cancellation's
 // outcome is not known, the database's error when it cannot be read, and what
 // `entrada` raises.
+// A note whose cancellation's outcome is not known is first handed to
+// `resolver`, which settles it (the note then holds its cancellation, or
+// none when the authority shows it valid) or raises
+// ECancelamentoSemDesfecho; without one, that is raised.
 using TEntradaDoArquivo = std::function<void(const std::string& nome, const std::string& bytes)>;
+using TResolverCancelamento = std::function<void(TNotaDoArquivo& nota)>;
 uint64_t NotasDoArquivoDoMes(TModuloDadosVendas& m, const std::string& cnpj, const std::string& periodo,
-                             const TEntradaDoArquivo& entrada);
+                             const TEntradaDoArquivo& entrada, const TResolverCancelamento& resolver = nullptr);
 
 }  // namespace pdv

@@ -37,8 +37,11 @@ class ArquivoDoMesTest : public EmissaoNFCeTest {
 
  public:
   // What the tables of cases below reach.
+  using EmissaoNFCeTest::Coluna;
+  using EmissaoNFCeTest::Emissor;
   using EmissaoNFCeTest::Executar;
   using EmissaoNFCeTest::Modulo;
+  using EmissaoNFCeTest::sefaz;
   void SetUp() override {
     EmissaoNFCeTest::SetUp();
     if (HasFatalFailure()) return;

@@ -20,6 +20,7 @@
 
 #include "pos/data/data_module.h"
 #include "pos/data/operator.h"
+#include "pos/nfce/tests/nfce_child_operator.h"
 #include "pos/nfce/tests/nfce_road_fixture.h"
 
 namespace pdv::teste {
@@ -29,25 +30,6 @@ namespace fs = std::filesystem;
 using Relogio = std::chrono::steady_clock;
 
 constexpr int32_t kVendas = 17;
-
-// The child's operator: every dialog goes to the standard error, every
-// question is answered yes.
-class TOperadorDoFilho : public TOperador {
- public:
-  void MostrarMensagem(const std::string& titulo, const std::string& mensagem) override {
-    std::fprintf(stderr, "%s %s\n", titulo.c_str(), mensagem.c_str());
-  }
-  bool Pergunta(const std::string&, const std::string&) override { return true; }
-  void ShowMessage(const std::string& mensagem) override { MostrarMensagem("", mensagem); }
-  bool PerguntaSimNao(const std::string&, const std::string&) override { return true; }
-  void MostrarErro(const std::string& mensagem) override { MostrarMensagem("Erro", mensagem); }
-  std::string InputBox(const std::string&, const std::string&, const std::string& padrao) override {
-    return padrao;
-  }
-  void CorrigirPreco(const std::string&, const std::function<void(double)>&) override {}
-  void VisualizarRelatorio(const orv::TPreparedReport&, const std::string&) override {}
-  void CursorOcupado(bool) override {}
-};
 
 // A sale's row as one line: "<word> nr number key protocol".
 void Linha(const char* palavra, TModuloDadosVendas& modulo, int32_t nr) {
