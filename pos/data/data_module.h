@@ -226,8 +226,12 @@ class TModuloDadosVendas : public QObject {
   // empty: any), by sale number, with the notes as stored: each handed to
   // `nota` as it is read, one in memory at a time whatever the month holds.
   // Raises EDatabaseError, and what `nota` raises, the read then ended.
+  // Reads `notasPorPagina` notes (at least one) to a transaction: what the
+  // engine holds for the BLOBs a transaction read goes only at its end.
+  static constexpr int kNotasPorPaginaDoArquivo = 1000;
   void PercorrerNotasDoArquivo(const std::string& cnpj, const std::string& anoMes,
-                               const std::function<void(const TNotaDoArquivo&)>& nota);
+                               const std::function<void(const TNotaDoArquivo&)>& nota,
+                               int notasPorPagina = kNotasPorPaginaDoArquivo);
   // The registered cancellation of the sale's note, in one transaction: the
   // sale marked CANCELADA with the batch's status, the event's protocol and
   // the event itself, and its key's situation CANCELADA. Refused

@@ -172,8 +172,9 @@ std::string TModuloDadosVendas::NotaAssinadaDaVenda(int32_t NRVENDA, const std::
 }
 std::string TModuloDadosVendas::NotaDaVenda(int32_t NRVENDA) { return FVendas.NotaDaVenda(NRVENDA); }
 void TModuloDadosVendas::PercorrerNotasDoArquivo(const std::string& cnpj, const std::string& anoMes,
-                                                 const std::function<void(const TNotaDoArquivo&)>& nota) {
-  FVendas.PercorrerNotasDoArquivo(cnpj, anoMes, nota);
+                                                 const std::function<void(const TNotaDoArquivo&)>& nota,
+                                                 int notasPorPagina) {
+  FVendas.PercorrerNotasDoArquivo(cnpj, anoMes, nota, notasPorPagina);
 }
 void TModuloDadosVendas::GravarCancelamentoNFCe(int32_t NRVENDA, const TCancelamentoNFCe& cancelamento) {
   FVendas.GravarCancelamentoNFCe(NRVENDA, cancelamento);

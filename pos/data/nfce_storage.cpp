@@ -3,8 +3,10 @@
 // sale's last event and its consumer. Each is one transaction.
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <random>
 #include <thread>
 #include <utility>
@@ -125,17 +127,30 @@ const std::string kNotasDoArquivo =
 }  // namespace
 
 void TVendas::PercorrerNotasDoArquivo(const std::string& cnpj, const std::string& anoMes,
-                                      const std::function<void(const TNotaDoArquivo&)>& nota) {
-  // Read row by row: a month holds tens of thousands of notes.
-  FConexao.PercorrerLinhas(
-      QString::fromStdString("SELECT V.NRVENDA, V.CHAVENFCE, V.PROTOCOLO, V.ARQUIVOXML, V.XML,"
-                             " V.RETORNOEVENTOCANCELAMENTO, V.XMLCANCELAMENTO, IIF(" +
-                             std::string(kCancelamentoSemDesfecho) + ", 1, 0)" + kNotasDoArquivo +
-                             " ORDER BY V.NRVENDA"),
-      {QString::fromStdString(cnpj), QString::fromStdString(anoMes)}, [&nota](const std::vector<QVariant>& linha) {
-        const auto texto = [&linha](size_t coluna) { return linha[coluna].toString().toStdString(); };
-        nota({linha[0].toInt(), texto(1), texto(2), texto(3), texto(4), texto(5), texto(6), linha[7].toInt() == 1});
-      });
+                                      const std::function<void(const TNotaDoArquivo&)>& nota, int notasPorPagina) {
+  // Read row by row, as a month holds tens of thousands of notes, and in
+  // pages, each in a transaction of its own: the engine keeps some memory
+  // for each text BLOB a transaction reads (about 300 bytes on our UTF8
+  // connection) until the transaction ends.
+  notasPorPagina = std::max(notasPorPagina, 1);
+  const std::string selecao = "SELECT FIRST " + std::to_string(notasPorPagina) +
+                              " V.NRVENDA, V.CHAVENFCE, V.PROTOCOLO, V.ARQUIVOXML, V.XML,"
+                              " V.RETORNOEVENTOCANCELAMENTO, V.XMLCANCELAMENTO, IIF(" +
+                              std::string(kCancelamentoSemDesfecho) + ", 1, 0)" + kNotasDoArquivo;
+  std::optional<int32_t> ultima;
+  for (int lidas = notasPorPagina; lidas == notasPorPagina;) {
+    lidas = 0;
+    std::vector<QVariant> parametros{QString::fromStdString(cnpj), QString::fromStdString(anoMes)};
+    if (ultima) parametros.emplace_back(*ultima);
+    FConexao.PercorrerLinhas(
+        QString::fromStdString(selecao + (ultima ? " AND V.NRVENDA > ?" : "") + " ORDER BY V.NRVENDA"), parametros,
+        [&](const std::vector<QVariant>& linha) {
+          const auto texto = [&linha](size_t coluna) { return linha[coluna].toString().toStdString(); };
+          ++lidas;
+          ultima = linha[0].toInt();
+          nota({*ultima, texto(1), texto(2), texto(3), texto(4), texto(5), texto(6), linha[7].toInt() == 1});
+        });
+  }
 }
 
 namespace {

@@ -61,7 +61,7 @@ class TVendas {
   std::string NotaAssinadaDaVenda(int32_t NRVENDA, const std::string& chave);
   std::string NotaDaVenda(int32_t NRVENDA);
   void PercorrerNotasDoArquivo(const std::string& cnpj, const std::string& anoMes,
-                               const std::function<void(const TNotaDoArquivo&)>& nota);
+                               const std::function<void(const TNotaDoArquivo&)>& nota, int notasPorPagina);
   void GravarCancelamentoNFCe(int32_t NRVENDA, const TCancelamentoNFCe& cancelamento);
   void GravarCancelamentoEnviado(int32_t NRVENDA, const std::string& chave, const std::string& protocolo);
   void LimparCancelamentoEnviado(int32_t NRVENDA, const std::string& chave);

@@ -459,6 +459,28 @@ TEST_F(ArquivoDoMesTest, LeOMesUmaNotaDeCadaVez) {
   EXPECT_THAT(servidor->LinhasRcpt(), IsEmpty());
 }
 
+// The month is read in pages, each in a transaction of its own: every note
+// of the month once and in order, whether it ends a page, a page ends the
+// month exactly or rows of no note lie between.
+TEST_F(ArquivoDoMesTest, LeOMesEmPaginasCadaNotaUmaVez) {
+  const TNota nota = Autorizada();
+  // Copies of its row; the even ones carry no protocol and are no note.
+  Sql("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 8) DO BEGIN"
+      " INSERT INTO VENDAMANUAL (NRVENDA, DATAVENDA, SITUACAO, PC, CHAVENFCE, PROTOCOLO, XML)"
+      " SELECT NRVENDA + 1000 + :I, DATAVENDA, SITUACAO, PC, CHAVENFCE, IIF(MOD(:I, 2) = 0, '', PROTOCOLO), XML"
+      " FROM VENDAMANUAL WHERE NRVENDA = " + std::to_string(nota.nr) + "; I = I + 1; END END");
+  std::vector<int32_t> esperadas{nota.nr};
+  for (int i = 1; i <= 8; i += 2) esperadas.push_back(nota.nr + 1000 + i);
+  for (const int porPagina : {1, 2, 3, 5, 1000}) {
+    std::vector<int32_t> lidas;
+    Modulo().PercorrerNotasDoArquivo(kCnpj, nota.chave.substr(2, 4), [&lidas, &nota](const TNotaDoArquivo& lida) {
+      lidas.push_back(lida.NRVENDA);
+      EXPECT_EQ(lida.XML, nota.xml);
+    }, porPagina);
+    EXPECT_EQ(lidas, esperadas) << porPagina << " por página";
+  }
+}
+
 // While it zips and while it mails, "Enviar XML" says so with the busy
 // cursor on; a server that stops answering after refusing the login is
 // waited for once, the mail's time-out, and the message names the refusal.
