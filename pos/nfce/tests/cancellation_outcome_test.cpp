@@ -23,7 +23,7 @@
 #include "pos/nfce/nfce_cancellation.h"
 #include "pos/nfce/nfce_reprint.h"
 #include "pos/nfce/stored_sale_nfce.h"
-#include "pos/nfce/tests/nfce_child_operator.h"
+#include "pos/nfce/tests/nfce_child_road.h"
 #include "pos/nfce/tests/nfce_road_fixture.h"
 
 namespace pdv::teste {
@@ -48,16 +48,9 @@ TEST(CancelamentoInterrompido, Filho) {
   const char* pasta = std::getenv("ORV_CANCELAMENTO_PASTA");
   if (!pasta) GTEST_SKIP() << "só roda como processo filho de CancelamentoSemDesfechoTest";
   AplicacaoSemTela();
-  TOperadorDoFilho operador;
-  const TOperadorInstalado instalado(operador);
-  TModuloDadosVendas modulo;
-  ModuloDadosVendas = &modulo;
-  modulo.DiretorioPrograma = pasta;
-  modulo.DataModuleCreate();
-  ASSERT_TRUE(modulo.Conexao.Connected());
-  TEmissorNFCe emissor(modulo);
-  orv::TOrvNFe& nfe = emissor.OrvNFe1();
-  orv::teste::TSefazSimulada::ConfigurarComTabela(nfe, LerArquivo(fs::path(pasta) / "servicos.ini"));
+  TEstradaDoFilho estrada(pasta);
+  ASSERT_TRUE(estrada.Aberta());
+  orv::TOrvNFe& nfe = estrada.Emissor().OrvNFe1();
   constexpr uint8_t kEnviandoEvento = 11;
   static bool enviando = false;
   nfe.OnStatusChange = [&nfe](orv::TComponent*) {
@@ -67,9 +60,9 @@ TEST(CancelamentoInterrompido, Filho) {
     std::fflush(stdout);
     std::raise(SIGKILL);
   };
-  CancelarNFCeDaVenda(emissor, modulo, std::atoi(std::getenv("ORV_CANCELAMENTO_VENDA")), kJustificativa);
+  CancelarNFCeDaVenda(estrada.Emissor(), estrada.Modulo, std::atoi(std::getenv("ORV_CANCELAMENTO_VENDA")),
+                      kJustificativa);
   std::printf("terminou\n");
-  ModuloDadosVendas = nullptr;
 }
 
 class CancelamentoSemDesfechoTest : public EmissaoNFCeTest {

@@ -20,7 +20,7 @@
 
 #include "pos/data/data_module.h"
 #include "pos/data/operator.h"
-#include "pos/nfce/tests/nfce_child_operator.h"
+#include "pos/nfce/tests/nfce_child_road.h"
 #include "pos/nfce/tests/nfce_road_fixture.h"
 
 namespace pdv::teste {
@@ -46,16 +46,10 @@ TEST(EmissaoInterrompida, Filho) {
   const char* pasta = std::getenv("ORV_NFCE_PASTA");
   if (!pasta) GTEST_SKIP() << "só roda como processo filho de EmissaoInterrompidaTest";
   AplicacaoSemTela();
-  TOperadorDoFilho operador;
-  const TOperadorInstalado instalado(operador);
-  TModuloDadosVendas modulo;
-  ModuloDadosVendas = &modulo;
-  modulo.DiretorioPrograma = pasta;
-  modulo.DataModuleCreate();
-  ASSERT_TRUE(modulo.Conexao.Connected());
-  TEmissorNFCe emissor(modulo);
-  orv::teste::TSefazSimulada::ConfigurarComTabela(emissor.OrvNFe1(), LerArquivo(fs::path(pasta) / "servicos.ini"));
-  emissor.ImprimirDANFCe = [] {};
+  TEstradaDoFilho estrada(pasta);
+  ASSERT_TRUE(estrada.Aberta());
+  TModuloDadosVendas& modulo = estrada.Modulo;
+  TEmissorNFCe& emissor = estrada.Emissor();
   const int32_t venda = std::atoi(std::getenv("ORV_NFCE_VENDA"));
   for (int32_t nr = 1; nr < venda; ++nr) {
     Linha("ANTES", modulo, nr);
@@ -67,7 +61,6 @@ TEST(EmissaoInterrompida, Filho) {
   if (venda <= kVendas) emissor.EmitirNFCe(venda);
   std::printf("feito\n");
   std::fflush(stdout);
-  ModuloDadosVendas = nullptr;
 }
 
 struct TLinhaDaVenda {
