@@ -1,6 +1,8 @@
-// The month's archive of "Enviar XML" up to the mail: every note of the month
-// read from the database, checked through the NF-e reader and written into
-// the zip, at 1,000, 10,000 and 90,000 notes. Its time, the CPU time of its
+// The month's archive of "Enviar XML" up to the mail server: every note of
+// the month read from the database, checked through the NF-e reader and
+// written into the zip, then the mail with the zip attached encoded and read
+// as it goes to the server (no server: the bytes are counted), at 1,000,
+// 10,000 and 90,000 notes. Its time, the CPU time of its
 // process (its start included; a loaded machine disturbs it less than the
 // time), and the peak memory (ru_maxrss) of that process, a process of its
 // own for each size, which opens the database and makes the archive once;
@@ -23,10 +25,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bench/bench_database.h"
+#include "dfe/mail/orv_mail.h"
 #include "pos/data/data_module.h"
 #include "pos/nfce/monthly_archive_notes.h"
 #include "pos/nfce/zip_archive.h"
@@ -132,8 +136,26 @@ int Medir(int notas) {
     return 1;
   }
   const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-  std::printf("%llu %.2f %llu %ld\n", static_cast<unsigned long long>(lidas), segundos,
-              static_cast<unsigned long long>(fs::file_size(zip)), antes);
+  // The mail as the sales screen's component builds it, read as it is sent.
+  uint64_t mensagem = 0;
+  try {
+    orv::TOrvMail mail;
+    mail.AddRecipient("contador@example.com");
+    mail.Subject = "NFC-e periodo " + std::string(kPeriodo);
+    mail.PlainText.Add("Segue anexo NFC-e emitidas no periodo");
+    mail.AttachFile(zip);
+    mail.MontarMensagem();
+    if (!mail.MIMEMess.PercorrerCodificada([&mensagem](const std::string& parte) {
+          mensagem += parte.size();
+          return true;
+        }))
+      throw std::runtime_error("a mensagem não se leu de volta");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "a mensagem falhou: %s\n", e.what());
+    return 1;
+  }
+  std::printf("%llu %.2f %llu %ld %llu\n", static_cast<unsigned long long>(lidas), segundos,
+              static_cast<unsigned long long>(fs::file_size(zip)), antes, static_cast<unsigned long long>(mensagem));
   fs::remove(zip);
   pdv::ModuloDadosVendas = nullptr;
   return 0;
@@ -177,8 +199,8 @@ int main(int argc, char** argv) {
   if (argc > 1) tamanhos.clear();
   for (int i = 1; i < argc; ++i) tamanhos.push_back(std::atoi(argv[i]));
   std::printf("O arquivo do mês (%s), processo próprio para cada tamanho\n", bench::Carga().c_str());
-  std::printf("%8s %10s %14s %10s %11s %12s\n", "notas", "tempo (s)", "CPU total (s)", "zip (MB)", "pico (MB)",
-              "aberto (MB)");
+  std::printf("%8s %10s %14s %10s %15s %11s %12s\n", "notas", "tempo (s)", "CPU total (s)", "zip (MB)",
+              "mensagem (MB)", "pico (MB)", "aberto (MB)");
   for (int notas : tamanhos) {
     std::string saida;
     long pico = 0;
@@ -192,16 +214,16 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "a medida de %d notas falhou\n", notas);
       return 1;
     }
-    unsigned long long lidas = 0, bytes = 0;
+    unsigned long long lidas = 0, bytes = 0, mensagem = 0;
     double segundos = 0;
     long antes = 0;
-    if (std::sscanf(saida.c_str(), "%llu %lf %llu %ld", &lidas, &segundos, &bytes, &antes) != 4 ||
+    if (std::sscanf(saida.c_str(), "%llu %lf %llu %ld %llu", &lidas, &segundos, &bytes, &antes, &mensagem) != 5 ||
         lidas != static_cast<unsigned long long>(notas)) {
       std::fprintf(stderr, "a medida de %d notas leu %llu\n", notas, lidas);
       return 1;
     }
-    std::printf("%8d %10.2f %14.2f %10.1f %11.1f %12.1f\n", notas, segundos, cpu, bytes / 1e6, pico / 1024.0,
-                antes / 1024.0);
+    std::printf("%8d %10.2f %14.2f %10.1f %15.1f %11.1f %12.1f\n", notas, segundos, cpu, bytes / 1e6,
+                mensagem / 1e6, pico / 1024.0, antes / 1024.0);
     std::fflush(stdout);
   }
   std::printf("(%s ao fim)\n", bench::Carga().c_str());

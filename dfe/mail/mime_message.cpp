@@ -1,9 +1,15 @@
 // dfe/mail/mime_message.cpp
 #include "dfe/mail/mime_message.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <fstream>
 #include <random>
 
+#include "foundation/base/exceptions.h"
 #include "foundation/dfe/base64.h"
 #include "foundation/util/code_pages.h"
 #include "foundation/util/text_utils.h"
@@ -14,6 +20,7 @@ namespace {
 
 const char* const kQuebra = "\r\n";
 constexpr size_t kColunasBase64 = 76;
+constexpr size_t kPedaco = 64 * 1024;  // what goes to or comes from the spool at a time
 
 bool EhAscii(const std::string& s) {
   for (unsigned char c : s)
@@ -127,7 +134,59 @@ std::string ParametroNome(const std::string& ANome, const CodificadorCabecalho& 
   return r + "\"";
 }
 
-void EscreverParte(const TMimePart& p, const CodificadorCabecalho& c, std::string& out) {
+// Where the encoded message goes: kept whole for Lines, or written to the
+// spool a piece at a time.
+class TEscrita {
+ public:
+  explicit TEscrita(std::FILE* spool) : FSpool(spool) {}
+  TEscrita& operator+=(const std::string& texto) {
+    FTexto += texto;
+    if (FSpool && FTexto.size() >= kPedaco) Despejar();
+    return *this;
+  }
+  // The whole text when there is no spool; the spool written to the end.
+  std::string Concluir() {
+    if (!FSpool) return std::move(FTexto);
+    Despejar();
+    errno = 0;
+    if (std::fflush(FSpool) != 0) Falhar();
+    return "";
+  }
+
+ private:
+  void Despejar() {
+    errno = 0;
+    if (std::fwrite(FTexto.data(), 1, FTexto.size(), FSpool) != FTexto.size()) Falhar();
+    FTexto.clear();
+  }
+  [[noreturn]] static void Falhar() {
+    throw Exception(std::string("Não foi possível gravar a mensagem no arquivo temporário: ") +
+                    std::strerror(errno ? errno : EIO));
+  }
+  std::FILE* FSpool;
+  std::string FTexto;
+};
+
+// The file's bytes in Base64 lines, read a piece at a time: 57 bytes make one
+// line of 76 columns, so whole pieces give the lines the whole file would.
+void EscreverArquivo(const std::string& arquivo, TEscrita& out) {
+  std::ifstream f(arquivo, std::ios::binary);
+  std::string pedaco(57 * 1024, '\0');
+  while (f) {
+    f.read(pedaco.data(), static_cast<std::streamsize>(pedaco.size()));
+    if (f.gcount() > 0) out += Base64EmLinhas(pedaco.substr(0, static_cast<size_t>(f.gcount())));
+  }
+  if (!f.eof() || f.bad()) throw Exception("Não foi possível ler o anexo \"" + arquivo + "\".");
+}
+
+bool TemArquivo(const TMimePart& p) {
+  if (!p.ArquivoDoConteudo.empty()) return true;
+  for (const auto& filho : p.SubParts)
+    if (TemArquivo(*filho)) return true;
+  return false;
+}
+
+void EscreverParte(const TMimePart& p, const CodificadorCabecalho& c, TEscrita& out) {
   if (p.EhMultipart()) {
     const std::string fronteira = NovaFronteira();
     out += "Content-Type: multipart/" + p.Secondary + ";\r\n boundary=\"" + fronteira + "\"" + kQuebra;
@@ -156,7 +215,10 @@ void EscreverParte(const TMimePart& p, const CodificadorCabecalho& c, std::strin
   if (!p.Description.empty()) out += "Content-Description: " + c.Texto(p.Description) + kQuebra;
   if (!p.ContentID.empty()) out += "Content-ID: <" + p.ContentID + ">" + kQuebra;
   out += kQuebra;
-  out += Base64EmLinhas(conteudo);
+  if (p.ArquivoDoConteudo.empty())
+    out += Base64EmLinhas(conteudo);
+  else
+    EscreverArquivo(p.ArquivoDoConteudo, out);
 }
 
 }  // namespace
@@ -215,7 +277,16 @@ TMimePart& TMimeMess::AddPart(TMimePart* AParent) {
 
 void TMimeMess::EncodeMessage() {
   const CodificadorCabecalho c(Header);
-  std::string out;
+  Lines.clear();
+  Spool.reset();
+  if (MessagePart && TemArquivo(*MessagePart)) {
+    std::FILE* spool = std::tmpfile();
+    if (!spool)
+      throw Exception(std::string("Não foi possível criar o arquivo temporário da mensagem: ") +
+                      std::strerror(errno));
+    Spool.reset(spool, std::fclose);
+  }
+  TEscrita out(Spool.get());
   auto linha = [&out](const std::string& nome, const std::string& valor) {
     if (!valor.empty()) out += nome + ": " + valor + kQuebra;
   };
@@ -236,13 +307,34 @@ void TMimeMess::EncodeMessage() {
   } else {
     out += kQuebra;
   }
-  Lines = std::move(out);
+  Lines = out.Concluir();
+}
+
+uint64_t TMimeMess::TamanhoCodificado() const {
+  struct stat info {};
+  if (!Spool) return Lines.size();
+  return fstat(fileno(Spool.get()), &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
+}
+
+bool TMimeMess::PercorrerCodificada(const std::function<bool(const std::string&)>& parte) const {
+  if (!Spool) {
+    for (size_t i = 0; i < Lines.size(); i += kPedaco)
+      if (!parte(Lines.substr(i, kPedaco))) return false;
+    return true;
+  }
+  std::FILE* f = Spool.get();
+  if (fseeko(f, 0, SEEK_SET) != 0) return false;
+  std::string pedaco(kPedaco, '\0');
+  for (size_t lidos; (lidos = std::fread(pedaco.data(), 1, pedaco.size(), f)) > 0;)
+    if (!parte(pedaco.substr(0, lidos))) return false;
+  return !std::ferror(f);
 }
 
 void TMimeMess::Clear() {
   Header.Clear();
   MessagePart.reset();
   Lines.clear();
+  Spool.reset();
 }
 
 }  // namespace orv

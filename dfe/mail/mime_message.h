@@ -2,6 +2,8 @@
 // a tree of parts, and its encoding into the lines handed to DATA.
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +53,10 @@ class TMimePart {
   TMimeChar TargetCharset = UTF_8;
   bool ConvertCharset = false;  // text content goes from TargetCharset to CharsetCode
   std::string DecodedLines;     // the content, as bytes
+  // When set, the content is this file's bytes instead, read as the message
+  // is encoded and never held whole (a month's archive may be hundreds of
+  // megabytes).
+  std::string ArquivoDoConteudo;
   std::vector<std::unique_ptr<TMimePart>> SubParts;
 
   bool EhMultipart() const { return Primary == "multipart"; }
@@ -64,14 +70,24 @@ class TMimeMess {
   TMessHeader Header;
   std::unique_ptr<TMimePart> MessagePart;  // the top part, once added
   std::string Lines;                       // the encoded message, CR LF lines
+  // The encoded message instead of Lines when a part's content is a file: a
+  // temporary file, gone once closed.
+  std::shared_ptr<std::FILE> Spool;
 
   // A multipart part of subtype ASubtype under AParent (the top part when
   // AParent is null).
   TMimePart& AddPartMultipart(const std::string& ASubtype, TMimePart* AParent);
   // A leaf part under AParent.
   TMimePart& AddPart(TMimePart* AParent);
-  // Header and parts into Lines. Leaves are written in Base64.
+  // Header and parts into Lines, or into Spool when a part's content is a
+  // file. Leaves are written in Base64. Raises when a file cannot be read or
+  // the spool written.
   void EncodeMessage();
+  // The encoded message's size in bytes.
+  uint64_t TamanhoCodificado() const;
+  // Hands the encoded message to `parte` in pieces of up to 64 KiB, stopping
+  // when it returns false. False then, or when the spool cannot be read.
+  bool PercorrerCodificada(const std::function<bool(const std::string&)>& parte) const;
   void Clear();
 };
 

@@ -117,13 +117,11 @@ void TOrvMail::AttachFile(const std::string& aFilename, const std::string& aDesc
                           uint8_t aDisposition) {
   std::ifstream arquivo(aFilename, std::ios::binary);
   if (aFilename.empty() || !arquivo) DespacharErro(Exception("Add Attachment: File not Exists."));
-  std::ostringstream conteudo;
-  conteudo << arquivo.rdbuf();
   TMailAttachment& anexo = Attachments.New();
   anexo.SourceName = aFilename;
   anexo.Description = aDescription.empty() ? NomeDoArquivo(aFilename) : aDescription;
   anexo.Disposition = aDisposition;
-  anexo.Content = conteudo.str();
+  anexo.NoArquivo = true;
 }
 
 void TOrvMail::AttachStream(std::istream* AStream, const std::string& aNameRef,
@@ -252,7 +250,10 @@ void TOrvMail::MontarMensagem() {
   for (const auto& anexo : Attachments) {
     const bool referido = html.find(":" + LowerCase(anexo->Description)) != std::string::npos;
     TMimePart& p = MIMEMess.AddPart(pai);
-    p.DecodedLines = anexo->Content;
+    if (anexo->NoArquivo)
+      p.ArquivoDoConteudo = anexo->SourceName;
+    else
+      p.DecodedLines = anexo->Content;
     p.Description = anexo->Description;
     p.Disposition = anexo->Disposition == 1 ? "inline" : "attachment";
     if (IsHTML && referido) p.ContentID = anexo->Description;
@@ -327,7 +328,7 @@ void TOrvMail::EnviarAgora() {
   ProcessoMail(pmsStartSends);
 
   std::string mail_from = "MAIL FROM:<" + Trim(From) + ">";
-  if (smtp.TemCapacidade("SIZE")) mail_from += " SIZE=" + std::to_string(MIMEMess.Lines.size());
+  if (smtp.TemCapacidade("SIZE")) mail_from += " SIZE=" + std::to_string(MIMEMess.TamanhoCodificado());
   passo("SMTP Error: Unable to send MailFrom.", [&] { return smtp.Comando(mail_from); });
 
   auto destinatarios = [&](const TStringList& ALista, const std::string& AMensagem) {
@@ -347,7 +348,19 @@ void TOrvMail::EnviarAgora() {
     destinatarios(BccList, "SMTP Error: Unable to send BCC list.");
   }
   ProcessoMail(pmsSendData);
-  passo("SMTP Error: Unable to send Mail data.", [&] { return smtp.EnviarDados(MIMEMess.Lines); });
+  passo("SMTP Error: Unable to send Mail data.", [&] {
+    if (!smtp.IniciarDados()) return false;
+    bool escrita = true;
+    const bool lida = MIMEMess.PercorrerCodificada(
+        [&](const std::string& parte) { return escrita = smtp.EnviarParteDosDados(parte); });
+    if (!escrita) return false;
+    // Ending the data now would deliver the message cut short.
+    if (!lida) {
+      smtp.Fechar();
+      FalharEnvio("Não foi possível ler a mensagem do arquivo temporário; ela não foi entregue.");
+    }
+    return smtp.ConcluirDados();
+  });
   ProcessoMail(pmsLogoutSMTP);
   passo("SMTP Error: Unable to Logout.", [&] { return smtp.Comando("QUIT", 221); });
   smtp.Fechar();

@@ -226,19 +226,28 @@ bool TSMTPConexao::Comando(const std::string& ALinha, int32_t ACodigoEsperado) {
 bool TSMTPConexao::Ehlo() { return Comando("EHLO " + DominioEhlo()); }
 
 bool TSMTPConexao::EnviarDados(const std::string& AMensagem) {
-  if (!Comando("DATA", 354)) return false;
+  return IniciarDados() && EnviarParteDosDados(AMensagem) && ConcluirDados();
+}
+
+bool TSMTPConexao::IniciarDados() {
+  FInicioDeLinha = true;
+  return Comando("DATA", 354);
+}
+
+bool TSMTPConexao::EnviarParteDosDados(const std::string& AParte) {
   // Dot-stuffing: a line that begins with "." gets a second one.
   std::string corpo;
-  corpo.reserve(AMensagem.size() + 64);
-  bool inicio_linha = true;
-  for (char ch : AMensagem) {
-    if (inicio_linha && ch == '.') corpo += '.';
+  corpo.reserve(AParte.size() + 64);
+  for (char ch : AParte) {
+    if (FInicioDeLinha && ch == '.') corpo += '.';
     corpo += ch;
-    inicio_linha = ch == '\n';
+    FInicioDeLinha = ch == '\n';
   }
-  if (!corpo.empty() && corpo.back() != '\n') corpo += "\r\n";
-  corpo += ".\r\n";
-  return Escrever(corpo) && LerResposta() && ResultCode / 100 == 2;
+  return Escrever(corpo);
+}
+
+bool TSMTPConexao::ConcluirDados() {
+  return Escrever(FInicioDeLinha ? ".\r\n" : "\r\n.\r\n") && LerResposta() && ResultCode / 100 == 2;
 }
 
 bool TSMTPConexao::TemCapacidade(const std::string& ANome) const {

@@ -40,6 +40,11 @@ class TSMTPConexao {
   bool Ehlo();
   // Writes the message with dot-stuffing and the final ".", after DATA's 354.
   bool EnviarDados(const std::string& AMensagem);
+  // The same in pieces: DATA, each piece as it comes (a line may run from
+  // one piece into the next), then the final "." and the server's reply.
+  bool IniciarDados();
+  bool EnviarParteDosDados(const std::string& AParte);
+  bool ConcluirDados();
   void Fechar();
   // How long the next commands wait for the server (ms), in place of the
   // login's TimeoutMs.
@@ -64,6 +69,7 @@ class TSMTPConexao {
   std::string FRecebido;  // bytes read past the last reply
   std::string FCapacidades;
   std::string FRespostaLogin;  // replies seen by libcurl during Login
+  bool FInicioDeLinha = true;  // the data written so far ends a line
 };
 
 }  // namespace orv

@@ -2,12 +2,15 @@
 // (STARTTLS, login, DSN) and the message it builds.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <random>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -35,6 +38,16 @@ std::string Bytes0a255() {
   std::string r;
   for (int i = 0; i < 256; ++i) r += static_cast<char>(i);
   return r + "\r\n.\r\n" + std::string(5000, 'x');
+}
+
+// The encoded message, whether kept whole or spooled.
+std::string Codificada(const TMimeMess& m) {
+  std::string r;
+  EXPECT_TRUE(m.PercorrerCodificada([&r](const std::string& parte) {
+    r += parte;
+    return true;
+  }));
+  return r;
 }
 
 class MailTest : public ::testing::Test {
@@ -102,7 +115,7 @@ TEST_F(MailTest, MensagemComDoisAnexosChegaByteAByteComStarttlsELogin) {
   std::vector<TMailStatus> passos;
   mail.OnMailProcess = [&](TOrvMail& m, TMailStatus s) {
     passos.push_back(s);
-    if (s == pmsSendData) enviada = m.MIMEMess.Lines;
+    if (s == pmsSendData) enviada = Codificada(m.MIMEMess);
   };
 
   mail.DeliverMessage();
@@ -272,8 +285,59 @@ TEST_F(MailTest, DadosComPontoNoInicioDaLinhaChegamIntactos) {
   ASSERT_TRUE(smtp.Comando("RCPT TO:<b@example.com>"));
   const std::string dados = "Subject: x\r\n\r\n.\r\n..dois\r\nmeio . ponto\r\n.\r\nfim\r\n";
   ASSERT_TRUE(smtp.EnviarDados(dados)) << smtp.ResultString;
+  // The same in two pieces cut at every place, and without the last line's
+  // end: a line's start is known across pieces.
+  const std::string semFim = dados.substr(0, dados.size() - 2);
+  for (size_t corte = 0; corte <= semFim.size(); ++corte) {
+    ASSERT_TRUE(smtp.Comando("MAIL FROM:<a@example.com>"));
+    ASSERT_TRUE(smtp.Comando("RCPT TO:<b@example.com>"));
+    ASSERT_TRUE(smtp.IniciarDados() && smtp.EnviarParteDosDados(semFim.substr(0, corte)) &&
+                smtp.EnviarParteDosDados(semFim.substr(corte)) && smtp.ConcluirDados())
+        << smtp.ResultString;
+  }
   EXPECT_TRUE(smtp.Comando("QUIT", 221));
   EXPECT_EQ(servidor->Mensagem(1), dados);
+  for (size_t corte = 0; corte <= semFim.size(); ++corte)
+    ASSERT_EQ(servidor->Mensagem(static_cast<int>(corte) + 2), dados) << "cortada em " << corte;
+}
+
+// A file attached goes as it is read while the mail is sent, never held
+// whole: a file of several pieces arrives byte for byte, as the attachment
+// of its bytes would; one gone before the send stops it, nothing delivered.
+TEST_F(MailTest, ArquivoAnexadoVaiLidoAoEnviar) {
+  auto servidor = Iniciar(ServidorStarttls());
+  std::string grande;
+  std::mt19937 sorteio(7);
+  for (int i = 0; i < 300000; ++i) grande += static_cast<char>(sorteio());
+  TOrvMail mail;
+  Configurar(mail, servidor->Porta());
+  mail.AttachFile(Escrever("grande.zip", grande), "", 0);
+  std::istringstream fluxo(grande);
+  mail.AttachStream(&fluxo, "grande-na-memoria.zip", 0);
+  std::string enviada;
+  mail.OnMailProcess = [&](TOrvMail& m, TMailStatus s) {
+    if (s == pmsSendData) {
+      enviada = Codificada(m.MIMEMess);
+      EXPECT_EQ(m.MIMEMess.TamanhoCodificado(), enviada.size());
+    }
+  };
+  mail.DeliverMessage();
+  EXPECT_EQ(servidor->Mensagem(1), enviada);
+  const std::string base = FPasta + "/servidor/mensagem-1";
+  EXPECT_EQ(LerArquivo(base + "-parte-1.bin"), grande);
+  EXPECT_EQ(LerArquivo(base + "-parte-2.bin"), grande);
+  // Both attachments' Base64 lines alike.
+  const size_t primeira = enviada.find("\r\n\r\n", enviada.find("grande.zip")) + 4,
+               segunda = enviada.find("\r\n\r\n", enviada.find("grande-na-memoria.zip")) + 4;
+  const size_t base64 = (grande.size() + 2) / 3 * 4, comLinhas = base64 + 2 * ((base64 + 75) / 76);
+  EXPECT_EQ(enviada.substr(primeira, comLinhas), enviada.substr(segunda, comLinhas));
+  EXPECT_EQ(enviada.substr(primeira + comLinhas, 4), "--=_");
+
+  Configurar(mail, servidor->Porta());
+  mail.AttachFile(Escrever("some.zip", grande), "", 0);
+  std::filesystem::remove(FPasta + "/some.zip");
+  EXPECT_THAT(Falha(mail), HasSubstr("Não foi possível ler o anexo \"" + FPasta + "/some.zip\""));
+  EXPECT_EQ(servidor->LinhasMail().size(), 1u);
 }
 
 TEST_F(MailTest, AnexoAusenteVaiAoTratadorDeErros) {
