@@ -196,7 +196,7 @@ bool CompactarMes(TEmissorNFCe& emissor, TModuloDadosVendas& modulo, const std::
     const auto entrada = [&](const std::string& nome, const std::string& bytes) {
       zip.Adicionar(nome, bytes);
       if (zip.Entradas() % kAvisoACada == 0)
-        situacao("Compactando: " + std::to_string(zip.Entradas()) + " arquivos...");
+        situacao("Compactados: " + std::to_string(zip.Entradas()) + " arquivos");
     };
     if (NotasDoArquivoDoMes(modulo, cnpj, periodo, entrada, ResolvedorDoArquivo(emissor, modulo, cnpj, situacao)) == 0)
       return false;

@@ -112,6 +112,12 @@ TEST_F(LayoutDasTelasTest, TelaDeVendasMaximizadaComOCarrinho) {
   EXPECT_LE(grade.columnWidth(TCarrinhoModelo::colUN),
             std::max(grade.horizontalHeader()->sectionSizeHint(TCarrinhoModelo::colUN),
                      medidas.horizontalAdvance(kUnidadeLonga) + margens + 2));
+  // What "Enviar XML" says while it works, whole in the status bar.
+  for (const char* situacao : {"Compactando as NFC-e...", "Enviando ao contador...", "Pasta compactada com sucesso!",
+                               "Compactados: 1000000 arquivos"}) {
+    tela.StatusBar1Painel[2]->setText(QString::fromUtf8(situacao));
+    Verificar(tela, "vendas_enviar_xml");
+  }
   frm_CadVendas = nullptr;
 }
 
