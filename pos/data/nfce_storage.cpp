@@ -119,10 +119,13 @@ std::string TVendas::NotaDaVenda(int32_t NRVENDA) {
 namespace {
 
 // The notes of the month's archive: the key holds the state (2), year and
-// month (4), the issuer's CNPJ (14), ...
-const std::string kNotasDoArquivo =
-    " FROM VENDAMANUAL V WHERE V.PROTOCOLO <> ''"
-    " AND SUBSTRING(V.CHAVENFCE FROM 7 FOR 14) = ? AND SUBSTRING(V.CHAVENFCE FROM 3 FOR 4) STARTING WITH ?";
+// month (4), the issuer's CNPJ (14), ... A month's are found by the index on
+// the key's year, month and CNPJ (IX_VENDAMANUAL_MES_EMITENTE), whose
+// expression this must repeat as it stands.
+std::string NotasDoArquivo(bool doMes) {
+  return std::string(" FROM VENDAMANUAL V WHERE V.PROTOCOLO <> '' AND ") +
+         (doMes ? "SUBSTRING(V.CHAVENFCE FROM 3 FOR 18) = ?" : "SUBSTRING(V.CHAVENFCE FROM 7 FOR 14) = ?");
+}
 
 }  // namespace
 
@@ -136,11 +139,11 @@ void TVendas::PercorrerNotasDoArquivo(const std::string& cnpj, const std::string
   const std::string selecao = "SELECT FIRST " + std::to_string(notasPorPagina) +
                               " V.NRVENDA, V.CHAVENFCE, V.PROTOCOLO, V.ARQUIVOXML, V.XML,"
                               " V.RETORNOEVENTOCANCELAMENTO, V.XMLCANCELAMENTO, IIF(" +
-                              std::string(kCancelamentoSemDesfecho) + ", 1, 0)" + kNotasDoArquivo;
+                              std::string(kCancelamentoSemDesfecho) + ", 1, 0)" + NotasDoArquivo(!anoMes.empty());
   std::optional<int32_t> ultima;
   for (int lidas = notasPorPagina; lidas == notasPorPagina;) {
     lidas = 0;
-    std::vector<QVariant> parametros{QString::fromStdString(cnpj), QString::fromStdString(anoMes)};
+    std::vector<QVariant> parametros{QString::fromStdString(anoMes + cnpj)};
     if (ultima) parametros.emplace_back(*ultima);
     FConexao.PercorrerLinhas(
         QString::fromStdString(selecao + (ultima ? " AND V.NRVENDA > ?" : "") + " ORDER BY V.NRVENDA"), parametros,

@@ -127,7 +127,7 @@ const TGatilho kGatilhos[] = {
      {"DELETE FROM VENDAS_CONTADAS", "INSERT INTO VENDAS_CONTADAS (QTDE) SELECT COUNT(*) FROM VENDAMANUAL"}},
 };
 
-// An index that must exist, as in schema.sql, and the one it replaces.
+// An index that must exist, as in schema.sql, and the one it replaces, if any.
 struct TIndice {
   const char* nome;
   const char* criacao;
@@ -147,6 +147,10 @@ constexpr TIndice kIndices[] = {
      "CREATE DESCENDING INDEX IX_CODIGO_FORMA_COMP_CONTROLE ON CODIGO_FORMA_PAGAMENTO"
      " (COMPUTADOR, CONTROLE)",
      "IX_CODIGO_FORMA_COMPUTADOR"},
+    // A month's archive without reading every other month's sales.
+    {"IX_VENDAMANUAL_MES_EMITENTE",
+     "CREATE INDEX IX_VENDAMANUAL_MES_EMITENTE ON VENDAMANUAL COMPUTED BY (SUBSTRING(CHAVENFCE FROM 3 FOR 18))",
+     nullptr},
 };
 
 constexpr const char* kNumeroNFCeUnico = "UQ_VENDAMANUAL_NRO_NFCE";
@@ -424,7 +428,7 @@ void TModuloDadosVendas::AtualizarEstrutura() {
   for (const auto& i : kIndices) {
     try {
       if (!IndiceExiste(*this, i.nome)) ExecutarDDL(Conexao, Transacao, i.criacao);
-      if (sozinha && IndiceExiste(*this, i.substituido))
+      if (sozinha && i.substituido && IndiceExiste(*this, i.substituido))
         ExecutarDDL(Conexao, Transacao, std::string("DROP INDEX ") + i.substituido);
     } catch (const EDatabaseError&) {
       // Another workstation got in the way: the next opening tries again.

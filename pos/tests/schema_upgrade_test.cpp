@@ -149,8 +149,9 @@ class AtualizacaoDaEstruturaTest : public BancoDeTesteTest {
     return m.ConsultaValor(
                 "SELECT LIST(TRIM(I.RDB$INDEX_NAME) || ':' || TRIM(I.RDB$RELATION_NAME) || ':' ||"
                 " COALESCE(I.RDB$UNIQUE_FLAG, 0) || COALESCE(I.RDB$INDEX_TYPE, 0) || ':' ||"
-                " (SELECT LIST(TRIM(S.RDB$FIELD_NAME)) FROM (SELECT * FROM RDB$INDEX_SEGMENTS"
-                "  WHERE RDB$INDEX_NAME = I.RDB$INDEX_NAME ORDER BY RDB$FIELD_POSITION) S), ' ')"
+                " COALESCE((SELECT LIST(TRIM(S.RDB$FIELD_NAME)) FROM (SELECT * FROM RDB$INDEX_SEGMENTS"
+                "  WHERE RDB$INDEX_NAME = I.RDB$INDEX_NAME ORDER BY RDB$FIELD_POSITION) S),"
+                "  CAST(I.RDB$EXPRESSION_SOURCE AS VARCHAR(200))), ' ')"
                 " FROM (SELECT * FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"
                 " ORDER BY RDB$INDEX_NAME) I",
                 {})
@@ -421,8 +422,8 @@ TEST_F(AtualizacaoDaEstruturaTest, BancoAtualNaoMuda) {
 // A database of an older version: the cart's line totals in four decimals,
 // nothing against two sales holding one NFC-e number, a sale's items and
 // payments indexed by the sale alone, the payment groups by workstation only,
-// no count of the sales beside them, no column for a cancellation's event and
-// nothing keeping the sales' keys.
+// no count of the sales beside them, no column for a cancellation's event,
+// nothing keeping the sales' keys and no index of the notes' months.
 class BancoAntigoTest : public AtualizacaoDaEstruturaTest {
  protected:
   void SetUp() override {
@@ -438,6 +439,7 @@ class BancoAntigoTest : public AtualizacaoDaEstruturaTest {
     Executar(Modulo(), "DROP TABLE VENDAS_CONTADAS");
     Executar(Modulo(), "DROP INDEX IX_CODIGO_FORMA_COMP_CONTROLE");
     Executar(Modulo(), "CREATE INDEX IX_CODIGO_FORMA_COMPUTADOR ON CODIGO_FORMA_PAGAMENTO (COMPUTADOR)");
+    Executar(Modulo(), "DROP INDEX IX_VENDAMANUAL_MES_EMITENTE");
     Executar(Modulo(), "ALTER TABLE VENDAMANUAL DROP CONSTRAINT UQ_VENDAMANUAL_NRO_NFCE");
     Executar(Modulo(), "ALTER TABLE VENDAMANUAL DROP XMLCANCELAMENTO");
     Executar(Modulo(), "CREATE OR ALTER TRIGGER TEMP_VENDA_BI FOR TEMP_VENDA BEFORE INSERT AS BEGIN"
@@ -486,7 +488,7 @@ TEST_F(BancoAntigoTest, GanhaOsIndicesDeUmBancoNovo) {
   auto comOutra = NovoModulo();  // any dialog of the opening fails the test
   const std::string ambos = Indices(*comOutra);
   for (const char* indice : {"IX_ITENS_VENDA_CDVENDA_ORDEM:", "IX_FORMA_PAGAMENTO_VENDA_ORDEM:",
-                             "IX_CODIGO_FORMA_COMP_CONTROLE:", "IX_ITENS_VENDA_CDVENDA:",
+                             "IX_CODIGO_FORMA_COMP_CONTROLE:", "IX_VENDAMANUAL_MES_EMITENTE:", "IX_ITENS_VENDA_CDVENDA:",
                              "IX_FORMA_PAGAMENTO_NRVENDA:", "IX_CODIGO_FORMA_COMPUTADOR:"})
     EXPECT_NE(ambos.find(indice), std::string::npos) << indice << " em " << ambos;
   comOutra.reset();

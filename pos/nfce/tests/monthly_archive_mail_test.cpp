@@ -50,6 +50,19 @@ class ArquivoDoMesTest : public EmissaoNFCeTest {
     Mail->TimeOut = 10000;
   }
 
+  // The records this connection has read so far (the engine's own count).
+  int64_t RegistrosLidos() {
+    QSqlQuery q(Modulo().Conexao.Banco());
+    EXPECT_TRUE(q.exec("SELECT R.MON$RECORD_IDX_READS + R.MON$RECORD_SEQ_READS FROM MON$RECORD_STATS R"
+                       " JOIN MON$ATTACHMENTS A ON A.MON$STAT_ID = R.MON$STAT_ID"
+                       " WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION") &&
+                q.next());
+    const int64_t n = q.value(0).toLongLong();
+    q.finish();
+    Modulo().Transacao.Commit();
+    return n;
+  }
+
   // Runs a statement of the test's own on the module's connection.
   void Sql(const std::string& sql) {
     QSqlQuery q(Modulo().Conexao.Banco());
@@ -439,24 +452,30 @@ TEST_F(ArquivoDoMesTest, LeOMesUmaNotaDeCadaVez) {
       " SELECT NRVENDA + 1000 + :I, DATAVENDA, SITUACAO, PC, CHAVENFCE, PROTOCOLO, XML FROM VENDAMANUAL"
       " WHERE NRVENDA = " + std::to_string(nota.nr) + "; I = I + 1; END END");
   Sql("UPDATE VENDAMANUAL SET XML = REPLACE(XML, '<infNFe', '<infNFx') WHERE NRVENDA = " + std::to_string(nota.nr));
-  const auto lidos = [this] {
-    QSqlQuery q(Modulo().Conexao.Banco());
-    EXPECT_TRUE(q.exec("SELECT R.MON$RECORD_IDX_READS + R.MON$RECORD_SEQ_READS FROM MON$RECORD_STATS R"
-                       " JOIN MON$ATTACHMENTS A ON A.MON$STAT_ID = R.MON$STAT_ID"
-                       " WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION") &&
-                q.next());
-    const int64_t n = q.value(0).toLongLong();
-    q.finish();
-    Modulo().Transacao.Commit();
-    return n;
-  };
-  const int64_t antes = lidos();
+  const int64_t antes = RegistrosLidos();
   EXPECT_EQ(Enviar(nota.Mes(), {Aviso(testing::StartsWith("O arquivo do mês não foi enviado ao contador: a NFC-e da "
                                                           "venda " + std::to_string(nota.nr) + ", chave " +
                                                           nota.chave))}),
             "");
-  EXPECT_LT(lidos() - antes, kCopias / 2);
+  EXPECT_LT(RegistrosLidos() - antes, kCopias / 2);
   EXPECT_THAT(servidor->LinhasRcpt(), IsEmpty());
+}
+
+// A month's archive reads the month's sales, not the shop's history: the
+// sales of other months (here 300, their keys of January 2020) are never
+// read.
+TEST_F(ArquivoDoMesTest, LeSoAsVendasDoMes) {
+  auto servidor = Servidor();
+  const TNota nota = Autorizada();
+  constexpr int kOutroMes = 300;
+  Sql("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= " + std::to_string(kOutroMes) +
+      ") DO BEGIN INSERT INTO VENDAMANUAL (NRVENDA, DATAVENDA, SITUACAO, PC, CHAVENFCE, PROTOCOLO, XML)"
+      " SELECT NRVENDA + 1000 + :I, DATAVENDA, SITUACAO, PC, OVERLAY(CHAVENFCE PLACING '2001' FROM 3 FOR 4),"
+      " PROTOCOLO, XML FROM VENDAMANUAL WHERE NRVENDA = " + std::to_string(nota.nr) + "; I = I + 1; END END");
+  const int64_t antes = RegistrosLidos();
+  EXPECT_EQ(Enviar(nota.Mes(), {Enviado()}), "");
+  EXPECT_LT(RegistrosLidos() - antes, kOutroMes / 2);
+  EXPECT_EQ(EntradasDoZip(ZipEnviado(1)), (std::map<std::string, std::string>{{nota.Entrada(), nota.xml}}));
 }
 
 // The month is read in pages, each in a transaction of its own: every note
