@@ -109,6 +109,16 @@ class ArquivoDoMesTest : public EmissaoNFCeTest {
     return nota;
   }
 
+  // `copias` sales holding the note's row, numbered after it from 1001 on;
+  // their key and protocol are SQL over the row's (:I the copy's number).
+  void Copias(const TNota& nota, int copias, const std::string& chave = "CHAVENFCE",
+              const std::string& protocolo = "PROTOCOLO") {
+    Sql("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= " + std::to_string(copias) +
+        ") DO BEGIN INSERT INTO VENDAMANUAL (NRVENDA, DATAVENDA, SITUACAO, PC, CHAVENFCE, PROTOCOLO, XML)"
+        " SELECT NRVENDA + 1000 + :I, DATAVENDA, SITUACAO, PC, " + chave + ", " + protocolo +
+        ", XML FROM VENDAMANUAL WHERE NRVENDA = " + std::to_string(nota.nr) + "; I = I + 1; END END");
+  }
+
   // "Enviar XML" with the period typed; what the operator sees after the
   // input box is `depois`. The error it raised, if any ("EAbort" when it
   // stopped silently).
@@ -447,10 +457,7 @@ TEST_F(ArquivoDoMesTest, LeOMesUmaNotaDeCadaVez) {
   auto servidor = Servidor();
   const TNota nota = Autorizada();
   constexpr int kCopias = 300;
-  Sql("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= " + std::to_string(kCopias) +
-      ") DO BEGIN INSERT INTO VENDAMANUAL (NRVENDA, DATAVENDA, SITUACAO, PC, CHAVENFCE, PROTOCOLO, XML)"
-      " SELECT NRVENDA + 1000 + :I, DATAVENDA, SITUACAO, PC, CHAVENFCE, PROTOCOLO, XML FROM VENDAMANUAL"
-      " WHERE NRVENDA = " + std::to_string(nota.nr) + "; I = I + 1; END END");
+  Copias(nota, kCopias);
   Sql("UPDATE VENDAMANUAL SET XML = REPLACE(XML, '<infNFe', '<infNFx') WHERE NRVENDA = " + std::to_string(nota.nr));
   const int64_t antes = RegistrosLidos();
   EXPECT_EQ(Enviar(nota.Mes(), {Aviso(testing::StartsWith("O arquivo do mês não foi enviado ao contador: a NFC-e da "
@@ -468,10 +475,7 @@ TEST_F(ArquivoDoMesTest, LeSoAsVendasDoMes) {
   auto servidor = Servidor();
   const TNota nota = Autorizada();
   constexpr int kOutroMes = 300;
-  Sql("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= " + std::to_string(kOutroMes) +
-      ") DO BEGIN INSERT INTO VENDAMANUAL (NRVENDA, DATAVENDA, SITUACAO, PC, CHAVENFCE, PROTOCOLO, XML)"
-      " SELECT NRVENDA + 1000 + :I, DATAVENDA, SITUACAO, PC, OVERLAY(CHAVENFCE PLACING '2001' FROM 3 FOR 4),"
-      " PROTOCOLO, XML FROM VENDAMANUAL WHERE NRVENDA = " + std::to_string(nota.nr) + "; I = I + 1; END END");
+  Copias(nota, kOutroMes, "OVERLAY(CHAVENFCE PLACING '2001' FROM 3 FOR 4)");
   const int64_t antes = RegistrosLidos();
   EXPECT_EQ(Enviar(nota.Mes(), {Enviado()}), "");
   EXPECT_LT(RegistrosLidos() - antes, kOutroMes / 2);
@@ -484,10 +488,7 @@ TEST_F(ArquivoDoMesTest, LeSoAsVendasDoMes) {
 TEST_F(ArquivoDoMesTest, LeOMesEmPaginasCadaNotaUmaVez) {
   const TNota nota = Autorizada();
   // Copies of its row; the even ones carry no protocol and are no note.
-  Sql("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 8) DO BEGIN"
-      " INSERT INTO VENDAMANUAL (NRVENDA, DATAVENDA, SITUACAO, PC, CHAVENFCE, PROTOCOLO, XML)"
-      " SELECT NRVENDA + 1000 + :I, DATAVENDA, SITUACAO, PC, CHAVENFCE, IIF(MOD(:I, 2) = 0, '', PROTOCOLO), XML"
-      " FROM VENDAMANUAL WHERE NRVENDA = " + std::to_string(nota.nr) + "; I = I + 1; END END");
+  Copias(nota, 8, "CHAVENFCE", "IIF(MOD(:I, 2) = 0, '', PROTOCOLO)");
   std::vector<int32_t> esperadas{nota.nr};
   for (int i = 1; i <= 8; i += 2) esperadas.push_back(nota.nr + 1000 + i);
   for (const int porPagina : {1, 2, 3, 5, 1000}) {
