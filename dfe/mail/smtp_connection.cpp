@@ -225,10 +225,6 @@ bool TSMTPConexao::Comando(const std::string& ALinha, int32_t ACodigoEsperado) {
 
 bool TSMTPConexao::Ehlo() { return Comando("EHLO " + DominioEhlo()); }
 
-bool TSMTPConexao::EnviarDados(const std::string& AMensagem) {
-  return IniciarDados() && EnviarParteDosDados(AMensagem) && ConcluirDados();
-}
-
 bool TSMTPConexao::IniciarDados() {
   FInicioDeLinha = true;
   return Comando("DATA", 354);

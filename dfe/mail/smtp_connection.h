@@ -38,10 +38,8 @@ class TSMTPConexao {
   bool Comando(const std::string& ALinha, int32_t ACodigoEsperado = 0);
   // EHLO again, to learn the server's capabilities.
   bool Ehlo();
-  // Writes the message with dot-stuffing and the final ".", after DATA's 354.
-  bool EnviarDados(const std::string& AMensagem);
-  // The same in pieces: DATA, each piece as it comes (a line may run from
-  // one piece into the next), then the final "." and the server's reply.
+  // The message: DATA, each piece as it comes with dot-stuffing (a line may
+  // run from one piece into the next), then the final "." and the reply.
   bool IniciarDados();
   bool EnviarParteDosDados(const std::string& AParte);
   bool ConcluirDados();

@@ -281,24 +281,20 @@ TEST_F(MailTest, DadosComPontoNoInicioDaLinhaChegamIntactos) {
   p.Port = std::to_string(servidor->Porta());
   p.TimeoutMs = 10000;
   ASSERT_TRUE(smtp.Login(p)) << smtp.LastErrorDesc;
-  ASSERT_TRUE(smtp.Comando("MAIL FROM:<a@example.com>"));
-  ASSERT_TRUE(smtp.Comando("RCPT TO:<b@example.com>"));
+  // In two pieces cut at every place, with and without the last line's end:
+  // a line's start is known across pieces, and the server gets the same.
   const std::string dados = "Subject: x\r\n\r\n.\r\n..dois\r\nmeio . ponto\r\n.\r\nfim\r\n";
-  ASSERT_TRUE(smtp.EnviarDados(dados)) << smtp.ResultString;
-  // The same in two pieces cut at every place, and without the last line's
-  // end: a line's start is known across pieces.
-  const std::string semFim = dados.substr(0, dados.size() - 2);
-  for (size_t corte = 0; corte <= semFim.size(); ++corte) {
-    ASSERT_TRUE(smtp.Comando("MAIL FROM:<a@example.com>"));
-    ASSERT_TRUE(smtp.Comando("RCPT TO:<b@example.com>"));
-    ASSERT_TRUE(smtp.IniciarDados() && smtp.EnviarParteDosDados(semFim.substr(0, corte)) &&
-                smtp.EnviarParteDosDados(semFim.substr(corte)) && smtp.ConcluirDados())
-        << smtp.ResultString;
-  }
+  int mensagens = 0;
+  for (const std::string& texto : {dados, dados.substr(0, dados.size() - 2)})
+    for (size_t corte = 0; corte <= texto.size(); ++corte, ++mensagens) {
+      ASSERT_TRUE(smtp.Comando("MAIL FROM:<a@example.com>"));
+      ASSERT_TRUE(smtp.Comando("RCPT TO:<b@example.com>"));
+      ASSERT_TRUE(smtp.IniciarDados() && smtp.EnviarParteDosDados(texto.substr(0, corte)) &&
+                  smtp.EnviarParteDosDados(texto.substr(corte)) && smtp.ConcluirDados())
+          << smtp.ResultString;
+    }
   EXPECT_TRUE(smtp.Comando("QUIT", 221));
-  EXPECT_EQ(servidor->Mensagem(1), dados);
-  for (size_t corte = 0; corte <= semFim.size(); ++corte)
-    ASSERT_EQ(servidor->Mensagem(static_cast<int>(corte) + 2), dados) << "cortada em " << corte;
+  for (int i = 1; i <= mensagens; ++i) ASSERT_EQ(servidor->Mensagem(i), dados) << "mensagem " << i;
 }
 
 // A file attached goes as it is read while the mail is sent, never held
