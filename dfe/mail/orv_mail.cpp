@@ -263,7 +263,14 @@ void TOrvMail::MontarMensagem() {
     p.ConvertCharset = false;
     p.MimeTypeFromFileName(anexo->SourceName);
   }
-  MIMEMess.EncodeMessage();
+  // An attached file read only now: one that no longer reads goes to the
+  // error handler as the send's other failures do (a send on its own thread
+  // reports nothing else).
+  try {
+    MIMEMess.EncodeMessage();
+  } catch (const Exception& e) {
+    FalharEnvio(e.what());
+  }
 }
 
 void TOrvMail::DeliverMessage() { DeliverMessage(UseThread); }

@@ -332,7 +332,10 @@ TEST_F(MailTest, ArquivoAnexadoVaiLidoAoEnviar) {
   Configurar(mail, servidor->Porta());
   mail.AttachFile(Escrever("some.zip", grande), "", 0);
   std::filesystem::remove(FPasta + "/some.zip");
+  std::string visto;
+  mail.OnMailException = [&](TOrvMail&, const std::exception& e, bool&) { visto = e.what(); };
   EXPECT_THAT(Falha(mail), HasSubstr("Não foi possível ler o anexo \"" + FPasta + "/some.zip\""));
+  EXPECT_EQ(visto, "Não foi possível ler o anexo \"" + FPasta + "/some.zip\".");
   EXPECT_EQ(servidor->LinhasMail().size(), 1u);
 }
 
